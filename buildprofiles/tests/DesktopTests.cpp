@@ -10,6 +10,7 @@
 #include "platform/x11/ForeignWindows.h"
 #include "platform/x11/Input.h"
 #include "platform/x11/testing/TestDesktop.h"
+#include "tests/support/ShownText.h"
 #include "workbench/docking/DockSite.h"
 #include "workbench/testing/BuildHold.h"
 #include "workbench/testing/MainMenu.h"
@@ -82,7 +83,7 @@ protected:
     void Start()
     {
         Ide.reset();
-        Ide.emplace(Workbench::TStartup{.Package = Host.Package(), .Language = Workbench::TLanguage::lgEnglish});
+        Ide.emplace(Workbench::TStartup{.Package = Host.Package()});
         Ide->Open(Example.Group());
     }
 
@@ -105,7 +106,7 @@ protected:
     {
         const TBuildHold hold(*IdeService<IOTAModuleServices>()->GetActiveProject());
         bool acted = false;
-        const TModalAnswer trust("Yes");
+        const TModalAnswer trust(mrYes);
         const TModalAnswer progress([&](TForm& AProgress) {
             ASSERT_TRUE(PumpUntil([&] { return hold.Reached(); }));
             AAct();
@@ -130,6 +131,11 @@ protected:
 
 } // namespace
 
+std::string Cancelling()
+{
+    return ShownText("Dock.Cancelling", "Cancelling after the current step...");
+}
+
 TEST_F(AnvilorOnADesktop, ItsCancelIsHeardWhileAStepBuildsAndStopsTheRunAfterThatStep)
 {
     auto& window = Window();
@@ -139,16 +145,15 @@ TEST_F(AnvilorOnADesktop, ItsCancelIsHeardWhileAStepBuildsAndStopsTheRunAfterTha
     std::string cancelling;
     WhileTheFirstStepBuilds(window, [&] {
         ClickAt(Named<TButton>(window, "btnCancel").ScreenRect().CenterPoint());
-        EXPECT_TRUE(PumpUntil([&] { return state.Caption() == "Cancelling after the current step..."; }))
-            << state.Caption();
+        EXPECT_TRUE(PumpUntil([&] { return state.Caption() == Cancelling(); })) << state.Caption();
         cancelling = state.Caption();
     });
-    EXPECT_EQ(cancelling, "Cancelling after the current step...");
+    EXPECT_EQ(cancelling, Cancelling());
     EXPECT_EQ(count.Builds(), 1);
-    EXPECT_EQ(state.Caption(), "Two: 1 OK, 0 failed, 1 not run");
+    EXPECT_EQ(state.Caption(), ShownFormat("Dock.RunDone", "%s: %d OK, %d failed, %d not run", "Two", 1, 0, 1));
     ASSERT_EQ(steps.Count(), 2);
     EXPECT_EQ(steps.Item(0).Cell(2), "OK");
-    EXPECT_EQ(steps.Item(1).Cell(6), "Not run - the run was cancelled.");
+    EXPECT_EQ(steps.Item(1).Cell(6), ShownText("Run.Cancelled", "Not run - the run was cancelled."));
 }
 
 TEST_F(AnvilorOnADesktop, ClosedWhileAStepBuildsItLetsThatStepEndAndStartsNoOther)
@@ -184,6 +189,6 @@ TEST_F(AnvilorOnADesktop, ClosedWhileAStepBuildsItLetsThatStepEndAndStartsNoOthe
         EXPECT_EQ(count.Builds(), 1) << way.Way;
         EXPECT_EQ(&Window(), &window);
         EXPECT_EQ(Named<TListView>(window, "lvSteps").Count(), 0) << way.Way;
-        EXPECT_EQ(Named<TLabel>(window, "lblRunState").Caption(), "No run yet") << way.Way;
+        EXPECT_EQ(Named<TLabel>(window, "lblRunState").Caption(), ShownText("Dock.NoRun", "No run yet")) << way.Way;
     }
 }

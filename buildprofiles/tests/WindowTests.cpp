@@ -78,7 +78,8 @@ protected:
                                      "</Profile></KelmAnvilor></BorlandProject>"));
     }
 
-    void Start(TLanguage ALanguage, TTheme ATheme)
+    /// Without a language and theme, in the run's.
+    void Start(std::optional<TLanguage> ALanguage = {}, std::optional<TTheme> ATheme = {})
     {
         Ide.emplace(Workbench::TStartup{.Package = Host.Package(), .Language = ALanguage, .Theme = ATheme});
         // A pane takes no more than a share of the main window, so the window leaves room for all the steps' columns.
@@ -107,7 +108,7 @@ protected:
     }
 
     /// The window, ready to run profile "Two": Invoice for Linux64 in Debug, then in Release.
-    TForm& TwoStepWindow(TLanguage ALanguage, TTheme ATheme)
+    TForm& TwoStepWindow(std::optional<TLanguage> ALanguage = {}, std::optional<TTheme> ATheme = {})
     {
         GiveInvoiceProfile("Two", "<Cell Platform=\"Linux64\" Config=\"Debug\"/><Cell Platform=\"Linux64\" "
                                   "Config=\"Release\"/>");
@@ -286,12 +287,13 @@ TEST_F(AnvilorWindow, ShowsTheProfilesInBothLanguagesAndRunsTheSelectedOne)
 
 TEST_F(AnvilorWindow, OpensWideEnoughForTheStepsColumnsBeforeTheMessageInAWindowWithRoomForThem)
 {
-    auto& steps = Named<TListView>(TwoStepWindow(TLanguage::lgEnglish, thLight), "lvSteps");
+    auto& steps = Named<TListView>(TwoStepWindow(), "lvSteps");
     Pump();
     EXPECT_GE(steps.Width(), steps.WidthForColumns()) << "no sideways scroll bar";
     Ide->Screenshot("anvilor-docked");
 }
 
+// Checks the English wording; the cancel in the progress window below checks the German one.
 TEST_F(AnvilorWindow, APersonsCancelBetweenTwoStepsLetsTheFirstFinishAndStartsNoOther)
 {
     auto& window = TwoStepWindow(TLanguage::lgEnglish, thLight);
@@ -355,6 +357,7 @@ TEST_F(AnvilorWindow, APersonsCancelBetweenTwoStepsLetsTheFirstFinishAndStartsNo
     SaveScreenshot(window, "anvilor-cancelled-en");
 }
 
+// Checks the German wording.
 TEST_F(AnvilorWindow, CancellingInTheProgressWindowCancelsTheStepAndTheRun)
 {
     auto& window = TwoStepWindow(TLanguage::lgGerman, thDark);
@@ -383,6 +386,7 @@ TEST_F(AnvilorWindow, CancellingInTheProgressWindowCancelsTheStepAndTheRun)
     SaveScreenshot(window, "anvilor-progress-cancelled-de");
 }
 
+// Checks the English wording of the state.
 TEST_F(AnvilorWindow, AClosedWindowEndsItsRunAndOpensAgainWithoutOne)
 {
     auto& window = TwoStepWindow(TLanguage::lgEnglish, thLight);
@@ -405,6 +409,7 @@ TEST_F(AnvilorWindow, AClosedWindowEndsItsRunAndOpensAgainWithoutOne)
     EXPECT_FALSE(Named<TButton>(window, "btnCancel").Enabled());
 }
 
+// Checks the German wording of the item that left the group.
 TEST_F(AnvilorWindow, ShowsAGroupItemWhoseProjectLeftTheGroupAndLetsItBeRemoved)
 {
     GiveInvoiceProfile("Linux", "<Cell Platform=\"Linux64\" Config=\"Debug\"/>");
