@@ -17,9 +17,10 @@
 namespace Kelm::Sbom {
 namespace {
 
-void LogModule(const std::string& AText, TLogLevel ALevel = llInfo)
+template <typename... TArguments>
+void LogModule(TLogLevel ALevel, const Loc::TWording& AWording, const TArguments&... AArguments)
 {
-    LOG.Log(Format(LogLines::ExternalModules.English, AText), ALevel);
+    LOG.Log(Format(LogLines::ExternalModules.English, Format(AWording.English, AArguments...)), ALevel);
 }
 
 class TForeignSboms
@@ -46,7 +47,7 @@ public:
             if (wanted.erase(LowerCase(module.Name)))
                 AddExternalModule(module);
         for (const auto& name : wanted) {
-            LogModule("linked package not found in ExternalModules dir: " + name, llWarning);
+            LogModule(llWarning, LogLines::ModuleNotFound, name);
             FGaps.AddGap(GapModuleNotFound, name,
                          "linked in the project settings, no module in the ExternalModules directory");
         }
@@ -95,9 +96,11 @@ private:
         return names;
     }
 
-    void Skip(const TExternalModule& AModule, const std::string& AWhy, const std::string& ADetail)
+    template <typename... TArguments>
+    void Skip(const TExternalModule& AModule, const std::string& ADetail, const Loc::TWording& AWhy,
+              const TArguments&... AArguments)
     {
-        LogModule(AModule.Name + " skipped" + AWhy, llWarning);
+        LogModule(llWarning, AWhy, AModule.Name, AArguments...);
         FGaps.AddGap(GapModuleSbomUnreadable, AModule.Name, ADetail);
     }
 
@@ -105,16 +108,16 @@ private:
     {
         const auto& file = AModule.CdxFile;
         if (!FileExists(file))
-            return Skip(AModule, ", its module SBOM is missing: " + file, "module SBOM missing: " + file);
+            return Skip(AModule, "module SBOM missing: " + file, LogLines::ModuleSbomMissing, file);
         if (!AModule.Error.empty())
-            return Skip(AModule, ", its module SBOM is unreadable: " + AModule.Error, AModule.Error);
+            return Skip(AModule, AModule.Error, LogLines::ModuleSbomUnreadable, AModule.Error);
         try {
             if (auto sbom = LoadJsonObject(file))
                 ReferenceOrEmbed(AModule, *sbom);
             else
-                Skip(AModule, ": " + file + " contains no JSON object", "no JSON object: " + file);
+                Skip(AModule, "no JSON object: " + file, LogLines::ModuleSbomNoObject, file);
         } catch (const std::exception& error) {
-            Skip(AModule, fmt::format(", merge error ({}): {}", file, error.what()), error.what());
+            Skip(AModule, error.what(), LogLines::ModuleMergeError, file, error.what());
         }
     }
 
@@ -126,14 +129,14 @@ private:
 
         if (mayReference) {
             if (FMerger.ReferenceModuleByBomLink(ASbom))
-                return LogModule("referenced " + AModule.Name + " by BOM-Link");
-            LogModule(AModule.Name + " has no usable serialNumber - embedding instead of referencing", llWarning);
+                return LogModule(llInfo, LogLines::ModuleReferenced, AModule.Name);
+            LogModule(llWarning, LogLines::ModuleEmbeddedNoSerial, AModule.Name);
         }
         if (FMerger.MergeSBOM(ASbom))
-            LogModule("merged components from " + AModule.Name);
+            LogModule(llInfo, LogLines::ModuleMerged, AModule.Name);
         else
-            Skip(AModule, ": " + AModule.CdxFile + " has no metadata.component",
-                 "no metadata.component: " + AModule.CdxFile);
+            Skip(AModule, "no metadata.component: " + AModule.CdxFile, LogLines::ModuleSbomNoComponent,
+                 AModule.CdxFile);
     }
 
     bool MayReference(const std::string& AName, const TJson& ASbom) const
@@ -141,11 +144,9 @@ private:
         if (ValidateBsi(ASbom).Status != csNotCompliant)
             return true;
         if (FBuild.Settings.BsiProfile)
-            LogModule(AName + " is not TR-03183-2 conformant - referencing it would make this SBOM non-conformant too "
-                              "(TR 5.1); embedding instead",
-                      llWarning);
+            LogModule(llWarning, LogLines::ModuleNotConformantEmbedded, AName);
         else
-            LogModule("note: " + AName + " is not TR-03183-2 conformant; referencing it anyway (BSI profile is off)");
+            LogModule(llInfo, LogLines::ModuleNotConformantReferenced, AName);
         return !FBuild.Settings.BsiProfile;
     }
 

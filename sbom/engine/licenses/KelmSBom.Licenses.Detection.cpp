@@ -1,6 +1,7 @@
 #include "sbom/engine/licenses/KelmSBom.Licenses.Detection.h"
 
 #include "platform/runtime/Text.h"
+#include "sbom/engine/log/SbomLogLines.h"
 
 #include <algorithm>
 #include <vector>
@@ -95,7 +96,7 @@ TDetectedLicense DetectLicenseText(std::string_view AText)
 {
     const auto words = NormalizeLicenseFileText(AText);
     if (words.empty())
-        return Refuse("the file is empty");
+        return Refuse(LogLines::LicenceFileEmpty.English);
     if (MentionsGnuLicense(words))
         return Refuse(
             R"(GNU licence text - whether "only" or "or later" applies is stated in the sources, not in the licence file)");
@@ -108,9 +109,9 @@ TDetectedLicense DetectLicenseText(std::string_view AText)
         if (Applies(rule, words))
             candidates.emplace_back(rule.Outcome);
     if (candidates.empty())
-        return Refuse("no known licence text");
+        return Refuse(LogLines::NoKnownLicence.English);
     if (candidates.size() > 1)
-        return Refuse("the text matches several licences (" + Join(candidates, ", ") + ")");
+        return Refuse(Format(LogLines::SeveralLicences.English, Join(candidates, ", ")));
     return {.Id = candidates.front(), .Reason = {}};
 }
 

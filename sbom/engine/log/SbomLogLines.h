@@ -166,7 +166,9 @@ inline constexpr Loc::TWording SettingsExportedFromToFile{"Engine.SettingsExport
 inline constexpr Loc::TWording SBOMSettingsCannotReadDefaults{
     "Engine.SBOMSettingsCannotReadDefaults",
     "SBOM settings: cannot read %s (%s) - defaults used, SBOM generation is off"};
-inline constexpr Loc::TWording FallbackPackageAt{"Engine.FallbackPackageAt", "Fallback package: %s%s at %s"};
+inline constexpr Loc::TWording FallbackPackageAt{"Engine.FallbackPackageAt", "Fallback package: %s at %s"};
+inline constexpr Loc::TWording FallbackPackageVersionAt{"Engine.FallbackPackageVersionAt",
+                                                        "Fallback package: %s %s (version from the folder name) at %s"};
 inline constexpr Loc::TWording PackageNotClassified{"Engine.PackageNotClassified", "Package not classified - %s (%s)"};
 inline constexpr Loc::TWording PackageFrom{"Engine.PackageFrom", "Package %s: %s from %s"};
 inline constexpr Loc::TWording PackagePackageMapEntryIn{
@@ -744,6 +746,51 @@ inline constexpr Loc::TWording BinaryMissing{"Engine.BinaryMissing",
 inline constexpr Loc::TWording OutsideStringTable{"Engine.OutsideStringTable", "lies outside the string table"};
 inline constexpr Loc::TWording NotReadable{"Engine.NotReadable", "is not readable"};
 
+// What became of an external module's SBOM.
+inline constexpr Loc::TWording ModuleNotFound{"Engine.ModuleNotFound",
+                                              "linked package not found in ExternalModules dir: %s"};
+inline constexpr Loc::TWording ModuleSbomMissing{"Engine.ModuleSbomMissing",
+                                                 "%s skipped, its module SBOM is missing: %s"};
+inline constexpr Loc::TWording ModuleSbomUnreadable{"Engine.ModuleSbomUnreadable",
+                                                    "%s skipped, its module SBOM is unreadable: %s"};
+inline constexpr Loc::TWording ModuleSbomNoObject{"Engine.ModuleSbomNoObject",
+                                                  "%s skipped: %s contains no JSON object"};
+inline constexpr Loc::TWording ModuleSbomNoComponent{"Engine.ModuleSbomNoComponent",
+                                                     "%s skipped: %s has no metadata.component"};
+inline constexpr Loc::TWording ModuleMergeError{"Engine.ModuleMergeError", "%s skipped, merge error (%s): %s"};
+inline constexpr Loc::TWording ModuleReferenced{"Engine.ModuleReferenced", "referenced %s by BOM-Link"};
+inline constexpr Loc::TWording ModuleEmbeddedNoSerial{
+    "Engine.ModuleEmbeddedNoSerial", "%s has no usable serialNumber - embedding instead of referencing"};
+inline constexpr Loc::TWording ModuleMerged{"Engine.ModuleMerged", "merged components from %s"};
+inline constexpr Loc::TWording ModuleNotConformantEmbedded{
+    "Engine.ModuleNotConformantEmbedded",
+    "%s is not TR-03183-2 conformant - referencing it would make this SBOM non-conformant too (TR 5.1); embedding instead"};
+inline constexpr Loc::TWording ModuleNotConformantReferenced{
+    "Engine.ModuleNotConformantReferenced",
+    "note: %s is not TR-03183-2 conformant; referencing it anyway (BSI profile is off)"};
+
+// Why a package's or a component entry's version or licence is not taken.
+inline constexpr Loc::TWording VersionFileOutside{
+    "Engine.VersionFileOutside", "the version file %s lies outside the package folder and is not read"};
+inline constexpr Loc::TWording LicenceFileUnknown{"Engine.LicenceFileUnknown",
+                                                  "licence file not recognized, no licence taken - %s (%s)"};
+inline constexpr Loc::TWording LicenceFilesDiffer{
+    "Engine.LicenceFilesDiffer", "licence files name different licences (%s in %s, %s in %s), no licence taken"};
+inline constexpr Loc::TWording LicenceFileEmpty{"Engine.LicenceFileEmpty", "the file is empty"};
+inline constexpr Loc::TWording NoKnownLicence{"Engine.NoKnownLicence", "no known licence text"};
+inline constexpr Loc::TWording SeveralLicences{"Engine.SeveralLicences", "the text matches several licences (%s)"};
+inline constexpr Loc::TWording VersionFileMissing{"Engine.VersionFileMissing",
+                                                  "the version file %s does not exist - no version from it"};
+inline constexpr Loc::TWording VersionPatternNoMatch{
+    "Engine.VersionPatternNoMatch", "the pattern does not match the version file %s - no version from it"};
+inline constexpr Loc::TWording VersionFileUnreadable{"Engine.VersionFileUnreadable",
+                                                     "the version file %s is not readable - %s"};
+inline constexpr Loc::TWording RootFolderMissing{"Engine.RootFolderMissing",
+                                                 "the folder %s does not exist on this computer"};
+inline constexpr Loc::TWording MacroWithoutValue{"Engine.MacroWithoutValue", "%s has no value on this computer"};
+inline constexpr Loc::TWording DynamicSectionFailed{"Engine.DynamicSectionFailed",
+                                                    "Reading the dynamic section failed (%s)"};
+
 /// The more literal text a wording has, the earlier it comes, so that "PathResolver: %s" does not take a line that a
 /// more particular wording made.
 inline constexpr Loc::TWording All[] = {
@@ -763,6 +810,7 @@ inline constexpr Loc::TWording All[] = {
     TheTargetSBOMIsNested,
     SBOMGenerationIsDisabledFor,
     TheVirtualSBOMStatesVersion,
+    ModuleNotConformantEmbedded,
     BDSRootNotFound,
     TheVirtualSBOMStatesVersion2,
     PathResolverNoIDESettingsFor,
@@ -793,6 +841,7 @@ inline constexpr Loc::TWording All[] = {
     EntryPurlWithVersion,
     MapHintLinux,
     ProgramHeaderCountIsStored,
+    ModuleNotConformantReferenced,
     PackageDetectionTheCeilingHas,
     DetectionRulesSummary,
     ModulesLoadedIlinkFilesArchive,
@@ -810,10 +859,13 @@ inline constexpr Loc::TWording All[] = {
     SpdxNoAuthor,
     SpdxFreeTextLicenses,
     SettingsExportNotExportedThe,
+    LicenceFilesDiffer,
     SBOMPackagesShareThePurl,
     VexNoSerialNumber,
     PackageMapNoRemoteUrl,
     PackageMapNameless,
+    VersionFileOutside,
+    VersionPatternNoMatch,
     NoProgramDataFolder,
     DependencyCompletenessIsNotOne,
     VirtualSBOMNotReadableIts,
@@ -824,6 +876,7 @@ inline constexpr Loc::TWording All[] = {
     NoDynamicSegment,
     PathResolverNoIDECPaths,
     PeSectionsOutside,
+    ModuleEmbeddedNoSerial,
     SettingsImportTheCeilingDoes,
     PackageMapEntriesFromByName,
     LoadFromMapCannotReadTheSBOM,
@@ -854,21 +907,25 @@ inline constexpr Loc::TWording All[] = {
     SettingsImportFAILEDPartsMay,
     ImportTableTooLong,
     RootVersionNotLast,
+    FallbackPackageVersionAt,
     VEXLeftOutTheyAffect,
     SBOMNOTWrittenAnExisting,
     OutputPathTruncatedNeedsChars,
     ComponentVersionFromRootEntered,
     SettingsNotImportedUnchanged,
     VersionPatternInvalid,
+    VersionFileMissing,
     SBOMReportBuildDataBelongsTo,
     PathResolverCannotReadTheUnit,
     ResultScanIncomplete,
     BinaryMissing,
+    LicenceFileUnknown,
     MapHintWindows,
     SettingsExportContainsAURL,
     TmsbuildYamlNextToThe,
     UsesReadTheUsesClauses,
     PeDosSignature,
+    ModuleNotFound,
     PackageMapFileIgnoredNoPackages,
     NeededLibrariesButNoString,
     VirtualSBOMComponentSUnder,
@@ -910,6 +967,7 @@ inline constexpr Loc::TWording All[] = {
     ImportTableInNoSection,
     VexNoVulnerabilities,
     EntryPurlMalformed,
+    RootFolderMissing,
     PathResolverEnvironmentProjNotFound,
     PEScannerPEMemMapFoundDLLImports,
     ProgramHeadersMoreThanAre,
@@ -923,6 +981,7 @@ inline constexpr Loc::TWording All[] = {
     PathResolverErrorReadingOutputInfo,
     PathResolverEnvOptionsFileNotFound,
     PackageFormatVersion,
+    ModuleSbomUnreadable,
     PeTooSmall,
     ReportUnknownProfile,
     SBOMReportBuildDataIsUnreadable,
@@ -939,6 +998,7 @@ inline constexpr Loc::TWording All[] = {
     ImportProblemReadingFailed,
     PackageFileForeign,
     VexAffectsNoComponent,
+    ModuleSbomMissing,
     ValidateUnknownProfile,
     VEXWrittenVulnerabilitiesFrom,
     VersionInfoGetFileVersionInfoFailed,
@@ -955,11 +1015,15 @@ inline constexpr Loc::TWording All[] = {
     VexAffectsEntryNoObject,
     ResultSettingsFailed,
     NoContractExport,
+    DynamicSectionFailed,
     GitPassiveCannotReadObject,
     SBOMFileFoundButNot,
     PackageListScanCompletePackages,
     PathResolverErrorReadingFrom,
     PEScannerTDUMPFoundDLLImports,
+    ModuleSbomNoComponent,
+    SeveralLicences,
+    VersionFileUnreadable,
     SBOMValidateFileFileNotFound,
     SystemRootOfSDKDoesNot,
     ReadingTheImportTablesFailed,
@@ -976,6 +1040,7 @@ inline constexpr Loc::TWording All[] = {
     UrlUserInfoRemoved,
     PackageFileEntryNoObject,
     NotValidUtf8,
+    ModuleSbomNoObject,
     SBOMComputeFileHashesFailed,
     VersionInfoNoTranslationTable,
     VirtualSBOMNotAJSONObject,
@@ -1005,6 +1070,7 @@ inline constexpr Loc::TWording All[] = {
     VexFileUnusable,
     CannotFlushFile,
     DataFolderPackageMap,
+    MacroWithoutValue,
     VersionInfoFileNotFound,
     SBOMDataTakenOverInto,
     NewFileErrorWritingFile,
@@ -1036,6 +1102,7 @@ inline constexpr Loc::TWording All[] = {
     LinkTimeInHeader,
     SettingsExportError,
     PackageFileUnreadable,
+    ModuleMergeError,
     SettingsBackupWritten,
     PackagesCannotList,
     UnknownSettingsPart,
@@ -1059,6 +1126,8 @@ inline constexpr Loc::TWording All[] = {
     SettingsNOTImported,
     SettingsNotExported,
     ReplacedByThePackage,
+    ModuleReferenced,
+    ModuleMerged,
     FallbackPackageAt,
     PackageManifestNoObject,
     PackageFileNoObject,
@@ -1069,6 +1138,7 @@ inline constexpr Loc::TWording All[] = {
     SbomFileNotFound,
     IsNotAJsonObject,
     NoVexFile,
+    NoKnownLicence,
     VEXNOTWritten,
     CreateTProject,
     SBOMReportFailed,
@@ -1091,6 +1161,7 @@ inline constexpr Loc::TWording All[] = {
     SBOMFileFound,
     AddedReplaced,
     ResultInvalidArguments,
+    LicenceFileEmpty,
     PackageFrom,
     NoELFSignature,
     CannotDelete,

@@ -209,7 +209,7 @@ std::string ReadElfImports(const std::string& AFile, TDLLList& AList)
         TELFReader(problems).ReadNeeded(AList);
         return problems.First;
     } catch (const std::exception& error) {
-        const auto failure = fmt::format("Reading the dynamic section failed ({})", DescribeException(error));
+        const auto failure = Format(LogLines::DynamicSectionFailed.English, DescribeException(error));
         problems.Log(failure, llError);
         return failure;
     }

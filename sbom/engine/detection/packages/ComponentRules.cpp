@@ -39,7 +39,7 @@ std::string ReadVersion(const TComponentEntry& AEntry, const std::string& AFile)
         return std::string();
     };
     if (!FileExists(AFile))
-        return noVersion(fmt::format("the version file {} does not exist - no version from it", AFile));
+        return noVersion(Format(LogLines::VersionFileMissing.English, AFile));
     try {
         const auto text = ReadTextFile(AFile);
         std::optional<std::string> version;
@@ -50,9 +50,9 @@ std::string ReadVersion(const TComponentEntry& AEntry, const std::string& AFile)
         });
         if (version)
             return *version;
-        return noVersion(fmt::format("the pattern does not match the version file {} - no version from it", AFile));
+        return noVersion(Format(LogLines::VersionPatternNoMatch.English, AFile));
     } catch (const std::exception& error) {
-        return noVersion(fmt::format("the version file {} is not readable - {}", AFile, error.what()));
+        return noVersion(Format(LogLines::VersionFileUnreadable.English, AFile, error.what()));
     }
 }
 
@@ -78,7 +78,7 @@ std::optional<TComponentRules::TResolved> TComponentRules::Resolve(const TCompon
         return noEffect(problem);
     const auto root = TPathResolver::TryExpandMacros(AEntry.Root);
     if (!root)
-        return noEffect(root.Missing + " has no value on this computer");
+        return noEffect(Format(LogLines::MacroWithoutValue.English, root.Missing));
 
     TResolved resolved{AEntry, ResolveWrittenPath(root.Text)};
     const auto lastName = ExtractFileName(resolved.Dir);
@@ -89,7 +89,7 @@ std::optional<TComponentRules::TResolved> TComponentRules::Resolve(const TCompon
                                  TRegexOptions{.IgnoreCase = true});
     }
     if (!IsAbsolutePath(resolved.Dir) || !DirectoryExists(resolved.Dir))
-        return noEffect(fmt::format("the folder {} does not exist on this computer", resolved.Dir));
+        return noEffect(Format(LogLines::RootFolderMissing.English, resolved.Dir));
     return resolved;
 }
 

@@ -97,8 +97,7 @@ std::string ReadVersionFile(const TPackage& APackage, const std::string& AName)
     const auto file = ResolveWrittenPath(AName, APackage.BasePath);
     // Otherwise a package could have the first line of any file on the build server published.
     if (!IsRealPathInside(file, APackage.BasePath)) {
-        Report(APackage, fmt::format("the version file {} lies outside the package folder and is not read", AName),
-               llWarning);
+        Report(APackage, Format(LogLines::VersionFileOutside.English, AName), llWarning);
         return {};
     }
     const auto lines = FileExists(file) ? ReadTextLines(file) : TStringArray();
@@ -181,15 +180,11 @@ void ReadLicenseFiles(TPackage& APackage)
             continue;
         const auto [id, reason] = DetectLicenseText(ReadTextFile(*file));
         if (id.empty())
-            return Report(APackage,
-                          fmt::format("licence file not recognized, no licence taken - {} ({})", reason, *file),
-                          llWarning);
+            return Report(APackage, Format(LogLines::LicenceFileUnknown.English, reason, *file), llWarning);
         if (license.empty())
             std::tie(license, source) = std::tie(id, *file);
         else if (id != license)
-            return Report(APackage,
-                          fmt::format("licence files name different licences ({} in {}, {} in {}), no licence taken",
-                                      license, source, id, *file),
+            return Report(APackage, Format(LogLines::LicenceFilesDiffer.English, license, source, id, *file),
                           llWarning);
     }
     if (license.empty())

@@ -34,14 +34,14 @@ TPackage FallbackPackage(const std::string& ABasePath)
 {
     auto package = PackageAt(ABasePath);
     package.Kind = "misc";
-    std::string versionText;
     if (const auto split = SplitNameVersion(package.PackageName)) {
         package.PackageName = split->Name;
         package.Version = split->Version;
         package.VersionFromDirName = true;
-        versionText = fmt::format(" {} (version from the folder name)", split->Version);
+        LOG.Log(Format(LogLines::FallbackPackageVersionAt.English, package.PackageName, package.Version, ABasePath));
+    } else {
+        LOG.Log(Format(LogLines::FallbackPackageAt.English, package.PackageName, ABasePath));
     }
-    LOG.Log(Format(LogLines::FallbackPackageAt.English, package.PackageName, versionText, ABasePath));
     return package;
 }
 
