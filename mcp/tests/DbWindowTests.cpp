@@ -138,12 +138,9 @@ TEST_F(DbWindows, OnlyAPersonTestsSavesOrDeletesAConnection)
     }
     {
         TModalAnswer confirmation([&](TForm& ABox) {
-            std::string yes;
-            for (const auto* component : ABox.Components())
-                if (const auto* button = dynamic_cast<const TButton*>(component);
-                    button && button->ModalResult() == mrYes)
-                    yes = button->Caption();
-            EXPECT_THAT(Fail("ide_click_dialog", TJson::Object({{"handle", ABox.Handle()}, {"button", yes}})).Text,
+            EXPECT_THAT(Fail("ide_click_dialog",
+                             TJson::Object({{"handle", ABox.Handle()}, {"button", ButtonCaption(ABox, mrYes)}}))
+                            .Text,
                         HasSubstr("changed only by a person"));
             ABox.SetModalResult(mrNo);
         });

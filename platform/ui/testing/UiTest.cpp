@@ -170,13 +170,30 @@ void PressButton(TForm& AForm, const std::string& ACaption)
     ADD_FAILURE() << "\"" << AForm.Caption() << "\" has no button \"" << ACaption << "\"";
 }
 
-void PressButton(TForm& AForm, TModalResult AResult)
+namespace {
+
+TButton* ButtonFor(TForm& AForm, TModalResult AResult)
 {
     for (const auto& button : WindowRegistry::ReadContent(AForm.Handle()).Buttons)
         if (auto* control = dynamic_cast<TButton*>(FindControl(button.Handle));
             control && control->ModalResult() == AResult)
-            return ClickOn(*control);
+            return control;
     ADD_FAILURE() << "\"" << AForm.Caption() << "\" has no button that gives the result " << AResult;
+    return nullptr;
+}
+
+} // namespace
+
+void PressButton(TForm& AForm, TModalResult AResult)
+{
+    if (auto* button = ButtonFor(AForm, AResult))
+        ClickOn(*button);
+}
+
+std::string ButtonCaption(TForm& AForm, TModalResult AResult)
+{
+    const auto* button = ButtonFor(AForm, AResult);
+    return button ? StripHotkey(button->Caption()) : std::string();
 }
 
 namespace {

@@ -59,6 +59,9 @@ void PressButton(TForm& AForm, const std::string& ACaption);
 /// Presses the form's button that closes it with that result, in whichever language it is captioned; fails the test
 /// when there is none.
 void PressButton(TForm& AForm, TModalResult AResult);
+/// The caption, without "&", of the button that gives that result, as an agent names it; the test fails when there is
+/// none.
+std::string ButtonCaption(TForm& AForm, TModalResult AResult);
 
 /// The first item of that caption anywhere below AParent, depth first; null if there is none.
 TMenuItem* FindMenuItem(const TMenuItem& AParent, const std::string& ACaption);
