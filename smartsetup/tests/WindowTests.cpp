@@ -299,12 +299,12 @@ TEST_F(SmartSetupWindows, TheProgressWindowSpeaksGerman)
 
 TEST_F(SmartSetupWindows, TheTileSaysWhatTheSummarySays)
 {
-    TSmartSetupSummary summary{.HasData = true, .Total = 76, .Installed = 48, .Updatable = 3, .FetchedAt = "noon"};
+    TSmartSetupSummary summary{.HasData = true, .Total = 76, .Installed = 48, .Updatable = 3, .FetchedAt = "12:00"};
     RegisterSmartSetupWelcome([&] { return summary; }, [](TComponent*) {}, nullptr);
     TfrmSmartSetupWelcome tile(nullptr);
     EXPECT_EQ(tile.lblHeadline.Caption(), Loc::Format("Tile.UpdatesAvailable", "%d updates available", 3));
     EXPECT_EQ(tile.lblCounts.Caption(), Loc::Format("Tile.Counts", "%d products known, %d installed", 76, 48));
-    EXPECT_EQ(tile.lblAsOf.Caption(), Loc::Format("Tile.AsOf", "As of %s.", "noon"));
+    EXPECT_EQ(tile.lblAsOf.Caption(), Loc::Format("Tile.AsOf", "As of %s.", "12:00"));
     EXPECT_TRUE(tile.tmrPulse.Enabled());
     EXPECT_TRUE(tile.btnOpen.Enabled());
     EXPECT_FALSE(tile.btnRefresh.Enabled());
@@ -318,7 +318,7 @@ TEST_F(SmartSetupWindows, TheTileSaysWhatTheSummarySays)
                                                     "%d products known, %d installed, %d with a "
                                                     "pinned version",
                                                     76, 48, 2));
-    EXPECT_EQ(tile.lblAsOf.Caption(), Loc::Format("Tile.Stale", "Last fetch failed - figures are from %s.", "noon"));
+    EXPECT_EQ(tile.lblAsOf.Caption(), Loc::Format("Tile.Stale", "Last fetch failed - figures are from %s.", "12:00"));
     EXPECT_FALSE(tile.tmrPulse.Enabled());
 
     summary = {.Fetching = true};
@@ -505,7 +505,7 @@ TEST_F(SmartSetupDialogs, RestoreHandsBackTheTrimmedFileAndItsOptions)
 TEST_F(SmartSetupDialogs, TheProductsWindowSpeaksGerman)
 {
     ASSERT_TRUE(Loader->Open("de"));
-    Loader->ShowCatalog(Installed, Remote, "heute");
+    Loader->ShowCatalog(Installed, Remote, "30.12.2026 09:00");
     auto& window = *ProductsWindow();
     EXPECT_EQ(window.Caption(), "Produkte von TMS SmartSetup");
     EXPECT_EQ(Named<TListView>(window, "lvProducts").Columns()[0].Caption(), "Produkt");
@@ -518,7 +518,7 @@ TEST_F(SmartSetupDialogs, TheProductsWindowSpeaksGerman)
     SetTheme(thDark);
     Loader->CloseWindow();
     ASSERT_TRUE(Loader->Open("de"));
-    Loader->ShowCatalog(Installed, Remote, "heute");
+    Loader->ShowCatalog(Installed, Remote, "30.12.2026 09:00");
     auto& dark = *ProductsWindow();
     dark.SetClientSize(900, 400);
     ShowAndWait(dark);
@@ -530,7 +530,7 @@ TEST_F(SmartSetupDialogs, TheProductsWindowSpeaksGerman)
 TEST_F(SmartSetupWindows, TheTileAndTheOptionsPageLookRight)
 {
     TSmartSetupSummary summary{
-        .HasData = true, .Total = 76, .Installed = 48, .Updatable = 3, .FetchedAt = "noon", .RestartPending = true};
+        .HasData = true, .Total = 76, .Installed = 48, .Updatable = 3, .FetchedAt = "12:00", .RestartPending = true};
     RegisterSmartSetupWelcome([&] { return summary; }, [](TComponent*) {}, [](TComponent*) {});
     TForm host;
     auto& tile = host.Make<TfrmSmartSetupWelcome>();
@@ -556,7 +556,7 @@ TEST_F(SmartSetupWindows, TheTileAndTheOptionsPageLookRight)
     auto& page = options.Make<TfrmSmartSetupOptions>();
     options.SetLayout(page);
     ShowAndWait(options);
-    page.lblProbe.SetCaption("Usable. tms stand-in 3.2.1 / Folder: /opt/tms");
+    page.lblProbe.SetCaption(Loc::Format("Options.CheckOk", "Usable. %s", "tms stand-in 3.2.1 / Folder: /opt/tms"));
     SaveScreenshot(options, "smartsetup-options");
 }
 
