@@ -791,6 +791,15 @@ inline constexpr Loc::TWording MacroWithoutValue{"Engine.MacroWithoutValue", "%s
 inline constexpr Loc::TWording DynamicSectionFailed{"Engine.DynamicSectionFailed",
                                                     "Reading the dynamic section failed (%s)"};
 
+// Why the dump tool gave no imports, and what a package's build file gave.
+inline constexpr Loc::TWording TdumpNoRoot{
+    "Engine.TdumpNoRoot", "RAD Studio root not found (BDS variable and registry) - tdump scanner unavailable"};
+inline constexpr Loc::TWording TdumpMissing{"Engine.TdumpMissing", "tdump.exe not found: %s"};
+inline constexpr Loc::TWording TdumpTargetMissing{"Engine.TdumpTargetMissing", "Target file not found: %s"};
+inline constexpr Loc::TWording TdumpNoOutput{"Engine.TdumpNoOutput", "No output from tdump for %s"};
+inline constexpr Loc::TWording TmsBuildAddsNothing{"Engine.TmsBuildAddsNothing", "%s adds nothing to the SBOM file"};
+inline constexpr Loc::TWording TmsBuildTaken{"Engine.TmsBuildTaken", "%s from %s"};
+
 /// The more literal text a wording has, the earlier it comes, so that "PathResolver: %s" does not take a line that a
 /// more particular wording made.
 inline constexpr Loc::TWording All[] = {
@@ -838,6 +847,7 @@ inline constexpr Loc::TWording All[] = {
     NoMAPFileWithoutIt,
     DLLNoLinux64SDKFound,
     ModulesLoadedLld,
+    TdumpNoRoot,
     EntryPurlWithVersion,
     MapHintLinux,
     ProgramHeaderCountIsStored,
@@ -1071,6 +1081,7 @@ inline constexpr Loc::TWording All[] = {
     CannotFlushFile,
     DataFolderPackageMap,
     MacroWithoutValue,
+    TmsBuildAddsNothing,
     VersionInfoFileNotFound,
     SBOMDataTakenOverInto,
     NewFileErrorWritingFile,
@@ -1107,6 +1118,7 @@ inline constexpr Loc::TWording All[] = {
     PackagesCannotList,
     UnknownSettingsPart,
     EntryNoNameNorPurl,
+    TdumpNoOutput,
     EndedWithExitCode,
     SBOMReportFailed2,
     ProjectFileNotFound,
@@ -1128,6 +1140,7 @@ inline constexpr Loc::TWording All[] = {
     ReplacedByThePackage,
     ModuleReferenced,
     ModuleMerged,
+    TdumpTargetMissing,
     FallbackPackageAt,
     PackageManifestNoObject,
     PackageFileNoObject,
@@ -1139,6 +1152,7 @@ inline constexpr Loc::TWording All[] = {
     IsNotAJsonObject,
     NoVexFile,
     NoKnownLicence,
+    TdumpMissing,
     VEXNOTWritten,
     CreateTProject,
     SBOMReportFailed,
@@ -1209,6 +1223,7 @@ inline constexpr Loc::TWording All[] = {
     TakenLicence,
     SPDX,
     MemberAdded,
+    TmsBuildTaken,
     Git,
     PartLists,
     ModeMerge,

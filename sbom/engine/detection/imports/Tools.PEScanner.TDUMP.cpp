@@ -47,19 +47,19 @@ std::string ReadPEImportsTdump(const std::string& AFile, TDLLList& AList)
 {
     const auto root = GetBDSRoot();
     if (root.empty())
-        return Fail("RAD Studio root not found (BDS variable and registry) - tdump scanner unavailable");
+        return Fail(std::string(LogLines::TdumpNoRoot.English));
     const auto expected = root + "/bin/tdump.exe";
     const auto tool = LocateTool(expected);
     if (!tool)
-        return Fail("tdump.exe not found: " + expected);
+        return Fail(Format(LogLines::TdumpMissing.English, expected));
     if (!FileExists(AFile))
-        return Fail("Target file not found: " + AFile);
+        return Fail(Format(LogLines::TdumpTargetMissing.English, AFile));
 
     const auto output =
         RunProcess({.Program = *tool, .Arguments = {"-em", ExpandFileName(AFile)}, .WorkingFolder = TemporaryFolder()},
                    DumpTimeout);
     if (output.empty())
-        return Fail("No output from tdump for " + AFile);
+        return Fail(Format(LogLines::TdumpNoOutput.English, AFile));
     for (const auto line : SplitLineViews(output))
         ReadDumpLine(TrimView(line), AList);
     LOG.Log(Format(LogLines::PEScannerTDUMPFoundDLLImports.English, AList.Count()));

@@ -165,7 +165,8 @@ void CompleteFromTmsBuildYaml(TPackage& APackage)
     if (!file)
         return;
     const auto taken = CompleteFrom(APackage, ReadTmsBuildYaml(*file));
-    Report(APackage, taken.empty() ? *file + " adds nothing to the SBOM file" : Join(taken, ", ") + " from " + *file);
+    Report(APackage, taken.empty() ? Format(LogLines::TmsBuildAddsNothing.English, *file)
+                                   : Format(LogLines::TmsBuildTaken.English, Join(taken, ", "), *file));
 }
 
 void ReadLicenseFiles(TPackage& APackage)
