@@ -89,14 +89,9 @@ private:
     TRef<IOTAProject> FProject;
 };
 
-/// The warning that the build switched the MAP option on, for what it wrote; empty, how the warning begins.
-std::string MapSetNow(const std::string& AWritten)
-{
-    const std::string_view english = "MAP option was off and is set now for SBOM generation: %s. This build may still "
-                                     "run without a MAP file; the next one has it.";
-    return AWritten.empty() ? ShownFormatUpTo("Log.MapSetNow", english, "%s")
-                            : ShownFormat("Log.MapSetNow", english, AWritten);
-}
+/// The warning that the build switched the MAP option on.
+constexpr std::string_view MapSetNowText = "MAP option was off and is set now for SBOM generation: %s. This build may "
+                                           "still run without a MAP file; the next one has it.";
 
 std::string NotSet()
 {
@@ -119,9 +114,10 @@ TEST_F(SbomPlugin, TheFirstReleaseBuildGetsItsMapFileAndItsSbomBeforeTheBuildRet
     ASSERT_TRUE(Build()) << Log();
     ASSERT_TRUE(FileExists(Sbom())) << Log();
     EXPECT_THAT(ReadBytes(Sbom()), HasSubstr("pkg:generic/TinyMoney@1.2.0"));
-    EXPECT_THAT(
-        Log(), HasSubstr(MapSetNow(ShownFormat("MapOption.Written", "%s/%s: %s=%s in %s (was %s)", "Release", "Linux64",
-                                               "DCC_AdditionalSwitches", "-G", "Cfg_2_Linux64", NotSet()))));
+    EXPECT_THAT(Log(), HasSubstr(ShownFormat("Log.MapSetNow", MapSetNowText,
+                                             ShownFormat("MapOption.Written", "%s/%s: %s=%s in %s (was %s)", "Release",
+                                                         "Linux64", "DCC_AdditionalSwitches", "-G", "Cfg_2_Linux64",
+                                                         NotSet()))));
     EXPECT_THAT(Log(), HasSubstr(ShownFormatUpTo("Log.Generated",
                                                  "SBOM generation for %s/%s took %d ms (main thread of the IDE)", "%d",
                                                  "Release", "Linux64")));
@@ -192,7 +188,7 @@ TEST_F(SbomOfTheExample, ItsReleaseBuildGetsAnSbomWithoutChangingTheProject)
     ASSERT_TRUE(project->GetProjectBuilder()->BuildProject(cmOTABuild, false));
     const auto log = Join(FIde.MessageLines("Kelm"), "\n");
     EXPECT_TRUE(FileExists(FExample.Path("Invoice/Linux64/Release/Invoice.cdx.json"))) << log;
-    EXPECT_THAT(log, Not(HasSubstr(MapSetNow(""))));
+    EXPECT_THAT(log, Not(HasSubstr(ShownFormatUpTo("Log.MapSetNow", MapSetNowText, "%s"))));
     EXPECT_THAT(ReadBytes(FExample.Project()), Not(HasSubstr("Cfg_2_Linux64")));
 }
 
