@@ -158,8 +158,16 @@ TEST_F(Workspace, ASecondProjectMakesAGroupThatCanBeSavedAnywhere)
 
 TEST_F(Workspace, ProjectFilesAreWrittenOnlyOnRequestAndUnchanged)
 {
-    const auto before = ReadBytes(Example.Project());
+    // Empty elements keep their spelling through a save that writes the file.
+    const auto before = ReplaceAll(ReadBytes(Example.Project()), "    <ItemGroup>",
+                                   "    <PropertyGroup Condition=\"'$(Cfg_1_Win64)'!=''\"/>\r\n"
+                                   "    <PropertyGroup Condition=\"'$(Cfg_2_Win64)'!=''\"></PropertyGroup>\r\n"
+                                   "    <ItemGroup>");
+    WriteBytes(Example.Project(), before);
     Actions->OpenFile(Example.Program());
+    EXPECT_TRUE(Modules->GetActiveProject()->Save(false, true));
+    EXPECT_EQ(ReadBytes(Example.Project()), before);
+    Modules->GetActiveProject()->MarkModified();
     EXPECT_TRUE(Modules->GetActiveProject()->Save(false, true));
     EXPECT_EQ(ReadBytes(Example.Project()), before);
 
