@@ -440,6 +440,8 @@ private:
         ACollection.Clear();
         for (const auto& stored : AValue.Items) {
             auto& item = ACollection.AddItem();
+            if (!FAncestor)
+                FForm.Residue.StoredOf(item, AHolder) = stored.Properties;
             for (const auto& property : stored.Properties)
                 ReadProperty(item, property, AHolder, &item);
         }
@@ -777,11 +779,16 @@ private:
                 return;
             TFormValue items;
             items.Type = TFormValueType::Collection;
+            // An item is written as a component is: what its text held, in the text's order and spelling.
             for (int i = 0; i < collection->Count(); ++i) {
                 const auto& item = collection->Item(i);
-                auto& stored = items.Items.emplace_back(TFormItem{std::nullopt, Properties(item, ARoot, false)});
+                const auto* text = FForm.Residue.FindStored(item);
+                auto& written =
+                    items.Items.emplace_back(TFormItem{std::nullopt, Properties(item, ARoot, false, text)}).Properties;
                 if (const auto* kept = FForm.Residue.Find(item))
-                    stored.Properties.insert(stored.Properties.end(), kept->begin(), kept->end());
+                    PutBack(written, *kept);
+                if (text)
+                    Arrange(written, *text);
             }
             AList.push_back({AName, std::move(items)});
         } else {
@@ -815,7 +822,8 @@ const TFormResidue::TKept* TFormResidue::Find(const TComponent& AComponent) cons
 
 bool TFormResidue::IsEmpty() const
 {
-    return FKeptOfItems.empty() && std::ranges::all_of(FKept, [](const auto& AEntry) {
+    return std::ranges::all_of(FKeptOfItems, [](const auto& AEntry) { return AEntry.second.Properties.empty(); }) &&
+           std::ranges::all_of(FKept, [](const auto& AEntry) {
                return AEntry.second.Properties.empty() && AEntry.second.Children.empty();
            });
 }
@@ -826,19 +834,41 @@ void TFormResidue::Forget(const TComponent& AComponent)
     std::erase_if(FKeptOfItems, [&](const auto& AEntry) { return AEntry.second.Holder == &AComponent; });
 }
 
-std::vector<TFormProperty>& TFormResidue::Of(const TCollectionItem& AItem, const TComponent& AHolder)
+TFormResidue::TKeptOfItem& TFormResidue::EntryOf(const TCollectionItem& AItem, const TComponent& AHolder)
 {
     auto* collection = AItem.Collection();
-    const auto [entry, added] = FKeptOfItems.try_emplace(AItem.Serial(), TKeptOfItem{collection, &AHolder, {}});
+    const auto [entry, added] = FKeptOfItems.try_emplace(AItem.Serial(), TKeptOfItem{collection, &AHolder, {}, {}});
     if (added && collection)
         Watch(*collection);
-    return entry->second.Properties;
+    return entry->second;
+}
+
+const TFormResidue::TKeptOfItem* TFormResidue::FindEntry(const TCollectionItem& AItem) const
+{
+    const auto found = FKeptOfItems.find(AItem.Serial());
+    return found == FKeptOfItems.end() ? nullptr : &found->second;
+}
+
+std::vector<TFormProperty>& TFormResidue::Of(const TCollectionItem& AItem, const TComponent& AHolder)
+{
+    return EntryOf(AItem, AHolder).Properties;
 }
 
 const std::vector<TFormProperty>* TFormResidue::Find(const TCollectionItem& AItem) const
 {
-    const auto found = FKeptOfItems.find(AItem.Serial());
-    return found == FKeptOfItems.end() ? nullptr : &found->second.Properties;
+    const auto* entry = FindEntry(AItem);
+    return entry ? &entry->Properties : nullptr;
+}
+
+std::vector<TFormProperty>& TFormResidue::StoredOf(const TCollectionItem& AItem, const TComponent& AHolder)
+{
+    return EntryOf(AItem, AHolder).Stored;
+}
+
+const std::vector<TFormProperty>* TFormResidue::FindStored(const TCollectionItem& AItem) const
+{
+    const auto* entry = FindEntry(AItem);
+    return entry ? &entry->Stored : nullptr;
 }
 
 void TFormResidue::Watch(TCollection& ACollection)

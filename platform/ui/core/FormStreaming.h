@@ -63,6 +63,9 @@ public:
     /// item when it leaves its collection.
     std::vector<TFormProperty>& Of(const TCollectionItem& AItem, const TComponent& AHolder);
     const std::vector<TFormProperty>* Find(const TCollectionItem& AItem) const;
+    /// The properties that the item's own text holds, in their order, as `TKept::Stored` for a component.
+    std::vector<TFormProperty>& StoredOf(const TCollectionItem& AItem, const TComponent& AHolder);
+    const std::vector<TFormProperty>* FindStored(const TCollectionItem& AItem) const;
     /// Nothing kept that no class here knows.
     bool IsEmpty() const;
 
@@ -73,7 +76,11 @@ private:
         const TCollection* Collection;
         const TComponent* Holder;
         std::vector<TFormProperty> Properties;
+        std::vector<TFormProperty> Stored;
     };
+
+    TKeptOfItem& EntryOf(const TCollectionItem& AItem, const TComponent& AHolder);
+    const TKeptOfItem* FindEntry(const TCollectionItem& AItem) const;
 
     void Watch(TCollection& ACollection);
     void ForgetItemsGoneFrom(const TCollection& ACollection);

@@ -1,4 +1,5 @@
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
@@ -137,6 +138,37 @@ TEST_F(FormStreaming, AFormReadIntoLiveComponentsIsWrittenBackAsItWasWithWhatNot
     EXPECT_EQ(WriteForm(SaveForm(*form)), MainForm);
     const auto binary = WriteBinaryForm(ReadFormText(MainForm));
     EXPECT_EQ(WriteForm(SaveForm(*LoadForm(ReadForm(binary), project.Sources(), true))), binary);
+}
+
+TEST_F(FormStreaming, AnItemKeepsTheOrderAndTheDefaultsOfItsTextUntilItIsChanged)
+{
+    const auto text = Crlf(R"(object Form1: TForm
+  object lvFiles: TListView
+    Columns = <
+      item
+        Width = 120
+        Tint = 3
+        Caption = 'Name'
+      end
+      item
+        Caption = 'Size'
+        Width = 50
+      end>
+  end
+end
+)");
+    const TProject project{{}, {}};
+    EXPECT_EQ(WriteForm(SaveForm(*LoadForm(ReadForm(text), project.Sources(), true))), text);
+    const auto binary = WriteBinaryForm(ReadFormText(text));
+    EXPECT_EQ(WriteForm(SaveForm(*LoadForm(ReadForm(binary), project.Sources(), true))), binary);
+
+    const auto form = LoadForm(ReadForm(text), project.Sources(), true);
+    auto& columns = dynamic_cast<TListView&>(*form->Root->FindComponent("lvFiles")).Columns();
+    columns[0].SetWidth(80);
+    columns[1].SetWidth(60);
+    EXPECT_EQ(WriteForm(SaveForm(*form)),
+              ReplaceAll(ReplaceAll(text, "Width = 120", "Width = 80"), "Width = 50", "Width = 60"))
+        << "only the changed lines";
 }
 
 TEST_F(FormStreaming, WhatWasKeptOfAnItemGoesWithTheItemOrItsComponent)
