@@ -448,9 +448,14 @@ TEST_F(TestWorkbenchLook, IsTheRunsWhereTheTestChoosesNone)
             EXPECT_TRUE(Application().German);
             EXPECT_EQ(CurrentTheme(), thDark);
         }
-        const TTestWorkbench ide({.Language = TLanguage::lgEnglish, .Theme = thLight});
-        EXPECT_EQ(Language(), TLanguage::lgEnglish);
-        EXPECT_FALSE(Application().German);
+        {
+            const TTestWorkbench ide({.Language = TLanguage::lgEnglish, .Theme = thLight});
+            EXPECT_EQ(Language(), TLanguage::lgEnglish);
+            EXPECT_FALSE(Application().German);
+            EXPECT_EQ(CurrentTheme(), thLight);
+        }
+        const TTestWorkbench stored({}, TStartLook::slStored);
+        EXPECT_EQ(Language(), TLanguage::lgEnglish) << "nothing stored says German";
         EXPECT_EQ(CurrentTheme(), thLight);
     }
     const TScopedEnvironmentVariable unknown("KELM_TEST_THEME", "grey");
