@@ -428,15 +428,18 @@ TEST_F(WindowTools, CaptureOnlyBelowTheTemporaryFolderAndReplaceNothingButImages
     }
     EXPECT_EQ(folder.Read("Unit1.pas"), "unit Unit1;");
 
-    // Nor a settings file that only a person changes, not even one that does not exist yet.
+    // Nor a settings file that only a person changes, not even one that does not exist yet, nor a folder in its place.
     for (const auto& file : GuardedSettingsFiles()) {
         const bool existed = FileExists(file.Path);
-        EXPECT_THAT(Fail("ide_capture_window", TJson::Object({{"target", "main"}, {"path", file.Path}}))
-                        .Json()["error"]
-                        .AsString(),
-                    HasSubstr(" holds "))
-            << file.Path;
+        // Below a file that exists, making the folder fails of itself.
+        for (const auto& path : existed ? TStringArray{file.Path} : TStringArray{file.Path, file.Path + "/a.png"})
+            EXPECT_THAT(Fail("ide_capture_window", TJson::Object({{"target", "main"}, {"path", path}}))
+                            .Json()["error"]
+                            .AsString(),
+                        HasSubstr(" holds "))
+                << path;
         EXPECT_EQ(FileExists(file.Path), existed) << file.Path;
+        EXPECT_FALSE(DirectoryExists(file.Path)) << file.Path;
     }
 
     const auto image = folder.Write("earlier.png", "\x89PNG\r\n\x1a\nold");

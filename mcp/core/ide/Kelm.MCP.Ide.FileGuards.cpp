@@ -66,6 +66,24 @@ std::string RemovalRefusal(std::string_view AExtension, std::string_view AVerbSt
         "Error: File is open in the IDE editor. Close the file first with editor_close_file before {}ing.", AVerbStem);
 }
 
+/// Whether APath names AFile, or makes a folder of it on its way: a write below a folder that does not exist yet makes
+/// every missing folder, and one in the place of a settings file that is not there yet would keep its owner from ever
+/// writing it.
+bool ReachesFile(std::string_view APath, std::string_view AFile)
+{
+    if (MayNameFile(APath, AFile))
+        return true;
+    for (auto folder = ExtractFileDir(APath); !folder.empty() && !PathExists(folder);) {
+        if (MayNameFile(folder, AFile))
+            return true;
+        auto parent = ExtractFileDir(folder);
+        if (parent == folder)
+            break;
+        folder = std::move(parent);
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<TGuardedFile> GuardedSettingsFiles()
@@ -118,7 +136,7 @@ std::string OpenFileRefusal(std::string_view APath, TFileOperation AOperation)
 std::string ConfigFileRefusal(std::string_view APath)
 {
     for (const auto& file : GuardedSettingsFiles())
-        if (MayNameFile(APath, file.Path))
+        if (ReachesFile(APath, file.Path))
             return fmt::format("Error: {} holds {}. {}", file.Path, file.Holds, file.ChangedBy);
     return "";
 }

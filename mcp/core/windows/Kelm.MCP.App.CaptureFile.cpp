@@ -62,14 +62,15 @@ std::string CaptureFilePath(std::string_view APath, std::string_view ADefaultNam
                                            APath, folder));
     } else
         path = ExpandFileName(APath);
+    // Also where the file or the folders on its way do not exist yet: an image or a folder in the place of a settings
+    // file would be a broken setting, or a broken key.
+    if (auto refusal = ConfigFileRefusal(path); !refusal.empty())
+        throw ECaptureFile(refusal);
     return path;
 }
 
 void WriteCaptureFile(const std::string& APath, std::string_view APng)
 {
-    // Also where the file does not exist yet: an image in its place would be a broken setting, or a broken key.
-    if (auto refusal = ConfigFileRefusal(APath); !refusal.empty())
-        throw ECaptureFile(refusal);
     if (const auto refusal = WhyNotReplace(APath))
         throw ECaptureFile(*refusal);
     ReplaceFileBytes(APath, APng);

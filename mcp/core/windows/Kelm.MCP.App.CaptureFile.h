@@ -21,13 +21,12 @@ struct ECaptureFile : Exception
 std::string CaptureFolder();
 
 /// The full path for a capture: a rooted APath as it stands, a relative one below the capture folder, which it may
-/// not leave, and ADefaultName there when APath is empty. Makes no folder: a capture that makes the missing ones does
-/// so for its write alone (TNewFolders). Throws ECaptureFile.
+/// not leave, and ADefaultName there when APath is empty; never a guarded settings file or a path below its name. Makes
+/// no folder: a capture that makes the missing ones does so for its write alone (TNewFolders). Throws ECaptureFile.
 std::string CaptureFilePath(std::string_view APath, std::string_view ADefaultName);
 
 /// Writes the image whole. An existing file, also one that a link leads to, is replaced only when it is a PNG image;
-/// anything else there, and a guarded settings file whether it exists or not, is left alone and ECaptureFile thrown.
-/// Other failures throw EOSError.
+/// anything else there is left alone and ECaptureFile thrown. Other failures throw EOSError.
 void WriteCaptureFile(const std::string& APath, std::string_view APng);
 
 } // namespace Kelm::Mcp

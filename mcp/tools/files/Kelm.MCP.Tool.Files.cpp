@@ -147,8 +147,10 @@ TMcpToolResult CreateDirectory(const TCreateDirectoryArgs& AArgs)
 {
     const auto path = PathArg(AArgs.Path);
     const bool exists = DirectoryExists(path);
-    if (!exists)
+    if (!exists) {
+        RefuseIfAny(ConfigFileRefusal(path));
         ForceDirectories(path);
+    }
     return JsonResult(TJson::Object({{"path", path}, {"created", !exists}, {"alreadyExists", exists}}));
 }
 

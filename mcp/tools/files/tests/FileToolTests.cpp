@@ -197,6 +197,26 @@ TEST_F(FileTools, OpenFilesAndTheGuardedSettingsAreLeftAloneBehindALinkAndInAnyL
     }
 }
 
+TEST_F(FileTools, NoToolMakesAFolderInThePlaceOfAGuardedSettingsFileThatIsNotThereYet)
+{
+    Write("free.txt", "a");
+    for (const auto& file : {ConfigDir() + "/smartsetup.json", DataProtectionKeyPath()}) {
+        ASSERT_FALSE(PathExists(file)) << "a fresh user has none";
+        const auto otherCase = CombinePath(ExtractFileDir(file), UpperCase(ExtractFileName(file)));
+        for (const auto& below : {file + "/a.txt", otherCase + "/deep/a.txt"}) {
+            EXPECT_THAT(Refusal("file_write", On(below, R"({"content": "b"})")), HasSubstr(" holds ")) << below;
+            EXPECT_THAT(Refusal("file_move", TJson::Object({{"sourcePath", Path("free.txt")}, {"targetPath", below}})),
+                        HasSubstr(" holds "))
+                << below;
+            EXPECT_THAT(Refusal("file_create_directory", TJson::Object({{"path", ExtractFileDir(below)}})),
+                        HasSubstr(" holds "))
+                << below;
+        }
+        EXPECT_FALSE(PathExists(file));
+    }
+    EXPECT_TRUE(FileExists(Path("free.txt")));
+}
+
 TEST_F(FileTools, NoToolReadsTheKeyOfTheStoredSecretsBehindALinkOrInAnyLetterCase)
 {
     const auto key = DataProtectionKeyPath();
