@@ -9,6 +9,7 @@
 #include "platform/os/DataProtection.h"
 #include "platform/os/Path.h"
 #include "signing/contract/Kelm.Inkseal.Intf.h"
+#include "tests/support/ShownText.h"
 
 #include <fmt/format.h>
 
@@ -159,7 +160,9 @@ TEST_F(ServerTools, TheHookGuardNamesTheToolToUse)
                                    {"cp a b", "allowed"}})
         EXPECT_THAT(HookReason("Bash", "command", command), HasSubstr(reason)) << command;
     EXPECT_EQ(HookReason("Read", "path", Example.Unit()), "allowed");
-    EXPECT_THAT(Ide.MessageLines("Kelm"), Contains(EndsWith("hook_check: write on Main.dfm refused")));
+    EXPECT_THAT(
+        Ide.MessageLines("Kelm"),
+        Contains(EndsWith(ShownFormat("HookCheck.RefusedFile", "hook_check: %s on %s refused", "write", "Main.dfm"))));
 }
 
 TEST_F(ServerTools, TheHookGuardRefusesWhatTheFileToolsRefuse)
