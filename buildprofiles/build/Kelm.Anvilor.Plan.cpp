@@ -23,8 +23,8 @@ std::unique_ptr<TBuildPlan> NewPlan(std::string_view ATitle)
     auto plan = std::make_unique<TBuildPlan>(std::string(ATitle));
     const auto debugger = IdeService<IOTADebuggerServices>();
     if (debugger && HasDebugSession(*debugger))
-        plan->AddError(
-            Loc::Text("Plan.DebuggerActive", "A program is running under the debugger - stop it before building."));
+        plan->AddError(Loc::FormatBoth("Plan.DebuggerActive",
+                                       "A program is running under the debugger - stop it before building."));
     return plan;
 }
 
@@ -33,23 +33,23 @@ void CheckRemotePlatform(TBuildPlan& APlan, const std::string& AFile, const std:
 {
     const auto sdks = IdeService<IOTAPlatformSDKServices>();
     if (!sdks || sdks->GetDefaultPlatformSDK(APlatform).empty()) {
-        APlan.AddError(Loc::Format("Plan.NoSdk",
-                                   "%s: no SDK is set up for platform \"%s\" (Tools > Options > Deployment > SDK "
-                                   "Manager).",
-                                   AFile, APlatform));
+        APlan.AddError(Loc::FormatBoth("Plan.NoSdk",
+                                       "%s: no SDK is set up for platform \"%s\" (Tools > Options > Deployment > SDK "
+                                       "Manager).",
+                                       AFile, APlatform));
         AFailed = true;
     }
     const auto profiles = IdeService<IOTARemoteProfileServices>();
     if (!profiles || profiles->GetDefaultProfile(APlatform).empty()) {
-        APlan.AddError(Loc::Format(
+        APlan.AddError(Loc::FormatBoth(
             "Plan.NoProfile", "%s: no connection profile (PAServer) is set up for platform \"%s\".", AFile, APlatform));
         AFailed = true;
     }
 }
 
-std::string ProfileMissing(std::string_view AFile, std::string_view AProfile)
+Loc::TBilingual ProfileMissing(std::string_view AFile, std::string_view AProfile)
 {
-    return Loc::Format("Plan.ProfileMissing", "%s has no profile \"%s\".", AFile, AProfile);
+    return Loc::FormatBoth("Plan.ProfileMissing", "%s has no profile \"%s\".", AFile, AProfile);
 }
 
 } // namespace
@@ -88,9 +88,9 @@ std::unique_ptr<TBuildPlan> TBuildPlanner::PlanProject(IOTAProject& AProject, st
     if (!profile)
         plan->AddError(ProfileMissing(file, AProfile));
     else if (profile->VersionOnly() && AMode == TBuildMode::bmClean)
-        plan->AddError(Loc::Format("Plan.VersionOnlyClean",
-                                   "%s: profile \"%s\" only sets the version information - Clean has nothing to do.",
-                                   file, AProfile));
+        plan->AddError(Loc::FormatBoth(
+            "Plan.VersionOnlyClean", "%s: profile \"%s\" only sets the version information - Clean has nothing to do.",
+            file, AProfile));
     else
         AddProjectSteps(*plan, AProject, settings, *profile, AMode, nullptr);
     if (plan->CanRun())
@@ -107,14 +107,14 @@ std::unique_ptr<TBuildPlan> TBuildPlanner::PlanGroup(IOTAProjectGroup& AGroup, s
     auto plan = NewPlan(profile ? std::string_view(profile->Name()) : AProfile);
     if (AMode != TBuildMode::bmClean)
         for (const auto& finding : group.Problems())
-            plan->AddError(Loc::Format("Plan.GroupVersionProblem", "Group: %s", finding.Translated(Loc::Text)));
+            plan->AddError(Loc::FormatBoth("Plan.GroupVersionProblem", "Group: %s", BilingualText(finding)));
     if (!profile) {
-        plan->AddError(Loc::Format("Plan.GroupProfileMissing", "The group has no profile \"%s\".", AProfile));
+        plan->AddError(Loc::FormatBoth("Plan.GroupProfileMissing", "The group has no profile \"%s\".", AProfile));
         return plan;
     }
     for (const auto& item : profile->Items())
         if (!FStore.FindGroupProject(AGroup, item.ProjectPath))
-            plan->AddError(Loc::Format("Plan.ProjectMissing", "Project %s is not in the group.", item.ProjectPath));
+            plan->AddError(Loc::FormatBoth("Plan.ProjectMissing", "Project %s is not in the group.", item.ProjectPath));
     for (const auto& project : GroupProjects(AGroup)) {
         const auto profileName = profile->ProfileFor(FStore.RelativeProjectPath(AGroup, *project));
         if (Trim(profileName).empty())
@@ -127,7 +127,7 @@ std::unique_ptr<TBuildPlan> TBuildPlanner::PlanGroup(IOTAProjectGroup& AGroup, s
             plan->AddError(ProfileMissing(ExtractFileName(project->GetFileName()), profileName));
     }
     if (plan->Steps().empty() && plan->Errors().empty())
-        plan->AddError(Loc::Format("Plan.EmptyGroupProfile", "Group profile \"%s\" selects no project.", AProfile));
+        plan->AddError(Loc::FormatBoth("Plan.EmptyGroupProfile", "Group profile \"%s\" selects no project.", AProfile));
     if (plan->CanRun())
         CommitCounters(*plan, AMode, &AGroup, &group);
     return plan;
@@ -143,10 +143,10 @@ void TBuildPlanner::AddProjectSteps(TBuildPlan& APlan, IOTAProject& AProject, co
     const auto file = ExtractFileName(AProject.GetFileName());
     if (AProfile.Cells().empty())
         APlan.AddError(
-            Loc::Format("Plan.EmptyProfile", "%s: profile \"%s\" has no cells checked.", file, AProfile.Name()));
+            Loc::FormatBoth("Plan.EmptyProfile", "%s: profile \"%s\" has no cells checked.", file, AProfile.Name()));
     if (AMode != TBuildMode::bmClean)
         for (const auto& finding : ASettings.Problems())
-            APlan.AddError(Loc::Format("Plan.VersionProblem", "%s: %s", file, finding.Translated(Loc::Text)));
+            APlan.AddError(Loc::FormatBoth("Plan.VersionProblem", "%s: %s", file, BilingualText(finding)));
     for (const auto& cell : AProfile.Cells()) {
         TBuildStep step{.ProjectFile = AProject.GetFileName(),
                         .Platform = cell.Platform,
@@ -155,12 +155,12 @@ void TBuildPlanner::AddProjectSteps(TBuildPlan& APlan, IOTAProject& AProject, co
                         .VersionOnly = AProfile.VersionOnly()};
         bool failed = false;
         for (const auto& problem : project.CellProblems(cell.Platform, cell.Config)) {
-            APlan.AddError(Loc::Format("Plan.CellProblem", "%s: %s", file, problem));
+            APlan.AddError(Loc::FormatBoth("Plan.CellProblem", "%s: %s", file, problem));
             failed = true;
         }
         if (!step.VersionOnly && !IsWindowsPlatform(cell.Platform))
             CheckRemotePlatform(APlan, file, cell.Platform, failed);
-        if (std::string reason;
+        if (Loc::TBilingual reason;
             !step.VersionOnly && !failed && project.RefusesHost(cell.Platform, cell.Config, reason)) {
             APlan.AddError(reason);
             failed = true;
@@ -195,8 +195,8 @@ void TBuildPlanner::CommitCounters(TBuildPlan& APlan, TBuildMode AMode, IOTAProj
         if (known == projects.end()) {
             auto project = FindOpenProject(step.ProjectFile);
             if (!project) {
-                APlan.AddError(Loc::Format("Run.ProjectClosed", "Project %s is no longer open.",
-                                           ExtractFileName(step.ProjectFile)));
+                APlan.AddError(Loc::FormatBoth("Run.ProjectClosed", "Project %s is no longer open.",
+                                               ExtractFileName(step.ProjectFile)));
                 return;
             }
             auto settings = std::make_unique<TProjectSettings>();
@@ -216,7 +216,7 @@ void TBuildPlanner::CommitCounters(TBuildPlan& APlan, TBuildMode AMode, IOTAProj
     TFindings findings;
     if (!ComputeStepVersions(inputs, ASettings, AMode == TBuildMode::bmBuild, results, findings)) {
         for (const auto& finding : findings)
-            APlan.AddError(Loc::Format("Plan.VersionError", "Version: %s", finding.Translated(Loc::Text)));
+            APlan.AddError(Loc::FormatBoth("Plan.VersionError", "Version: %s", BilingualText(finding)));
         return;
     }
 
@@ -234,8 +234,8 @@ void TBuildPlanner::CommitCounters(TBuildPlan& APlan, TBuildMode AMode, IOTAProj
             try {
                 entry.Value = ResolveVerInfoValue(entry.Value, context);
             } catch (const EAnvilorError& error) {
-                APlan.AddError(Loc::Format("Plan.VersionProblem", "%s: %s", ExtractFileName(step.ProjectFile),
-                                           error.Translated(Loc::Text)));
+                APlan.AddError(Loc::FormatBoth("Plan.VersionProblem", "%s: %s", ExtractFileName(step.ProjectFile),
+                                               error.Bilingual()));
                 failed = true;
             }
     }
@@ -246,7 +246,7 @@ void TBuildPlanner::CommitCounters(TBuildPlan& APlan, TBuildMode AMode, IOTAProj
     bool blocked = false;
     const auto block = [&](const IOTAModule& AModule, const TProfileSettings& ASettingsOf) {
         if (auto blocker = FStore.WriteBlocker(AModule, ASettingsOf.CanSave(), ASettingsOf.SchemaVersion());
-            !blocker.empty()) {
+            !blocker.English.empty()) {
             APlan.AddError(std::move(blocker));
             blocked = true;
         }

@@ -36,15 +36,16 @@ public:
     const std::string& Title() const { return FTitle; }
     void AddStep(TBuildStep AStep) { FSteps.push_back(std::move(AStep)); }
     void SetStep(size_t AIndex, TBuildStep AStep) { FSteps.at(AIndex) = std::move(AStep); }
-    void AddError(std::string AText) { FErrors.push_back(std::move(AText)); }
+    void AddError(Loc::TBilingual AText) { FErrors.push_back(std::move(AText)); }
     const std::vector<TBuildStep>& Steps() const { return FSteps; }
-    const TStringList& Errors() const { return FErrors; }
+    /// Shown in the window, answered to agents in English.
+    const std::vector<Loc::TBilingual>& Errors() const { return FErrors; }
     bool CanRun() const { return !FSteps.empty() && FErrors.empty(); }
 
 private:
     std::string FTitle;
     std::vector<TBuildStep> FSteps;
-    TStringList FErrors;
+    std::vector<Loc::TBilingual> FErrors;
 };
 
 /// The IDE's main project group; null without one.

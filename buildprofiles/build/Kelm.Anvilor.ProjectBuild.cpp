@@ -51,11 +51,12 @@ auto ChangeOptions(IOTAProject& AProject, const TChange& AChange)
     return result;
 }
 
-std::string RestoreOutcome(bool ARestored)
+Loc::TBilingual RestoreOutcome(bool ARestored)
 {
-    return ARestored ? Loc::Text("Build.VersionUnchanged", "The project options are unchanged.")
-                     : Loc::Text("Build.VersionNotRestored",
-                                 "Restoring the previous values failed - check the version in the project options.");
+    return ARestored ? Loc::FormatBoth("Build.VersionUnchanged", "The project options are unchanged.")
+                     : Loc::FormatBoth("Build.VersionNotRestored",
+                                       "Restoring the previous values failed - check the version in the project "
+                                       "options.");
 }
 
 } // namespace
@@ -119,16 +120,17 @@ bool TBuildProject::IsHostPackage() const
     return IsHostName(FProject->GetFileName());
 }
 
-bool TBuildProject::RefusesHost(std::string_view APlatform, std::string_view AConfig, std::string& AReason) const
+bool TBuildProject::RefusesHost(std::string_view APlatform, std::string_view AConfig, Loc::TBilingual& AReason) const
 {
-    AReason.clear();
+    AReason = {};
     if (!IsHostPackage())
         return false;
-    AReason = Loc::Format("Build.HostNeverBuilt",
-                          "%s: %s/%s not built - no run builds, cleans or links the host package, in any folder and "
-                          "on any platform: when a package of its name is written, the IDE unloads the loaded one. "
-                          "For the host package only a profile that sets the version information only can be used.",
-                          FileName(), APlatform, AConfig);
+    AReason =
+        Loc::FormatBoth("Build.HostNeverBuilt",
+                        "%s: %s/%s not built - no run builds, cleans or links the host package, in any folder and "
+                        "on any platform: when a package of its name is written, the IDE unloads the loaded one. "
+                        "For the host package only a profile that sets the version information only can be used.",
+                        FileName(), APlatform, AConfig);
     return true;
 }
 
@@ -173,27 +175,28 @@ TPlatformState TBuildProject::PlatformState(std::string_view APlatform, std::str
     return TPlatformState::psUnsupported;
 }
 
-TStringArray TBuildProject::CellProblems(std::string_view APlatform, std::string_view AConfig) const
+std::vector<Loc::TBilingual> TBuildProject::CellProblems(std::string_view APlatform, std::string_view AConfig) const
 {
-    TStringArray problems;
+    std::vector<Loc::TBilingual> problems;
     const auto config = Trim(AConfig);
     if (!IndexOfText(ConfigurationNames(), config)) {
         if (SameText(config, BaseConfigurationName()))
-            problems.push_back(Loc::Format("Cell.ConfigIsBase",
-                                           "\"%s\" is the common base of all configurations and is not built on its "
-                                           "own.",
-                                           AConfig));
+            problems.push_back(
+                Loc::FormatBoth("Cell.ConfigIsBase",
+                                "\"%s\" is the common base of all configurations and is not built on its "
+                                "own.",
+                                AConfig));
         else
-            problems.push_back(Loc::Format("Cell.ConfigMissing", "configuration \"%s\" does not exist.", AConfig));
+            problems.push_back(Loc::FormatBoth("Cell.ConfigMissing", "configuration \"%s\" does not exist.", AConfig));
     }
     std::string match;
     switch (PlatformState(APlatform, match)) {
     case TPlatformState::psDisabled:
-        problems.push_back(Loc::Format("Cell.PlatformDisabled", "platform \"%s\" is not enabled.", APlatform));
+        problems.push_back(Loc::FormatBoth("Cell.PlatformDisabled", "platform \"%s\" is not enabled.", APlatform));
         break;
     case TPlatformState::psUnsupported:
-        problems.push_back(Loc::Format("Cell.PlatformUnsupported",
-                                       "platform \"%s\" is not supported by this project type.", APlatform));
+        problems.push_back(Loc::FormatBoth("Cell.PlatformUnsupported",
+                                           "platform \"%s\" is not supported by this project type.", APlatform));
         break;
     default:
         break;
@@ -217,19 +220,20 @@ TRef<IOTABuildConfiguration> TBuildProject::ResolveCell(std::string_view APlatfo
 {
     if (!FConfigs)
         throw EAnvilorError(
-            Loc::Format("Build.NoConfigurations", "Project %s exposes no build configurations.", FileName()));
+            Loc::FormatBoth("Build.NoConfigurations", "Project %s exposes no build configurations.", FileName()));
     auto configuration = FindConfiguration(AConfig);
     if (!configuration)
-        throw EAnvilorError(Loc::Format("Build.UnknownConfig", "No configuration \"%s\" in %s. Available: %s", AConfig,
-                                        FileName(), Join(ConfigurationNames(), ", ")));
+        throw EAnvilorError(Loc::FormatBoth("Build.UnknownConfig", "No configuration \"%s\" in %s. Available: %s",
+                                            AConfig, FileName(), Join(ConfigurationNames(), ", ")));
     switch (PlatformState(APlatform, APlatformMatch)) {
     case TPlatformState::psDisabled:
-        throw EAnvilorError(Loc::Format("Build.PlatformDisabled", "Platform \"%s\" is not enabled in %s. Enabled: %s",
-                                        APlatform, FileName(), Join(EnabledPlatforms(), ", ")));
+        throw EAnvilorError(Loc::FormatBoth("Build.PlatformDisabled",
+                                            "Platform \"%s\" is not enabled in %s. Enabled: %s", APlatform, FileName(),
+                                            Join(EnabledPlatforms(), ", ")));
     case TPlatformState::psUnsupported:
-        throw EAnvilorError(Loc::Format("Build.PlatformUnsupported",
-                                        "Project %s does not support platform \"%s\". Enabled: %s", FileName(),
-                                        APlatform, Join(EnabledPlatforms(), ", ")));
+        throw EAnvilorError(Loc::FormatBoth("Build.PlatformUnsupported",
+                                            "Project %s does not support platform \"%s\". Enabled: %s", FileName(),
+                                            APlatform, Join(EnabledPlatforms(), ", ")));
     default:
         return configuration;
     }
@@ -250,14 +254,14 @@ TBuildVersion TBuildProject::NodeVersion(std::string_view APlatform, std::string
 TBuildCellResult TBuildProject::Build(std::string_view APlatform, std::string_view AConfig, TBuildMode AMode)
 {
     TBuildCellResult result;
-    if (std::string reason; RefusesHost(APlatform, AConfig, reason))
+    if (Loc::TBilingual reason; RefusesHost(APlatform, AConfig, reason))
         throw EAnvilorError(reason);
     std::string platform;
     const auto configuration = ResolveCell(APlatform, AConfig, platform);
     const auto builder = FProject->GetProjectBuilder();
     if (!builder)
         throw EAnvilorError(
-            Loc::Format("Build.NoBuilder", "Project %s cannot be built (no project builder).", FileName()));
+            Loc::FormatBoth("Build.NoBuilder", "Project %s cannot be built (no project builder).", FileName()));
 
     const auto activeConfig = FConfigs->GetActiveConfigurationName();
     const auto activePlatform = FProject->GetCurrentPlatform();
@@ -299,15 +303,15 @@ TBuildCellResult TBuildProject::Build(std::string_view APlatform, std::string_vi
     const auto options = FProject->GetProjectOptions();
     const auto target = options ? options->GetTargetName() : std::string();
     if (IsHostName(target))
-        throw EAnvilorError(Loc::Format("Build.HostTarget",
-                                        "%s: %s/%s not built - the target file %s carries the name of the host "
-                                        "package, which no run builds.",
-                                        FileName(), APlatform, AConfig, target));
+        throw EAnvilorError(Loc::FormatBoth("Build.HostTarget",
+                                            "%s: %s/%s not built - the target file %s carries the name of the host "
+                                            "package, which no run builds.",
+                                            FileName(), APlatform, AConfig, target));
     if (IsFileLocked(target))
-        throw EAnvilorError(Loc::Format("Build.TargetLocked",
-                                        "Target file %s is in use (for example a loaded plugin) and cannot be "
-                                        "replaced - nothing was built.",
-                                        target));
+        throw EAnvilorError(Loc::FormatBoth("Build.TargetLocked",
+                                            "Target file %s is in use (for example a loaded plugin) and cannot be "
+                                            "replaced - nothing was built.",
+                                            target));
 
     const auto started = std::chrono::steady_clock::now();
     result.Success = builder->BuildProject(CompileModeOf(AMode), false, true);
@@ -330,16 +334,16 @@ void TBuildProject::ApplyVersion(std::string_view APlatform, std::string_view AC
         return;
     const auto cause =
         result.Dropped
-            ? Loc::Format("Build.VersionDropped",
-                          "%s: %s/%s not built - the version information %s does not take effect there, the build "
-                          "would use %s. The IDE drops a value that equals the one it inherits from the parent "
-                          "configuration, although MSBuild does not apply that one to this configuration.",
-                          FileName(), APlatform, AConfig, result.Wanted, result.Mismatch)
-            : Loc::Format("Build.VersionNoNode",
-                          "%s: %s/%s not built - the version information %s does not take effect there, the build "
-                          "would use %s. The configuration has no node of its own for this platform yet (the IDE "
-                          "creates it when the combination is selected), so its version block cannot be set.",
-                          FileName(), APlatform, AConfig, result.Wanted, result.Mismatch);
+            ? Loc::FormatBoth("Build.VersionDropped",
+                              "%s: %s/%s not built - the version information %s does not take effect there, the build "
+                              "would use %s. The IDE drops a value that equals the one it inherits from the parent "
+                              "configuration, although MSBuild does not apply that one to this configuration.",
+                              FileName(), APlatform, AConfig, result.Wanted, result.Mismatch)
+            : Loc::FormatBoth("Build.VersionNoNode",
+                              "%s: %s/%s not built - the version information %s does not take effect there, the build "
+                              "would use %s. The configuration has no node of its own for this platform yet (the IDE "
+                              "creates it when the combination is selected), so its version block cannot be set.",
+                              FileName(), APlatform, AConfig, result.Wanted, result.Mismatch);
     throw EAnvilorError(cause + " " + RestoreOutcome(result.Restored));
 }
 
@@ -348,12 +352,13 @@ void TBuildProject::ResetVersions(const TResetPlan& APlan)
     const auto result = ChangeOptions(*FProject, [&] { return ApplyResetPlan(FConfigs.Get(), APlan); });
     if (result.Mismatch.empty())
         return;
-    throw EAnvilorError(Loc::Format("Reset.Dropped",
-                                    "%s: the version values were not reset - afterwards the build would use %s instead "
-                                    "of %s. The IDE drops a value that equals the one it inherits from the parent "
-                                    "configuration, although MSBuild does not apply that one to this configuration.",
-                                    FileName(), result.Mismatch, result.Wanted) +
-                        " " + RestoreOutcome(result.Restored));
+    throw EAnvilorError(
+        Loc::FormatBoth("Reset.Dropped",
+                        "%s: the version values were not reset - afterwards the build would use %s instead "
+                        "of %s. The IDE drops a value that equals the one it inherits from the parent "
+                        "configuration, although MSBuild does not apply that one to this configuration.",
+                        FileName(), result.Mismatch, result.Wanted) +
+        " " + RestoreOutcome(result.Restored));
 }
 
 } // namespace Kelm::Anvilor

@@ -57,7 +57,7 @@ public:
     IOTAProject& Project() const { return *FProject; }
 
     bool IsHostPackage() const;
-    bool RefusesHost(std::string_view APlatform, std::string_view AConfig, std::string& AReason) const;
+    bool RefusesHost(std::string_view APlatform, std::string_view AConfig, Loc::TBilingual& AReason) const;
     /// Without the base, in the collection's order.
     TStringArray ConfigurationNames() const;
     std::string BaseConfigurationName() const;
@@ -65,7 +65,7 @@ public:
     /// AMatch receives the IDE's spelling of an enabled or supported platform.
     TPlatformState PlatformState(std::string_view APlatform, std::string& AMatch) const;
     /// Translated; empty when the cell can be built.
-    TStringArray CellProblems(std::string_view APlatform, std::string_view AConfig) const;
+    std::vector<Loc::TBilingual> CellProblems(std::string_view APlatform, std::string_view AConfig) const;
 
     TBuildCellResult Build(std::string_view APlatform, std::string_view AConfig, TBuildMode AMode);
     TBuildVersion NodeVersion(std::string_view APlatform, std::string_view AConfig) const;

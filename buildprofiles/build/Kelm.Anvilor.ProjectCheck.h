@@ -9,11 +9,13 @@
 
 namespace Kelm::Anvilor {
 
-TStringList CheckProject(IOTAProject& AProject, const TProjectSettings& ASettings);
+std::vector<Loc::TBilingual> CheckProject(IOTAProject& AProject, const TProjectSettings& ASettings);
 
 /// Loads the settings and answers the notes to show beside them: the problems of the stored section, then the remarks
 /// on the settings against the project or group.
-TStringList LoadWithNotes(const TSettingsStore& AStore, IOTAProject& AProject, TProjectSettings& ASettings);
-TStringList LoadWithNotes(const TSettingsStore& AStore, IOTAProjectGroup& AGroup, TGroupSettings& ASettings);
+std::vector<Loc::TBilingual> LoadWithNotes(const TSettingsStore& AStore, IOTAProject& AProject,
+                                           TProjectSettings& ASettings);
+std::vector<Loc::TBilingual> LoadWithNotes(const TSettingsStore& AStore, IOTAProjectGroup& AGroup,
+                                           TGroupSettings& ASettings);
 
 } // namespace Kelm::Anvilor

@@ -20,9 +20,7 @@ namespace {
 Loc::TBilingual ErrorText(const std::exception& AError)
 {
     if (const auto* anvilor = dynamic_cast<const EAnvilorError*>(&AError))
-        return {anvilor->Translated(Loc::Text), anvilor->Translated([](std::string_view, std::string_view AEnglish) {
-                    return Loc::English(AEnglish);
-                })};
+        return anvilor->Bilingual();
     return Loc::Untranslated(AError.what());
 }
 
@@ -61,10 +59,10 @@ TBuildRun::~TBuildRun()
 void TBuildRun::Start(const TBuildPlan& APlan, bool AStopOnError, TRef<IInterface> ATriggerHold)
 {
     if (FRunning)
-        throw EAnvilorError(Loc::Text("Run.AlreadyRunning", "A build run is already in progress."));
+        throw EAnvilorError(Loc::FormatBoth("Run.AlreadyRunning", "A build run is already in progress."));
     if (!APlan.CanRun())
-        throw EAnvilorError(
-            Loc::Text("Run.NotStartable", "The plan cannot start - the pre-check found problems or it has no steps."));
+        throw EAnvilorError(Loc::FormatBoth(
+            "Run.NotStartable", "The plan cannot start - the pre-check found problems or it has no steps."));
     FTitle = APlan.Title();
     FResults.clear();
     for (const auto& step : APlan.Steps())
@@ -182,7 +180,7 @@ void TBuildRun::BuildStep(TStepResult& AResult)
     const auto project = FindOpenProject(step.ProjectFile);
     if (!project)
         throw EAnvilorError(
-            Loc::Format("Run.ProjectClosed", "Project %s is no longer open.", ExtractFileName(step.ProjectFile)));
+            Loc::FormatBoth("Run.ProjectClosed", "Project %s is no longer open.", ExtractFileName(step.ProjectFile)));
     TBuildProject build(project);
     if (step.Mode != TBuildMode::bmClean && (step.Version.Apply || !step.VerInfo.empty()))
         build.ApplyVersion(step.Platform, step.Config, step.Version.Apply, step.Version.Version, step.VerInfo,

@@ -94,8 +94,8 @@ TOptionsChain OptionsChain(IOTABuildConfiguration* AConfiguration, std::string_v
 {
     if (!AConfiguration || !AConfiguration->GetPlatform().empty())
         throw EAnvilorError(
-            Loc::Text("Version.ChainNeedsConfig",
-                      "Internal error: the options chain of a build cell must start at a configuration."));
+            Loc::FormatBoth("Version.ChainNeedsConfig",
+                            "Internal error: the options chain of a build cell must start at a configuration."));
     const auto platformNode = [&](IOTABuildConfiguration& AConfig) -> TRef<IOTABuildConfiguration> {
         const auto wanted = Trim(APlatform);
         if (wanted.empty())

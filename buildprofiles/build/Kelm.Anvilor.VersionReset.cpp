@@ -411,9 +411,9 @@ TVersionResetResult ApplyResetPlan(IOTAProjectOptionsConfigurations* AConfigs, c
         if (node && !planned.Platform.empty())
             node = PlatformNode(*node, planned.Platform);
         if (!node)
-            throw EAnvilorError(Loc::Format("Reset.NodeMissing",
-                                            "The project has no options node %s %s - the preview is out of date.",
-                                            planned.Config, planned.Platform));
+            throw EAnvilorError(Loc::FormatBoth("Reset.NodeMissing",
+                                                "The project has no options node %s %s - the preview is out of date.",
+                                                planned.Config, planned.Platform));
         snapshots.emplace_back(node, Snapshot(*node));
     }
     try {
@@ -433,9 +433,9 @@ TVersionResetResult ApplyResetPlan(IOTAProjectOptionsConfigurations* AConfigs, c
     } catch (const std::exception& error) {
         if (!RestoreAll(snapshots))
             throw EAnvilorError(std::string(error.what()) + " " +
-                                Loc::Text("Build.VersionNotRestored",
-                                          "Restoring the previous values failed - check the version in the project "
-                                          "options."));
+                                Loc::FormatBoth("Build.VersionNotRestored",
+                                                "Restoring the previous values failed - check the version in the "
+                                                "project options."));
         throw;
     }
     result.Changed = std::ranges::any_of(snapshots, [](const auto& AEntry) {

@@ -149,6 +149,11 @@ std::string EAnvilorError::Translated(const TFindingTranslator& ATranslator) con
     return FHasFinding ? FFinding.Translated(ATranslator) : Message();
 }
 
+std::string EAnvilorError::English() const
+{
+    return FHasFinding ? FFinding.Text() : !FEnglish.empty() ? FEnglish : Message();
+}
+
 void AddFinding(TFindings& AFindings, const TFinding& AFinding)
 {
     const std::string text = AFinding.Text();

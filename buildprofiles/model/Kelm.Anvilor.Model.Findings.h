@@ -2,6 +2,7 @@
 // it into the user's language, keyed "Finding." plus the kind's name without "fk". Main thread, like all of the model.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/runtime/Exceptions.h"
 
 #include <functional>
@@ -91,6 +92,12 @@ struct TFinding
     bool operator==(const TFinding&) const = default;
 };
 
+/// As the windows show it, and in English.
+inline Loc::TBilingual BilingualText(const TFinding& AFinding)
+{
+    return {AFinding.Translated(Loc::Text), AFinding.Text()};
+}
+
 std::string FindingKindName(TFindingKind AKind);
 std::string FindingEnglishText(TFindingKind AKind);
 
@@ -98,14 +105,21 @@ class EAnvilorError : public Exception
 {
 public:
     using Exception::Exception;
+    /// The message in the windows' language, with the English that agents are answered.
+    explicit EAnvilorError(const Loc::TBilingual& AText) : Exception(AText.Shown), FEnglish(AText.English) {}
     static EAnvilorError CreateFinding(const TFinding& AFinding);
 
     bool HasFinding() const { return FHasFinding; }
     const TFinding& Finding() const { return FFinding; }
     std::string Translated(const TFindingTranslator& ATranslator) const;
+    /// The finding's English text, the English given with the message, or else the message as it is.
+    std::string English() const;
+    /// As the windows show it, and in English.
+    Loc::TBilingual Bilingual() const { return {Translated(Loc::Text), English()}; }
 
 private:
     TFinding FFinding;
+    std::string FEnglish;
     bool FHasFinding = false;
 };
 

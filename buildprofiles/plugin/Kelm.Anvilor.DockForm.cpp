@@ -140,12 +140,13 @@ public:
     }
 
     /// Takes the plan over.
-    bool StartRun(std::unique_ptr<TBuildPlan> APlan, bool AStopOnError, TRef<IInterface> AHold, TStringList& AErrors)
+    bool StartRun(std::unique_ptr<TBuildPlan> APlan, bool AStopOnError, TRef<IInterface> AHold,
+                  std::vector<Loc::TBilingual>& AErrors)
     {
         const auto plan = std::move(APlan);
         bool started = false;
         if (FRun->Running())
-            AErrors = {Loc::Text("Dock.RunActive", "A build run is already active.")};
+            AErrors = {Loc::FormatBoth("Dock.RunActive", "A build run is already active.")};
         else if (plan->CanRun()) {
             FRun->Start(*plan, AStopOnError, std::move(AHold));
             FRunId = ++RunCounter;
@@ -156,8 +157,9 @@ public:
             }
             started = true;
         } else
-            AErrors = plan->Errors().empty() ? TStringList{Loc::Text("Dock.PlanEmpty", "The profile has no steps.")}
-                                             : plan->Errors();
+            AErrors = plan->Errors().empty()
+                          ? std::vector{Loc::FormatBoth("Dock.PlanEmpty", "The profile has no steps.")}
+                          : plan->Errors();
         UpdateState();
         return started;
     }
@@ -348,7 +350,7 @@ private:
     }
 
     /// The caption counts the notes, and its hint lists them.
-    void ShowProfiles(TLabel& ACaption, std::string AText, const TStringList& ANotes, TListView& AList,
+    void ShowProfiles(TLabel& ACaption, std::string AText, const std::vector<Loc::TBilingual>& ANotes, TListView& AList,
                       const TProfileRows& ARows)
     {
         const auto notes = static_cast<int>(ANotes.size());
@@ -356,7 +358,7 @@ private:
             AText += Loc::FormatCount("Dock.MessageCount", notes, " - %d note, see tooltip", " - %d notes, see tooltip",
                                       notes);
         ACaption.SetCaption(AText);
-        ACaption.SetHint(NotesHint(ANotes));
+        ACaption.SetHint(NotesHint(Loc::ShownOf(ANotes)));
         FillProfiles(AList, ARows);
         UpdateState();
     }
@@ -422,9 +424,11 @@ private:
         std::unique_ptr<TBuildPlan> plan;
         if (!ShowingRefusal([&] { plan = APlan(); }))
             return;
-        TStringList errors;
+        std::vector<Loc::TBilingual> errors;
         if (!StartRun(std::move(plan), chkStopOnError.Checked(), nullptr, errors))
-            MessageDlg(Loc::Text("Dock.PlanRefused", "The run cannot start:") + "\n\n" + Join(errors, "\n"), mtWarning);
+            MessageDlg(Loc::Text("Dock.PlanRefused", "The run cannot start:") + "\n\n" +
+                           Join(Loc::ShownOf(errors), "\n"),
+                       mtWarning);
     }
 
     void EditProject()
@@ -625,11 +629,12 @@ bool RunActive(int& ARunId)
     return true;
 }
 
-int StartRun(std::unique_ptr<TBuildPlan> APlan, bool AStopOnError, TRef<IInterface> ATriggerHold, TStringList& AErrors)
+int StartRun(std::unique_ptr<TBuildPlan> APlan, bool AStopOnError, TRef<IInterface> ATriggerHold,
+             std::vector<Loc::TBilingual>& AErrors)
 {
     AErrors.clear();
     if (!CurrentFrame) {
-        AErrors = {Loc::Text("Dock.NoWindow", "The Anvilor window is not open.")};
+        AErrors = {Loc::FormatBoth("Dock.NoWindow", "The Anvilor window is not open.")};
         return 0;
     }
     return CurrentFrame->StartRun(std::move(APlan), AStopOnError, std::move(ATriggerHold), AErrors)

@@ -29,7 +29,9 @@ TBuildRun* CurrentRun(int& ARunId);
 /// True with the id while the current run is running.
 bool RunActive(int& ARunId);
 /// Takes the plan over. The new run's id, or 0 with the reasons in AErrors.
-int StartRun(std::unique_ptr<TBuildPlan> APlan, bool AStopOnError, TRef<IInterface> ATriggerHold, TStringList& AErrors);
+/// AErrors says why a run did not start, as the window shows it and as agents read it.
+int StartRun(std::unique_ptr<TBuildPlan> APlan, bool AStopOnError, TRef<IInterface> ATriggerHold,
+             std::vector<Loc::TBilingual>& AErrors);
 /// False when no run is running.
 bool CancelRun();
 

@@ -53,7 +53,7 @@ std::string Guarded(const std::function<std::string()>& ACall)
     } catch (const EServiceRefused& refusal) {
         return ErrorJson(refusal.what(), refusal.Errors());
     } catch (const EAnvilorError& error) {
-        return ErrorJson(error.what());
+        return ErrorJson(error.English());
     } catch (const std::exception& error) {
         return ErrorJson(DescribeException(error));
     }
@@ -187,9 +187,9 @@ public:
                 throw EServiceRefused("The Anvilor window could not be opened.");
             auto plan = target.IsGroup() ? TBuildPlanner().PlanGroup(*target.Group, name, *mode)
                                          : TBuildPlanner().PlanProject(*target.Project, name, *mode);
-            TStringList errors;
+            std::vector<Loc::TBilingual> errors;
             if (DockWindow::StartRun(std::move(plan), AStopOnError, TriggerHold(), errors) == 0)
-                throw EServiceRefused(Format("Profile \"%s\" cannot start.", name), errors);
+                throw EServiceRefused(Format("Profile \"%s\" cannot start.", name), Loc::EnglishOf(errors));
             return StatusAnswer();
         });
     }
@@ -301,12 +301,12 @@ private:
             TGroupSettings settings;
             const auto notes = LoadWithNotes(FStore, *ATarget.Group, settings);
             json.WriteGroupList(answer, settings, GroupOffers(*ATarget.Group));
-            json.WriteNotes(answer, notes);
+            json.WriteNotes(answer, Loc::EnglishOf(notes));
         } else {
             TProjectSettings settings;
             const auto notes = LoadWithNotes(FStore, *ATarget.Project, settings);
             json.WriteProjectList(answer, settings, ProjectOfferOf(*ATarget.Project));
-            json.WriteNotes(answer, notes);
+            json.WriteNotes(answer, Loc::EnglishOf(notes));
         }
         return answer;
     }
@@ -321,14 +321,14 @@ private:
             const auto name = StoredName(ATarget, settings, AName);
             answer.Add("profile", name);
             json.WriteGroupProfile(answer, settings, *settings.FindProfile(name), GroupOffers(*ATarget.Group));
-            json.WriteNotes(answer, notes);
+            json.WriteNotes(answer, Loc::EnglishOf(notes));
         } else {
             TProjectSettings settings;
             const auto notes = LoadWithNotes(FStore, *ATarget.Project, settings);
             const auto name = StoredName(ATarget, settings, AName);
             answer.Add("profile", name);
             json.WriteProjectProfile(answer, settings, *settings.FindProfile(name), ProjectOfferOf(*ATarget.Project));
-            json.WriteNotes(answer, notes);
+            json.WriteNotes(answer, Loc::EnglishOf(notes));
         }
         return answer;
     }

@@ -19,7 +19,7 @@ TRef<IOTAProjectFileStorage> FileStorage()
 {
     const auto storage = IdeService<IOTAProjectFileStorage>();
     if (!storage)
-        throw EAnvilorError(Loc::Text("Store.NoFileStorage", "The IDE does not offer project file storage."));
+        throw EAnvilorError(Loc::FormatBoth("Store.NoFileStorage", "The IDE does not offer project file storage."));
     return storage;
 }
 
@@ -28,9 +28,12 @@ TXmlElement FetchSection(IOTAModule& AModule)
     return FileStorage()->GetProjectStorageNode(AModule, SectionName);
 }
 
-TStringList TranslatedFindings(const TSettingsXml& AXml)
+std::vector<Loc::TBilingual> TranslatedFindings(const TSettingsXml& AXml)
 {
-    return FindingTexts(AXml.Findings(), Loc::Text);
+    std::vector<Loc::TBilingual> texts;
+    for (const auto& finding : AXml.Findings())
+        texts.push_back(BilingualText(finding));
+    return texts;
 }
 
 /// Writes the section with AWrite, or removes it for empty settings; marks the module modified when anything changed.
@@ -50,32 +53,33 @@ void SaveSection(const TSettingsStore& AStore, IOTAModule& AModule, const TProfi
     if (!section)
         section = FileStorage()->AddNewSection(AModule, SectionName);
     if (!section)
-        throw EAnvilorError(Loc::Format("Store.SectionFailed", "The IDE did not create the settings section in %s.",
-                                        ExtractFileName(AModule.GetFileName())));
+        throw EAnvilorError(Loc::FormatBoth("Store.SectionFailed", "The IDE did not create the settings section in %s.",
+                                            ExtractFileName(AModule.GetFileName())));
     AWrite(TSettingsXml(), section);
     AModule.MarkModified();
 }
 
 } // namespace
 
-std::string TSettingsStore::WriteBlocker(const IOTAModule& AModule, bool ACanSave, int ASchemaVersion) const
+Loc::TBilingual TSettingsStore::WriteBlocker(const IOTAModule& AModule, bool ACanSave, int ASchemaVersion) const
 {
     if (ACanSave)
         return {};
-    return Loc::Format("Store.NewerSchema",
-                       "The Anvilor settings in %s were written by a newer Anvilor (schema %d, this one writes %d) and "
-                       "are not overwritten.",
-                       ExtractFileName(AModule.GetFileName()), ASchemaVersion, CurrentSchemaVersion);
+    return Loc::FormatBoth(
+        "Store.NewerSchema",
+        "The Anvilor settings in %s were written by a newer Anvilor (schema %d, this one writes %d) and "
+        "are not overwritten.",
+        ExtractFileName(AModule.GetFileName()), ASchemaVersion, CurrentSchemaVersion);
 }
 
-TStringList TSettingsStore::LoadProject(IOTAProject& AProject, TProjectSettings& ASettings) const
+std::vector<Loc::TBilingual> TSettingsStore::LoadProject(IOTAProject& AProject, TProjectSettings& ASettings) const
 {
     TSettingsXml xml;
     xml.ReadProject(FetchSection(AProject), ASettings);
     return TranslatedFindings(xml);
 }
 
-TStringList TSettingsStore::LoadGroup(IOTAProjectGroup& AGroup, TGroupSettings& ASettings) const
+std::vector<Loc::TBilingual> TSettingsStore::LoadGroup(IOTAProjectGroup& AGroup, TGroupSettings& ASettings) const
 {
     TSettingsXml xml;
     xml.ReadGroup(FetchSection(AGroup), ASettings);
@@ -94,25 +98,25 @@ void TSettingsStore::SaveGroup(IOTAProjectGroup& AGroup, const TGroupSettings& A
                 [&](const TSettingsXml& AXml, const TXmlElement& ASection) { AXml.WriteGroup(ASettings, ASection); });
 }
 
-TStringList TSettingsStore::CheckGroup(IOTAProjectGroup& AGroup, const TGroupSettings& ASettings) const
+std::vector<Loc::TBilingual> TSettingsStore::CheckGroup(IOTAProjectGroup& AGroup, const TGroupSettings& ASettings) const
 {
-    TStringList remarks;
+    std::vector<Loc::TBilingual> remarks;
     TProjectSettings scratch;
     for (int index = 0; index < ASettings.ProfileCount(); ++index) {
         const TGroupProfile& profile = ASettings.ProfileAt(index);
         for (const TGroupItem& item : profile.Items()) {
             const TRef<IOTAProject> project = FindGroupProject(AGroup, item.ProjectPath);
             if (!project) {
-                remarks.push_back(Loc::Format("Check.ProjectMissing",
-                                              "Group profile \"%s\": project %s is not in the group.", profile.Name(),
-                                              item.ProjectPath));
+                remarks.push_back(Loc::FormatBoth("Check.ProjectMissing",
+                                                  "Group profile \"%s\": project %s is not in the group.",
+                                                  profile.Name(), item.ProjectPath));
                 continue;
             }
             LoadProject(*project, scratch);
             if (!scratch.FindProfile(item.ProfileName))
-                remarks.push_back(Loc::Format("Check.ProfileMissing",
-                                              "Group profile \"%s\": project %s has no profile \"%s\".", profile.Name(),
-                                              item.ProjectPath, item.ProfileName));
+                remarks.push_back(Loc::FormatBoth("Check.ProfileMissing",
+                                                  "Group profile \"%s\": project %s has no profile \"%s\".",
+                                                  profile.Name(), item.ProjectPath, item.ProfileName));
         }
     }
     return remarks;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "buildprofiles/model/Kelm.Anvilor.Model.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 
 #include "platform/ide/Project.h"
 
@@ -15,17 +16,17 @@ class TSettingsStore
 {
 public:
     /// Empty when ACanSave; otherwise why settings of that schema are not written into the module.
-    std::string WriteBlocker(const IOTAModule& AModule, bool ACanSave, int ASchemaVersion) const;
+    Loc::TBilingual WriteBlocker(const IOTAModule& AModule, bool ACanSave, int ASchemaVersion) const;
 
     /// The settings are cleared first; the section's problems come back translated, in the order they arose.
-    TStringList LoadProject(IOTAProject& AProject, TProjectSettings& ASettings) const;
-    TStringList LoadGroup(IOTAProjectGroup& AGroup, TGroupSettings& ASettings) const;
+    std::vector<Loc::TBilingual> LoadProject(IOTAProject& AProject, TProjectSettings& ASettings) const;
+    std::vector<Loc::TBilingual> LoadGroup(IOTAProjectGroup& AGroup, TGroupSettings& ASettings) const;
     /// Empty settings remove the section. Throws `EAnvilorError` for settings of a newer schema, changing nothing.
     void SaveProject(IOTAProject& AProject, const TProjectSettings& ASettings) const;
     void SaveGroup(IOTAProjectGroup& AGroup, const TGroupSettings& ASettings) const;
 
     /// Remarks on group items whose project is not in the group or has no profile of that name.
-    TStringList CheckGroup(IOTAProjectGroup& AGroup, const TGroupSettings& ASettings) const;
+    std::vector<Loc::TBilingual> CheckGroup(IOTAProjectGroup& AGroup, const TGroupSettings& ASettings) const;
 
     /// Relative to the group file's folder, with backslashes, as group items store it.
     std::string RelativeProjectPath(const IOTAProjectGroup& AGroup, const IOTAProject& AProject) const;

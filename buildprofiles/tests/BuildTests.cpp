@@ -23,6 +23,7 @@ using namespace Kelm::Anvilor;
 using namespace Kelm::Testing;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 
 namespace {
 
@@ -137,11 +138,11 @@ TEST_F(AnvilorBuild, CellsNameWhatKeepsThemFromBeingBuilt)
 {
     const TBuildProject project(&Project());
     EXPECT_THAT(project.ConfigurationNames(), ElementsAre("Debug", "Release"));
-    EXPECT_THAT(project.CellProblems("Linux64", "base"),
+    EXPECT_THAT(Loc::ShownOf(project.CellProblems("Linux64", "base")),
                 ElementsAre("\"base\" is the common base of all configurations and is not built on its own."));
-    EXPECT_THAT(project.CellProblems("Win32", "Relase"),
+    EXPECT_THAT(Loc::ShownOf(project.CellProblems("Win32", "Relase")),
                 ElementsAre("configuration \"Relase\" does not exist.", "platform \"Win32\" is not enabled."));
-    EXPECT_THAT(project.CellProblems("OSX64", "Debug"),
+    EXPECT_THAT(Loc::ShownOf(project.CellProblems("OSX64", "Debug")),
                 ElementsAre("platform \"OSX64\" is not supported by this project type."));
     EXPECT_TRUE(project.CellProblems(" win64 ", "debug").empty());
 }
@@ -154,7 +155,7 @@ TEST_F(AnvilorBuild, PlanningSpendsTheCountersPerStepOrPerRun)
           std::tuple{TCountBuild::cbPerRun, std::vector<std::string>{"2.1.6.0", "2.1.6.0"}, 6}}) {
         SaveCountingProfile(cells, count);
         const auto plan = Planner.PlanProject(Project(), "p", TBuildMode::bmMake);
-        EXPECT_THAT(plan->Errors(), ElementsAre());
+        EXPECT_THAT(plan->Errors(), IsEmpty());
         EXPECT_EQ(ThirdParts(*plan), parts);
         EXPECT_EQ(StoredValue("b"), saved);
         EXPECT_EQ(plan->Steps()[1].VerInfo, (std::vector<TVerInfoEntry>{{"Comments", "Invoice " + parts[1]}}));
@@ -170,7 +171,7 @@ TEST_F(AnvilorBuild, APlanListsEveryProblemAndSpendsNothingThen)
     WriteRegistryString(TRegistryRoot::rrCurrentUser, std::string(Workbench::BaseRegistryKey) + "\\PlatformSDKs",
                         "Default_Linux64", "");
     const auto plan = Planner.PlanProject(Project(), "P", TBuildMode::bmBuild);
-    EXPECT_THAT(plan->Errors(),
+    EXPECT_THAT(Loc::EnglishOf(plan->Errors()),
                 ElementsAre("Invoice.dproj: \"Base\" is the common base of all configurations and is not built on "
                             "its own.",
                             "Invoice.dproj: no SDK is set up for platform \"Linux64\" (Tools > Options > Deployment > "
@@ -181,7 +182,7 @@ TEST_F(AnvilorBuild, APlanListsEveryProblemAndSpendsNothingThen)
     EXPECT_EQ(StoredValue("b"), 5);
 
     const auto missing = Planner.PlanProject(Project(), "Q", TBuildMode::bmBuild);
-    EXPECT_THAT(missing->Errors(), ElementsAre("Invoice.dproj has no profile \"Q\"."));
+    EXPECT_THAT(Loc::EnglishOf(missing->Errors()), ElementsAre("Invoice.dproj has no profile \"Q\"."));
 }
 
 TEST_F(AnvilorBuild, AGroupRunFollowsTheGroupsOrderAndItsVariableResetsTheProjects)
@@ -202,7 +203,7 @@ TEST_F(AnvilorBuild, AGroupRunFollowsTheGroupsOrderAndItsVariableResetsTheProjec
     Store.SaveGroup(Group(), group);
 
     const auto plan = Planner.PlanGroup(Group(), "all", TBuildMode::bmBuild);
-    ASSERT_THAT(plan->Errors(), ElementsAre());
+    ASSERT_THAT(plan->Errors(), IsEmpty());
     ASSERT_EQ(plan->Steps().size(), 2U);
     EXPECT_EQ(StepTitle(plan->Steps()[0]), "Invoice Linux64/Debug");
     EXPECT_EQ(StepTitle(plan->Steps()[1]), "InvoiceTests Linux64/Release");
@@ -237,7 +238,7 @@ TEST_F(AnvilorBuild, ARunBuildsEachCellThroughTheIdeAndReadsTheBuiltVersion)
 {
     SaveCountingProfile({{"Linux64", "Debug"}, {"Win64", "Release"}}, TCountBuild::cbPerStep);
     const auto plan = Planner.PlanProject(Project(), "P", TBuildMode::bmBuild);
-    ASSERT_TRUE(plan->CanRun()) << Join(plan->Errors(), "\n");
+    ASSERT_TRUE(plan->CanRun()) << Join(Loc::EnglishOf(plan->Errors()), "\n");
     const auto activeConfig = Project().GetCurrentConfiguration();
     const auto activePlatform = Project().GetCurrentPlatform();
 
@@ -339,12 +340,13 @@ TEST_F(AnvilorBuild, CheckingAProjectNamesCellsThatCannotBeBuiltAndAnIneffective
 {
     TProjectSettings settings;
     settings.SetDisableIdeAutoInc(true);
-    EXPECT_THAT(CheckProject(Project(), settings), ElementsAre(HasSubstr("IDE AutoInc stays on in a project run")));
+    EXPECT_THAT(Loc::EnglishOf(CheckProject(Project(), settings)),
+                ElementsAre(HasSubstr("IDE AutoInc stays on in a project run")));
     settings.SetDisableIdeAutoInc(false);
     auto& profile = settings.AddProfile("P");
     profile.SetCell("Linux64", "Base", true);
     profile.SetCell("Win32", "Debug", true);
-    EXPECT_THAT(CheckProject(Project(), settings),
+    EXPECT_THAT(Loc::EnglishOf(CheckProject(Project(), settings)),
                 ElementsAre("Profile \"P\", cell Linux64/Base: \"Base\" is the common base of all configurations and "
                             "is not built on its own.",
                             "Profile \"P\", cell Win32/Debug: platform \"Win32\" is not enabled."));

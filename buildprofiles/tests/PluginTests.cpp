@@ -245,7 +245,7 @@ TEST_F(AnvilorPlugin, ABuildWhoseSignatureTheSigningPlugInReportsAsFailedFailsIt
     EXPECT_EQ(status["steps"][1]["state"].AsString(), "succeeded");
 }
 
-TEST_F(AnvilorPlugin, AGermanIdeAnswersAStepsMessageInEnglish)
+TEST_F(AnvilorPlugin, AGermanIdeAnswersAgentsInEnglish)
 {
     TChildWorkbench workbench({.Arguments = {Example.Group(), "--language=de"}, .UserFolder = User.Path()});
     TMcpClient client(workbench.Port());
@@ -253,12 +253,25 @@ TEST_F(AnvilorPlugin, AGermanIdeAnswersAStepsMessageInEnglish)
                TJson::Object({{"cells", TJson::Array({TJson::Object({{"platform", "Win64"}, {"config", "Release"}})})},
                               {"versionOnly", true},
                               {"version", TJson::Object({{"pattern", "2.0.0.0"}})}}));
-    const auto status =
+    const auto stamped =
         Call(client, "buildprofile_run",
              TJson::Object({{"project", "Invoice"}, {"profile", "Stamp"}, {"mode", "Make"}, {"waitSeconds", 60}}));
-    EXPECT_EQ(status["steps"][0]["state"].AsString(), "succeeded") << status.ToString();
-    EXPECT_EQ(status["steps"][0]["message"].AsString(),
-              "Version information set - not compiled (the profile only sets the version).");
+    EXPECT_EQ(stamped["steps"][0]["state"].AsString(), "succeeded") << stamped.ToString();
+    const auto refused = Call(client, "buildprofile_run",
+                              TJson::Object({{"project", "Invoice"}, {"profile", "Gone"}, {"mode", "Make"}}), true);
+    SetProfile(client, "Invoice", "Stamp",
+               TJson::Object({{"version", TJson::Object({{"pattern", "*.*.*.*"}, {"disableIdeAutoInc", true}})}}));
+    const auto listed = Call(client, "buildprofile_list", TJson::Object({{"project", "Invoice"}}));
+
+    const std::pair<TJson, std::string> answers[] = {
+        {stamped["steps"][0]["message"], "Version information set - not compiled (the profile only sets the version)."},
+        {refused["errors"][0], "Invoice.dproj has no profile \"Gone\"."},
+        {listed["notes"][0], "IDE AutoInc stays on in a project run: it is switched off only where the Anvilor sets "
+                             "the version number, and with the pattern \"*.*.*.*\" that happens only in a group run "
+                             "whose pattern sets a part."},
+    };
+    for (const auto& [answer, text] : answers)
+        EXPECT_EQ(answer.AsString(), text);
 }
 
 TEST_F(AnvilorPlugin, ACallWaitingForItsRunGetsItsOutcomeAlsoWhenAnotherRunStartsRightAfterIt)

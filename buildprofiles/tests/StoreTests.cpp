@@ -3,11 +3,13 @@
 #include "platform/ide/ProjectStorage.h"
 #include "platform/os/Files.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 using namespace Kelm;
 using namespace Kelm::Anvilor;
 using namespace Kelm::Testing;
+using testing::ElementsAre;
+using testing::StartsWith;
 
 namespace {
 
@@ -59,7 +61,7 @@ TEST_F(SettingsStore, NeverOverwritesANewerSchema)
     IdeService<IOTAProjectFileStorage>()->AddNewSection(Project(), "KelmAnvilor").SetAttribute("Version", "4");
     const std::string before = Section(Project()).ToString();
     TProjectSettings settings;
-    EXPECT_EQ(Store.LoadProject(Project(), settings),
+    EXPECT_EQ(Loc::EnglishOf(Store.LoadProject(Project(), settings)),
               TStringList{"Section written by a newer Anvilor (schema 4, this one knows 3) - shown read-only, it will "
                           "not be overwritten."});
     settings.AddProfile("New");
@@ -72,16 +74,21 @@ TEST_F(SettingsStore, NeverOverwritesANewerSchema)
         EXPECT_FALSE(error.HasFinding());
     }
     EXPECT_EQ(Section(Project()).ToString(), before);
-    EXPECT_EQ(Store.WriteBlocker(Project(), true, 4), "");
+    EXPECT_EQ(Store.WriteBlocker(Project(), true, 4), Loc::TBilingual{});
 
     Loc::SetGerman(true);
-    const std::string german = Store.WriteBlocker(Project(), false, 4);
-    const TStringList findings = Store.LoadProject(Project(), settings);
+    const auto blocker = Store.WriteBlocker(Project(), false, 4);
+    const auto findings = Store.LoadProject(Project(), settings);
     Loc::SetGerman(false);
-    EXPECT_EQ(german, "Die Anvilor-Einstellungen in Invoice.dproj wurden von einem neueren Anvilor geschrieben (Schema "
-                      "4, dieser schreibt 3) und werden nicht überschrieben.");
-    EXPECT_EQ(findings, TStringList{"Abschnitt von einem neueren Anvilor geschrieben (Schema 4, dieser kennt 3) - nur "
-                                    "angezeigt, er wird nicht überschrieben."});
+    // The window shows them in German; an agent reads them in English.
+    EXPECT_EQ(blocker.Shown, "Die Anvilor-Einstellungen in Invoice.dproj wurden von einem neueren Anvilor geschrieben "
+                             "(Schema 4, dieser schreibt 3) und werden nicht überschrieben.");
+    EXPECT_EQ(blocker.English, "The Anvilor settings in Invoice.dproj were written by a newer Anvilor (schema 4, this "
+                               "one writes 3) and are not overwritten.");
+    EXPECT_EQ(Loc::ShownOf(findings),
+              TStringList{"Abschnitt von einem neueren Anvilor geschrieben (Schema 4, dieser kennt 3) - nur "
+                          "angezeigt, er wird nicht überschrieben."});
+    EXPECT_THAT(Loc::EnglishOf(findings), ElementsAre(StartsWith("Section written by a newer Anvilor")));
 }
 
 TEST_F(SettingsStore, KeepsGroupItemsRelativeAndFindsTheirProjects)
@@ -95,7 +102,7 @@ TEST_F(SettingsStore, KeepsGroupItemsRelativeAndFindsTheirProjects)
     TGroupProfile& nightly = settings.AddProfile("Nightly");
     nightly.SetProfileFor("Gone\\Gone.dproj", "All");
     nightly.SetProfileFor("Invoice\\Invoice.dproj", "all");
-    EXPECT_EQ(Store.CheckGroup(Group(), settings),
+    EXPECT_EQ(Loc::EnglishOf(Store.CheckGroup(Group(), settings)),
               (TStringList{"Group profile \"Nightly\": project Gone\\Gone.dproj is not in the group.",
                            "Group profile \"Nightly\": project Invoice\\Invoice.dproj has no profile \"all\"."}));
     Store.SaveProject(Project(), OneProfile("All"));

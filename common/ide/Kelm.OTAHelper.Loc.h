@@ -50,10 +50,36 @@ inline TBilingual operator+(TBilingual AText, std::string_view ATail)
     return AText;
 }
 
+/// Two texts one after the other, each language with its own.
+inline TBilingual operator+(TBilingual AFirst, const TBilingual& ASecond)
+{
+    AFirst.Shown += ASecond.Shown;
+    AFirst.English += ASecond.English;
+    return AFirst;
+}
+
 /// A text from elsewhere, such as a name, before a translated one.
 inline TBilingual operator+(std::string_view AHead, const TBilingual& AText)
 {
     return {std::string(AHead) + AText.Shown, std::string(AHead) + AText.English};
+}
+
+/// The texts of a list as the windows show them.
+inline std::vector<std::string> ShownOf(const std::vector<TBilingual>& ATexts)
+{
+    std::vector<std::string> shown;
+    for (const auto& text : ATexts)
+        shown.push_back(text.Shown);
+    return shown;
+}
+
+/// The texts of a list in English, as agents are answered.
+inline std::vector<std::string> EnglishOf(const std::vector<TBilingual>& ATexts)
+{
+    std::vector<std::string> english;
+    for (const auto& text : ATexts)
+        english.push_back(text.English);
+    return english;
 }
 
 /// The default text as English windows show it, for a text that must stay English in a German IDE.
