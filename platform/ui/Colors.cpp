@@ -37,7 +37,7 @@ constexpr TSystemColor SystemColors[] = {
     {clHighlightText, "clHighlightText", 0xFFFFFF, 0xFFFFFF},
     {clBtnFace, "clBtnFace", 0xF1F2F4, 0x2E3136},
     {clBtnShadow, "clBtnShadow", 0xC3C7CD, 0x4A4E55},
-    {clGrayText, "clGrayText", 0x5A5E66, 0xA6ACB4},
+    {clGrayText, "clGrayText", 0x52565D, 0xA6ACB4},
     {clBtnText, "clBtnText", 0x1B1D20, 0xE2E4E8},
     {clBtnHighlight, "clBtnHighlight", 0xFFFFFF, 0x41454C},
     {clInfoText, "clInfoText", 0x1B1D20, 0xE2E4E8},
