@@ -4,6 +4,7 @@
 #include "sbom/engine/contract/EngineContract.h"
 #include "sbom/engine/log/SbomLog.h"
 #include "sbom/engine/log/SbomLogLines.h"
+#include "sbom/engine/validation/FindingTexts.h"
 
 namespace Kelm::Sbom {
 
@@ -15,6 +16,11 @@ std::int32_t ClampLogLevel(std::int32_t ALevel)
 Loc::TBilingual EngineText(std::string_view AEnglish)
 {
     return {Loc::TextOf(LogLines::All, AEnglish), std::string(AEnglish)};
+}
+
+std::string FindingText(std::string_view AEnglish)
+{
+    return Loc::TextOf(FindingTexts::All, AEnglish);
 }
 
 Loc::TBilingual EngineResultCaption(std::int32_t ACode)

@@ -14,6 +14,8 @@ std::int32_t ClampLogLevel(std::int32_t ALevel);
 /// A text that the engine wrote in English, such as a log line or the message of one of its errors, in the windows'
 /// language beside the English, read back with the engine's wordings.
 Loc::TBilingual EngineText(std::string_view AEnglish);
+/// The message of a validation finding, which the engine words in English, in the windows' language.
+std::string FindingText(std::string_view AEnglish);
 /// What a result code of the engine means.
 Loc::TBilingual EngineResultCaption(std::int32_t ACode);
 /// The receivers that the plug-in gives its log while it runs: one for the engine's English lines, one for the

@@ -1,10 +1,12 @@
 #include "sbom/engine/validation/Bsi.Components.h"
 
+#include "platform/runtime/Format.h"
 #include "platform/runtime/Text.h"
 #include "sbom/engine/document/KelmLib.Tools.Json.h"
 #include "sbom/engine/document/KelmSBom.Properties.h"
 #include "sbom/engine/licenses/KelmSBom.Licenses.h"
 #include "sbom/engine/validation/CycloneDx.Objects.h"
+#include "sbom/engine/validation/FindingTexts.h"
 
 #include <fmt/core.h>
 
@@ -20,19 +22,17 @@ void CheckLicenseObject(const TFindingSite& ASite, const TJson& ALicense)
     const auto& name = JsonGetStr(ALicense, "name");
     if (!id.empty()) {
         if (!IsCanonicalLicenseId(id))
-            ASite.Error("BSI007", "license.id", fmt::format(R"("{}" is not an SPDX licence identifier.)", id),
+            ASite.Error("BSI007", "license.id", Format(FindingTexts::BsiNotSpdxId.English, id),
                         LicenseIdSuggestion(id));
     } else if (name.empty()) {
-        ASite.Error("BSI007", "license", "Licence without an SPDX identifier; a licence text does not replace it.");
+        ASite.Error("BSI007", "license", FindingTexts::BsiLicenceWithoutId.English);
     } else if (IsValidLicenseExpression(name)) {
         ASite.Citing("BSI TR-03183-2 v2.1.0, 6.1 / 8.2")
-            .Warning("BSI007", "license.name",
-                     fmt::format(R"("{}" is an SPDX identifier or expression, but stands in license.name.)", name),
+            .Warning("BSI007", "license.name", Format(FindingTexts::BsiIdInName.English, name),
                      "Map it as license.id or as expression.");
     } else {
         ASite.Error(
-            "BSI007", "license.name",
-            fmt::format(R"(Licence "{}" is not named by an SPDX identifier or expression.)", name),
+            "BSI007", "license.name", Format(FindingTexts::BsiNameNotSpdx.English, name),
             "Use the SPDX identifier; for a licence without one, LicenseRef-scancode-... or LicenseRef-<entity>-... as expression.");
     }
 }
@@ -42,7 +42,7 @@ void CheckComponentLicenses(const TFindingSite& ASite, const TJson& AComponent)
     const auto& entries = AComponent["licenses"].Items();
     if (entries.empty())
         return ASite.Citing("BSI TR-03183-2 v2.1.0, 5.2.2 / 6.1")
-            .Error("BSI001", "licenses", "Distribution licence is missing.");
+            .Error("BSI001", "licenses", FindingTexts::BsiLicenceMissing.English);
 
     bool concluded = false;
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -53,13 +53,13 @@ void CheckComponentLicenses(const TFindingSite& ASite, const TJson& AComponent)
         if (license)
             CheckLicenseObject(site, *license);
         else if (const auto& text = JsonGetStr(entries[i], "expression"); !IsValidLicenseExpression(text))
-            site.Error("BSI007", "expression", fmt::format(R"("{}" is not a valid SPDX licence expression.)", text));
+            site.Error("BSI007", "expression", Format(FindingTexts::BsiExpressionInvalid.English, text));
         concluded |= SameText(JsonGetStr(license ? *license : entries[i], "acknowledgement"), "concluded");
     }
     if (!concluded)
         ASite.Citing("BSI TR-03183-2 v2.1.0, 5.2.2 / 8.1.13 / 8.2")
             .Error(
-                "BSI008", "licenses", R"(No distribution licence: none of the licences is marked as "concluded".)",
+                "BSI008", "licenses", FindingTexts::BsiNoneConcluded.English,
                 R"(The TR maps the distribution licence to acknowledgement "concluded" and the creator's original licence to "declared"; both may stand side by side.)");
 }
 
@@ -69,17 +69,13 @@ void CheckDeliverableHash(const TFindingSite& ASite, std::span<const THashEntry>
         return;
     const auto site = ASite.Citing("BSI TR-03183-2 v2.1.0, 5.2.2 / 8.2");
     if (!AIsOwnFile)
-        site.Citing("BSI TR-03183-2 v2.1.0, 3.2.2")
-            .Info("BSI014", "hashes",
-                  "No hash - allowed for a logical component that is not a file of its own (statically linked).");
+        site.Citing("BSI TR-03183-2 v2.1.0, 3.2.2").Info("BSI014", "hashes", FindingTexts::BsiNoHashLogical.English);
     else if (HasHash(AHashes, hpComponent, "SHA-512"))
         site.Member("externalReferences")
-            .Error(
-                "BSI011", "distribution",
-                R"(SHA-512 stands only in hashes; the TR maps the hash of the deployable component to an external reference of type "distribution".)",
-                "Add a distribution reference carrying the SHA-512; hashes may keep it as well.");
+            .Error("BSI011", "distribution", FindingTexts::BsiSha512OnlyInHashes.English,
+                   "Add a distribution reference carrying the SHA-512; hashes may keep it as well.");
     else
-        site.Error("BSI001", "hashes", "SHA-512 of the deliverable component is missing.",
+        site.Error("BSI001", "hashes", FindingTexts::BsiSha512Missing.English,
                    "The TR requires SHA-512 at the distribution reference; further algorithms may stand beside it.");
 }
 
@@ -87,11 +83,10 @@ void CheckEffectiveLicence(const TFindingSite& ASite, std::string_view AValue)
 {
     if (TrimView(AValue).empty())
         ASite.Citing("BSI TR-03183-2 v2.1.0, 5.2.5")
-            .Error("BSI005", PropertyEffectiveLicence, "The effective licence cannot be determined (empty value).");
+            .Error("BSI005", PropertyEffectiveLicence, FindingTexts::BsiEffectiveLicenceEmpty.English);
     else if (!IsValidLicenseExpression(AValue))
         ASite.Citing("BSI TR-03183-2 v2.1.0, 5.2.5 / 6.1")
-            .Error("BSI007", PropertyEffectiveLicence,
-                   fmt::format(R"(Effective licence "{}" is not an SPDX identifier or expression.)", AValue),
+            .Error("BSI007", PropertyEffectiveLicence, Format(FindingTexts::BsiEffectiveLicenceInvalid.English, AValue),
                    "Use the SPDX identifier, or LicenseRef-<entity>-... for a licence without one.");
 }
 
@@ -102,17 +97,17 @@ void CheckPropertyUse(const TFindingSite& ASite, const TJson& AProperties, const
     if (count == 0) {
         if (ADef.Mandatory && AIsOwnFile)
             ASite.Error(
-                "BSI001", ADef.Name, fmt::format(R"(Mandatory property "{}" is missing on this component.)", ADef.Name),
+                "BSI001", ADef.Name, Format(FindingTexts::BsiPropertyMissing.English, ADef.Name),
                 "The producer of the SBOM has to state the value; where it cannot be determined reliably, it has to be maintained by hand.");
         return;
     }
     if (count > 1) {
-        const auto* rule =
-            ADef.Cardinality == ppcExactlyOnce ? "it must occur exactly once" : "at most once is allowed";
-        ASite.Error("BSI002", ADef.Name, fmt::format(R"("{}" occurs {} times, {}.)", ADef.Name, count, rule));
+        const auto rule = ADef.Cardinality == ppcExactlyOnce ? FindingTexts::BsiExactlyOnce.English
+                                                             : FindingTexts::BsiAtMostOnce.English;
+        ASite.Error("BSI002", ADef.Name, Format(FindingTexts::BsiPropertyRepeated.English, ADef.Name, count, rule));
     }
     if (!ADef.IsValidValue(value))
-        ASite.Error("BSI003", ADef.Name, fmt::format(R"(Value "{}" is not allowed for "{}".)", value, ADef.Name));
+        ASite.Error("BSI003", ADef.Name, Format(FindingTexts::BsiValueNotAllowed.English, value, ADef.Name));
     if (ADef.Name == PropertyEffectiveLicence)
         CheckEffectiveLicence(ASite, value);
 }
@@ -122,20 +117,15 @@ void CheckPropertyName(const TFindingSite& ASite, std::string_view AName)
     const auto* def = FindPropertyDef(AName);
     if (!def)
         return ASite.Citing("BSI CycloneDX Property Taxonomy 0.1.2")
-            .Warning("BSI006", AName,
-                     fmt::format(R"("{}" is not defined in taxonomy {} - a typo, or a newer version of the taxonomy.)",
-                                 AName, BsiTaxonomyVersion));
+            .Warning("BSI006", AName, Format(FindingTexts::BsiPropertyUnknown.English, AName, BsiTaxonomyVersion));
     const auto site = ASite.Citing(def->Source);
     if (AName != def->Name)
-        site.Warning(
-            "BSI006", AName,
-            fmt::format(R"("{}" is written differently in the taxonomy: "{}" - property names are case-sensitive.)",
-                        AName, def->Name),
-            fmt::format(R"(Write "{}".)", def->Name));
+        site.Warning("BSI006", AName, Format(FindingTexts::BsiPropertyCase.English, AName, def->Name),
+                     fmt::format(R"(Write "{}".)", def->Name));
     if (def->Scope == ppsBomMetadata)
-        site.Error("BSI004", AName, fmt::format(R"("{}" does not belong on a component.)", AName));
+        site.Error("BSI004", AName, Format(FindingTexts::BsiPropertyOnComponent.English, AName));
     if (def->Status == ppsDeprecated)
-        site.Warning("BSI006", AName, fmt::format(R"("{}" is marked as deprecated in the taxonomy.)", AName),
+        site.Warning("BSI006", AName, Format(FindingTexts::BsiPropertyDeprecated.English, AName),
                      "Replace it with its successor property.");
 }
 
@@ -157,17 +147,11 @@ void CheckCreatorContact(const TFindingSite& ASite, const TJson& AHolder, const 
         return;
     if (EntityHasContact(EntityObject(AHolder, "supplier")))
         ASite.Citing(fmt::format("{} / 3.2.9 / 8.2", ARule.Reference))
-            .Error(
-                "BSI012", "manufacturer",
-                fmt::format(
-                    "{}: only the supplier carries contact details. The supplier is the vendor, not the creator; the TR maps the creator to manufacturer.",
-                    ARule.Subject),
-                ARule.Suggestion);
+            .Error("BSI012", "manufacturer", Format(FindingTexts::BsiOnlySupplierContact.English, ARule.Subject),
+                   ARule.Suggestion);
     else
         ASite.Citing(ARule.Reference)
-            .Error("BSI001", "manufacturer",
-                   fmt::format("{} without contact details: the TR requires an e-mail address, or a URL instead.",
-                               ARule.Subject),
+            .Error("BSI001", "manufacturer", Format(FindingTexts::BsiNoContact.English, ARule.Subject),
                    ARule.Suggestion);
 }
 
@@ -176,13 +160,14 @@ void CheckComponentBsi(const TFindingSite& ARoot, const TPlacedComponent& AEntry
     const auto& component = AEntry.Comp;
     const auto site = ARoot.At(AEntry.Location).Labelled(ComponentLabel(component)).Citing(ComponentFields);
     if (JsonGetStr(component, "name").empty())
-        site.Error("BSI001", "name", "Component name is missing.");
+        site.Error("BSI001", "name", FindingTexts::ComponentNameMissing.English);
     if (JsonGetStr(component, "version").empty())
         site.Error(
-            "BSI001", "version", "Component version is missing.",
+            "BSI001", "version", FindingTexts::ComponentVersionMissing.English,
             "Without an assigned version the TR requires the file's modification date as an RFC 3339 date-time; a component without a file of its own has no such date.");
     CheckCreatorContact(site, component,
-                        {"Creator", ComponentFields, "Maintain manufacturer.contact[].email or manufacturer.url."});
+                        {FindingTexts::SubjectCreator.English, ComponentFields,
+                         "Maintain manufacturer.contact[].email or manufacturer.url."});
     CheckComponentLicenses(site, component);
 
     const auto hashes = HashEntriesOf(component);

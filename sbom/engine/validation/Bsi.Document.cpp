@@ -1,10 +1,10 @@
 // The rules of BSI TR-03183-2 v2.1.0 for the document as a whole.
 #include "sbom/engine/validation/RuleSets.h"
 
+#include "platform/runtime/Format.h"
 #include "sbom/engine/document/KelmLib.Tools.Json.h"
 #include "sbom/engine/validation/Bsi.Components.h"
-
-#include <fmt/core.h>
+#include "sbom/engine/validation/FindingTexts.h"
 
 namespace Kelm::Sbom {
 
@@ -16,9 +16,7 @@ void CheckSpecVersion(const TFindingSite& ARoot, const std::string& AVersion)
 {
     if (const auto minor = SpecMinorVersion(AVersion); minor && minor < SpecMinorVersion(OldestVersion))
         ARoot.Citing("BSI TR-03183-2 v2.1.0, 4")
-            .Error("BSI013", "specVersion",
-                   fmt::format("The document states CycloneDX {}; the TR requires version {} or later.", AVersion,
-                               OldestVersion),
+            .Error("BSI013", "specVersion", Format(FindingTexts::BsiSpecVersionOld.English, AVersion, OldestVersion),
                    "Have the document written again in CycloneDX 1.6 or later (the current version is 1.7).");
 }
 
@@ -28,18 +26,18 @@ void CheckMetadata(const TFindingSite& ARoot, const TJson& AMetadata)
     const auto site = ARoot.Member("metadata").Citing(Reference);
     if (AMetadata.IsObject()) {
         if (JsonGetStr(AMetadata, "timestamp").empty())
-            site.Error("BSI001", "timestamp", "Timestamp of the SBOM is missing.", R"(UTC recommended ("Zulu" time).)");
+            site.Error("BSI001", "timestamp", FindingTexts::TimestampMissing.English,
+                       R"(UTC recommended ("Zulu" time).)");
         CheckCreatorContact(
             site, AMetadata,
-            {"Creator of the SBOM", Reference,
+            {FindingTexts::SubjectSbomCreator.English, Reference,
              "Name the creator of the SBOM in metadata.manufacturer, with an e-mail address or a URL."});
     } else {
-        ARoot.Citing(Reference).Error("BSI001", "metadata",
-                                      "metadata is missing - without it creator and timestamp cannot be stated.");
+        ARoot.Citing(Reference).Error("BSI001", "metadata", FindingTexts::BsiMetadataMissing.English);
     }
     if (!AMetadata["component"].IsObject())
         site.Citing("BSI TR-03183-2 v2.1.0, 3.2.1")
-            .Error("BSI001", "component", "metadata.component is missing - the product itself is not described.");
+            .Error("BSI001", "component", FindingTexts::BsiPrimaryMissing.English);
 }
 
 // The bom-refs whose completeness is stated.
@@ -62,12 +60,9 @@ void CheckBsiDependencyGraph(const TFindingSite& ARoot, const TJson& ADocument,
     const bool hasGraph = ADocument["dependencies"].IsArray();
     const bool hasCompositions = ADocument["compositions"].IsArray();
     if (!hasGraph)
-        ARoot.Error(
-            "BSI009", "dependencies",
-            "The dependency graph is missing - every component must appear in dependencies, without own dependencies as an empty entry.");
+        ARoot.Error("BSI009", "dependencies", FindingTexts::BsiGraphMissing.English);
     if (!hasCompositions)
-        ARoot.Error("BSI010", "compositions",
-                    "The completeness of the dependencies is not stated - compositions is missing.",
+        ARoot.Error("BSI010", "compositions", FindingTexts::BsiCompositionsMissing.English,
                     R"(State it per component with aggregate "complete", "incomplete" or "unknown".)");
 
     const auto inGraph = DependencyRefs(ADocument);
@@ -76,14 +71,14 @@ void CheckBsiDependencyGraph(const TFindingSite& ARoot, const TJson& ADocument,
         const auto site = ARoot.At(entry.Location).Labelled(ComponentLabel(entry.Comp));
         const auto& ref = JsonGetStr(entry.Comp, "bom-ref");
         if (ref.empty()) {
-            site.Error("BSI009", "bom-ref", "Component without bom-ref - it cannot appear in the dependency graph.");
+            site.Error("BSI009", "bom-ref", FindingTexts::BsiNoBomRef.English);
             continue;
         }
         if (hasGraph && !inGraph.contains(ref))
-            site.Error("BSI009", "dependencies", "Component is missing from the dependency graph.",
+            site.Error("BSI009", "dependencies", FindingTexts::BsiNotInGraph.English,
                        "Add a dependencies entry for its bom-ref - without own dependencies as an empty entry.");
         if (hasCompositions && !composed.contains(ref))
-            site.Error("BSI010", "compositions", "The completeness of this component's dependencies is not stated.",
+            site.Error("BSI010", "compositions", FindingTexts::BsiCompletenessNotStated.English,
                        R"(List its bom-ref in a composition with aggregate "complete", "incomplete" or "unknown".)");
     }
 }

@@ -1,10 +1,10 @@
 #include "sbom/engine/validation/Cisa.Components.h"
 
+#include "platform/runtime/Format.h"
 #include "platform/runtime/Text.h"
 #include "sbom/engine/document/KelmLib.Tools.Json.h"
 #include "sbom/engine/validation/DocumentQueries.h"
-
-#include <fmt/core.h>
+#include "sbom/engine/validation/FindingTexts.h"
 
 #include <algorithm>
 
@@ -63,35 +63,31 @@ void CheckProducer(const TFindingSite& ASite, const TJson& AComponent)
     const auto site = ASite.Citing("CISA 2026 Minimum Elements for an SBOM, v2.1, Component Producer");
     const auto producer = ComponentProducerName(AComponent);
     if (IsNoAssertion(producer))
-        site.Info("MIN007", "manufacturer", "Component producer is marked as unknown (NOASSERTION).");
+        site.Info("MIN007", "manufacturer", FindingTexts::CisaProducerUnknown.English);
     if (!producer.empty())
         return;
     if (!JsonGetStr(EntityObject(AComponent, "supplier"), "name").empty() || IsStated(AComponent, "publisher"))
-        site.Warning(
-            "MIN002", "manufacturer",
-            "Only the supplier or publisher is named. The producer is the entity that created the component; a supplier may only distribute it.",
-            Suggestion);
+        site.Warning("MIN002", "manufacturer", FindingTexts::CisaOnlySupplier.English, Suggestion);
     else
-        site.Error("MIN001", "manufacturer", "Component producer is missing.", Suggestion);
+        site.Error("MIN001", "manufacturer", FindingTexts::CisaProducerMissing.English, Suggestion);
 }
 
 void CheckIdentity(const TFindingSite& ASite, const TJson& AComponent)
 {
     if (!IsStated(AComponent, "name"))
         ASite.Citing("CISA 2026 Minimum Elements for an SBOM, v2.1, Component Name")
-            .Error("MIN001", "name", "Component name is missing.");
+            .Error("MIN001", "name", FindingTexts::ComponentNameMissing.English);
 
     const auto version = ASite.Citing("CISA 2026 Minimum Elements for an SBOM, v2.1, Component Version");
     if (IsNoAssertion(JsonGetStr(AComponent, "version")))
-        version.Info("MIN007", "version", "Component version is marked as unknown (NOASSERTION).");
+        version.Info("MIN007", "version", FindingTexts::CisaVersionUnknown.English);
     else if (!IsStated(AComponent, "version"))
-        version.Error("MIN001", "version", "Component version is missing.",
+        version.Error("MIN001", "version", FindingTexts::ComponentVersionMissing.English,
                       "State the version, or NOASSERTION if the producer provides none.");
 
     if (!HasSoftwareIdentifier(AComponent))
         ASite.Citing("CISA 2026 Minimum Elements for an SBOM, v2.1, Component Identifiers")
-            .Error("MIN001", "purl", "No software identifier (purl, CPE, SWID, OmniBOR or SWHID).",
-                   "Add a purl or a CPE.");
+            .Error("MIN001", "purl", FindingTexts::CisaNoIdentifier.English, "Add a purl or a CPE.");
 }
 
 void CheckHashAlgorithms(const TFindingSite& ASite, const TJson& AComponent, bool ABeforeBuild)
@@ -105,15 +101,12 @@ void CheckHashAlgorithms(const TFindingSite& ASite, const TJson& AComponent, boo
     const auto site =
         ASite.Citing("CISA 2026 Minimum Elements for an SBOM, v2.1, Component Hash Value / Component Hash Algorithm");
     if (!algorithms.empty())
-        site.Warning("MIN003", "hashes",
-                     fmt::format("Only hash algorithms that NIST does not approve ({}).", Join(algorithms, ", ")),
+        site.Warning("MIN003", "hashes", Format(FindingTexts::CisaHashNotApproved.English, Join(algorithms, ", ")),
                      "Add a SHA-2 or SHA-3 hash.");
     else if (ABeforeBuild)
-        site.Warning("MIN009", "hashes",
-                     "No hash - an SBOM generated before the build has no executable artifact yet.");
+        site.Warning("MIN009", "hashes", FindingTexts::CisaNoHashBeforeBuild.English);
     else
-        site.Error("MIN001", "hashes", "Hash of the executable component artifact is missing.",
-                   "Add a SHA-256 or SHA-512 hash.");
+        site.Error("MIN001", "hashes", FindingTexts::CisaHashMissing.English, "Add a SHA-256 or SHA-512 hash.");
 }
 
 void CheckLicenseState(const TFindingSite& ASite, const TJson& AComponent)
@@ -121,12 +114,12 @@ void CheckLicenseState(const TFindingSite& ASite, const TJson& AComponent)
     const auto site = ASite.Citing("CISA 2026 Minimum Elements for an SBOM, v2.1, Component License");
     const auto state = LicenseStateOf(AComponent);
     if (state == lsNone)
-        site.Error("MIN001", "licenses", "Component license is missing.",
+        site.Error("MIN001", "licenses", FindingTexts::CisaLicenseMissing.English,
                    "Name the license, or NOASSERTION if it is unknown.");
     else if (state == lsNoAssertion)
-        site.Info("MIN007", "licenses", "Component license is marked as unknown (NOASSERTION).");
+        site.Info("MIN007", "licenses", FindingTexts::CisaLicenseUnknown.English);
     else if (state == lsUnidentified)
-        site.Warning("MIN004", "licenses", "The license is named without an SPDX identifier, expression, URL or text.",
+        site.Warning("MIN004", "licenses", FindingTexts::CisaLicenseUnidentified.English,
                      "Use the SPDX identifier where one exists.");
 }
 

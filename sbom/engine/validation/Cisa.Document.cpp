@@ -1,13 +1,13 @@
 // The CISA 2026 minimum elements of the document as a whole.
 #include "sbom/engine/validation/RuleSets.h"
 
+#include "platform/runtime/Format.h"
 #include "platform/runtime/Text.h"
 #include "sbom/engine/document/KelmLib.Tools.Json.h"
 #include "sbom/engine/document/KelmSBom.Document.h"
 #include "sbom/engine/validation/Cisa.Components.h"
 #include "sbom/engine/validation/DocumentQueries.h"
-
-#include <fmt/core.h>
+#include "sbom/engine/validation/FindingTexts.h"
 
 #include <algorithm>
 
@@ -54,39 +54,33 @@ void CheckAuthor(const TFindingSite& ASite, const TJson& AMetadata)
 
     const auto site = ASite.Citing("CISA 2026 Minimum Elements for an SBOM, v2.1, SBOM Author");
     if (IsNoAssertion(author))
-        site.Info("MIN007", "authors", "SBOM author is marked as unknown (NOASSERTION).");
+        site.Info("MIN007", "authors", FindingTexts::CisaAuthorUnknown.English);
     else if (TrimView(author).empty())
-        site.Error(
-            "MIN001", "authors",
-            "SBOM author is missing: neither metadata.authors nor metadata.manufacturer names the entity that created the SBOM.",
-            "Name the organization or person that operates the tool - not the tool itself.");
+        site.Error("MIN001", "authors", FindingTexts::CisaAuthorMissing.English,
+                   "Name the organization or person that operates the tool - not the tool itself.");
 }
 
 void CheckSignatureAndFormat(const TFindingSite& ARoot, const TJson& ADocument)
 {
     if (!ADocument["signature"].IsObject())
         ARoot.Citing("CISA 2026 Minimum Elements for an SBOM, v2.1, SBOM Author Signature")
-            .Warning("MIN005", "signature", "The SBOM carries no signature of its author in the document.",
+            .Warning("MIN005", "signature", FindingTexts::CisaNoSignature.English,
                      "Sign the document (JSON Signature Format, enveloped) or deliver a detached signature.");
     for (const auto* member : {"bomFormat", "specVersion"})
         if (JsonGetStr(ADocument, member).empty())
             ARoot
                 .Citing(
                     "CISA 2026 Minimum Elements for an SBOM, v2.1, SBOM Data Format Name / SBOM Data Format Version")
-                .Error("MIN001", member, fmt::format("{} is missing.", member));
+                .Error("MIN001", member, Format(FindingTexts::MemberMissing.English, member));
 }
 
 void ReportMissingContext(const TFindingSite& ASite, std::string_view ASpecVersion)
 {
     const auto site = ASite.Citing("CISA 2026 Minimum Elements for an SBOM, v2.1, SBOM Generation Context");
     if (const auto minor = SpecMinorVersion(ASpecVersion); minor && *minor < 5)
-        site.Warning(
-            "MIN009", "lifecycles",
-            fmt::format(
-                "CycloneDX {} cannot state the generation context; metadata.lifecycles exists from CycloneDX 1.5 on.",
-                ASpecVersion));
+        site.Warning("MIN009", "lifecycles", Format(FindingTexts::CisaNoContextInVersion.English, ASpecVersion));
     else
-        site.Error("MIN001", "lifecycles", "The generation context is missing (metadata.lifecycles).",
+        site.Error("MIN001", "lifecycles", FindingTexts::CisaContextMissing.English,
                    R"(State the lifecycle phase, e.g. "build" or "post-build".)");
 }
 
@@ -95,7 +89,7 @@ void CheckTools(const TFindingSite& ASite, const TJson& AMetadata)
     const auto site = ASite.Citing("CISA 2026 Minimum Elements for an SBOM, v2.1, SBOM Tool Name / SBOM Tool Version");
     const auto tools = NamedTools(AMetadata["tools"]);
     if (tools.empty())
-        return site.Error("MIN001", "tools", "No tool is named that generated the SBOM.",
+        return site.Error("MIN001", "tools", FindingTexts::CisaNoTool.English,
                           "List it in metadata.tools.components with name and version.");
 
     bool markedUnknown = false;
@@ -108,11 +102,10 @@ void CheckTools(const TFindingSite& ASite, const TJson& AMetadata)
     }
     const auto& name = JsonGetStr(*tools.front(), "name");
     if (markedUnknown)
-        site.Member("tools").Info(
-            "MIN007", "version",
-            fmt::format(R"(Version of the tool "{}" is marked as unknown ({}).)", name, NoAssertion));
+        site.Member("tools").Info("MIN007", "version",
+                                  Format(FindingTexts::CisaToolVersionUnknown.English, name, NoAssertion));
     else
-        site.Member("tools").Error("MIN001", "version", fmt::format(R"(Version of the tool "{}" is missing.)", name),
+        site.Member("tools").Error("MIN001", "version", Format(FindingTexts::CisaToolVersionMissing.English, name),
                                    "State the version, or NOASSERTION if it is unknown.");
 }
 
@@ -120,13 +113,13 @@ void CheckSbomVersion(const TFindingSite& ARoot, const TJson& ADocument)
 {
     const auto site = ARoot.Citing("CISA 2026 Minimum Elements for an SBOM, v2.1, SBOM Version");
     if (!ADocument.Has("version"))
-        site.Error("MIN001", "version", "The version of the SBOM is missing.",
+        site.Error("MIN001", "version", FindingTexts::CisaSbomVersionMissing.English,
                    "State version, starting with 1 and counting up with every change of the SBOM.");
     if (const auto& serial = JsonGetStr(ADocument, "serialNumber"); serial.empty())
-        site.Warning("MIN002", "serialNumber", "serialNumber is missing - versions of this SBOM cannot be told apart.",
+        site.Warning("MIN002", "serialNumber", FindingTexts::CisaSerialMissing.English,
                      R"(Set a serialNumber "urn:uuid:..." (RFC 9562).)");
     else if (!IsValidSerialNumber(serial))
-        site.Warning("MIN002", "serialNumber", "serialNumber is not a UUID URN (RFC 9562).");
+        site.Warning("MIN002", "serialNumber", FindingTexts::CisaSerialNotUuid.English);
 }
 
 // The described component needs an entry of its own; any other may also stand as a target.
@@ -135,7 +128,7 @@ void CheckCisaDependencies(const TFindingSite& ARoot, const TJson& ADocument,
 {
     const auto entries = DependencyRefs(ADocument);
     if (entries.empty())
-        return ARoot.Error("MIN001", "dependencies", "The dependency relationships are missing.",
+        return ARoot.Error("MIN001", "dependencies", FindingTexts::CisaNoDependencies.English,
                            "List every component in dependencies, without own dependencies as an empty entry.");
     TRefSet targets;
     for (const auto& dependency : ADocument["dependencies"].Items())
@@ -146,13 +139,12 @@ void CheckCisaDependencies(const TFindingSite& ARoot, const TJson& ADocument,
         const auto site = ARoot.At(entry.Location).Labelled(ComponentLabel(entry.Comp));
         const auto& ref = JsonGetStr(entry.Comp, "bom-ref");
         if (ref.empty())
-            site.Warning("MIN006", "bom-ref",
-                         "Component without bom-ref - it cannot take part in a dependency relationship.");
+            site.Warning("MIN006", "bom-ref", FindingTexts::CisaNoBomRef.English);
         else if (entry.IsPrimary && !entries.contains(ref))
-            site.Error("MIN001", "bom-ref", "The described component has no dependency relationship.",
+            site.Error("MIN001", "bom-ref", FindingTexts::CisaPrimaryNoRelationship.English,
                        "Add a dependencies entry for its bom-ref.");
         else if (!entries.contains(ref) && !targets.contains(ref))
-            site.Warning("MIN006", "bom-ref", "Component does not appear in the dependency relationships.",
+            site.Warning("MIN006", "bom-ref", FindingTexts::CisaNotInRelationships.English,
                          "Add a dependencies entry for its bom-ref - without own dependencies as an empty entry.");
     }
 }
@@ -162,10 +154,8 @@ void CheckCompleteness(const TFindingSite& ARoot, const TJson& ADocument)
     const auto isStated = [](const TJson& AComposition) { return !JsonGetStr(AComposition, "aggregate").empty(); };
     if (std::ranges::none_of(ADocument["compositions"].Items(), isStated))
         ARoot.Citing("CISA 2026 Minimum Elements for an SBOM, v2.1, Explicitly Identifying Unknown Information")
-            .Warning(
-                "MIN008", "compositions",
-                "Completeness is not stated: without compositions a recipient cannot tell whether all components, transitive ones included, are listed.",
-                R"(State it with aggregate "complete", "incomplete" or "unknown".)");
+            .Warning("MIN008", "compositions", FindingTexts::CisaCompletenessNotStated.English,
+                     R"(State it with aggregate "complete", "incomplete" or "unknown".)");
 }
 
 } // namespace
@@ -181,12 +171,11 @@ void CheckCisaDocument(const TFindingSite& ARoot, const TJson& ADocument)
         ReportMissingContext(base, JsonGetStr(ADocument, "specVersion"));
     if (JsonGetStr(metadata, "timestamp").empty())
         base.Citing("CISA 2026 Minimum Elements for an SBOM, v2.1, SBOM Timestamp")
-            .Error("MIN001", "timestamp", "Timestamp of the SBOM is missing.");
+            .Error("MIN001", "timestamp", FindingTexts::TimestampMissing.English);
     CheckTools(base, metadata);
     CheckSbomVersion(ARoot, ADocument);
     if (!metadata["component"].IsObject())
-        base.Citing(DependencyElement)
-            .Error("MIN001", "component", "metadata.component is missing - the described component is not named.");
+        base.Citing(DependencyElement).Error("MIN001", "component", FindingTexts::CisaPrimaryMissing.English);
 
     const auto components = ComponentList(ADocument);
     const bool beforeBuild = AllPhasesBeforeBuild(phases);

@@ -1,13 +1,13 @@
 #include "sbom/engine/validation/CycloneDx.Objects.h"
 
+#include "platform/runtime/Format.h"
 #include "platform/runtime/Text.h"
 #include "sbom/engine/document/KelmLib.Tools.Json.h"
 #include "sbom/engine/document/KelmSBom.Document.h"
 #include "sbom/engine/validation/CycloneDx.Fields.h"
 #include "sbom/engine/validation/CycloneDx.Formats.h"
 #include "sbom/engine/validation/DocumentQueries.h"
-
-#include <fmt/core.h>
+#include "sbom/engine/validation/FindingTexts.h"
 
 namespace Kelm::Sbom {
 
@@ -31,19 +31,18 @@ constexpr std::string_view ComponentScopes[] = {"required", "optional", "exclude
 void CheckIdentity(const TFindingSite& ASite, const TJson& AComponent)
 {
     if (const auto& type = JsonGetStr(AComponent, "type"); type.empty())
-        ASite.Error("CDX001", "type", R"(Mandatory field "type" is missing.)");
+        ASite.Error("CDX001", "type", Format(FindingTexts::CdxFieldMissing.English, "type"));
     else if (!IsOneOf(type, ComponentTypes))
-        ASite.Error("CDX002", "type", fmt::format(R"("{}" is not a valid component.type.)", type));
+        ASite.Error("CDX002", "type", Format(FindingTexts::CdxInvalidType.English, type));
     if (JsonGetStr(AComponent, "name").empty())
-        ASite.Error("CDX001", "name", R"(Mandatory field "name" is missing.)");
+        ASite.Error("CDX001", "name", Format(FindingTexts::CdxFieldMissing.English, "name"));
     if (const auto& scope = JsonGetStr(AComponent, "scope"); !scope.empty() && !IsOneOf(scope, ComponentScopes))
-        ASite.Error("CDX002", "scope", fmt::format(R"("{}" is not a valid scope.)", scope));
+        ASite.Error("CDX002", "scope", Format(FindingTexts::CdxInvalidScope.English, scope));
     if (const auto& purl = JsonGetStr(AComponent, "purl"); !purl.empty() && !IsPackageUrl(purl))
-        ASite.Error("CDX003", "purl",
-                    fmt::format(R"("{}" is not a valid package URL (pkg:<type>/<name>, no blanks).)", purl));
+        ASite.Error("CDX003", "purl", Format(FindingTexts::CdxInvalidPurl.English, purl));
     if (const auto& cpe = JsonGetStr(AComponent, "cpe"); !cpe.empty() && !IsCpe(cpe))
         ASite.Error(
-            "CDX003", "cpe", fmt::format(R"("{}" is not a valid CPE (2.3 formatted string or 2.2 URI).)", cpe),
+            "CDX003", "cpe", Format(FindingTexts::CdxInvalidCpe.English, cpe),
             "Use the CPE 2.3 formatted string with 13 fields, e.g. cpe:2.3:a:<vendor>:<product>:<version>:*:*:*:*:*:*:*; escape special characters with a backslash.");
 }
 
@@ -51,28 +50,23 @@ void CheckExternality(const TFindingSite& ASite, const TJson& AComponent, bool A
 {
     const bool external = AComponent["isExternal"].AsBool();
     if (external && APrimary)
-        ASite.Error(
-            "CDX006", "isExternal",
-            "The primary component (metadata.component) is part of the product itself - isExternal must be false here.",
-            "Remove isExternal from metadata.component.");
+        ASite.Error("CDX006", "isExternal", FindingTexts::CdxPrimaryExternal.English,
+                    "Remove isExternal from metadata.component.");
     if (external && JsonGetStr(AComponent, "scope") == "excluded")
-        ASite.Error("CDX006", "isExternal",
-                    R"(isExternal may only be true for runtime components - this one has scope "excluded".)");
+        ASite.Error("CDX006", "isExternal", FindingTexts::CdxExternalExcluded.English);
     if (!AComponent.Has("versionRange"))
         return;
     if (AComponent.Has("version"))
-        ASite.Error("CDX006", "versionRange", R"("version" and "versionRange" must not be present together.)");
+        ASite.Error("CDX006", "versionRange", FindingTexts::CdxVersionAndRange.English);
     if (!external)
-        ASite.Error("CDX006", "versionRange",
-                    R"("versionRange" is only allowed for an external component (isExternal true).)");
+        ASite.Error("CDX006", "versionRange", FindingTexts::CdxRangeNotExternal.English);
 }
 
 void CheckMemberNeedsType(const TFindingSite& ASite, const TJson& AComponent, std::string_view AMember,
                           std::string_view AType)
 {
     if (AComponent.Has(AMember) && JsonGetStr(AComponent, "type") != AType)
-        ASite.Error("CDX006", AMember,
-                    fmt::format(R"("{}" is only allowed for components of type "{}".)", AMember, AType));
+        ASite.Error("CDX006", AMember, Format(FindingTexts::CdxMemberNeedsType.English, AMember, AType));
 }
 
 void CheckComponent(const TFindingSite& APlace, const TJson& AComponent, bool APrimary, int ADepth)
@@ -95,10 +89,7 @@ void CheckComponent(const TFindingSite& APlace, const TJson& AComponent, bool AP
     if (ADepth < MaxComponentDepth)
         CheckComponents(site, AComponent, ADepth + 1);
     else if (!AComponent["components"].Items().empty())
-        site.Error(
-            "CDX011", "components",
-            fmt::format("Components are nested deeper than {} levels; the components below this point are not checked.",
-                        MaxComponentDepth));
+        site.Error("CDX011", "components", Format(FindingTexts::CdxComponentsTooDeep.English, MaxComponentDepth));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // vulnerabilities, evidence and the like are only tested for their JSON kind.
 #include "sbom/engine/validation/RuleSets.h"
 
+#include "platform/runtime/Format.h"
 #include "platform/runtime/Text.h"
 #include "sbom/engine/document/JsonPath.h"
 #include "sbom/engine/document/KelmLib.Tools.Json.h"
@@ -9,6 +10,7 @@
 #include "sbom/engine/validation/CycloneDx.Fields.h"
 #include "sbom/engine/validation/CycloneDx.Objects.h"
 #include "sbom/engine/validation/DocumentQueries.h"
+#include "sbom/engine/validation/FindingTexts.h"
 
 #include <fmt/core.h>
 
@@ -29,33 +31,28 @@ void CheckSpecVersion(const TFindingSite& ARoot, const std::string& AVersion)
 {
     const auto minor = SpecMinorVersion(AVersion);
     if (AVersion.empty())
-        ARoot.Error("CDX001", "specVersion", R"(Mandatory field "specVersion" is missing.)");
+        ARoot.Error("CDX001", "specVersion", Format(FindingTexts::CdxFieldMissing.English, "specVersion"));
     else if (minor && minor < SpecMinorVersion(CdxVersion))
         ARoot.Warning(
-            "CDX005", "specVersion",
-            fmt::format("The document states CycloneDX {}; it was checked against the rules of {}.", AVersion,
-                        CdxVersion),
+            "CDX005", "specVersion", Format(FindingTexts::CdxSpecVersionOlder.English, AVersion, CdxVersion),
             fmt::format(
                 "A finding may concern a rule that {0} does not have yet. For a complete check of version {0} validate against bom-{0}.schema.json; to raise the document to {1}, its producer has to write it again in that version.",
                 AVersion, CdxVersion));
     else if (AVersion != CdxVersion)
-        ARoot.Error("CDX005", "specVersion",
-                    fmt::format(R"(The document states CycloneDX "{}"; the check knows the versions 1.x up to {}.)",
-                                AVersion, CdxVersion));
+        ARoot.Error("CDX005", "specVersion", Format(FindingTexts::CdxSpecVersionUnknown.English, AVersion, CdxVersion));
 }
 
 void CheckHeader(const TFindingSite& ARoot, const TJson& ADocument)
 {
     if (const auto& format = JsonGetStr(ADocument, "bomFormat"); format.empty())
-        ARoot.Error("CDX001", "bomFormat", R"(Mandatory field "bomFormat" is missing.)");
+        ARoot.Error("CDX001", "bomFormat", Format(FindingTexts::CdxFieldMissing.English, "bomFormat"));
     else if (format != "CycloneDX")
-        ARoot.Error("CDX002", "bomFormat", fmt::format(R"("{}" is not a CycloneDX document.)", format));
+        ARoot.Error("CDX002", "bomFormat", Format(FindingTexts::CdxNotCycloneDx.English, format));
     CheckSpecVersion(ARoot, JsonGetStr(ADocument, "specVersion"));
     if (const auto& serial = JsonGetStr(ADocument, "serialNumber"); !serial.empty() && !IsValidSerialNumber(serial))
-        ARoot.Error("CDX003", "serialNumber",
-                    fmt::format(R"("{}" does not match the pattern urn:uuid:<uuid> (lower case).)", serial));
+        ARoot.Error("CDX003", "serialNumber", Format(FindingTexts::CdxSerialPattern.English, serial));
     if (const auto& version = ADocument["version"]; version.IsNumber() && TryStrToInt64(version.Text()).value_or(1) < 1)
-        ARoot.Error("CDX006", "version", "The BOM version starts at 1.");
+        ARoot.Error("CDX006", "version", FindingTexts::CdxVersionStartsAtOne.English);
 }
 
 void CheckLifecycle(const TFindingSite& ASite, const TJson& ALifecycle)
@@ -63,11 +60,11 @@ void CheckLifecycle(const TFindingSite& ASite, const TJson& ALifecycle)
     if (ALifecycle.Has("phase")) {
         CheckFields(ASite, ALifecycle, coLifecyclePhase);
         if (const auto& phase = JsonGetStr(ALifecycle, "phase"); !IsOneOf(phase, LifecyclePhases))
-            ASite.Error("CDX002", "phase", fmt::format(R"("{}" is not a valid lifecycle phase.)", phase));
+            ASite.Error("CDX002", "phase", Format(FindingTexts::CdxInvalidPhase.English, phase));
     } else if (ALifecycle.Has("name")) {
         CheckFields(ASite, ALifecycle, coLifecycleCustom);
     } else {
-        ASite.Error("CDX001", "phase", R"(A lifecycle needs a "phase" or a "name".)");
+        ASite.Error("CDX001", "phase", FindingTexts::CdxLifecycleNeedsPhase.English);
     }
 }
 
@@ -78,10 +75,10 @@ void CheckTools(const TFindingSite& AMetadataSite, const TJson& ATools)
         CheckFields(site, ATools, coTools);
         CheckComponents(site, ATools);
     } else if (ATools.IsArray()) {
-        AMetadataSite.Warning("CDX006", "tools", "metadata.tools as an array is the deprecated legacy form.",
+        AMetadataSite.Warning("CDX006", "tools", FindingTexts::CdxToolsLegacy.English,
                               R"(Use {"components": [...]} instead.)");
     } else {
-        AMetadataSite.Error("CDX009", "tools", R"("tools" must be an object (or the deprecated array form).)");
+        AMetadataSite.Error("CDX009", "tools", FindingTexts::CdxToolsKind.English);
     }
 }
 
@@ -94,7 +91,7 @@ void CheckMetadata(const TFindingSite& ASite, const TJson& AMetadata)
     for (const auto* entity : {"manufacturer", "supplier", "manufacture"})
         CheckEntityMember(ASite, AMetadata, entity);
     if (AMetadata.Has("manufacture"))
-        ASite.Warning("CDX006", "manufacture", R"("manufacture" is deprecated - use metadata.component.manufacturer.)");
+        ASite.Warning("CDX006", "manufacture", FindingTexts::CdxManufactureDeprecated.English);
     CheckContacts(ASite, AMetadata, "authors");
     CheckLicenses(ASite, AMetadata);
     CheckProperties(ASite, AMetadata);
@@ -108,13 +105,11 @@ void CheckComponentBomRefs(const TFindingSite& ARoot, const std::vector<TPlacedC
             continue;
         const auto site = ARoot.At(entry.Location);
         if (entry.IsPrimary)
-            site.Warning("CDX006", "bom-ref",
-                         "The primary component has no bom-ref - the dependencies graph cannot reference it.",
+            site.Warning("CDX006", "bom-ref", FindingTexts::CdxPrimaryNoBomRef.English,
                          "Set bom-ref (convention of this generator: same as the purl).");
         else
             site.Labelled(JsonGetStr(entry.Comp, "name"))
-                .Warning("CDX006", "bom-ref",
-                         "Component without bom-ref - it cannot be referenced in the dependencies graph.");
+                .Warning("CDX006", "bom-ref", FindingTexts::CdxNoBomRef.English);
     }
 }
 
@@ -127,33 +122,21 @@ void CheckComponentsPresent(const TFindingSite& ARoot, const std::vector<TPlaced
     if (!MatchText(type, {"application", "library"}))
         return;
     const auto site = ARoot.Member("components").Labelled(JsonGetStr(primary, "bom-ref"));
-    site.Warning(
-        "CDX010", "",
-        fmt::format(
-            R"(The SBOM of the {} "{}" lists no components - as a statement of what it contains it is almost certainly incomplete.)",
-            type, JsonGetStr(primary, "name")),
-        "Generate the SBOM again with all linked components, or ask its producer for a complete one.");
+    site.Warning("CDX010", "", Format(FindingTexts::CdxNoComponents.English, type, JsonGetStr(primary, "name")),
+                 "Generate the SBOM again with all linked components, or ask its producer for a complete one.");
 }
 
 TRefLocations CheckBomRefs(const TFindingSite& ARoot, const TBomRefs& ARefs)
 {
     if (!ARefs.CutOffAt.empty())
-        ARoot.At(ARefs.CutOffAt)
-            .Error("CDX011", "",
-                   fmt::format(
-                       "The document is nested deeper than {} JSON levels; bom-refs below this point are not checked.",
-                       MaxBomRefDepth));
+        ARoot.At(ARefs.CutOffAt).Error("CDX011", "", Format(FindingTexts::CdxTooDeep.English, MaxBomRefDepth));
     TRefLocations locations(ARefs.Sites.size());
     for (const auto& [ref, location] : ARefs.Sites) {
         const auto site = ARoot.At(location).Labelled(ref);
         if (const auto [first, isNew] = locations.try_emplace(ref, location); !isNew)
-            site.Error(
-                "CDX007", "bom-ref",
-                fmt::format(R"(bom-ref "{}" is already used at {} - every bom-ref must be unique within the BOM.)", ref,
-                            first->second));
+            site.Error("CDX007", "bom-ref", Format(FindingTexts::CdxBomRefRepeated.English, ref, first->second));
         if (ref.starts_with("urn:cdx:"))
-            site.Warning("CDX006", "bom-ref",
-                         R"(A bom-ref should not start with "urn:cdx:" - that is the prefix of BOM-Links.)");
+            site.Warning("CDX006", "bom-ref", FindingTexts::CdxBomRefPrefix.English);
     }
     return locations;
 }
@@ -187,11 +170,8 @@ void ForEachRepeatedName(const std::vector<TJsonMember>& AMembers, TOnRepeated A
 void CheckRepeatedMembers(const TFindingSite& ARoot, const TJson& AValue, std::string& APath)
 {
     ForEachRepeatedName(AValue.Members(), [&](const std::string& AName, std::ptrdiff_t ACount) {
-        ARoot.At(APath).Error(
-            "CDX001", AName,
-            fmt::format(R"(The member "{}" appears {} times in this object - readers disagree on which one counts.)",
-                        AName, ACount),
-            "Write each member once.");
+        ARoot.At(APath).Error("CDX001", AName, Format(FindingTexts::CdxMemberRepeated.English, AName, ACount),
+                              "Write each member once.");
     });
     for (const auto& [name, value] : AValue.Members()) {
         const TPathStep step(APath, name);
@@ -205,7 +185,7 @@ void CheckRepeatedMembers(const TFindingSite& ARoot, const TJson& AValue, std::s
 
 std::string UnknownRefMessage(std::string_view ARef)
 {
-    return fmt::format(R"("{}" is not a bom-ref of this SBOM.)", ARef);
+    return Format(FindingTexts::CdxUnknownRef.English, ARef);
 }
 
 void CheckDependency(const TFindingSite& ASite, const TJson& ADependency, const TRefLocations& AKnown)
@@ -214,7 +194,7 @@ void CheckDependency(const TFindingSite& ASite, const TJson& ADependency, const 
     const auto& ref = JsonGetStr(ADependency, "ref");
     const auto site = ASite.Labelled(ref);
     if (ref.empty())
-        site.Error("CDX001", "ref", R"(dependencies entry without "ref".)");
+        site.Error("CDX001", "ref", FindingTexts::CdxDependencyNoRef.English);
     else if (!AKnown.contains(ref))
         site.Error("CDX004", "ref", UnknownRefMessage(ref),
                    "Every reference must point to a component of the document.");
@@ -223,7 +203,7 @@ void CheckDependency(const TFindingSite& ASite, const TJson& ADependency, const 
         const auto& targets = ADependency[list].Items();
         for (std::size_t i = 0; i < targets.size(); ++i) {
             if (!IsBomRefValue(targets[i]))
-                site.Item(list, i).Error("CDX009", "", "This entry must be a string (a bom-ref).");
+                site.Item(list, i).Error("CDX009", "", FindingTexts::CdxEntryNotString.English);
             else if (const auto& target = targets[i].AsString(); !target.empty() && !AKnown.contains(target))
                 site.Item(list, i).Error("CDX004", "", UnknownRefMessage(target));
         }

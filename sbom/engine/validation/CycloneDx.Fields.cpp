@@ -1,7 +1,9 @@
 #include "sbom/engine/validation/CycloneDx.Fields.h"
 
+#include "platform/runtime/Format.h"
 #include "platform/runtime/Unicode.h"
 #include "sbom/engine/validation/CycloneDx.Formats.h"
+#include "sbom/engine/validation/FindingTexts.h"
 
 #include <fmt/core.h>
 
@@ -19,9 +21,9 @@ struct TCdxFormat
     std::string_view Word;
 };
 
-constexpr TCdxFormat DateTime{IsRfc3339DateTime, "a date-time (RFC 3339, e.g. 2026-10-28T09:15:00Z)"};
-constexpr TCdxFormat IdnEmail{IsIdnEmail, "an e-mail address"};
-constexpr TCdxFormat IriReference{IsIriReference, "an IRI reference (RFC 3987)"};
+constexpr TCdxFormat DateTime{IsRfc3339DateTime, FindingTexts::FormatDateTime.English};
+constexpr TCdxFormat IdnEmail{IsIdnEmail, FindingTexts::FormatEmail.English};
+constexpr TCdxFormat IriReference{IsIriReference, FindingTexts::FormatIri.English};
 
 struct TCdxField
 {
@@ -117,8 +119,9 @@ static_assert(std::extent_v<decltype(CdxFields)> == coLifecycleCustom + 1);
 
 std::string_view KindWord(TCdxKind AKind)
 {
-    constexpr std::string_view Words[] = {"a string",  "true or false", "an integer",
-                                          "an object", "an array",      "any value"};
+    constexpr std::string_view Words[] = {FindingTexts::KindString.English,  FindingTexts::KindBoolean.English,
+                                          FindingTexts::KindInteger.English, FindingTexts::KindObject.English,
+                                          FindingTexts::KindArray.English,   FindingTexts::KindAny.English};
     return Words[AKind];
 }
 
@@ -145,7 +148,7 @@ void CheckFieldFormat(const TFindingSite& ASite, const TJson& AValue, std::strin
 {
     if (AValue.IsString() && !AFormat.Matches(AValue.AsString()))
         ASite.Error("CDX003", AField,
-                    fmt::format(R"("{}" is not {}.)", Utf16Left(AValue.AsString(), 60), AFormat.Word));
+                    Format(FindingTexts::CdxFormatMismatch.English, Utf16Left(AValue.AsString(), 60), AFormat.Word));
 }
 
 } // namespace
@@ -156,11 +159,10 @@ void CheckFields(const TFindingSite& ASite, const TJson& AObject, TCdxOwner AOwn
     for (const auto& [name, value] : AObject.Members()) {
         const auto found = owner.Fields.find(name);
         if (found == owner.Fields.end()) {
-            ASite.Error("CDX008", name,
-                        fmt::format(R"("{}" is not a field of {} in CycloneDX {}.)", name, owner.Name, CdxVersion),
+            ASite.Error("CDX008", name, Format(FindingTexts::CdxNotAField.English, name, owner.Name, CdxVersion),
                         R"(Own information belongs in "properties".)");
         } else if (const auto [kind, format] = found->second; !HasKind(value, kind)) {
-            ASite.Error("CDX009", name, fmt::format(R"("{}" must be {}.)", name, KindWord(kind)));
+            ASite.Error("CDX009", name, Format(FindingTexts::CdxMustBeKind.English, name, KindWord(kind)));
         } else if (format) {
             CheckFieldFormat(ASite, value, name, *format);
             for (std::size_t i = 0; i < value.Items().size(); ++i)
@@ -177,7 +179,7 @@ void CheckEachObject(const TFindingSite& ASite, const TJson& AHolder, std::strin
         if (element.IsObject())
             ACheck(site, element);
         else
-            site.Error("CDX009", "", "This entry must be an object.");
+            site.Error("CDX009", "", FindingTexts::CdxEntryNotObject.English);
     }
 }
 

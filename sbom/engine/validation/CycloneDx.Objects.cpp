@@ -1,5 +1,6 @@
 #include "sbom/engine/validation/CycloneDx.Objects.h"
 
+#include "platform/runtime/Format.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
 #include "sbom/engine/document/ExternalReferenceTypes.h"
@@ -8,6 +9,7 @@
 #include "sbom/engine/validation/CycloneDx.Fields.h"
 #include "sbom/engine/validation/CycloneDx.Formats.h"
 #include "sbom/engine/validation/DocumentQueries.h"
+#include "sbom/engine/validation/FindingTexts.h"
 
 #include <fmt/core.h>
 
@@ -23,34 +25,32 @@ void CheckProperty(const TFindingSite& ASite, const TJson& AProperty)
 {
     CheckFields(ASite, AProperty, coProperty);
     if (JsonGetStr(AProperty, "name").empty())
-        ASite.Error("CDX001", "name", "Property without a name.");
+        ASite.Error("CDX001", "name", FindingTexts::CdxPropertyNoName.English);
 }
 
 void CheckHash(const TFindingSite& ASite, const TJson& AHash)
 {
     CheckFields(ASite, AHash, coHash);
     if (const auto& alg = JsonGetStr(AHash, "alg"); alg.empty())
-        ASite.Error("CDX001", "alg", "Hash without an algorithm.");
+        ASite.Error("CDX001", "alg", FindingTexts::CdxHashNoAlg.English);
     else if (!IsOneOf(alg, HashAlgorithms))
-        ASite.Error("CDX002", "alg", fmt::format(R"("{}" is not a valid hash algorithm.)", alg));
+        ASite.Error("CDX002", "alg", Format(FindingTexts::CdxInvalidHashAlg.English, alg));
 
     if (const auto& content = JsonGetStr(AHash, "content"); content.empty())
-        ASite.Error("CDX001", "content", "Hash without a value.");
+        ASite.Error("CDX001", "content", FindingTexts::CdxHashNoValue.English);
     else if (!IsHashValue(content))
-        ASite.Error("CDX003", "content",
-                    fmt::format(R"("{}" is not a valid hash value (hex digits, 32/40/64/96/128 characters).)",
-                                Utf16Left(content, 24)));
+        ASite.Error("CDX003", "content", Format(FindingTexts::CdxInvalidHashValue.English, Utf16Left(content, 24)));
 }
 
 void CheckExternalReference(const TFindingSite& ASite, const TJson& AReference)
 {
     CheckFields(ASite, AReference, coExternalReference);
     if (const auto& type = JsonGetStr(AReference, "type"); type.empty())
-        ASite.Error("CDX001", "type", "externalReference without a type.");
+        ASite.Error("CDX001", "type", FindingTexts::CdxRefNoType.English);
     else if (!IsOneOf(type, ExternalReferenceTypes))
-        ASite.Error("CDX002", "type", fmt::format(R"("{}" is not a valid externalReference type.)", type));
+        ASite.Error("CDX002", "type", Format(FindingTexts::CdxInvalidRefType.English, type));
     if (JsonGetStr(AReference, "url").empty())
-        ASite.Error("CDX001", "url", "externalReference without a URL.");
+        ASite.Error("CDX001", "url", FindingTexts::CdxRefNoUrl.English);
     CheckHashes(ASite, AReference);
     CheckProperties(ASite, AReference);
 }
@@ -59,7 +59,7 @@ void CheckAcknowledgement(const TFindingSite& ASite, const TJson& ALicense)
 {
     const auto& value = JsonGetStr(ALicense, "acknowledgement");
     if (!value.empty() && value != "declared" && value != "concluded")
-        ASite.Error("CDX002", "acknowledgement", fmt::format(R"("{}" is not a valid acknowledgement.)", value));
+        ASite.Error("CDX002", "acknowledgement", Format(FindingTexts::CdxInvalidAck.English, value));
 }
 
 void CheckLicense(const TFindingSite& ASite, const TJson& ALicense)
@@ -68,12 +68,11 @@ void CheckLicense(const TFindingSite& ASite, const TJson& ALicense)
     const auto& id = JsonGetStr(ALicense, "id");
     const auto& name = JsonGetStr(ALicense, "name");
     if (id.empty() && name.empty())
-        ASite.Error("CDX006", "id/name", R"(A license needs an SPDX "id" or a "name".)");
+        ASite.Error("CDX006", "id/name", FindingTexts::CdxLicenseNeedsIdOrName.English);
     if (!id.empty() && !name.empty())
-        ASite.Error("CDX006", "id/name", R"(A license has either an SPDX "id" or a "name", not both.)");
+        ASite.Error("CDX006", "id/name", FindingTexts::CdxLicenseIdAndName.English);
     if (!id.empty() && !IsCanonicalLicenseId(id))
-        ASite.Error("CDX002", "id", fmt::format(R"("{}" is not an SPDX license ID (spdx.schema.json).)", id),
-                    LicenseIdSuggestion(id));
+        ASite.Error("CDX002", "id", Format(FindingTexts::CdxInvalidLicenseId.English, id), LicenseIdSuggestion(id));
     CheckAcknowledgement(ASite, ALicense);
     CheckProperties(ASite, ALicense);
 }
@@ -83,7 +82,7 @@ void CheckLicenseExpression(const TFindingSite& ASite, const TJson& AEntry)
 {
     CheckFields(ASite, AEntry, coLicenseExpression);
     if (TrimView(JsonGetStr(AEntry, "expression")).empty())
-        ASite.Error("CDX001", "expression", "Empty license expression.");
+        ASite.Error("CDX001", "expression", FindingTexts::CdxEmptyExpression.English);
     CheckAcknowledgement(ASite, AEntry);
     CheckProperties(ASite, AEntry);
 }
@@ -96,7 +95,7 @@ void CheckLicenseEntry(const TFindingSite& ASite, const TJson& AEntry)
     } else if (AEntry.Has("expression")) {
         CheckLicenseExpression(ASite, AEntry);
     } else {
-        ASite.Error("CDX006", "", R"(A licenses entry needs either "license" or "expression".)");
+        ASite.Error("CDX006", "", FindingTexts::CdxEntryNeedsLicense.English);
     }
 }
 

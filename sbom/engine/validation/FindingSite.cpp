@@ -55,32 +55,32 @@ TFindingSite TFindingSite::Citing(std::string_view AReference) const
     return site;
 }
 
-void TFindingSite::Error(std::string_view ARule, std::string_view AField, std::string AMessage,
+void TFindingSite::Error(std::string_view ARule, std::string_view AField, std::string_view AMessage,
                          std::string_view ASuggestion) const
 {
-    Add(fsError, ARule, AField, std::move(AMessage), ASuggestion);
+    Add(fsError, ARule, AField, AMessage, ASuggestion);
 }
 
-void TFindingSite::Warning(std::string_view ARule, std::string_view AField, std::string AMessage,
+void TFindingSite::Warning(std::string_view ARule, std::string_view AField, std::string_view AMessage,
                            std::string_view ASuggestion) const
 {
-    Add(fsWarning, ARule, AField, std::move(AMessage), ASuggestion);
+    Add(fsWarning, ARule, AField, AMessage, ASuggestion);
 }
 
-void TFindingSite::Info(std::string_view ARule, std::string_view AField, std::string AMessage) const
+void TFindingSite::Info(std::string_view ARule, std::string_view AField, std::string_view AMessage) const
 {
-    Add(fsInfo, ARule, AField, std::move(AMessage), {});
+    Add(fsInfo, ARule, AField, AMessage, {});
 }
 
 void TFindingSite::Add(TSBOMFindingSeverity ASeverity, std::string_view ARule, std::string_view AField,
-                       std::string AMessage, std::string_view ASuggestion) const
+                       std::string_view AMessage, std::string_view ASuggestion) const
 {
     FResult->Add({.Severity = ASeverity,
                   .RuleId = std::string(ARule),
                   .BomRef = std::string(FLabel),
                   .Location = Location(),
                   .Field = std::string(AField),
-                  .Message = std::move(AMessage),
+                  .Message = std::string(AMessage),
                   .Reference = std::string(FReference),
                   .Suggestion = std::string(ASuggestion)});
 }

@@ -24,11 +24,11 @@ public:
     TFindingSite Labelled(std::string_view ALabel) const;
     TFindingSite Citing(std::string_view AReference) const;
 
-    void Error(std::string_view ARule, std::string_view AField, std::string AMessage,
+    void Error(std::string_view ARule, std::string_view AField, std::string_view AMessage,
                std::string_view ASuggestion = {}) const;
-    void Warning(std::string_view ARule, std::string_view AField, std::string AMessage,
+    void Warning(std::string_view ARule, std::string_view AField, std::string_view AMessage,
                  std::string_view ASuggestion = {}) const;
-    void Info(std::string_view ARule, std::string_view AField, std::string AMessage) const;
+    void Info(std::string_view ARule, std::string_view AField, std::string_view AMessage) const;
 
     // Such as "$.components[3].hashes[0]".
     std::string Location() const;
@@ -42,7 +42,7 @@ private:
     };
 
     TFindingSite Step(TStep AStep) const;
-    void Add(TSBOMFindingSeverity ASeverity, std::string_view ARule, std::string_view AField, std::string AMessage,
+    void Add(TSBOMFindingSeverity ASeverity, std::string_view ARule, std::string_view AField, std::string_view AMessage,
              std::string_view ASuggestion) const;
 
     TSBOMValidationResult* FResult;

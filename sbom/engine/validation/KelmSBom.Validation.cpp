@@ -4,6 +4,7 @@
 #include "sbom/engine/document/KelmSBom.Document.h"
 #include "sbom/engine/document/KelmSBom.Properties.h"
 #include "sbom/engine/validation/CycloneDx.Fields.h"
+#include "sbom/engine/validation/FindingTexts.h"
 #include "sbom/engine/validation/RuleSets.h"
 
 namespace Kelm::Sbom {
@@ -17,7 +18,7 @@ struct TRuleSet
     const char* Taxonomy = "-";
     const char* Reference;
     const char* UnreadableRule;
-    const char* UnreadableMessage = "No readable CycloneDX document was passed in.";
+    std::string_view UnreadableMessage = FindingTexts::NoReadableCycloneDx.English;
     void (*Check)(const TFindingSite& ARoot, const TJson& ADocument);
 };
 
@@ -66,7 +67,7 @@ TSBOMValidationResult ValidateCycloneDx(const TJson& ADocument)
                              .Version = CdxVersion,
                              .Reference = "CycloneDX 1.7 (bom-1.7.schema.json)",
                              .UnreadableRule = "CDX001",
-                             .UnreadableMessage = "Not a readable JSON document.",
+                             .UnreadableMessage = FindingTexts::NoReadableJson.English,
                              .Check = CheckCycloneDxDocument};
     return Run(Rules, ADocument);
 }

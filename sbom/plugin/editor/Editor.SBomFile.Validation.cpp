@@ -205,7 +205,7 @@ void TfrmFileEditorFrame::RunValidation()
         lvFindings.Add(SeverityText(finding.Severity),
                        {finding.RuleId, finding.BomRef,
                         finding.Field.empty() ? finding.Location : finding.Location + " / " + finding.Field,
-                        finding.Message});
+                        FindingText(finding.Message)});
     auto profile = result->ProfileName + " " + result->ProfileVersion;
     if (!result->TaxonomyVersion.empty() && result->TaxonomyVersion != "-")
         profile += Loc::Format("Editor.Validation.Taxonomy", ", taxonomy %s", result->TaxonomyVersion);

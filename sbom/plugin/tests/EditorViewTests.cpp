@@ -6,6 +6,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
+#include "platform/os/Process.h"
 #include "platform/runtime/Json.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/ui/Buttons.h"
@@ -465,6 +466,63 @@ TEST_F(SbomEditorView, WritesTheReportAndTheSpdxExportBesideTheSavedFileAndOpens
     EXPECT_EQ(Join(FIde.MessageLines("Kelm"), "\n").find(done, log.size()), std::string::npos);
     Pump();
     EXPECT_EQ(opener.Text(), FFolder.Path("App.cdx.pdf") + "\n") << "the older report is not opened";
+}
+
+class SbomEditorInGerman : public TUiTest
+{
+protected:
+    SbomEditorInGerman() { UsePrivateUserFolders(FFolder); }
+
+    TScratchFolder FFolder;
+    THostInstallation FHost{{"Kelm_SBOMPlugin"}};
+    TTestWorkbench FIde{{.Package = FHost.Package(), .Language = Workbench::TLanguage::lgGerman}};
+};
+
+/// The findings as kelmsbom prints them: the JSON of the validation, before the line that judges it.
+TJson ConsoleFindings(const std::string& APath, const std::string& AProfile)
+{
+    const auto console = RunAndCapture({BinPath("kelmsbom"), {"-validate=" + APath, "-profile=" + AProfile}});
+    const auto& output = console.Output;
+    const auto start = output.find('{');
+    const auto end = output.rfind('}');
+    EXPECT_NE(start, std::string::npos) << output;
+    return TJson::Parse(output.substr(start, end - start + 1))["findings"];
+}
+
+TEST_F(SbomEditorInGerman, ShowsTheFindingsInGermanWhileKelmsbomPrintsThemInEnglish)
+{
+    const auto path = FFolder.Write(
+        "Parts.cdx.json",
+        R"({"bomFormat":"CycloneDX","specVersion":"1.7","version":1,"metadata":{"component":)"
+        R"({"type":"application","name":"App","bom-ref":"app"}},"components":[{"type":"gadget","name":"A","bom-ref":"a"},)"
+        R"({"type":"library","name":5,"bom-ref":"b"},{"type":"library","bom-ref":"c","hashes":[{"alg":"SHA-999"}]}]})");
+    auto& view = ShowSbomEditor(FIde, FIde.OpenEditor(path));
+    Named<TComboBox>(view, "cmbValidationProfile").Choose(1);
+    Named<TPageControl>(view, "pgcMain").Choose(5);
+    auto& list = Named<TListView>(view, "lvFindings");
+    std::vector<std::string> shown;
+    for (int row = 0; row < list.Count(); ++row)
+        shown.push_back(list.Item(row).Cell(4));
+    FIde.Screenshot("sbom-editor-findings-in-german");
+
+    const auto printed = ConsoleFindings(path, "bsi");
+    ASSERT_EQ(printed.Count(), shown.size());
+    for (std::size_t row = 0; row < shown.size(); ++row)
+        EXPECT_NE(shown[row], printed[row]["message"].AsString()) << "no finding shows in English: " << shown[row];
+    const std::pair<std::string, std::string> worded[] = {
+        {R"("gadget" is not a valid component.type.)", R"("gadget" ist kein gültiger component.type.)"},
+        {R"("name" must be a string.)", R"("name" muss eine Zeichenkette sein.)"},
+        {R"(Mandatory field "name" is missing.)", R"(Das Pflichtfeld "name" fehlt.)"},
+        {R"("SHA-999" is not a valid hash algorithm.)", R"("SHA-999" ist kein gültiger Hash-Algorithmus.)"},
+        {"Hash without a value.", "Hash ohne Wert."},
+        {"Distribution licence is missing.", "Die Vertriebslizenz fehlt."},
+        {"Creator without contact details: the TR requires an e-mail address, or a URL instead.",
+         "Ersteller ohne Kontaktdaten: Die TR verlangt eine E-Mail-Adresse oder ersatzweise eine URL."}};
+    for (const auto& [english, german] : worded) {
+        EXPECT_THAT(shown, ::testing::Contains(german));
+        const auto inEnglish = [&](const TJson& AFinding) { return AFinding["message"].AsString() == english; };
+        EXPECT_TRUE(std::ranges::any_of(printed.Items(), inEnglish)) << english;
+    }
 }
 
 class SbomEditorLook : public SbomLook

@@ -10,6 +10,7 @@
 #include "sbom/engine/log/SbomLog.h"
 #include "sbom/engine/log/SbomLogLines.h"
 #include "sbom/engine/newfile/Tools.NewFile.h"
+#include "sbom/engine/validation/FindingTexts.h"
 #include "sbom/plugin/SBOM.DLLClient.h"
 #include "sbom/plugin/SBOM.EngineLog.h"
 #include "tests/support/TestSupport.h"
@@ -163,19 +164,22 @@ TEST(EngineLog, ClampsUnknownLevelsToInformation)
         EXPECT_EQ(ClampLogLevel(level), 0) << level;
 }
 
-/// Each wording of the engine has its German text, with the same values in it, and an English line made from it is
-/// found again by that wording rather than by a wider one that would also fit.
+/// Each wording of the engine, of its log lines and of its validation findings, has its German text, with the same
+/// values in it, and an English text made from it is found again by that wording rather than by a wider one that
+/// would also fit.
 TEST(EngineLog, EveryLineOfTheEngineReadsInGerman)
 {
     Loc::SetGerman(true);
     const TScopeGuard english([] { Loc::SetGerman(false); });
     const std::vector<TFormatArg> values = {"<0>", "<1>", "<2>", "<3>", "<4>", "<5>", "<6>", "<7>"};
-    for (const auto& wording : LogLines::All) {
-        const auto german = Loc::Text(wording.Key, "");
-        EXPECT_FALSE(german.empty()) << wording.Key;
-        EXPECT_EQ(Loc::TextOf(LogLines::All, FormatList(wording.English, values)), FormatList(german, values))
-            << wording.Key;
-    }
+    for (const auto table :
+         {std::span<const Loc::TWording>(LogLines::All), std::span<const Loc::TWording>(FindingTexts::All)})
+        for (const auto& wording : table) {
+            const auto german = Loc::Text(wording.Key, "");
+            EXPECT_FALSE(german.empty()) << wording.Key;
+            EXPECT_EQ(Loc::TextOf(table, FormatList(wording.English, values)), FormatList(german, values))
+                << wording.Key;
+        }
 }
 
 TEST(EngineLog, AnEngineLineShowsInGermanWhileAgentsReadItAsWritten)
