@@ -1,9 +1,12 @@
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "mcp/tests/support/McpWorkbench.h"
+#include "mcp/tools/database/Kelm.MCP.Db.Wordings.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Module.h"
+#include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edits.h"
@@ -42,13 +45,15 @@ protected:
 
     void FillInAndTest(TForm& ADialog)
     {
-        EXPECT_EQ(Named<TComboBox>(ADialog, "cbxScope").Text(), "Project");
+        EXPECT_EQ(Named<TComboBox>(ADialog, "cbxScope").Text(), ShownText("DbScope.Project", "Project"));
         EXPECT_THAT(MessageAfter(ADialog, "btnOK"),
                     HasSubstr(ShownText("DbEdit.NoName", "The connection needs a name.")));
         Named<TEdit>(ADialog, "edtName").SetText(" Sales ");
         Named<TComboBox>(ADialog, "cbxDriver").SetText("FB");
-        EXPECT_THAT(MessageAfter(ADialog, "btnTest"),
-                    HasSubstr(ShownFormat("DbEdit.Failed", "Connection failed:\\n\\n%s", "")));
+        // The database layer's own errors read in the window's language.
+        EXPECT_EQ(MessageAfter(ADialog, "btnTest"),
+                  ShownFormat("DbEdit.Failed", "Connection failed:\\n\\n%s",
+                              ShownText("DbError.NeedsDatabase", "This driver cannot connect without a database.")));
 
         Named<TComboBox>(ADialog, "cbxDriver").SetText("SQLite");
         Named<TEdit>(ADialog, "edtServer").SetText("localhost");
@@ -62,7 +67,10 @@ protected:
             Named<TButton>(ADialog, "btnDbAdd").Press();
         }
         // A test connects as it finds things: it makes no database of a name that leads nowhere.
-        EXPECT_THAT(MessageAfter(ADialog, "btnTest"), HasSubstr(R"(The database file ")" + Database));
+        EXPECT_EQ(
+            MessageAfter(ADialog, "btnTest"),
+            ShownFormat("DbEdit.Failed", "Connection failed:\\n\\n%s",
+                        ShownFormat("DbError.NoDatabaseFile", R"(The database file "%s" does not exist.)", Database)));
         EXPECT_FALSE(PathExists(Database));
         WriteBytes(Database, "");
         EXPECT_THAT(MessageAfter(ADialog, "btnTest"),
@@ -88,6 +96,11 @@ TEST_F(DbWindows, AConnectionIsCreatedTestedUsedDisabledAndDeleted)
     EXPECT_THAT(ReadBytes(ProjectFile), testing::Not(HasSubstr("hunter")));
     EXPECT_EQ(Succeed("db_connect", R"({"connection": ""})").Json()["connections"][0]["params"].ToString(),
               R"({"BusyTimeout":"5"})");
+    // What the window showed in German an agent reads in English.
+    ASSERT_TRUE(DeleteFile(Database));
+    EXPECT_THAT(Fail("db_connect", TJson::Object({{"connection", "sales"}, {"database", Database}})).Text,
+                HasSubstr(R"(Error: could not connect - The database file \")" + Database + R"(\" does not exist.)"));
+    WriteBytes(Database, "");
     Succeed("db_connect", TJson::Object({{"connection", "sales"}, {"database", Database}}));
     Succeed("db_sql", R"({"sql": "SELECT 1"})");
 
@@ -156,8 +169,12 @@ TEST_F(DbWindows, TheActiveProjectsConnectionsShadowTheUsers)
     OpenGroup();
     EXPECT_THAT(Fail("db_connect", R"({"connection": "x"})").Text, HasSubstr("prod  (shadowed), Prod (disabled)"));
     EXPECT_THAT(Fail("db_connect", R"({"connection": "PROD"})").Text, HasSubstr("is disabled"));
-    EXPECT_EQ(Named<TListView>(OpenPage(), "lvDbConnections").Item(0).Cell(1),
-              ShownFormat("DbPage.Shadowed", "%s (shadowed)", "System"));
+    // The page names the scopes in the window's language; agents read the stored names.
+    const auto& list = Named<TListView>(OpenPage(), "lvDbConnections");
+    EXPECT_EQ(list.Item(0).Cell(1),
+              ShownFormat("DbPage.Shadowed", "%s (shadowed)", ShownText("DbScope.System", "System")));
+    EXPECT_EQ(list.Item(1).Cell(1), ShownText("DbScope.Project", "Project"));
+    EXPECT_THAT(Fail("db_connect", R"({"connection": "x"})").Text, HasSubstr(R"("scope":"Project")"));
 }
 
 TEST_F(DbWindows, AFileChangedMeanwhileIsReadWhenTheTabIsShownAgainOrRefreshed)
@@ -177,6 +194,21 @@ TEST_F(DbWindows, AFileChangedMeanwhileIsReadWhenTheTabIsShownAgainOrRefreshed)
     WriteBytes(ConfigDir() + "/db.json", R"({"connections": []})");
     Named<TMenuItem>(window, "miDbRefresh").Click();
     EXPECT_EQ(list.Count(), 0);
+}
+
+/// Each wording of the database layer and tools has its German text with the same values, and a message made from it
+/// is found again by that wording rather than by a wider one that would also fit.
+TEST(DbWordings, EveryErrorOfTheDatabaseLayerAndToolsReadsInGerman)
+{
+    Loc::SetGerman(true);
+    const TScopeGuard english([] { Loc::SetGerman(false); });
+    const std::vector<TFormatArg> values = {"<0>", "<1>", "<2>", "<3>"};
+    for (const auto& wording : DbWordings::All()) {
+        const auto german = Loc::Text(wording.Key, "");
+        EXPECT_FALSE(german.empty()) << wording.Key;
+        EXPECT_EQ(ShownDbText(FormatList(wording.English, values)), FormatList(german, values)) << wording.Key;
+    }
+    EXPECT_EQ(ShownDbText("ORA-12541: TNS:no listener"), "ORA-12541: TNS:no listener") << "a client library's own";
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/ErrorTexts.h"
 #include "platform/db/drivers/Driver.h"
 #include "platform/runtime/ScopeGuard.h"
-
-#include <fmt/format.h>
 
 #include <mutex>
 
@@ -33,7 +32,7 @@ const TDriverKind& KindOf(std::string_view ADriverId)
     const auto found =
         std::ranges::find_if(DriverKinds, [&](const auto& AKind) { return SameText(AKind.Id, ADriverId); });
     if (found == std::end(DriverKinds))
-        throw EDatabaseError(fmt::format(R"(There is no driver "{}".)", ADriverId));
+        throw DbErrors::Error(DbErrors::NoDriver, ADriverId);
     return *found;
 }
 
@@ -65,9 +64,7 @@ public:
                 reasons.push_back(error.what());
             }
         }
-        throw EDatabaseError(fmt::format(
-            R"(Cannot load the client library of driver "{}". Install it, or name its file in the connection. {})",
-            AKind.Id, Join(reasons, " ")));
+        throw DbErrors::Error(DbErrors::NoClientLibrary, AKind.Id, Join(reasons, " "));
     }
 
 private:
@@ -89,7 +86,7 @@ void RollBackQuietly(TDbDriver& ADriver) noexcept
 void Guarded(TDbDriver& ADriver, TDbAccess AAccess, const std::function<void()>& AWork)
 {
     if (!ADriver.Connected())
-        throw EDatabaseError("The connection to the database server is lost.");
+        throw DbErrors::Error(DbErrors::ConnectionLost);
     if (AAccess == TDbAccess::ReadWrite)
         return AWork();
     // Begun anew each time, so that no statement can switch the protection off for the next.
@@ -170,9 +167,9 @@ int64_t TFDConnection::Execute(std::string_view ASql, const TDbParams& AParams)
 void TFDConnection::StartTransaction()
 {
     if (FAccess == TDbAccess::ReadOnly)
-        throw EDatabaseError("The connection is read-only.");
+        throw DbErrors::Error(DbErrors::ReadOnly);
     if (InTransaction())
-        throw EDatabaseError("A transaction is already active. Commit it or roll it back first.");
+        throw DbErrors::Error(DbErrors::TransactionActive);
     FDriver->Begin(FAccess);
 }
 

@@ -1,6 +1,7 @@
 #include "mcp/tools/database/Kelm.MCP.Db.Connection.h"
 
 #include "mcp/tools/database/Kelm.MCP.Db.Secrets.h"
+#include "mcp/tools/database/Kelm.MCP.Db.Wordings.h"
 #include "platform/os/DataProtection.h"
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Hash.h"
@@ -170,8 +171,7 @@ std::string TDbConnection::WithoutSecrets(std::string_view AText) const
 
 std::string TDbConnection::ScopeName(TDbScope AScope)
 {
-    constexpr const char* names[] = {"System", "Group", "Project"};
-    return names[AScope];
+    return std::string(DbWordings::Scopes[AScope].English);
 }
 
 } // namespace Kelm::Mcp

@@ -1,9 +1,8 @@
 #include "mcp/tools/database/Kelm.MCP.Db.Connector.h"
 
 #include "mcp/tools/database/Kelm.MCP.Db.ClientLibrary.h"
+#include "mcp/tools/database/Kelm.MCP.Db.Wordings.h"
 #include "platform/runtime/TimeLimits.h"
-
-#include <fmt/format.h>
 
 namespace Kelm::Mcp {
 
@@ -52,8 +51,8 @@ std::unique_ptr<TFDConnection> OpenDbConnection(const TDbConnection& AConn, std:
                                                 TDbAccess AAccess)
 {
     if (!IsDriverAvailable(AConn.DriverId))
-        throw EDatabaseError(fmt::format(R"(Driver "{}" is not available in this build. Available: {}.)",
-                                         AConn.DriverId, Join(AvailableDriverIds(), ", ")));
+        throw EDatabaseError(
+            Format(DbWordings::NotInThisBuild.English, AConn.DriverId, Join(AvailableDriverIds(), ", ")));
     try {
         if (!AConn.VendorLib.empty()) {
             RequireClientLibraryConsent(AConn);

@@ -5,6 +5,7 @@
 #include "mcp/tools/database/Kelm.MCP.Db.Connector.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Form.Hints.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Store.h"
+#include "mcp/tools/database/Kelm.MCP.Db.Wordings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
@@ -143,10 +144,10 @@ private:
         for (const TDbScope scope : AllDbScopes) {
             if (TDbStore::ScopeAvailable(scope) || (!AIsNew && scope == FConn.Scope)) {
                 FScopes.push_back(scope);
-                cbxScope.Items().Add(TDbConnection::ScopeName(scope));
+                cbxScope.Items().Add(ScopeCaption(scope));
             }
         }
-        cbxScope.SetItemIndex(std::max(cbxScope.Items().IndexOf(TDbConnection::ScopeName(FConn.Scope)), 0));
+        cbxScope.SetItemIndex(std::max(cbxScope.Items().IndexOf(ScopeCaption(FConn.Scope)), 0));
         cbxScope.SetEnabled(AIsNew);
     }
 
@@ -187,7 +188,7 @@ private:
         if (TDbStore::NameExists(conn.Name, conn.Scope, conn.Id))
             return RefuseField(edtName, Loc::Format("DbEdit.NameTaken",
                                                     R"(Scope "%s" already contains a connection named "%s".)",
-                                                    TDbConnection::ScopeName(conn.Scope), conn.Name));
+                                                    ScopeCaption(conn.Scope), conn.Name));
         if (conn.Server.empty())
             return RefuseField(edtServer, Loc::Text("DbEdit.NoServer", "The connection needs a server."));
         return true;
@@ -242,7 +243,8 @@ private:
         if (result.Success)
             MessageDlg(SuccessText(database, result.ServerInfo), mtInformation);
         else
-            MessageDlg(Loc::Format("DbEdit.Failed", "Connection failed:\\n\\n%s", result.ErrorText), mtError);
+            MessageDlg(Loc::Format("DbEdit.Failed", "Connection failed:\\n\\n%s", ShownDbText(result.ErrorText)),
+                       mtError);
     }
 
     TDbConnection FConn;

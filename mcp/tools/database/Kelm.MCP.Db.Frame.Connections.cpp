@@ -6,6 +6,7 @@
 #include "mcp/tools/database/Kelm.MCP.Db.Form.ConnEdit.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Form.Hints.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Store.h"
+#include "mcp/tools/database/Kelm.MCP.Db.Wordings.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Dialogs.h"
@@ -20,7 +21,7 @@ bool ChangeStore(const std::string& AFailure, const std::function<void()>& AChan
         AChange();
         return true;
     } catch (const std::exception& error) {
-        MessageDlg(AFailure + CrLf + CrLf + error.what(), mtError);
+        MessageDlg(AFailure + CrLf + CrLf + ShownDbText(error.what()), mtError);
         return false;
     }
 }
@@ -34,7 +35,7 @@ void EditAndSave(TDbConnection AConn, bool AIsNew)
 
 TStringArray CellsOf(const TDbConnection& AConn)
 {
-    const std::string scope = TDbConnection::ScopeName(AConn.Scope);
+    const std::string scope = ScopeCaption(AConn.Scope);
     return {AConn.Shadowed ? Loc::Format("DbPage.Shadowed", "%s (shadowed)", scope) : scope, AConn.DriverId,
             AConn.Server + (AConn.Port > 0 ? ":" + std::to_string(AConn.Port) : ""), AConn.UserName};
 }
@@ -158,7 +159,7 @@ void TfrmDbConnectionsFrame::DeleteSelectedConnection()
 {
     const auto connection = SelectedConnection();
     if (connection && ConfirmByPerson(Loc::Format("DbPage.ConfirmDelete", R"(Delete connection "%s" (%s)?\n\nFile: %s)",
-                                                  connection->Name, TDbConnection::ScopeName(connection->Scope),
+                                                  connection->Name, ScopeCaption(connection->Scope),
                                                   TDbStore::ScopeFilePath(connection->Scope))))
         ChangeStore(Loc::Text("DbPage.DeleteFailed", "Could not delete the connection:"),
                     [&] { TDbStore::Delete(connection->Id); });

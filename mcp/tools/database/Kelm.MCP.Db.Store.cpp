@@ -3,11 +3,10 @@
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
+#include "mcp/tools/database/Kelm.MCP.Db.Wordings.h"
 #include "platform/ide/Project.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Path.h"
-
-#include <fmt/format.h>
 
 #include <set>
 
@@ -110,12 +109,9 @@ void LoadScope(TDbScope AScope)
 void RequireWritable(TDbScope AScope)
 {
     if (Store.Paths[AScope].empty())
-        throw EDbStoreError(fmt::format(R"(Scope "{}" is not available (no matching project or group is open).)",
-                                        TDbConnection::ScopeName(AScope)));
+        throw EDbStoreError(Format(DbWordings::ScopeUnavailable.English, TDbConnection::ScopeName(AScope)));
     if (Store.Unreadable.contains(AScope))
-        throw EDbStoreError(
-            fmt::format(R"(File "{}" could not be read and will not be overwritten. Fix or remove it first.)",
-                        Store.Paths[AScope]));
+        throw EDbStoreError(Format(DbWordings::FileUnreadable.English, Store.Paths[AScope]));
 }
 
 void WriteScope(TDbScope AScope, const TDbConnectionList& AConnections)

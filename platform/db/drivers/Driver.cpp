@@ -1,5 +1,6 @@
 #include "platform/db/drivers/Driver.h"
 
+#include "platform/db/ErrorTexts.h"
 #include <fmt/format.h>
 
 #include <cmath>
@@ -27,7 +28,7 @@ TBoundStatement BindStatement(std::string_view ASql, const TDbParams& AParams, T
 {
     // The client libraries would take it for the end, and run less than the caller has checked.
     if (ASql.find('\0') != std::string_view::npos)
-        throw EDatabaseError("The statement contains a NUL character.");
+        throw DbErrors::Error(DbErrors::NulInStatement);
 
     const std::string code = BlankSql(ASql, {ADialect});
     TBoundStatement statement{.Verb = FirstWord(code)};
@@ -51,7 +52,7 @@ TBoundStatement BindStatement(std::string_view ASql, const TDbParams& AParams, T
 void RequireAllMarkersBound(const TBoundStatement& AStatement, size_t AMarkerCount)
 {
     if (AMarkerCount != AStatement.Values.size())
-        throw EDatabaseError("A parameter of the statement has no value.");
+        throw DbErrors::Error(DbErrors::NoParameterValue);
 }
 
 std::string_view BytesOf(const TDbParam& AValue)
@@ -131,23 +132,19 @@ int TAnswerLimit::Seconds() const
 
 void TAnswerLimit::ThrowForStatement() const
 {
-    throw EDatabaseError(fmt::format(
-        "The server did not answer within {} s. The connection was closed; the statement may or may not have taken "
-        "effect.",
-        SecondsText(Span)));
+    throw DbErrors::Error(DbErrors::NoAnswer, SecondsText(Span));
 }
 
 void TAnswerLimit::ThrowForLogin() const
 {
-    throw EDatabaseError(fmt::format("The server did not take the login within {} s.", SecondsText(Span)));
+    throw DbErrors::Error(DbErrors::NoLogin, SecondsText(Span));
 }
 
 void* RequireFunction(const TModule& ALibrary, const char* AName)
 {
     if (void* address = ALibrary.FindAddress(AName))
         return address;
-    throw EDatabaseError(
-        fmt::format(R"("{}" is no client library for this driver: it has no function {}.)", ALibrary.Path(), AName));
+    throw DbErrors::Error(DbErrors::NotAClientLibrary, ALibrary.Path(), AName);
 }
 
 } // namespace Kelm

@@ -24,8 +24,6 @@ TBoundStatement BindStatement(std::string_view ASql, const TDbParams& AParams, T
 /// Throws unless the engine has found as many markers as there are values.
 void RequireAllMarkersBound(const TBoundStatement& AStatement, size_t AMarkerCount);
 
-inline constexpr char NotOneStatement[] = "The text must hold exactly one statement.";
-
 /// Looks an engine's type code up in a table of pairs; what the table lacks is text.
 TFieldType FieldTypeOf(const auto& ATable, auto ACode)
 {

@@ -1,3 +1,4 @@
+#include "platform/db/ErrorTexts.h"
 #include "platform/db/drivers/Firebird.Api.h"
 #include "platform/runtime/ScopeGuard.h"
 
@@ -183,7 +184,7 @@ private:
         const std::string_view bytes = BytesOf(AValue);
         if (bytes.size() > SHRT_MAX) {
             if (SqlTypeOf(variable) != SQL_BLOB)
-                throw EDatabaseError("The text of a parameter is too long for anything but a BLOB.");
+                throw DbErrors::Error(DbErrors::BlobOnly);
             const ISC_QUAD id = WriteBlob(bytes);
             return AInputs.Attach(AIndex, {reinterpret_cast<const char*>(&id), sizeof id});
         }

@@ -1,3 +1,4 @@
+#include "platform/db/ErrorTexts.h"
 #include "platform/db/drivers/Firebird.Api.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/TimeLimits.h"
@@ -60,7 +61,7 @@ std::string AddressOf(const TConnectionParams& AParams)
 {
     const std::string database = AParams.Get("Database");
     if (database.empty())
-        throw EDatabaseError("This driver cannot connect without a database.");
+        throw DbErrors::Error(DbErrors::NeedsDatabase);
     const std::string server = AParams.Get("Server");
     if (server.empty() || SameText(AParams.Get("Protocol"), "Local"))
         return database;
@@ -74,7 +75,7 @@ std::string AttachmentBlockOf(const TConnectionParams& AParams)
     for (const auto& [name, tag] : AttachmentItems) {
         const std::string value = AParams.Get(name);
         if (value.size() > UINT8_MAX)
-            throw EDatabaseError(fmt::format(R"(The value of "{}" is too long.)", name));
+            throw DbErrors::Error(DbErrors::ValueTooLong, name);
         if (!value.empty())
             block += std::string{tag, static_cast<char>(value.size())} + value;
     }

@@ -1,3 +1,4 @@
+#include "platform/db/ErrorTexts.h"
 #include "platform/db/drivers/Driver.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/TimeLimits.h"
@@ -249,7 +250,7 @@ private:
     void SetOption(std::string_view AName, mysql_option AOption, const void* AValue)
     {
         if (FApi.mysql_options(Handle(), AOption, AValue) != 0)
-            throw EDatabaseError(fmt::format(R"(The client library does not support "{}".)", AName));
+            throw DbErrors::Error(DbErrors::UnsupportedOption, AName);
     }
 
     /// The ping also brings the transaction's state up to date, which an error message does not carry.

@@ -1,3 +1,4 @@
+#include "platform/db/ErrorTexts.h"
 #include "platform/db/drivers/Driver.h"
 
 #include <fmt/format.h>
@@ -90,7 +91,7 @@ void RequireOneStatement(std::string_view ASql)
                                     return MatchText(AWord, {"PROC", "PROCEDURE", "FUNCTION", "TRIGGER"});
                                 });
     if (!definesRoutine && HasTextAfterSemicolon(code))
-        throw EDatabaseError(NotOneStatement);
+        throw DbErrors::Error(DbErrors::NotOneStatement);
 }
 
 class THandle
@@ -99,7 +100,7 @@ public:
     THandle(const TOdbcApi& AApi, SQLSMALLINT AType, SQLHANDLE AParent) : Type(AType), FApi(AApi)
     {
         if (!SQL_SUCCEEDED(FApi.SQLAllocHandle(Type, AParent, &FHandle)))
-            throw EDatabaseError("The ODBC driver manager cannot allocate a handle.");
+            throw DbErrors::Error(DbErrors::NoOdbcHandle);
     }
     THandle(const THandle&) = delete;
     THandle& operator=(const THandle&) = delete;
@@ -195,7 +196,7 @@ private:
             FLost = FLost || (state[0] == '0' && state[1] == '8');
             messages.emplace_back(reinterpret_cast<const char*>(text));
         }
-        throw EDatabaseError(messages.empty() ? "The ODBC driver failed without a message." : Join(messages, "\n"));
+        throw messages.empty() ? DbErrors::Error(DbErrors::OdbcSilent) : EDatabaseError(Join(messages, "\n"));
     }
 
     SQLRETURN SetAttribute(SQLINTEGER AAttribute, uintptr_t AValue)

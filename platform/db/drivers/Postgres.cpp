@@ -1,3 +1,4 @@
+#include "platform/db/ErrorTexts.h"
 #include "platform/db/drivers/Driver.h"
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Regex.h"
@@ -259,7 +260,7 @@ private:
             types.push_back(typeOfAlternative[value.index()]);
             texts.push_back(std::visit([](const auto& AValue) { return ValueText(AValue); }, value));
             if (texts.back().find('\0') != std::string::npos)
-                throw EDatabaseError("PostgreSQL cannot store a text that contains a NUL character.");
+                throw DbErrors::Error(DbErrors::NulInText);
             pointers.push_back(std::holds_alternative<std::monostate>(value) ? nullptr : texts.back().c_str());
         }
         if (!FApi.PQsendQueryParams(FConnection.get(), ASql.c_str(), static_cast<int>(types.size()), types.data(),
@@ -330,12 +331,12 @@ private:
         const ExecStatusType status = FApi.PQresultStatus(AResult);
         if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH) {
             FConnection.reset();
-            throw EDatabaseError("COPY from or to the client is not supported; the connection was closed.");
+            throw DbErrors::Error(DbErrors::NoCopy);
         }
         if (status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE)
             throw EDatabaseError(ErrorMessage(AResult, ALinesBefore));
         if (ACommits && SameText(FApi.PQcmdStatus(AResult), "ROLLBACK"))
-            throw EDatabaseError("The transaction was rolled back, because one of its statements had failed.");
+            throw DbErrors::Error(DbErrors::RolledBack);
 
         if (ASink.Fields().empty())
             ASink.SetFields(FieldsOf(AResult));

@@ -1,8 +1,7 @@
+#include "platform/db/ErrorTexts.h"
 #include "platform/db/drivers/Driver.h"
 #include "platform/os/Files.h"
 #include "platform/runtime/TimeLimits.h"
-
-#include <fmt/format.h>
 
 #include <sqlite3.h>
 
@@ -83,7 +82,7 @@ public:
         FDatabase.reset(database);
         // SQLite's own word for it, "unable to open database file", does not say that the name is the fault.
         if (status != SQLITE_OK && FReadOnly && !PathExists(file))
-            throw EDatabaseError(fmt::format(R"(The database file "{}" does not exist.)", file));
+            throw DbErrors::Error(DbErrors::NoDatabaseFile, file);
         Check(status);
         FApi.sqlite3_busy_timeout(database, StrToIntDef(ASetup.Params.Get("BusyTimeout"),
                                                         static_cast<int>(TimeLimits::Db::SqliteBusy.Value().count())));
@@ -101,7 +100,7 @@ public:
     {
         const auto statement = Prepare(AStatement.Sql);
         if (FReadOnly && !FApi.sqlite3_stmt_readonly(statement.get()))
-            throw EDatabaseError("attempt to write a readonly database");
+            throw DbErrors::Error(DbErrors::ReadOnlyDatabase);
         BindValues(statement.get(), AStatement);
 
         const int changesBefore = FApi.sqlite3_total_changes(FDatabase.get());
@@ -142,8 +141,7 @@ private:
     void Check(int AStatus) const
     {
         if (AStatus == SQLITE_INTERRUPT)
-            throw EDatabaseError(
-                fmt::format("The statement did not end within {} s and was stopped.", SecondsText(FStatementLimit)));
+            throw DbErrors::Error(DbErrors::StatementStopped, SecondsText(FStatementLimit));
         if (AStatus != SQLITE_OK && AStatus != SQLITE_ROW && AStatus != SQLITE_DONE)
             throw EDatabaseError(FApi.sqlite3_errmsg(FDatabase.get()));
     }
@@ -157,7 +155,7 @@ private:
         Check(FApi.sqlite3_prepare_v2(FDatabase.get(), ASql.c_str(), -1, &handle, &rest));
         TStatement statement(handle, FApi.sqlite3_finalize);
         if (!statement || !TrimView(BlankSql(rest, {.Dialect = SqliteDialect, .QuoteFill = SqlQuoteMark})).empty())
-            throw EDatabaseError(NotOneStatement);
+            throw DbErrors::Error(DbErrors::NotOneStatement);
         return statement;
     }
 
