@@ -102,10 +102,10 @@ bool HasTokenEnvironmentVariable()
     return FindEnvironmentVariable(TokenVariable).has_value();
 }
 
-bool ServerLogin(const TInksealSettings& ASettings, TServerLoginKind& AKind, std::string& AError)
+bool ServerLogin(const TInksealSettings& ASettings, TServerLoginKind& AKind, Loc::TBilingual& AError)
 {
     AKind = slkNone;
-    AError.clear();
+    AError = {};
     if (ASettings.InksealServerAuth == isaClientCertificate) {
         AKind = Trim(ASettings.InksealServerClientCert).empty() ? slkNone : slkClientCertificate;
         return true;
@@ -117,8 +117,8 @@ bool ServerLogin(const TInksealSettings& ASettings, TServerLoginKind& AKind, std
             AKind = slkTokenFromEnvironment;
         return true;
     } catch (const ETokenStoreError& error) {
-        AError = Loc::Format("Server.ReadFailed", "The Windows Credential Manager entry %s cannot be read: %s",
-                             error.Target, SysErrorMessage(static_cast<int>(error.ErrorCode)));
+        AError = Loc::FormatBoth("Server.ReadFailed", "The Windows Credential Manager entry %s cannot be read: %s",
+                                 error.Target, SysErrorMessage(static_cast<int>(error.ErrorCode)));
         return false;
     }
 }
@@ -130,10 +130,10 @@ std::string NewTemporaryFileName(std::string_view AExtension)
 }
 
 bool WriteServerMetadataFile(const TInksealSettings& ASettings, TServerLoginKind AKind, const std::string& ADescription,
-                             std::string& AFileName, std::string& AError)
+                             std::string& AFileName, Loc::TBilingual& AError)
 {
     AFileName.clear();
-    AError.clear();
+    AError = {};
     const auto path = NewTemporaryFileName(".json");
     try {
         auto metadata = TJson::Object(
@@ -149,9 +149,9 @@ bool WriteServerMetadataFile(const TInksealSettings& ASettings, TServerLoginKind
         AFileName = path;
         return true;
     } catch (const std::exception& error) {
-        AError =
-            Loc::Format("Server.MetadataFailed",
-                        "The metadata file for Brassquill.dll could not be written to \"%s\": %s", path, error.what());
+        AError = Loc::FormatBoth("Server.MetadataFailed",
+                                 "The metadata file for Brassquill.dll could not be written to \"%s\": %s", path,
+                                 error.what());
         return false;
     }
 }

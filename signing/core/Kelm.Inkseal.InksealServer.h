@@ -32,11 +32,11 @@ bool IsServerSetupInstalled();
 bool HasTokenEnvironmentVariable();
 
 /// False only when the credential store cannot be read; AError then says so.
-bool ServerLogin(const TInksealSettings& ASettings, TServerLoginKind& AKind, std::string& AError);
+bool ServerLogin(const TInksealSettings& ASettings, TServerLoginKind& AKind, Loc::TBilingual& AError);
 
 /// Writes the metadata file of one run into the temporary folder; false with AError and no file.
 bool WriteServerMetadataFile(const TInksealSettings& ASettings, TServerLoginKind AKind, const std::string& ADescription,
-                             std::string& AFileName, std::string& AError);
+                             std::string& AFileName, Loc::TBilingual& AError);
 
 std::string LastLineStartingWith(std::string_view AText, std::string_view APrefix);
 inline std::string LastBrassquillLine(std::string_view AText)

@@ -9,20 +9,14 @@
 namespace Kelm::Inkseal {
 namespace {
 
-bool Fails(std::string& AError, std::string AMessage)
-{
-    AError = std::move(AMessage);
-    return false;
-}
-
 /// Values are enclosed in quotes, never escaped: one that holds a quote cannot pass unchanged.
-bool Quoted(const std::string& AValue, std::string& AText, std::string& AError)
+bool Quoted(const std::string& AValue, std::string& AText, Loc::TBilingual& AError)
 {
     if (Contains(AValue, "\""))
-        return Fails(AError, Loc::Format("ServerCheck.QuoteInValue",
-                                         "This value contains a double quote, which cannot be passed to "
-                                         "InksealConfigCLI unchanged: %s",
-                                         AValue));
+        return Fails(AError, Loc::FormatBoth("ServerCheck.QuoteInValue",
+                                             "This value contains a double quote, which cannot be passed to "
+                                             "InksealConfigCLI unchanged: %s",
+                                             AValue));
     AText = "\"" + AValue + "\"";
     return true;
 }
@@ -55,7 +49,8 @@ std::string ReportLine(const std::string& AOutput)
 } // namespace
 
 bool BuildServerCliCommand(const TInksealSettings& ASettings, TServerCliCommand ACommand, bool ASignTest,
-                           std::string& ACommandLine, std::vector<std::string>& ARemovedVariables, std::string& AError)
+                           std::string& ACommandLine, std::vector<std::string>& ARemovedVariables,
+                           Loc::TBilingual& AError)
 {
     ACommandLine.clear();
     ARemovedVariables.clear();
@@ -63,15 +58,16 @@ bool BuildServerCliCommand(const TInksealSettings& ASettings, TServerCliCommand 
         return false;
     const auto tool = InksealConfigCliPath();
     if (tool.empty())
-        return Fails(AError, Loc::Text("ServerCheck.CliNotInstalled",
-                                       "InksealConfigCLI is not installed on this machine. Install the Kelm Inkseal "
-                                       "Buildhost with its own setup."));
+        return Fails(AError,
+                     Loc::FormatBoth("ServerCheck.CliNotInstalled",
+                                     "InksealConfigCLI is not installed on this machine. Install the Kelm Inkseal "
+                                     "Buildhost with its own setup."));
     const auto located = LocateTool(tool);
     if (!located)
-        return Fails(AError, Loc::Format("ServerCheck.CliMissing",
-                                         "The InksealConfigCLI registered by the Kelm Inkseal Buildhost was not "
-                                         "found: %s - repair or reinstall the Buildhost setup.",
-                                         tool));
+        return Fails(AError, Loc::FormatBoth("ServerCheck.CliMissing",
+                                             "The InksealConfigCLI registered by the Kelm Inkseal Buildhost was not "
+                                             "found: %s - repair or reinstall the Buildhost setup.",
+                                             tool));
     std::string server, alias, thumbprint;
     if (!Quoted(Trim(ASettings.InksealServerUrl), server, AError))
         return false;
@@ -97,27 +93,29 @@ bool BuildServerCliCommand(const TInksealSettings& ASettings, TServerCliCommand 
     return true;
 }
 
-bool ParseServerCheckReport(const std::string& AOutput, int AExitCode, TServerCheckReport& AReport, std::string& AError)
+bool ParseServerCheckReport(const std::string& AOutput, int AExitCode, TServerCheckReport& AReport,
+                            Loc::TBilingual& AError)
 {
     AReport = {};
-    AError.clear();
+    AError = {};
     const auto json = TJson::TryParse(ReportLine(AOutput));
     if (!json || !json->IsObject()) {
         const auto output = Trim(AOutput);
         if (AExitCode == 2 && output.starts_with("Usage:")) {
             const auto version = ServerSetupVersion();
-            return Fails(
-                AError,
-                Loc::Format("ServerCheck.CliTooOld",
-                            "The InksealConfigCLI on this machine does not know this command yet "
-                            "(Kelm Inkseal Buildhost %s). Update the Buildhost setup.",
-                            version.empty() ? Loc::Text("ServerCheck.VersionUnknown", "version unknown") : version));
+            return Fails(AError, Loc::FormatBoth("ServerCheck.CliTooOld",
+                                                 "The InksealConfigCLI on this machine does not know this command yet "
+                                                 "(Kelm Inkseal Buildhost %s). Update the Buildhost setup.",
+                                                 version.empty()
+                                                     ? Loc::FormatBoth("ServerCheck.VersionUnknown", "version unknown")
+                                                     : Loc::Untranslated(version)));
         }
         if (AExitCode == 2)
             return Fails(AError,
-                         Loc::Format("ServerCheck.CliRejected", "InksealConfigCLI rejected the call: %s", output));
-        return Fails(AError, Loc::Format("ServerCheck.NoReport",
-                                         "InksealConfigCLI returned no report (exit code %d): %s", AExitCode, output));
+                         Loc::FormatBoth("ServerCheck.CliRejected", "InksealConfigCLI rejected the call: %s", output));
+        return Fails(AError,
+                     Loc::FormatBoth("ServerCheck.NoReport", "InksealConfigCLI returned no report (exit code %d): %s",
+                                     AExitCode, output));
     }
     if (const auto* stages = json->Find("stages"); stages && stages->IsArray())
         for (const auto& item : stages->Items()) {

@@ -41,9 +41,10 @@ struct TServerCheckReport
 };
 
 bool BuildServerCliCommand(const TInksealSettings& ASettings, TServerCliCommand ACommand, bool ASignTest,
-                           std::string& ACommandLine, std::vector<std::string>& ARemovedVariables, std::string& AError);
+                           std::string& ACommandLine, std::vector<std::string>& ARemovedVariables,
+                           Loc::TBilingual& AError);
 bool ParseServerCheckReport(const std::string& AOutput, int AExitCode, TServerCheckReport& AReport,
-                            std::string& AError);
+                            Loc::TBilingual& AError);
 std::string StageDisplayName(const std::string& AStageWord);
 std::string StageStatusText(TServerStageStatus AStatus);
 

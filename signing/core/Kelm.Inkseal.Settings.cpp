@@ -114,13 +114,13 @@ TJson SettingsJson(const TInksealSettings& ASettings)
     });
 }
 
-bool Fails(std::string& AError, std::string AMessage)
+} // namespace
+
+bool Fails(Loc::TBilingual& AError, Loc::TBilingual AMessage)
 {
     AError = std::move(AMessage);
     return false;
 }
-
-} // namespace
 
 std::string SettingsFileName()
 {
@@ -184,40 +184,44 @@ int TInksealSettings::EffectiveServerTimeout() const
     return InksealServerTimeout > 0 ? InksealServerTimeout : 120;
 }
 
-bool TInksealSettings::ValidateGeneral(std::string& AError) const
+bool TInksealSettings::ValidateGeneral(Loc::TBilingual& AError) const
 {
-    AError.clear();
+    AError = {};
     if (TimeoutSeconds <= 0)
-        return Fails(AError, Loc::Text("Settings.TimeoutPositive", "The timeout must be greater than 0 seconds."));
+        return Fails(AError,
+                     Loc::FormatBoth("Settings.TimeoutPositive", "The timeout must be greater than 0 seconds."));
     if (Trim(DigestAlgorithm).empty())
-        return Fails(AError, Loc::Text("Settings.NoDigest", "No hash algorithm is specified (e.g. sha256)."));
+        return Fails(AError, Loc::FormatBoth("Settings.NoDigest", "No hash algorithm is specified (e.g. sha256)."));
     return true;
 }
 
-bool TInksealSettings::Validate(std::string& AError) const
+bool TInksealSettings::Validate(Loc::TBilingual& AError) const
 {
     if (!ValidateGeneral(AError))
         return false;
     switch (Provider) {
     case ispHardwareToken:
         if (Trim(TokenSha1).empty())
-            return Fails(AError, Loc::Text("Settings.NoTokenCert",
-                                           "The certificate is missing for hardware token/HSM - please select it in "
-                                           "the list (its SHA1 thumbprint is stored)."));
+            return Fails(AError,
+                         Loc::FormatBoth("Settings.NoTokenCert",
+                                         "The certificate is missing for hardware token/HSM - please select it in "
+                                         "the list (its SHA1 thumbprint is stored)."));
         break;
     case ispCertificateFile:
         if (Trim(TokenCertFile).empty())
-            return Fails(AError, Loc::Text("Settings.NoCertFile", "No certificate file is specified."));
+            return Fails(AError, Loc::FormatBoth("Settings.NoCertFile", "No certificate file is specified."));
         break;
     case ispAzureTrustedSigning:
         if (Trim(AzureDlib).empty() || Trim(AzureMetadata).empty())
-            return Fails(AError, Loc::Text("Settings.NoAzure", "Azure Artifact Signing requires the signing library "
-                                                               "(dlib) and the metadata file."));
+            return Fails(AError,
+                         Loc::FormatBoth("Settings.NoAzure", "Azure Artifact Signing requires the signing library "
+                                                             "(dlib) and the metadata file."));
         if (TimestampUrls().empty())
-            return Fails(AError, Loc::Text("Settings.AzureNoTimestamp",
-                                           "Azure Artifact Signing requires a timestamp service: its certificates "
-                                           "are valid for three days, and a signature without a timestamp would "
-                                           "become invalid with them."));
+            return Fails(AError,
+                         Loc::FormatBoth("Settings.AzureNoTimestamp",
+                                         "Azure Artifact Signing requires a timestamp service: its certificates "
+                                         "are valid for three days, and a signature without a timestamp would "
+                                         "become invalid with them."));
         break;
     case ispInksealServer:
         return ValidateServerSource(*this, AError);
@@ -225,49 +229,50 @@ bool TInksealSettings::Validate(std::string& AError) const
     return true;
 }
 
-bool TInksealSettings::ValidateServerConnection(std::string& AError) const
+bool TInksealSettings::ValidateServerConnection(Loc::TBilingual& AError) const
 {
-    AError.clear();
+    AError = {};
     const auto url = Trim(InksealServerUrl);
     if (url.empty())
-        return Fails(AError, Loc::Text("Settings.NoServerUrl", "The address of the Kelm Inkseal Server is missing."));
-    if (!IsValidServerUrl(InksealServerUrl))
-        return Fails(AError, Loc::Format("Settings.ServerUrlInvalid",
-                                         "The server address must start with https:// - http:// is accepted for "
-                                         "localhost only (%s).",
-                                         url));
-    if (HasApiPath(InksealServerUrl))
-        return Fails(AError, Loc::Format("Settings.ServerUrlApiPath",
-                                         "Enter the server address without /api or /api/v1 - Brassquill.dll "
-                                         "appends the API path itself (%s).",
-                                         url));
-    if (InksealServerTimeout != 0 && (InksealServerTimeout < 10 || InksealServerTimeout > 3600))
         return Fails(AError,
-                     Loc::Format("Settings.ServerTimeoutRange",
-                                 "The request timeout must be between %d and %d seconds (empty = %d).", 10, 3600, 120));
+                     Loc::FormatBoth("Settings.NoServerUrl", "The address of the Kelm Inkseal Server is missing."));
+    if (!IsValidServerUrl(InksealServerUrl))
+        return Fails(AError, Loc::FormatBoth("Settings.ServerUrlInvalid",
+                                             "The server address must start with https:// - http:// is accepted for "
+                                             "localhost only (%s).",
+                                             url));
+    if (HasApiPath(InksealServerUrl))
+        return Fails(AError, Loc::FormatBoth("Settings.ServerUrlApiPath",
+                                             "Enter the server address without /api or /api/v1 - Brassquill.dll "
+                                             "appends the API path itself (%s).",
+                                             url));
+    if (InksealServerTimeout != 0 && (InksealServerTimeout < 10 || InksealServerTimeout > 3600))
+        return Fails(AError, Loc::FormatBoth("Settings.ServerTimeoutRange",
+                                             "The request timeout must be between %d and %d seconds (empty = %d).", 10,
+                                             3600, 120));
     if (InksealServerAuth == isaClientCertificate) {
         if (Trim(InksealServerClientCert).empty())
-            return Fails(AError, Loc::Text("Settings.NoClientCert", "Select the client certificate for the login "
-                                                                    "with a client certificate (mTLS)."));
+            return Fails(AError, Loc::FormatBoth("Settings.NoClientCert", "Select the client certificate for the login "
+                                                                          "with a client certificate (mTLS)."));
         if (IsPlainHttpUrl(InksealServerUrl))
-            return Fails(AError, Loc::Text("Settings.ClientCertNeedsTls",
-                                           "A client certificate needs an https:// server address."));
+            return Fails(AError, Loc::FormatBoth("Settings.ClientCertNeedsTls",
+                                                 "A client certificate needs an https:// server address."));
     }
     return true;
 }
 
-bool ValidateServerSource(const TInksealSettings& ASettings, std::string& AError)
+bool ValidateServerSource(const TInksealSettings& ASettings, Loc::TBilingual& AError)
 {
     if (!ASettings.ValidateServerConnection(AError))
         return false;
     if (Trim(ASettings.InksealServerAlias).empty())
-        return Fails(AError, Loc::Text("Settings.NoServerAlias",
-                                       "The alias of the certificate on the Kelm Inkseal Server is missing."));
+        return Fails(AError, Loc::FormatBoth("Settings.NoServerAlias",
+                                             "The alias of the certificate on the Kelm Inkseal Server is missing."));
     if (ASettings.EffectiveServerTimeout() >= ASettings.TimeoutSeconds)
-        return Fails(AError, Loc::Format("Settings.TimeoutBelowServer",
-                                         "The timeout of the signtool call (%d s) must be longer than the request "
-                                         "timeout of the server (%d s).",
-                                         ASettings.TimeoutSeconds, ASettings.EffectiveServerTimeout()));
+        return Fails(AError, Loc::FormatBoth("Settings.TimeoutBelowServer",
+                                             "The timeout of the signtool call (%d s) must be longer than the request "
+                                             "timeout of the server (%d s).",
+                                             ASettings.TimeoutSeconds, ASettings.EffectiveServerTimeout()));
     return true;
 }
 

@@ -2,6 +2,8 @@
 // each source, kept in "inkseal.json" with the two secrets protected. Every run loads them anew. Any thread.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+
 #include <string>
 #include <vector>
 
@@ -42,9 +44,9 @@ struct TInksealSettings
     /// Never throws; a failure is logged and the previous file stays.
     void Save() const;
 
-    bool ValidateGeneral(std::string& AError) const;
-    bool Validate(std::string& AError) const;
-    bool ValidateServerConnection(std::string& AError) const;
+    bool ValidateGeneral(Loc::TBilingual& AError) const;
+    bool Validate(Loc::TBilingual& AError) const;
+    bool ValidateServerConnection(Loc::TBilingual& AError) const;
 
     std::vector<std::string> TimestampUrls() const;
     /// The request time-out of the signing server: the setting, or the library's 120 s.
@@ -58,7 +60,10 @@ struct TInksealSettings
 /// The file laid over the defaults. Never throws; problems are logged.
 TInksealSettings LoadInksealSettings();
 
-bool ValidateServerSource(const TInksealSettings& ASettings, std::string& AError);
+bool ValidateServerSource(const TInksealSettings& ASettings, Loc::TBilingual& AError);
+
+/// A check's refusal: the window shows AMessage, agents read its English. Always false.
+bool Fails(Loc::TBilingual& AError, Loc::TBilingual AMessage);
 
 std::string SettingsFileName();
 

@@ -53,7 +53,7 @@ bool TSignToolProcess::Start(const std::string& ACommandLine, int ATimeoutSecond
                              const std::vector<std::string>& ARemovedVariables)
 {
     FCommandLine = ACommandLine;
-    FErrorMessage.clear();
+    FErrorMessage = {};
     FExitCode = -1;
     FTimedOut = FCancelled = false;
     FTimeoutMs = static_cast<uint32_t>(ATimeoutSeconds > 0 ? ATimeoutSeconds : DefaultTimeoutSeconds) * 1000;
@@ -77,10 +77,11 @@ bool TSignToolProcess::Start(const std::string& ACommandLine, int ATimeoutSecond
         FChild.reset();
         // Without a descriptor left the pipes cannot be made; anything else keeps the program from starting.
         const auto* osError = dynamic_cast<const EOSError*>(&error);
-        FErrorMessage = osError && osError->ErrorCode == ErrorTooManyOpenFiles
-                            ? Loc::Format("SignTool.PipeFailed", "Could not create the output pipe: %s",
-                                          SysErrorMessage(osError->ErrorCode))
-                            : Loc::Format("SignTool.StartFailed", "Could not start %s: %s", FToolName, error.what());
+        FErrorMessage =
+            osError && osError->ErrorCode == ErrorTooManyOpenFiles
+                ? Loc::FormatBoth("SignTool.PipeFailed", "Could not create the output pipe: %s",
+                                  SysErrorMessage(osError->ErrorCode))
+                : Loc::FormatBoth("SignTool.StartFailed", "Could not start %s: %s", FToolName, error.what());
         return false;
     }
     FRunning = true;
@@ -120,7 +121,7 @@ bool TSignToolProcess::Poll()
     if (TickCount() - FStartTick > FTimeoutMs) {
         FTimedOut = true;
         FErrorMessage =
-            Loc::Format("SignTool.Timeout", "%s was aborted after %d seconds.", FToolName, FTimeoutMs / 1000);
+            Loc::FormatBoth("SignTool.Timeout", "%s was aborted after %d seconds.", FToolName, FTimeoutMs / 1000);
         Kill();
         return false;
     }
@@ -150,7 +151,7 @@ void TSignToolProcess::Cancel()
     if (!FRunning)
         return;
     FCancelled = true;
-    FErrorMessage = Loc::Text("SignTool.Cancelled", "Signing was cancelled.");
+    FErrorMessage = Loc::FormatBoth("SignTool.Cancelled", "Signing was cancelled.");
     Kill();
 }
 
@@ -168,7 +169,7 @@ TSignToolResult TSignToolProcess::ResultInfo() const
     result.TimedOut = FTimedOut;
     result.Cancelled = FCancelled;
     result.ErrorMessage = FErrorMessage;
-    result.Success = !FRunning && !FTimedOut && !FCancelled && FErrorMessage.empty() && FExitCode == 0;
+    result.Success = !FRunning && !FTimedOut && !FCancelled && FErrorMessage.English.empty() && FExitCode == 0;
     result.Diagnostic = LastBrassquillLine(result.Output);
     return result;
 }

@@ -17,19 +17,14 @@
 namespace Kelm::Inkseal {
 namespace {
 
-std::string NotFoundMessage()
+Loc::TBilingual NotFoundMessage()
 {
-    return Loc::Text("SignTool.NotFound",
-                     "signtool.exe was not found. RAD Studio 13 no longer installs the Windows SDK, which contains "
-                     "it. Install the Windows SDK with the component \"Windows SDK Signing Tools for Desktop Apps\", "
-                     "or the NuGet package Microsoft.Windows.SDK.BuildTools, or enter the path to signtool.exe under "
-                     "Tools > Options > Kelm > Inkseal.");
-}
-
-bool Fails(std::string& AError, std::string AMessage)
-{
-    AError = std::move(AMessage);
-    return false;
+    return Loc::FormatBoth(
+        "SignTool.NotFound",
+        "signtool.exe was not found. RAD Studio 13 no longer installs the Windows SDK, which contains "
+        "it. Install the Windows SDK with the component \"Windows SDK Signing Tools for Desktop Apps\", "
+        "or the NuGet package Microsoft.Windows.SDK.BuildTools, or enter the path to signtool.exe under "
+        "Tools > Options > Kelm > Inkseal.");
 }
 
 std::optional<std::string> ExistingTool(const std::string& APath)
@@ -93,19 +88,20 @@ std::string TokenContainerArgument(const TInksealSettings& ASettings)
 }
 
 /// The certificate of the token source in the user's personal store.
-bool FindTokenCertificate(const TInksealSettings& ASettings, TKelmCertificate& ACertificate, std::string& AError)
+bool FindTokenCertificate(const TInksealSettings& ASettings, TKelmCertificate& ACertificate, Loc::TBilingual& AError)
 {
     if (FindCertificateByThumbprint(ASettings.TokenSha1, ACertificate))
         return true;
-    return Fails(AError, Loc::Format("SignTool.CertNotFound",
-                                     "The selected certificate was not found in the certificate store - is the token "
-                                     "plugged in? (thumbprint %s)",
-                                     Trim(ASettings.TokenSha1)));
+    return Fails(AError,
+                 Loc::FormatBoth("SignTool.CertNotFound",
+                                 "The selected certificate was not found in the certificate store - is the token "
+                                 "plugged in? (thumbprint %s)",
+                                 Trim(ASettings.TokenSha1)));
 }
 
 /// A token with a PIN is signed in the file form: the exported certificate, its provider and the decorated
 /// container, since signtool takes no password with /sha1.
-bool PrepareTokenSettings(const TInksealSettings& ASettings, TInksealSettings& APrepared, std::string& AError)
+bool PrepareTokenSettings(const TInksealSettings& ASettings, TInksealSettings& APrepared, Loc::TBilingual& AError)
 {
     APrepared = ASettings;
     if (ASettings.Provider != ispHardwareToken || Trim(ASettings.TokenPin).empty())
@@ -114,14 +110,14 @@ bool PrepareTokenSettings(const TInksealSettings& ASettings, TInksealSettings& A
     if (!FindTokenCertificate(ASettings, certificate, AError))
         return false;
     if (certificate.ProviderName.empty() || certificate.ContainerName.empty())
-        return Fails(AError, Loc::Text("SignTool.NoPrivateKey",
-                                       "No private key is associated with the certificate - without provider and "
-                                       "container the password cannot be passed on."));
+        return Fails(AError, Loc::FormatBoth("SignTool.NoPrivateKey",
+                                             "No private key is associated with the certificate - without provider and "
+                                             "container the password cannot be passed on."));
     const auto exported = NewTemporaryFileName(".cer");
     if (!ExportCertificate(ASettings.TokenSha1, exported))
         return Fails(AError,
-                     Loc::Format("SignTool.ExportFailed",
-                                 "The public part of the certificate could not be exported to \"%s\".", exported));
+                     Loc::FormatBoth("SignTool.ExportFailed",
+                                     "The public part of the certificate could not be exported to \"%s\".", exported));
     APrepared.Provider = ispCertificateFile;
     APrepared.TokenCertFile = exported;
     APrepared.TokenCsp = certificate.ProviderName;
@@ -171,33 +167,34 @@ std::string BuildSignArguments(const TInksealSettings& ASettings, const TSignTar
     return line;
 }
 
-bool CheckServerSourceReady(const TInksealSettings& ASettings, std::string& AError)
+bool CheckServerSourceReady(const TInksealSettings& ASettings, Loc::TBilingual& AError)
 {
     const auto tool = FindSignTool(ASettings.SignToolPath);
     if (!IsX64Executable(tool))
-        return Fails(AError, Loc::Format("SignTool.ServerNeedsX64",
-                                         "The Kelm Inkseal Server source needs the x64 signtool.exe, because "
-                                         "Brassquill.dll is a 64-bit library. In use: %s",
-                                         tool));
+        return Fails(AError, Loc::FormatBoth("SignTool.ServerNeedsX64",
+                                             "The Kelm Inkseal Server source needs the x64 signtool.exe, because "
+                                             "Brassquill.dll is a 64-bit library. In use: %s",
+                                             tool));
     const auto library = BrassquillLibraryPath();
     if (library.empty())
-        return Fails(AError, Loc::Text("SignTool.ServerNotInstalled",
-                                       "Brassquill.dll of the Kelm Inkseal Server is not installed on this machine. "
-                                       "Install the Kelm Inkseal Buildhost with its own setup."));
+        return Fails(AError,
+                     Loc::FormatBoth("SignTool.ServerNotInstalled",
+                                     "Brassquill.dll of the Kelm Inkseal Server is not installed on this machine. "
+                                     "Install the Kelm Inkseal Buildhost with its own setup."));
     if (!FileExists(library))
-        return Fails(AError, Loc::Format("SignTool.ServerDllMissing",
-                                         "The Brassquill.dll registered by the Kelm Inkseal Buildhost was not "
-                                         "found: %s - repair or reinstall the Buildhost setup.",
-                                         library));
+        return Fails(AError, Loc::FormatBoth("SignTool.ServerDllMissing",
+                                             "The Brassquill.dll registered by the Kelm Inkseal Buildhost was not "
+                                             "found: %s - repair or reinstall the Buildhost setup.",
+                                             library));
     TServerLoginKind kind = slkNone;
     if (!ServerLogin(ASettings, kind, AError))
         return false;
     if (kind == slkNone)
-        return Fails(AError, Loc::Format("SignTool.ServerNoToken",
-                                         "There is no sign token for %s. Store one under Tools > Options > Kelm > "
-                                         "Inkseal (\"Store token...\") or set the environment variable "
-                                         "KELM_INKSEAL_TOKEN.",
-                                         Trim(ASettings.InksealServerUrl)));
+        return Fails(AError, Loc::FormatBoth("SignTool.ServerNoToken",
+                                             "There is no sign token for %s. Store one under Tools > Options > Kelm > "
+                                             "Inkseal (\"Store token...\") or set the environment variable "
+                                             "KELM_INKSEAL_TOKEN.",
+                                             Trim(ASettings.InksealServerUrl)));
     if (kind == slkClientCertificate)
         return CheckClientCertificate(ASettings.InksealServerClientCert, AError);
     return true;
@@ -267,25 +264,25 @@ bool IsX64Executable(const std::string& APath)
     }
 }
 
-bool CheckClientCertificate(const std::string& AThumbprint, std::string& AError)
+bool CheckClientCertificate(const std::string& AThumbprint, Loc::TBilingual& AError)
 {
     TKelmCertificate certificate;
     if (!FindCertificateByThumbprint(AThumbprint, certificate) || !certificate.HasPrivateKey)
-        return Fails(AError, Loc::Format("SignTool.ClientCertNotFound",
-                                         "The client certificate for the Kelm Inkseal Server was not found with a "
-                                         "private key in the personal certificate store (thumbprint %s).",
-                                         Trim(AThumbprint)));
+        return Fails(AError, Loc::FormatBoth("SignTool.ClientCertNotFound",
+                                             "The client certificate for the Kelm Inkseal Server was not found with a "
+                                             "private key in the personal certificate store (thumbprint %s).",
+                                             Trim(AThumbprint)));
     if (certificate.IsExpired())
-        return Fails(AError, Loc::Format("SignTool.ClientCertExpired",
-                                         "The client certificate for the Kelm Inkseal Server is outside its "
-                                         "validity period (%s).",
-                                         certificate.Subject));
+        return Fails(AError, Loc::FormatBoth("SignTool.ClientCertExpired",
+                                             "The client certificate for the Kelm Inkseal Server is outside its "
+                                             "validity period (%s).",
+                                             certificate.Subject));
     return true;
 }
 
-bool CheckSigningReady(const TInksealSettings& ASettings, std::string& AError)
+bool CheckSigningReady(const TInksealSettings& ASettings, Loc::TBilingual& AError)
 {
-    AError.clear();
+    AError = {};
     if (!ASettings.Validate(AError))
         return false;
     if (FindSignTool(ASettings.SignToolPath).empty())
@@ -296,26 +293,27 @@ bool CheckSigningReady(const TInksealSettings& ASettings, std::string& AError)
         if (!FindTokenCertificate(ASettings, certificate, AError))
             return false;
         if (certificate.IsExpired())
-            return Fails(AError, Loc::Format("SignTool.CertExpired",
-                                             "The selected certificate is outside its validity period (%s).",
-                                             certificate.Subject));
+            return Fails(AError, Loc::FormatBoth("SignTool.CertExpired",
+                                                 "The selected certificate is outside its validity period (%s).",
+                                                 certificate.Subject));
         return true;
     }
     case ispCertificateFile:
         if (PathExists(ASettings.TokenCertFile) && !FileExists(ASettings.TokenCertFile))
-            return Fails(AError, Loc::Format("SignTool.CertFileNotRegular",
-                                             "The certificate file is no regular file (a folder, device or pipe): %s",
-                                             ASettings.TokenCertFile));
+            return Fails(AError,
+                         Loc::FormatBoth("SignTool.CertFileNotRegular",
+                                         "The certificate file is no regular file (a folder, device or pipe): %s",
+                                         ASettings.TokenCertFile));
         if (!FileExists(ASettings.TokenCertFile))
-            return Fails(AError, Loc::Format("SignTool.CertFileMissing", "The certificate file was not found: %s",
-                                             ASettings.TokenCertFile));
+            return Fails(AError, Loc::FormatBoth("SignTool.CertFileMissing", "The certificate file was not found: %s",
+                                                 ASettings.TokenCertFile));
         return true;
     case ispAzureTrustedSigning:
         for (const auto* file : {&ASettings.AzureDlib, &ASettings.AzureMetadata})
             if (!FileExists(*file))
-                return Fails(AError,
-                             Loc::Format("SignTool.AzureFileMissing",
-                                         "The file configured for Azure Artifact Signing was not found: %s", *file));
+                return Fails(AError, Loc::FormatBoth("SignTool.AzureFileMissing",
+                                                     "The file configured for Azure Artifact Signing was not found: %s",
+                                                     *file));
         return true;
     case ispInksealServer:
         return CheckServerSourceReady(ASettings, AError);
@@ -324,7 +322,7 @@ bool CheckSigningReady(const TInksealSettings& ASettings, std::string& AError)
 }
 
 bool BuildToolCommandLine(const TInksealSettings& ASettings, const std::string& AArguments, std::string& ACommandLine,
-                          std::string& AError)
+                          Loc::TBilingual& AError)
 {
     const auto tool = FindSignTool(ASettings.SignToolPath);
     if (tool.empty())
@@ -334,10 +332,10 @@ bool BuildToolCommandLine(const TInksealSettings& ASettings, const std::string& 
 }
 
 bool BuildSignCommand(const TInksealSettings& ASettings, const TSignTarget& ATarget, TSignCommand& ACommand,
-                      std::string& AError)
+                      Loc::TBilingual& AError)
 {
     ACommand = {};
-    const auto fail = [&](std::string AMessage) {
+    const auto fail = [&](Loc::TBilingual AMessage) {
         ACommand.DeleteTempFiles();
         ACommand = {};
         return Fails(AError, std::move(AMessage));
@@ -350,7 +348,7 @@ bool BuildSignCommand(const TInksealSettings& ASettings, const TSignTarget& ATar
     std::string metadata;
     if (prepared.Provider == ispInksealServer) {
         TServerLoginKind kind = slkNone;
-        std::string error;
+        Loc::TBilingual error;
         if (!ServerLogin(prepared, kind, error) ||
             !WriteServerMetadataFile(prepared, kind, SignRequestLabel(ATarget), metadata, error))
             return fail(error);
@@ -358,14 +356,14 @@ bool BuildSignCommand(const TInksealSettings& ASettings, const TSignTarget& ATar
         if (kind == slkTokenStored)
             ACommand.RemovedVariables = {std::string(TokenVariable)};
     }
-    std::string error;
+    Loc::TBilingual error;
     if (!BuildToolCommandLine(prepared, BuildSignArguments(prepared, ATarget, metadata), ACommand.CommandLine, error))
         return fail(error);
     return true;
 }
 
 bool BuildVerifyCommandLine(const TInksealSettings& ASettings, const std::string& AFileName, std::string& ACommandLine,
-                            std::string& AError)
+                            Loc::TBilingual& AError)
 {
     const auto arguments =
         std::string("verify /pa ") + (ASettings.TimestampUrls().empty() ? "" : "/tw ") + Q(AFileName);

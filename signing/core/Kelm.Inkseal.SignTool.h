@@ -37,17 +37,17 @@ struct TSignCommand
 
 std::string FindSignTool(const std::string& AConfiguredPath);
 /// Any thread.
-bool CheckSigningReady(const TInksealSettings& ASettings, std::string& AError);
-bool CheckClientCertificate(const std::string& AThumbprint, std::string& AError);
+bool CheckSigningReady(const TInksealSettings& ASettings, Loc::TBilingual& AError);
+bool CheckClientCertificate(const std::string& AThumbprint, Loc::TBilingual& AError);
 /// A 64-bit x64 program: a PE file, or, for our own signtool, an ELF file.
 bool IsX64Executable(const std::string& APath);
 
 bool BuildSignCommand(const TInksealSettings& ASettings, const TSignTarget& ATarget, TSignCommand& ACommand,
-                      std::string& AError);
+                      Loc::TBilingual& AError);
 bool BuildVerifyCommandLine(const TInksealSettings& ASettings, const std::string& AFileName, std::string& ACommandLine,
-                            std::string& AError);
+                            Loc::TBilingual& AError);
 bool BuildToolCommandLine(const TInksealSettings& ASettings, const std::string& AArguments, std::string& ACommandLine,
-                          std::string& AError);
+                          Loc::TBilingual& AError);
 
 /// The token PIN and the file password replaced by "***", each whole. Any thread.
 std::string MaskCommandLine(std::string_view ACommandLine);
@@ -64,7 +64,7 @@ struct TSignToolResult
     std::string CommandLine; ///< Masked.
     bool TimedOut = false;
     bool Cancelled = false;
-    std::string ErrorMessage;
+    Loc::TBilingual ErrorMessage; ///< Empty when the tool ran to its end.
     std::string Diagnostic;
 };
 
@@ -106,7 +106,7 @@ private:
     int FExitCode = -1;
     bool FTimedOut = false;
     bool FCancelled = false;
-    std::string FErrorMessage;
+    Loc::TBilingual FErrorMessage;
 };
 
 /// The process's environment without the named variables, compared ignoring case.

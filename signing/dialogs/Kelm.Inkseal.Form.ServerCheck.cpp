@@ -125,16 +125,17 @@ private:
         lvCertificates.Clear();
         memDetails.SetText("");
         const bool signTest = chkSignTest.Visible() && chkSignTest.Enabled() && chkSignTest.Checked();
-        std::string commandLine, error;
+        std::string commandLine;
+        Loc::TBilingual error;
         std::vector<std::string> removed;
         if (!BuildServerCliCommand(FSettings, FCommand, signTest, commandLine, removed, error))
-            return ShowFailure(error);
+            return ShowFailure(error.Shown);
         lblSummary.SetCaption(CertificatesMode() ? Loc::Text("ServerCheck.Loading", "Loading the certificates...")
                                                  : Loc::Text("ServerCheck.Checking", "Checking the connection..."));
         pbProgress.SetVisible(true);
         FProcess = std::make_unique<TSignToolProcess>("InksealConfigCLI");
         if (!FProcess->Start(commandLine, FSettings.ServerCliTimeout(), removed))
-            return ShowFailure(FProcess->ResultInfo().ErrorMessage);
+            return ShowFailure(FProcess->ResultInfo().ErrorMessage.Shown);
         tmrPoll.SetEnabled(true);
         UpdateButtons();
     }
@@ -152,11 +153,11 @@ private:
         FProcess.reset();
         if (result.Cancelled)
             return;
-        if (!result.ErrorMessage.empty())
-            return ShowFailure(result.ErrorMessage);
-        std::string error;
+        if (!result.ErrorMessage.Shown.empty())
+            return ShowFailure(result.ErrorMessage.Shown);
+        Loc::TBilingual error;
         if (!ParseServerCheckReport(result.Output, result.ExitCode, FReport, error))
-            return ShowFailure(error);
+            return ShowFailure(error.Shown);
         ShowReport();
     }
 

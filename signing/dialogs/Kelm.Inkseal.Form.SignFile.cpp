@@ -30,10 +30,11 @@ public:
                           FContent.lblSignHint, bvlStatus, lblStatus, Stretch(), Row({Stretch(), btnOK, btnCancel})}));
         SetClientSize(520, 0);
         Localize();
-        std::string reason;
-        lblStatus.SetCaption(InksealIsConfigured(reason)
-                                 ? Loc::Text("SignFile.Ready", "Signing is configured on this machine.")
-                                 : Loc::Format("SignFile.NotReady", "Signing is not possible right now: %s", reason));
+        Loc::TBilingual reason;
+        lblStatus.SetCaption(
+            InksealIsConfigured(reason)
+                ? Loc::Text("SignFile.Ready", "Signing is configured on this machine.")
+                : Loc::Format("SignFile.NotReady", "Signing is not possible right now: %s", reason.Shown));
         edtFile.OnChange = [this] { UpdateButtons(); };
         btnBrowse.OnClick = [this] { Browse(); };
         UpdateButtons();

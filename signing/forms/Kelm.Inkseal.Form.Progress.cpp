@@ -75,7 +75,8 @@ private:
     {
         FStage = AStage;
         FProcess.reset(); // its output is in the completed text already
-        std::string commandLine, error;
+        std::string commandLine;
+        Loc::TBilingual error;
         std::vector<std::string> removed;
         bool prepared = false;
         if (AStage == ssSigning) {
@@ -92,7 +93,7 @@ private:
         if (!prepared) {
             StageResult().ErrorMessage = error;
             FOutcome.VerifyRan |= AStage == ssVerifying;
-            ShowFailure(error);
+            ShowFailure(error.Shown);
             return;
         }
         FCompleted += MaskCommandLine(commandLine) + "\r\n";
@@ -106,7 +107,7 @@ private:
         FOutcome.VerifyRan |= AStage == ssVerifying;
         if (AStage == ssSigning)
             DropCommand();
-        ShowFailure(StageResult().ErrorMessage);
+        ShowFailure(StageResult().ErrorMessage.Shown);
     }
 
     TSignToolResult& StageResult() { return FStage == ssSigning ? FOutcome.SignResult : FOutcome.VerifyResult; }
@@ -156,8 +157,8 @@ private:
             if (result.Success)
                 return CloseWith(mrOk);
             return ShowFailure(
-                !result.ErrorMessage.empty()
-                    ? result.ErrorMessage
+                !result.ErrorMessage.Shown.empty()
+                    ? result.ErrorMessage.Shown
                     : Loc::Text("Progress.VerifyFailed", "Verifying the signature failed - the file is unchanged."));
         }
         FOutcome.SignResult = result;
@@ -167,7 +168,7 @@ private:
         const bool usedTimestamp = FTimestampIndex < FTimestampUrls.size();
         if (usedTimestamp)
             FOutcome.TimestampUrl = FTimestampUrls[FTimestampIndex];
-        if (!result.Success && result.ErrorMessage.empty() && usedTimestamp &&
+        if (!result.Success && result.ErrorMessage.Shown.empty() && usedTimestamp &&
             OutputMentionsTimestampServer(result.Output)) {
             FOutcome.FailedTimestampUrls.push_back(FOutcome.TimestampUrl);
             if (FTimestampIndex + 1 < FTimestampUrls.size()) {
@@ -190,8 +191,8 @@ private:
 
     void ShowSignFailure(const TSignToolResult& AResult)
     {
-        if (!AResult.ErrorMessage.empty())
-            return ShowFailure(AResult.ErrorMessage);
+        if (!AResult.ErrorMessage.Shown.empty())
+            return ShowFailure(AResult.ErrorMessage.Shown);
         if (!AResult.Diagnostic.empty()) {
             FCompleted += "\r\n" +
                           Loc::Text("Progress.ServerCheckHint",

@@ -109,9 +109,12 @@ public:
         const auto settings = SettingsFromControls();
         // A page left as it was loaded keeps what is stored: a person who does not sign must still be able to press
         // OK for the other pages of the dialog. What the person changed must leave signing ready.
-        if (settings == FLoaded || (settings.Provider == ispInksealServer && !IsServerSetupInstalled()))
-            return settings.ValidateGeneral(AError);
-        return settings.Validate(AError);
+        Loc::TBilingual error;
+        const bool valid = settings == FLoaded || (settings.Provider == ispInksealServer && !IsServerSetupInstalled())
+                               ? settings.ValidateGeneral(error)
+                               : settings.Validate(error);
+        AError = error.Shown;
+        return valid;
     }
 
 private:
@@ -284,16 +287,16 @@ private:
         cbxClientCert.SetVisible(clientCert);
         const bool usable = IsValidServerUrl(settings.InksealServerUrl) && !HasApiPath(settings.InksealServerUrl);
         TServerLoginKind kind = slkNone;
-        std::string loginError;
+        Loc::TBilingual loginError;
         const bool loginRead = usable && ServerLogin(settings, kind, loginError);
         for (auto* button : {&btnStoreToken, &btnSelectAlias, &btnCheckConnection})
             button->SetEnabled(usable);
         btnRemoveToken.SetEnabled(loginRead && kind == slkTokenStored);
-        std::string error;
+        Loc::TBilingual error;
         if (!settings.ValidateServerConnection(error))
-            lblLoginState.SetCaption(error);
+            lblLoginState.SetCaption(error.Shown);
         else if (!loginRead)
-            lblLoginState.SetCaption(loginError);
+            lblLoginState.SetCaption(loginError.Shown);
         else
             lblLoginState.SetCaption(LoginText(settings, kind));
         const auto library = BrassquillLibraryPath();
@@ -311,9 +314,9 @@ private:
     {
         switch (AKind) {
         case slkClientCertificate: {
-            std::string error;
+            Loc::TBilingual error;
             if (!CheckClientCertificate(ASettings.InksealServerClientCert, error))
-                return error;
+                return error.Shown;
             TKelmCertificate certificate;
             FindCertificateByThumbprint(ASettings.InksealServerClientCert, certificate);
             return Loc::Format("Options.LoginClientCert",

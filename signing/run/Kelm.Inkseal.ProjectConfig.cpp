@@ -18,7 +18,7 @@ namespace {
 std::string ConfigJson(IOTAProject& AProject, bool APendingSave)
 {
     const auto settings = ReadProjectSettings(&AProject);
-    std::string reason;
+    Loc::TBilingual reason;
     const bool canSign = InksealIsConfigured(reason);
     auto json = TJson::Object({
         {"project", AProject.GetFileName()},
@@ -28,7 +28,7 @@ std::string ConfigJson(IOTAProject& AProject, bool APendingSave)
         {"configurations", TJson::ArrayOf(SplitConfigurationList(settings.Configurations))},
         {"available", TJson::Object({{"configs", TJson::ArrayOf(BuildableConfigurationNames(AProject))}})},
         {"canSign", canSign},
-        {"reason", reason},
+        {"reason", reason.English},
     });
     if (APendingSave)
         json.Add("pendingSave", true);

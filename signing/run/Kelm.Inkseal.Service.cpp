@@ -11,8 +11,10 @@ class TInksealService : public TInterfacedObject<IInksealProjectConfig, IInkseal
 public:
     bool IsConfigured(std::string& AReason) override
     {
-        AReason.clear();
-        return InksealIsConfigured(AReason);
+        Loc::TBilingual reason;
+        const bool configured = InksealIsConfigured(reason);
+        AReason = reason.English; // Other plug-ins answer agents with it.
+        return configured;
     }
 
     TInksealOutcome SignFile(const std::string& AFileName, const std::string& ADescription,

@@ -138,10 +138,10 @@ constexpr std::string_view SignToolErrorPrefix = "SignTool Error:";
 Loc::TBilingual FailureMessage(const TSignProgressOutcome& AProgress)
 {
     const auto& sign = AProgress.SignResult;
-    if (!sign.ErrorMessage.empty())
-        return Loc::Untranslated(sign.ErrorMessage);
+    if (!sign.ErrorMessage.English.empty())
+        return sign.ErrorMessage;
     if (!sign.Diagnostic.empty())
-        return Loc::Untranslated(sign.Diagnostic);
+        return Loc::Untranslated(sign.Diagnostic); // The signing library's own words, in one language.
     if (!AProgress.FailedTimestampUrls.empty() && OutputMentionsTimestampServer(sign.Output))
         return Loc::FormatBoth("Signer.NoTimestamp", "no timestamp service responded (%s)",
                                Join(AProgress.FailedTimestampUrls, ", "));
@@ -178,7 +178,7 @@ TInksealOutcome Decide(const std::string& ARunName, const std::string& AFileName
         const auto& message = AProgress.VerifyResult.ErrorMessage;
         const auto outcome = Refuse(
             ARunName, AReason,
-            message.empty()
+            message.English.empty()
                 ? Loc::FormatBoth("Signer.VerifyFailed", "verifying the signature failed - the file is unchanged.")
                 : Loc::FormatBoth("Signer.VerifyFailedWith",
                                   "verifying the signature failed: %s - the file is unchanged.", message),
@@ -264,9 +264,9 @@ TInksealOutcome RunSigning(const std::string& ARunName, const std::string& AFile
 {
     AReason.clear();
     const auto settings = LoadInksealSettings();
-    std::string error;
+    Loc::TBilingual error;
     if (!CheckSigningReady(settings, error))
-        return Refuse(ARunName, AReason, Loc::Untranslated(error), isoNotConfigured);
+        return Refuse(ARunName, AReason, error, isoNotConfigured);
     if (Trim(AFileName).empty())
         return Refuse(ARunName, AReason, Loc::FormatBoth("Signer.NoFile", "no file to sign was given."),
                       isoTargetMissing);
@@ -447,12 +447,13 @@ TInksealOutcome InksealSignFileUnattended(const std::string& AFileName, const st
     }
 }
 
-bool InksealIsConfigured(std::string& AReason)
+bool InksealIsConfigured(Loc::TBilingual& AReason)
 {
     try {
         return CheckSigningReady(LoadInksealSettings(), AReason);
     } catch (const std::exception& error) {
-        AReason = "Signing readiness could not be determined (" + ExceptionClassName(error) + "): " + error.what();
+        AReason = Loc::FormatBoth("Signer.ReadinessUnknown", "Signing readiness could not be determined (%s): %s",
+                                  ExceptionClassName(error), error.what());
         return false;
     }
 }

@@ -3,6 +3,7 @@
 // verified in the progress dialog, and only then takes its place. Main thread only, but InksealIsConfigured.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/ide/Project.h"
 #include "signing/contract/Kelm.Inkseal.Intf.h"
 
@@ -16,7 +17,7 @@ TInksealOutcome InksealSignFile(const std::string& AFileName, const std::string&
 TInksealOutcome InksealSignFileUnattended(const std::string& AFileName, const std::string& ADescription,
                                           const std::string& AUrl, std::string& AReason);
 /// Any thread: it reads files and the stores only.
-bool InksealIsConfigured(std::string& AReason);
+bool InksealIsConfigured(Loc::TBilingual& AReason);
 
 /// Publishes exactly one outcome, also when the run throws.
 TInksealOutcome RunSigningRequest(const std::string& ARunName, const std::string& AFileName,

@@ -76,8 +76,8 @@ protected:
     std::string Line(const TInksealSettings& ASettings, TSignCommand* ACommand = nullptr)
     {
         TSignCommand command;
-        std::string error;
-        EXPECT_TRUE(BuildSignCommand(ASettings, FTarget, command, error)) << error;
+        Loc::TBilingual error;
+        EXPECT_TRUE(BuildSignCommand(ASettings, FTarget, command, error)) << error.English;
         if (ACommand)
             *ACommand = command;
         return command.CommandLine;
@@ -106,7 +106,8 @@ TEST_F(SignCommand, BuildsTheLinesOfEachSource)
     FSettings.TokenPin = "1}}]";
     EXPECT_EQ(Line(FSettings), tool + "sign /fd \"sha256\" /f \"/c/signer.pfx\" /csp \"softhsm2\" "
                                       "/kc \"[{{1}}]}}]=uri\" /d \"Demo\" /v \"/p/Demo.signing-0A1B2C3D.exe\"");
-    std::string verify, error;
+    std::string verify;
+    Loc::TBilingual error;
     ASSERT_TRUE(BuildVerifyCommandLine(FSettings, "/p/x.exe", verify, error));
     EXPECT_EQ(verify, tool + "verify /pa \"/p/x.exe\"");
     FSettings.TimestampUrl = "http://t";
@@ -115,7 +116,7 @@ TEST_F(SignCommand, BuildsTheLinesOfEachSource)
     FSettings.SignToolPath = FFolder.Path("none");
     const TScopedEnvironmentVariable path("PATH", FFolder.Path("empty"));
     EXPECT_FALSE(BuildVerifyCommandLine(FSettings, "/p/x.exe", verify, error));
-    EXPECT_THAT(error, HasSubstr("signtool.exe was not found"));
+    EXPECT_THAT(error.English, HasSubstr("signtool.exe was not found"));
 }
 
 TEST_F(SignCommand, ATokenWithAPinSignsWithTheExportedCertificate)
@@ -138,9 +139,9 @@ TEST_F(SignCommand, ATokenWithAPinSignsWithTheExportedCertificate)
     EXPECT_FALSE(FileExists(exported));
 
     FSettings.TokenSha1 = "00";
-    std::string error;
+    Loc::TBilingual error;
     EXPECT_FALSE(BuildSignCommand(FSettings, FTarget, command, error));
-    EXPECT_THAT(error, HasSubstr("thumbprint 00"));
+    EXPECT_THAT(error.English, HasSubstr("thumbprint 00"));
     EXPECT_TRUE(command.TempFiles.empty());
 }
 

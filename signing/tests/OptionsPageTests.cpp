@@ -70,7 +70,7 @@ TEST_F(InksealPlugin, TheNumberChecksKeepTheUserOnThePageAndComeFirst)
 TEST_F(InksealPlugin, APageLeftAsItWasLoadedLetsTheDialogCloseButAChangeMustBeReadyToSign)
 {
     Inkseal::TInksealSettings::Defaults().Save();
-    std::string missing;
+    Loc::TBilingual missing;
     ASSERT_FALSE(Inkseal::LoadInksealSettings().Validate(missing)) << "a token source without its certificate";
     {
         const TMessageBoxes boxes;

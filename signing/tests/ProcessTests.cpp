@@ -27,7 +27,7 @@ TSignToolResult RunLine(const std::string& ACommandLine, int ATimeout = 30,
                         const std::vector<std::string>& ARemoved = {})
 {
     TSignToolProcess process("signtool");
-    EXPECT_TRUE(process.Start(ACommandLine, ATimeout, ARemoved)) << process.ResultInfo().ErrorMessage;
+    EXPECT_TRUE(process.Start(ACommandLine, ATimeout, ARemoved)) << process.ResultInfo().ErrorMessage.English;
     return RunToEnd(process);
 }
 
@@ -41,12 +41,12 @@ TEST(SignToolProcess, ReportsExitCodesAndTheMergedOutput)
     const auto failed = RunLine(R"("/bin/sh" -c "echo Brassquill: refused; exit 1")");
     EXPECT_FALSE(failed.Success);
     EXPECT_EQ(failed.ExitCode, 1);
-    EXPECT_EQ(failed.ErrorMessage, "");
+    EXPECT_EQ(failed.ErrorMessage.English, "");
     EXPECT_EQ(failed.Diagnostic, "Brassquill: refused");
 
     TSignToolProcess missing("signtool");
     EXPECT_FALSE(missing.Start("\"/no/such/signtool.exe\" sign", 10));
-    EXPECT_THAT(missing.ResultInfo().ErrorMessage, HasSubstr("Could not start signtool"));
+    EXPECT_THAT(missing.ResultInfo().ErrorMessage.English, HasSubstr("Could not start signtool"));
     EXPECT_FALSE(missing.Poll());
     EXPECT_FALSE(missing.Running());
 }
@@ -63,7 +63,7 @@ TEST(SignToolProcess, SaysSoWhenNoPipeCanBeMade)
     const bool started = process.Start(R"("/bin/true")", 10);
     setrlimit(RLIMIT_NOFILE, &previous);
     EXPECT_FALSE(started);
-    EXPECT_THAT(process.ResultInfo().ErrorMessage, ::testing::StartsWith("Could not create the output pipe: "));
+    EXPECT_THAT(process.ResultInfo().ErrorMessage.English, ::testing::StartsWith("Could not create the output pipe: "));
 }
 
 TEST(SignToolProcess, HandsTheSecretsOverThroughAPipeAlone)
@@ -99,7 +99,7 @@ TEST(SignToolProcess, ATimeOutOrACancelKillsTheWholeGroup)
     const auto timedOut = process.ResultInfo();
     EXPECT_TRUE(timedOut.TimedOut);
     EXPECT_EQ(timedOut.ExitCode, 1);
-    EXPECT_EQ(timedOut.ErrorMessage, "signtool was aborted after 180 seconds.");
+    EXPECT_EQ(timedOut.ErrorMessage.English, "signtool was aborted after 180 seconds.");
     EXPECT_EQ(timedOut.Output, "started\n");
 
     auto running = std::make_unique<TSignToolProcess>("signtool");
@@ -108,9 +108,9 @@ TEST(SignToolProcess, ATimeOutOrACancelKillsTheWholeGroup)
     const auto cancelled = running->ResultInfo();
     EXPECT_TRUE(cancelled.Cancelled);
     EXPECT_FALSE(cancelled.Success);
-    EXPECT_EQ(cancelled.ErrorMessage, "Signing was cancelled.");
+    EXPECT_EQ(cancelled.ErrorMessage.English, "Signing was cancelled.");
     running->Cancel();
-    EXPECT_EQ(running->ResultInfo().ErrorMessage, "Signing was cancelled.");
+    EXPECT_EQ(running->ResultInfo().ErrorMessage.English, "Signing was cancelled.");
 }
 
 TEST(SignToolProcess, AStopAsksTheChildFirstAndKillsWhatDoesNotListen)

@@ -44,15 +44,17 @@ protected:
 
     TServerCheckReport Check(TServerCliCommand ACommand, bool ASignTest = false)
     {
-        std::string line, error;
+        std::string line;
+        Loc::TBilingual error;
         std::vector<std::string> removed;
-        EXPECT_TRUE(BuildServerCliCommand(FSettings, ACommand, ASignTest, line, removed, error)) << error;
+        EXPECT_TRUE(BuildServerCliCommand(FSettings, ACommand, ASignTest, line, removed, error)) << error.English;
         TSignToolProcess process("InksealConfigCLI");
         EXPECT_TRUE(process.Start(line, 60, removed));
         EXPECT_TRUE(Testing::SleepUntil([&] { return !process.Poll(); }));
         TServerCheckReport report;
         const auto result = process.ResultInfo();
-        EXPECT_TRUE(ParseServerCheckReport(result.Output, result.ExitCode, report, error)) << error << result.Output;
+        EXPECT_TRUE(ParseServerCheckReport(result.Output, result.ExitCode, report, error))
+            << error.English << result.Output;
         return report;
     }
 
@@ -93,8 +95,9 @@ protected:
 TEST_F(SigningServer, SignsThroughTheServerWithTheStoredToken)
 {
     FSettings.Save();
+    Loc::TBilingual readiness;
+    EXPECT_TRUE(InksealIsConfigured(readiness)) << readiness.English;
     std::string reason;
-    EXPECT_TRUE(InksealIsConfigured(reason)) << reason;
     const auto program = Testing::BuildWindowsProgram(FFolder, "Served");
     EXPECT_EQ(InksealSignFileUnattended(program, "Served", "", reason), isoSigned) << reason;
     EXPECT_EQ(RunAndCapture({.Program = "osslsigncode",
@@ -131,24 +134,26 @@ TEST_F(SigningServer, TheCheckWalksTheWayAndListsTheCertificates)
 
 TEST_F(SigningServer, BuildsTheToolsCommandLine)
 {
-    std::string line, error;
+    std::string line;
+    Loc::TBilingual error;
     std::vector<std::string> removed;
     ASSERT_TRUE(BuildServerCliCommand(FSettings, sccCertificates, true, line, removed, error));
     EXPECT_THAT(line, HasSubstr(" certificates --server \"" + FServer.Url() + "/\" --timeout 120 --json"));
     EXPECT_EQ(removed, std::vector<std::string>{"KELM_INKSEAL_TOKEN"});
     FSettings.InksealServerAlias = "a\"b";
     EXPECT_FALSE(BuildServerCliCommand(FSettings, sccCheck, false, line, removed, error));
-    EXPECT_EQ(error, Loc::Format("ServerCheck.QuoteInValue",
-                                 "This value contains a double quote, which cannot be passed to InksealConfigCLI "
-                                 "unchanged: %s",
-                                 "a\"b"));
+    EXPECT_EQ(error.Shown, Loc::Format("ServerCheck.QuoteInValue",
+                                       "This value contains a double quote, which cannot be passed to InksealConfigCLI "
+                                       "unchanged: %s",
+                                       "a\"b"));
 
     TServerCheckReport report;
     EXPECT_FALSE(ParseServerCheckReport("Usage: InksealConfigCLI ...", 2, report, error));
-    EXPECT_EQ(error, Loc::Format("ServerCheck.CliTooOld",
-                                 "The InksealConfigCLI on this machine does not know this command yet (Kelm Inkseal "
-                                 "Buildhost %s). Update the Buildhost setup.",
-                                 "1.0 (test)"));
+    EXPECT_EQ(error.Shown,
+              Loc::Format("ServerCheck.CliTooOld",
+                          "The InksealConfigCLI on this machine does not know this command yet (Kelm Inkseal "
+                          "Buildhost %s). Update the Buildhost setup.",
+                          "1.0 (test)"));
     ASSERT_TRUE(
         ParseServerCheckReport("{\"stages\":[]}\nnoise\n {\"stages\":[{\"stage\":\"tls\",\"status\":\"WARNING\"},"
                                "{\"stage\":\"x\",\"status\":\"odd\"}],\"failedStage\":\"tls\"}",

@@ -116,9 +116,9 @@ TEST(SettingsValidation, ChecksTheSourcesAndTheServer)
     const auto validate = [](auto AChange) {
         auto settings = TInksealSettings::Defaults();
         AChange(settings);
-        std::string error;
+        Loc::TBilingual error;
         settings.Validate(error);
-        return error;
+        return error.English;
     };
     EXPECT_THAT(validate([](auto& s) { s.TimeoutSeconds = 0; }), HasSubstr("greater than 0"));
     EXPECT_THAT(validate([](auto&) {}), HasSubstr("hardware token/HSM"));

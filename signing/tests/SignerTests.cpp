@@ -130,18 +130,30 @@ TEST_F(Signer, RefusesBeforeAnyCopyWhenNotReadyOrWithoutTarget)
     FSettings.TokenCertFile = FFolder.Path("none.pfx");
     FSettings.Save();
     EXPECT_EQ(InksealSignFileUnattended(FProgram, "", "", reason), isoNotConfigured);
-    EXPECT_EQ(reason, Loc::Format("SignTool.CertFileMissing", "The certificate file was not found: %s",
-                                  FFolder.Path("none.pfx")));
-    EXPECT_FALSE(InksealIsConfigured(reason));
+    EXPECT_EQ(reason, "The certificate file was not found: " + FFolder.Path("none.pfx"));
+    EXPECT_THAT(FHost.Log().back(), HasSubstr("Demo.exe: " + Loc::Format("SignTool.CertFileMissing",
+                                                                         "The certificate file was not found: %s",
+                                                                         FFolder.Path("none.pfx"))));
+    Loc::TBilingual readiness;
+    EXPECT_FALSE(InksealIsConfigured(readiness));
+    EXPECT_EQ(readiness.English, reason);
     EXPECT_EQ(FOutcomes.Events.size(), 2u);
     EXPECT_EQ(FOutcomes.Events[1].Outcome, isoNotConfigured);
+    EXPECT_EQ(FOutcomes.Events[1].Reason, reason);
     FSettings.TokenCertFile = "/dev/zero";
     FSettings.Save();
     EXPECT_EQ(InksealSignFileUnattended(FProgram, "", "", reason), isoNotConfigured);
-    EXPECT_EQ(reason,
-              Loc::Format("SignTool.CertFileNotRegular",
-                          "The certificate file is no regular file (a folder, device or pipe): %s", "/dev/zero"));
+    EXPECT_EQ(reason, "The certificate file is no regular file (a folder, device or pipe): /dev/zero");
     EXPECT_TRUE(WorkingCopies().empty());
+
+    // The settings' own checks come first, and reach agents in English too.
+    FSettings.TimeoutSeconds = 0;
+    FSettings.Save();
+    EXPECT_EQ(InksealSignFileUnattended(FProgram, "", "", reason), isoNotConfigured);
+    EXPECT_EQ(reason, "The timeout must be greater than 0 seconds.");
+    EXPECT_THAT(FHost.Log().back(),
+                HasSubstr(Loc::Text("Settings.TimeoutPositive", "The timeout must be greater than 0 seconds.")));
+    EXPECT_THAT(FHost.EnglishLog().back(), HasSubstr("Demo.exe: " + reason));
 }
 
 TEST_F(Signer, ADamagedCertificateFileIsNamedInTheReason)
@@ -167,9 +179,8 @@ TEST_F(Signer, ASignCallThatNeverStartsLogsNoEmptyLine)
     FSettings.Save();
     std::string reason;
     EXPECT_EQ(InksealSignFileUnattended(FProgram, "", "", reason), isoFailed);
-    EXPECT_THAT(reason, HasSubstr(Loc::Text("SignTool.NoPrivateKey",
-                                            "No private key is associated with the certificate - without provider "
-                                            "and container the password cannot be passed on.")));
+    EXPECT_EQ(reason, "No private key is associated with the certificate - without provider and container the "
+                      "password cannot be passed on. - the file is unchanged.");
     for (const auto& line : FHost.Log())
         EXPECT_FALSE(Trim(line).ends_with("[Debug]")) << "a line without its text";
 }
@@ -202,9 +213,11 @@ TEST_F(Signer, ATimestampServiceThatNeverAnswersIsCutOffOrCancelled)
     FSettings.Save();
     std::string reason;
     EXPECT_EQ(InksealSignFileUnattended(FProgram, "", "", reason), isoFailed);
-    EXPECT_EQ(reason, Loc::Format("SignTool.Timeout", "%s was aborted after %d seconds.", "signtool", 2) +
-                          " - the file is unchanged.")
-        << "a time-out falls not over";
+    EXPECT_EQ(reason, "signtool was aborted after 2 seconds. - the file is unchanged.") << "a time-out falls not over";
+    EXPECT_THAT(
+        Join(FHost.Log(), "\n"),
+        HasSubstr(Loc::Format("Signer.Unchanged", "%s - the file is unchanged.",
+                              Loc::Format("SignTool.Timeout", "%s was aborted after %d seconds.", "signtool", 2))));
     EXPECT_EQ(FTimestamps.Requests(), 0);
     EXPECT_THAT(HiddenEntries(), ::testing::IsEmpty());
 
@@ -286,6 +299,10 @@ TEST_F(Signer, TheServiceAnswersAllThreeInterfaces)
     EXPECT_EQ(reason, "");
     EXPECT_EQ(unattended->SignFileUnattended(FFolder.Path("x.exe"), "", "", reason), isoTargetMissing);
     EXPECT_THAT(config->GetConfig(""), HasSubstr("\"error\":\"project is required"));
+    FSettings.TokenCertFile = FFolder.Path("none.pfx");
+    FSettings.Save();
+    EXPECT_FALSE(service->IsConfigured(reason));
+    EXPECT_EQ(reason, "The certificate file was not found: " + FFolder.Path("none.pfx"));
 }
 
 } // namespace
