@@ -64,22 +64,25 @@ inline TBilingual operator+(std::string_view AHead, const TBilingual& AText)
     return {std::string(AHead) + AText.Shown, std::string(AHead) + AText.English};
 }
 
+/// One form of each text of a list.
+inline std::vector<std::string> FormOf(const std::vector<TBilingual>& ATexts, std::string TBilingual::*AForm)
+{
+    std::vector<std::string> texts;
+    for (const auto& text : ATexts)
+        texts.push_back(text.*AForm);
+    return texts;
+}
+
 /// The texts of a list as the windows show them.
 inline std::vector<std::string> ShownOf(const std::vector<TBilingual>& ATexts)
 {
-    std::vector<std::string> shown;
-    for (const auto& text : ATexts)
-        shown.push_back(text.Shown);
-    return shown;
+    return FormOf(ATexts, &TBilingual::Shown);
 }
 
 /// The texts of a list in English, as agents are answered.
 inline std::vector<std::string> EnglishOf(const std::vector<TBilingual>& ATexts)
 {
-    std::vector<std::string> english;
-    for (const auto& text : ATexts)
-        english.push_back(text.English);
-    return english;
+    return FormOf(ATexts, &TBilingual::English);
 }
 
 /// The default text as English windows show it, for a text that must stay English in a German IDE.
