@@ -332,7 +332,9 @@ void TfrmExternalModuleEdit::PatchDocument(TJson& ADocument) const
     if (std::string oldVersion; EnsureSpecVersion(ADocument, oldVersion))
         LOG.Log(Loc::FormatBoth("Log.ExternalModuleSpecRaised", "[External Module] %s: specVersion %s raised to %s",
                                 ExtractFileName(FCdxFile),
-                                oldVersion.empty() ? Loc::Text("Log.NoSpecVersion", "(none)") : oldVersion, "1.7"));
+                                oldVersion.empty() ? Loc::FormatBoth("Log.NoSpecVersion", "(none)")
+                                                   : Loc::Untranslated(oldVersion),
+                                "1.7"));
 }
 
 void TfrmExternalModuleEdit::ApplyFieldsToComponent(TJson& AComponent) const

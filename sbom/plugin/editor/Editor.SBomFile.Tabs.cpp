@@ -254,9 +254,9 @@ void TfrmFileEditorFrame::ApplyControlsToJson()
     if (!main)
         return;
     if (std::string old; EnsureSpecVersion(*FJson, old)) {
-        LOG.Log(Loc::FormatBoth("Log.EditorSpecRaised", "[SBOM Editor] %s: specVersion %s raised to %s",
-                                ExtractFileName(FFileName),
-                                old.empty() ? Loc::Text("Log.NoSpecVersion", "(none)") : old, "1.7"));
+        LOG.Log(Loc::FormatBoth(
+            "Log.EditorSpecRaised", "[SBOM Editor] %s: specVersion %s raised to %s", ExtractFileName(FFileName),
+            old.empty() ? Loc::FormatBoth("Log.NoSpecVersion", "(none)") : Loc::Untranslated(old), "1.7"));
         main = MainComponent();
     }
     PutMemberOrRemove(*main, "name", edtName.Text());
