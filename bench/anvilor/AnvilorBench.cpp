@@ -64,7 +64,7 @@ void BuildAsRun()
         throw Exception("the run did not end");
     for (const auto& result : run.Results())
         if (result.Status != TStepStatus::ssSucceeded)
-            throw Exception("a step failed: " + result.Message);
+            throw Exception("a step failed: " + result.Message.English);
 }
 
 void MeasureBuilds()
