@@ -1,17 +1,17 @@
 #include "platform/runtime/Json.h"
 
+#include "platform/runtime/Format.h"
 #include "platform/runtime/Json.Children.h"
+#include "platform/runtime/Json.Reasons.h"
 #include "platform/runtime/Json.Scan.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/TextPlace.h"
 #include "platform/runtime/Unicode.h"
 
-#include <fmt/format.h>
-
 namespace Kelm {
 
 EJSONParseException::EJSONParseException(std::string_view AReason, size_t AOffset, size_t ALine, size_t AColumn)
-    : EJSONException(fmt::format("{} (line {}, column {})", AReason, ALine, AColumn)), Offset(AOffset), Line(ALine),
+    : EJSONException(Format(JsonReasons::AtPlace, AReason, ALine, AColumn)), Offset(AOffset), Line(ALine),
       Column(AColumn)
 {}
 
@@ -25,7 +25,7 @@ public:
         TJson value = ReadValue(0);
         SkipWhitespace();
         if (!AtEnd())
-            Fail("Unexpected text after the value");
+            Fail(JsonReasons::TextAfterValue);
         return value;
     }
 
@@ -54,7 +54,7 @@ private:
     int Deeper(int ADepth)
     {
         if (ADepth >= TJson::MaxDepth)
-            Fail("Nested too deeply");
+            Fail(JsonReasons::TooDeep);
         ++FOffset;
         return ADepth + 1;
     }
@@ -68,12 +68,12 @@ private:
         do {
             SkipWhitespace();
             if (Peek() != '"')
-                Fail("Expected a member name");
+                Fail(JsonReasons::MemberName);
             std::string name = ReadString();
-            ExpectToken(':', "Expected ':'");
+            ExpectToken(':', JsonReasons::Colon);
             FMembers.push_back({std::move(name), ReadValue(ADepth)});
         } while (SkipToken(','));
-        ExpectToken('}', "Expected ',' or '}'");
+        ExpectToken('}', JsonReasons::ObjectEnd);
         auto& children = object.Children(jkObject);
         children.Members = TakeFrom(FMembers, first);
         children.Reindex();
@@ -89,7 +89,7 @@ private:
         do {
             FItems.push_back(ReadValue(ADepth));
         } while (SkipToken(','));
-        ExpectToken(']', "Expected ',' or ']'");
+        ExpectToken(']', JsonReasons::ArrayEnd);
         array.EditItems() = TakeFrom(FItems, first);
         return array;
     }
@@ -105,7 +105,7 @@ private:
     TJson ReadWord(std::string_view AWord, TJson AValue)
     {
         if (!FText.substr(FOffset).starts_with(AWord))
-            Fail("Expected a value");
+            Fail(JsonReasons::Value);
         FOffset += AWord.size();
         return AValue;
     }
@@ -115,13 +115,13 @@ private:
         const size_t start = FOffset;
         Skip('-');
         if (!Skip('0'))
-            ExpectDigits(FOffset == start ? "Expected a value" : "Expected a digit");
+            ExpectDigits(FOffset == start ? JsonReasons::Value : JsonReasons::Digit);
         if (Skip('.'))
-            ExpectDigits("Expected a digit");
+            ExpectDigits(JsonReasons::Digit);
         if (Skip('e') || Skip('E')) {
             if (!Skip('+'))
                 Skip('-');
-            ExpectDigits("Expected a digit");
+            ExpectDigits(JsonReasons::Digit);
         }
         return {jkNumber, std::string(FText.substr(start, FOffset - start))};
     }
@@ -152,12 +152,12 @@ private:
         for (;;) {
             FOffset = SkipPlainAscii(FText, FOffset);
             if (AtEnd())
-                Fail("Unterminated string");
+                Fail(JsonReasons::UnterminatedString);
             if (FText[FOffset] == '"' || FText[FOffset] == '\\')
                 return FText.substr(start, FOffset - start);
             const size_t length = Utf8SequenceLength(FText, FOffset);
             if (length == 0)
-                Fail("Invalid UTF-8");
+                Fail(JsonReasons::InvalidUtf8);
             FOffset += length;
         }
     }
@@ -175,7 +175,7 @@ private:
         ++FOffset;
         const size_t index = std::string_view("\"\\/bfnrt").find(Peek());
         if (index == std::string_view::npos)
-            Fail("Invalid escape");
+            Fail(JsonReasons::InvalidEscape);
         AValue += "\"\\/\b\f\n\r\t"[index];
         ++FOffset;
     }
@@ -188,7 +188,7 @@ private:
         int unit = 0;
         for (int i = 0; i < 4; ++i, ++FOffset) {
             if (!IsHexDigit(Peek()))
-                Fail("Expected a hexadecimal digit");
+                Fail(JsonReasons::HexDigit);
             unit = unit * 16 + HexDigitValue(Peek());
         }
         return static_cast<char16_t>(unit);

@@ -3,6 +3,7 @@
 // the windows' language by reading their values back out of them.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.JsonReasons.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 
 namespace Kelm::Sbom::LogLines {
@@ -1228,6 +1229,20 @@ inline constexpr Loc::TWording All[] = {
     PartLists,
     ModeMerge,
     None,
+    // The JSON parser's messages, which a reason may quote.
+    JsonWordings::AtPlace,
+    JsonWordings::TextAfterValue,
+    JsonWordings::TooDeep,
+    JsonWordings::MemberName,
+    JsonWordings::Colon,
+    JsonWordings::ObjectEnd,
+    JsonWordings::ArrayEnd,
+    JsonWordings::Value,
+    JsonWordings::Digit,
+    JsonWordings::HexDigit,
+    JsonWordings::UnterminatedString,
+    JsonWordings::InvalidUtf8,
+    JsonWordings::InvalidEscape,
     ImportProblem,
     SourceProblem,
     ListItems,

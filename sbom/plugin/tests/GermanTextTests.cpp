@@ -7,6 +7,7 @@
 #include "sbom/engine/contract/EngineContract.h"
 #include "sbom/engine/detection/imports/DLLInfo.h"
 #include "sbom/engine/detection/imports/ImportReaders.h"
+#include "sbom/engine/document/Tools.global.Files.h"
 #include "sbom/engine/log/SbomLog.h"
 #include "sbom/engine/settings/SettingsBundle.h"
 #include "sbom/plugin/SBOM.DLLClient.h"
@@ -124,6 +125,19 @@ TEST_F(GermanEngineTexts, AReasonThatTheEngineRaisesReadsInGerman)
         EXPECT_EQ(text.English, error.what());
         EXPECT_THAT(text.English, HasSubstr("checksum of \"config.json\" does not match"));
         EXPECT_THAT(text.Shown, HasSubstr("Die Prüfsumme von \"config.json\" stimmt nicht"));
+    }
+}
+
+TEST_F(GermanEngineTexts, TheJsonParsersReasonInsideAnEngineReasonReadsInGerman)
+{
+    const auto path = FFolder.Write("broken.cdx.json", R"({"bomFormat":)");
+    try {
+        LoadJsonObject(path);
+        FAIL() << "a broken file was read";
+    } catch (const EJSONException& error) {
+        const auto text = EngineText(error.what());
+        EXPECT_EQ(text.English, path + " is not valid JSON: Expected a value (line 1, column 14)");
+        EXPECT_EQ(text.Shown, path + " ist kein gültiges JSON: Wert erwartet (Zeile 1, Spalte 14)");
     }
 }
 
