@@ -257,9 +257,9 @@ bool TActionWorker::RunStep(const TActionStep& AStep)
         PluginLogInfo(Loc::FormatBoth("Action.StepFinished", "%s finished.", AStep.Caption));
         return true;
     }
-    if (const auto output = Trim(result.Output); !lineArrived && !output.empty()) {
-        PluginLogError(Loc::Untranslated(output));
-        FOwner.AddPending(output);
+    if (const auto said = result.Said(); !lineArrived && !said.English.empty()) {
+        PluginLogError(said);
+        FOwner.AddPending(said.Shown);
     }
     const auto text = StepFailedText(AStep.Caption, result.ExitCode);
     PluginLogError(text);

@@ -49,13 +49,16 @@ std::string TakeValidOutput(std::string&& ABytes, bool& AFlawed)
 }
 
 /// Why the arguments cannot reach tms unchanged, or nothing.
-std::string RefuseArguments(const TTmsArgs& AArgs, const std::string& ALogged)
+Loc::TBilingual RefuseArguments(const TTmsArgs& AArgs, const std::string& ALogged)
 {
     for (const auto& arg : AArgs) {
         if (arg.find('"') != std::string::npos)
-            return Format("An argument contains a double quote and cannot be passed to tms.exe unchanged: %s", ALogged);
+            return Loc::FormatBoth("Cli.ArgumentQuoted",
+                                   "An argument contains a double quote and cannot be passed to tms.exe unchanged: %s",
+                                   ALogged);
         if (arg.empty())
-            return Format("An argument is empty and cannot be passed to tms.exe: %s", ALogged);
+            return Loc::FormatBoth("Cli.ArgumentEmpty", "An argument is empty and cannot be passed to tms.exe: %s",
+                                   ALogged);
     }
     return {};
 }
@@ -149,12 +152,12 @@ public:
         TTmsResult result;
         const auto logged = TmsCommandLineForLog(AArgs);
         NotifyObserver(logged);
-        result.Output = RefuseArguments(AArgs, logged);
-        if (!result.Output.empty())
+        result.Refusal = RefuseArguments(AArgs, logged);
+        if (!result.Refusal.English.empty())
             return result;
         const auto exePath = ExePath();
         if (!FileExists(exePath)) {
-            result.Output = Format("tms.exe not found: %s", exePath);
+            result.Refusal = Loc::FormatBoth("Cli.ProgramMissing", "tms.exe not found: %s", exePath);
             return result;
         }
         if (FCancelRequest.load()) {
@@ -165,7 +168,8 @@ public:
             TChildProcess child({.Program = exePath, .Arguments = AArgs, .WorkingFolder = FFolder});
             Collect(child, ATimeout, AOnLine, result);
         } catch (const EOSError& error) {
-            result.Output = Format("CreateProcess failed (%d): %s", error.ErrorCode, logged);
+            result.Refusal =
+                Loc::FormatBoth("Cli.StartFailed", "CreateProcess failed (%d): %s", error.ErrorCode, logged);
         }
         return result;
     }
@@ -190,7 +194,7 @@ public:
                                    TimeLimits::SmartSetup::TmsInfo.SecondsText());
             return false;
         }
-        AMessage = Trim(result.Output);
+        AMessage = result.Said().Shown;
         if (!result.Succeeded() && AMessage.empty())
             AMessage = Loc::Format("Cli.InfoFailed", "tms info failed (exit code %d).", result.ExitCode);
         return result.Succeeded();
@@ -242,6 +246,13 @@ private:
 };
 
 } // namespace
+
+Loc::TBilingual TTmsResult::Said() const
+{
+    if (ExitCode == NotStarted)
+        return {Trim(Refusal.Shown), Trim(Refusal.English)};
+    return Loc::Untranslated(Trim(Output));
+}
 
 TRef<ITmsCli> NewTmsCli(std::string_view AFolder)
 {

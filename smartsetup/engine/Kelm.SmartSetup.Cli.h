@@ -6,6 +6,7 @@
 // requests. `Cancel` may come from any thread. The observer and the line callback run on the thread of `Run`.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/runtime/Interface.h"
 #include "platform/runtime/TimeLimits.h"
 
@@ -20,18 +21,21 @@ using namespace std::chrono_literals;
 
 /// Windows' exit code of a process that still runs, which a kill that did not take reports.
 inline constexpr int StillActive = 259;
-/// The exit code of a run in which tms was not started; its output is then the reason.
+/// The exit code of a run in which tms was not started; `Refusal` then says why.
 inline constexpr int NotStarted = -1;
 
 struct TTmsResult
 {
     int ExitCode = NotStarted;
-    std::string Output; ///< Standard output and error as written, decoded; when not started, the reason.
+    std::string Output;      ///< Standard output and error as written, decoded.
+    Loc::TBilingual Refusal; ///< Why tms was not started; empty when it ran or a cancel came first.
     bool TimedOut = false;
     bool Cancelled = false;
     bool EncodingFlawed = false; ///< Bytes that are not UTF-8 were replaced by U+FFFD.
 
     bool Succeeded() const { return ExitCode == 0 && !TimedOut && !Cancelled; }
+    /// What the run has to say, trimmed: the refusal in both languages, else the output, which tms writes in one.
+    Loc::TBilingual Said() const;
 };
 
 using TTmsArgs = std::vector<std::string>;

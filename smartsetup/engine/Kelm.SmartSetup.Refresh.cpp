@@ -32,14 +32,14 @@ TCatalogSnapshot FailedFetch(Loc::TBilingual AErrorText)
 }
 
 /// How tms ended, then what it printed: its output alone may be a progress line that names no failure. A tms that
-/// did not start has the reason as its output.
+/// did not start has only the reason.
 TCatalogSnapshot FailedFetch(const TTmsResult& AResult, std::string_view ACommand)
 {
-    const auto output = Trim(AResult.Output);
+    const auto said = AResult.Said();
     if (AResult.ExitCode == NotStarted)
-        return FailedFetch(Loc::Untranslated(output));
+        return FailedFetch(said);
     const auto failure = StepFailedText(ACommand, AResult.ExitCode);
-    return FailedFetch(output.empty() ? failure : failure + " " + output);
+    return FailedFetch(said.English.empty() ? failure : failure + " " + said);
 }
 
 /// One fetch: both list answers of tms, loaded into a new catalog. Once joined it delivers nothing.

@@ -113,15 +113,17 @@ bool TProductRequests::RunTmsRequest(std::string_view AFolder, const TTmsArgs& A
         AMessage = timedOut.Shown;
         return false;
     }
-    AMessage = MaskSecret(result.Output, ASecret);
+    const bool started = result.ExitCode != NotStarted;
+    AMessage = MaskSecret(started ? result.Output : result.Refusal.Shown, ASecret);
     const bool ok = result.Succeeded();
-    if (const auto trimmed = Trim(AMessage); ALogOutput && !trimmed.empty())
-        PluginLog(ok ? TKelmLogLevel::llInfo : TKelmLogLevel::llWarning, Loc::Untranslated(trimmed));
-    // The output of a tms that ran may hold what it must not show; a run that did not start has only the reason.
+    // A run that did not start has only the reason, which names no secret: its command line is masked.
+    const auto said = started ? Loc::Untranslated(Trim(AMessage)) : result.Said();
+    if (ALogOutput && !said.English.empty())
+        PluginLog(ok ? TKelmLogLevel::llInfo : TKelmLogLevel::llWarning, said);
+    // The output of a tms that ran may hold what it must not show.
     if (!ok && !ALogOutput)
-        PluginLogWarning(result.ExitCode == NotStarted
-                             ? Loc::Untranslated(Trim(result.Output))
-                             : Loc::FormatBoth("Request.Failed", "tms ended with exit code %d.", result.ExitCode));
+        PluginLogWarning(started ? Loc::FormatBoth("Request.Failed", "tms ended with exit code %d.", result.ExitCode)
+                                 : said);
     return ok;
 }
 

@@ -161,8 +161,11 @@ TEST_F(ActionRunTest, ReportsWhatTmsSaysWhenItPrintedNoLine)
     DeleteFile(FFolder.ProgramPath());
     ASSERT_TRUE(FActions->Start(saDoctor, FFolder.Path(), {}, false));
     WaitForEnd();
-    EXPECT_THAT(FActions->TakePending(), ElementsAre("> tms doctor", "tms.exe not found: " + FFolder.Path("tms.exe"),
-                                                     "tms doctor failed (exit code -1)."));
+    EXPECT_THAT(FActions->TakePending(),
+                ElementsAre("> tms doctor",
+                            Loc::Format("Cli.ProgramMissing", "tms.exe not found: %s", FFolder.Path("tms.exe")),
+                            Loc::Format("Action.StepFailed", "%s failed (exit code %d).", "tms doctor", -1)));
+    EXPECT_THAT(FHost.EnglishLog(), Contains("[SmartSetup] [Error] tms.exe not found: " + FFolder.Path("tms.exe")));
 }
 
 TEST_F(ActionRunTest, CancelEndsTheRunningStep)

@@ -1,6 +1,7 @@
 #include "platform/os/FileWrite.h"
 #include "platform/os/Process.h"
 #include "platform/runtime/DateTime.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/Unicode.h"
 #include "smartsetup/engine/Kelm.SmartSetup.Cli.h"
 #include "smartsetup/engine/Kelm.SmartSetup.Servers.h"
@@ -48,9 +49,10 @@ TEST(TmsRunner, RefusesEmptyAndQuotedArgumentsBeforeStarting)
 
     auto result = cli->Run({"credentials", "-code:abc", ""}, {}, nullptr);
     EXPECT_EQ(result.ExitCode, -1);
-    EXPECT_EQ(result.Output, "An argument is empty and cannot be passed to tms.exe: tms credentials -code:*** \"\"");
+    EXPECT_EQ(result.Said().English,
+              "An argument is empty and cannot be passed to tms.exe: tms credentials -code:*** \"\"");
     result = cli->Run({"server-remove", "a\"b"}, {}, nullptr);
-    EXPECT_EQ(result.Output,
+    EXPECT_EQ(result.Said().English,
               "An argument contains a double quote and cannot be passed to tms.exe unchanged: tms server-remove a\"b");
     SetTmsCommandObserver(nullptr);
 
@@ -87,14 +89,17 @@ TEST(TmsRunner, ReadingInputEndsAtOnce)
     EXPECT_EQ(folder.Runs().at(0).InputRead, "");
 }
 
-TEST(TmsRunner, ReportsAProgramThatCannotStart)
+TEST(TmsRunner, ReportsAProgramThatCannotStartInBothLanguages)
 {
+    Loc::SetGerman(true);
+    const TScopeGuard english([] { Loc::SetGerman(false); });
     {
         TTmsStandInFolder folder;
         DeleteFile(folder.ProgramPath());
         const auto result = NewTmsCli(folder.Path())->Info();
         EXPECT_EQ(result.ExitCode, -1);
-        EXPECT_EQ(result.Output, "tms.exe not found: " + folder.Path("tms.exe"));
+        EXPECT_EQ(result.Said(), (Loc::TBilingual{"tms.exe nicht gefunden: " + folder.Path("tms.exe"),
+                                                  "tms.exe not found: " + folder.Path("tms.exe")}));
     }
     {
         TTmsStandInFolder folder;
@@ -102,7 +107,8 @@ TEST(TmsRunner, ReportsAProgramThatCannotStart)
         folder.Scratch().Write("tms.exe", "#!/bin/sh\necho never\n"); // without execute bits
         const auto result = NewTmsCli(folder.Path())->Info();
         EXPECT_EQ(result.ExitCode, -1);
-        EXPECT_EQ(result.Output, "CreateProcess failed (5): tms info");
+        EXPECT_EQ(result.Said(), (Loc::TBilingual{"CreateProcess fehlgeschlagen (5): tms info",
+                                                  "CreateProcess failed (5): tms info"}));
     }
 }
 

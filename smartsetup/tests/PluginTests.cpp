@@ -266,7 +266,8 @@ TEST_F(SmartSetupPlugin, AWindowWithoutAnEarlierListSaysWhyTheFetchFailed)
     NewSmartSetupSettings()->SetFolder(missing);
     const TModalAnswer window([&](TForm& AWindow) {
         auto& status = Named<TLabel>(AWindow, "lblStatus");
-        const auto failed = FetchFailed("tms.exe not found: " + missing + "/tms.exe");
+        const auto failed =
+            FetchFailed(ShownFormat("Cli.ProgramMissing", "tms.exe not found: %s", missing + "/tms.exe"));
         EXPECT_TRUE(PumpUntil([&] { return status.Caption() == failed; })) << status.Caption();
         AWindow.Close();
     });

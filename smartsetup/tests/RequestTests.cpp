@@ -18,6 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using Testing::TTmsStandInFolder;
@@ -135,7 +136,9 @@ TEST_F(RequestHandlerTest, NeverShowsTheAccountCode)
     // The window sends the user to the log, which must then say why tms did not run.
     DeleteFile(FFolder.ProgramPath());
     EXPECT_FALSE(RequestCredentials("tms", info, message));
-    EXPECT_EQ(FHost.Log().back(), "[SmartSetup] [Warning] tms.exe not found: " + FFolder.ProgramPath());
+    EXPECT_THAT(FHost.Log().back(),
+                EndsWith(Loc::Format("Cli.ProgramMissing", "tms.exe not found: %s", FFolder.ProgramPath())));
+    EXPECT_EQ(FHost.EnglishLog().back(), "[SmartSetup] [Warning] tms.exe not found: " + FFolder.ProgramPath());
 }
 
 TEST_F(RequestHandlerTest, RefusesWhatItCannotServe)
