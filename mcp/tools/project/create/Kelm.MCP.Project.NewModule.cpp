@@ -264,6 +264,10 @@ std::string PlanModule(const TCreateArgs& AArgs, TModulePlan& APlan)
     if (AArgs.Kind != "text" && ProjectHasUnit(APlan.Project.Get(), AArgs.Name))
         return "Error: project " + ProjectName(APlan) + " already contains a unit named " + AArgs.Name +
                ". Nothing was created.";
+    // The program or library carries the project's name; a unit of that name is a duplicate identifier.
+    if (AArgs.Kind != "text" && APlan.Project && SameText(ChangeFileExt(ProjectName(APlan), ""), AArgs.Name))
+        return "Error: project " + ProjectName(APlan) + " is itself named " + AArgs.Name +
+               " - a unit of the project cannot carry the project's name. Nothing was created.";
     for (const auto& check : {CheckAncestorAndFramework, CheckFormNames})
         if (auto refusal = check(AArgs, APlan); !refusal.empty())
             return refusal;

@@ -96,6 +96,8 @@ TEST_F(CreateTool, RefusesBeforeAnythingIsCreated)
             {R"({"kind": "console", "name": "C", "path": ".", "platforms": "Amiga"})", "unknown platform \"Amiga\""},
             {R"({"kind": "console", "name": "C", "path": ".", "platforms": "Win32"})", "Win32 is not installed"},
             {R"({"kind": "unit", "name": "InvoiceModel", "project": "Invoice"})", "already contains a unit named"},
+            {R"({"kind": "unit", "name": "invoice", "project": "Invoice"})", "is itself named invoice"},
+            {R"({"kind": "form", "name": "Invoice", "project": "Invoice"})", "is itself named Invoice"},
             {R"({"kind": "unit", "name": "Taken", "project": "Invoice"})", "Taken.pas already exists"},
             {R"({"kind": "form", "name": "F", "project": "Invoice", "dfm": "object Main: TMainForm\r\nend"})",
              "the class must be T + form name"},
@@ -120,6 +122,8 @@ TEST_F(CreateTool, RefusesBeforeAnythingIsCreated)
     EXPECT_FALSE(FileExists(Example.Path("Invoice/Begin.pas")));
     EXPECT_FALSE(FileExists(Example.Path("Invoice/U.pas")));
     EXPECT_FALSE(FileExists(Example.Path("Invoice/F.pas")));
+    EXPECT_FALSE(FileExists(Example.Path("Invoice/Invoice.pas")));
+    EXPECT_THAT(Example.Read("Invoice/Invoice.dpr"), Not(HasSubstr("Invoice.pas")));
 }
 
 TEST_F(CreateTool, AFormOutsideAProjectHasItsRootFromTheFormFile)
