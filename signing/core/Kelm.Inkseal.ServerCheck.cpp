@@ -2,6 +2,7 @@
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/os/CommandLine.h"
+#include "platform/runtime/DateTime.h"
 #include "platform/runtime/Json.h"
 #include "platform/runtime/Text.h"
 #include "signing/core/Kelm.Inkseal.InksealServer.h"
@@ -176,6 +177,16 @@ std::string StageStatusText(TServerStageStatus AStatus)
     default:
         return Loc::Text("ServerCheck.StatusFailed", "Failed");
     }
+}
+
+std::string ValidToText(std::string_view AValidTo)
+{
+    const auto time = ParseIso8601(Trim(AValidTo));
+    if (!time)
+        return std::string(AValidTo);
+    // A time with its zone falls on the local day of that moment; one without is taken as local already.
+    const auto local = time->Offset ? ToLocal(FromUtc(time->Time) - *time->Offset) : time->Time;
+    return Loc::ShortDate(local);
 }
 
 } // namespace Kelm::Inkseal

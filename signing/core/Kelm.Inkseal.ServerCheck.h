@@ -47,5 +47,8 @@ bool ParseServerCheckReport(const std::string& AOutput, int AExitCode, TServerCh
                             Loc::TBilingual& AError);
 std::string StageDisplayName(const std::string& AStageWord);
 std::string StageStatusText(TServerStageStatus AStatus);
+/// The end of a certificate's validity as the windows write a date, when the tool gives an ISO 8601 time; any other
+/// text as the tool printed it.
+std::string ValidToText(std::string_view AValidTo);
 
 } // namespace Kelm::Inkseal

@@ -184,7 +184,8 @@ private:
             for (const auto& certificate : FReport.Certificates) {
                 if (aliasIndex < 0 && !alias.empty() && SameText(certificate.Alias, alias))
                     aliasIndex = lvCertificates.Count();
-                lvCertificates.Add(certificate.Alias, {certificate.Subject, certificate.Issuer, certificate.ValidTo});
+                lvCertificates.Add(certificate.Alias,
+                                   {certificate.Subject, certificate.Issuer, ValidToText(certificate.ValidTo)});
             }
         if (!FReport.FailedStage.empty())
             lblSummary.SetCaption(
@@ -237,12 +238,13 @@ private:
 
     void ShowCertificate(const TServerCertificate& ACertificate)
     {
-        memDetails.SetText(Join({Loc::Format("ServerCheck.CertSubject", "Subject: %s", ACertificate.Subject),
-                                 Loc::Format("ServerCheck.CertIssuer", "Issuer: %s", ACertificate.Issuer),
-                                 Loc::Format("ServerCheck.CertValidTo", "Valid to: %s", ACertificate.ValidTo),
-                                 Loc::Format("ServerCheck.CertKeyType", "Key on the server: %s", ACertificate.KeyType),
-                                 Loc::Format("ServerCheck.CertSha1", "SHA-1: %s", ACertificate.Sha1)},
-                                "\r\n"));
+        memDetails.SetText(
+            Join({Loc::Format("ServerCheck.CertSubject", "Subject: %s", ACertificate.Subject),
+                  Loc::Format("ServerCheck.CertIssuer", "Issuer: %s", ACertificate.Issuer),
+                  Loc::Format("ServerCheck.CertValidTo", "Valid to: %s", ValidToText(ACertificate.ValidTo)),
+                  Loc::Format("ServerCheck.CertKeyType", "Key on the server: %s", ACertificate.KeyType),
+                  Loc::Format("ServerCheck.CertSha1", "SHA-1: %s", ACertificate.Sha1)},
+                 "\r\n"));
     }
 
     void UpdateButtons()

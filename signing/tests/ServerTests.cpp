@@ -1,5 +1,6 @@
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "host/tests/support/TestHost.h"
+#include "platform/os/Certificates.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Path.h"
@@ -205,10 +206,12 @@ TEST_F(SigningServer, TheCheckDialogShowsTheStages)
     });
     CheckServerConnection(FSettings);
     std::string alias;
-    const Testing::TModalAnswer select([](TForm& AForm) {
+    const auto validTo = ReadCertificate(Testing::ReadBytes(FPki.SignerCertificate())).value().ValidTo.value();
+    const Testing::TModalAnswer select([&](TForm& AForm) {
         auto& list = Testing::Named<TListView>(AForm, "lvCertificates");
         ASSERT_TRUE(Testing::PumpUntil([&] { return list.Count() == 2; }));
         EXPECT_EQ(list.ItemIndex(), 0) << "the configured alias is selected";
+        EXPECT_EQ(list.Item(0).Cell(3), Loc::ShortDate(validTo)) << "the server's time, as a date of the window";
         list.SetItemIndex(1);
         Testing::SaveScreenshot(AForm, "inkseal-select-certificate");
         AForm.SetModalResult(mrOk);

@@ -10,6 +10,7 @@
 #include "signing/core/Kelm.Inkseal.Certificates.h"
 #include "signing/core/Kelm.Inkseal.InksealServer.h"
 #include "signing/core/Kelm.Inkseal.Secrets.h"
+#include "signing/core/Kelm.Inkseal.ServerCheck.h"
 #include "signing/core/Kelm.Inkseal.Settings.h"
 #include "tests/support/TestSupport.h"
 
@@ -176,6 +177,27 @@ TEST(CertificateName, GivesTheExpiryInTheWindowsLanguage)
     Loc::SetGerman(true);
     EXPECT_EQ(valid.DisplayName(), "Kelm Test Signer  (gültig bis 29.01." + year + ")");
     EXPECT_EQ(expired.DisplayName(), "Kelm Test Signer  [abgelaufen 04.03.2020]");
+}
+
+TEST(ServerCertificate, ShowsAnIsoExpiryAsTheWindowsWriteADateAndAnyOtherAsPrinted)
+{
+    const TScopeGuard english([] { Loc::SetGerman(false); });
+    const struct
+    {
+        std::string_view Printed, English, German;
+    } cases[] = {
+        {"2027-01-29T12:00:00Z", "2027-01-29", "29.01.2027"},
+        {" 2027-01-29T14:00:00+02:00", "2027-01-29", "29.01.2027"},
+        {"2027-01-29", "2027-01-29", "29.01.2027"},
+        {"29/01/2027", "29/01/2027", "29/01/2027"},
+        {"", "", ""},
+    };
+    for (const auto& each : cases) {
+        Loc::SetGerman(false);
+        EXPECT_EQ(ValidToText(each.Printed), each.English) << each.Printed;
+        Loc::SetGerman(true);
+        EXPECT_EQ(ValidToText(each.Printed), each.German) << each.Printed;
+    }
 }
 
 TEST(ServerAddress, AdmitsPlainHttpOnlyToTheLoopbackHost)

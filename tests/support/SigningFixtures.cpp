@@ -259,12 +259,15 @@ TLoopbackResponse TSigningServer::Answer(const TLoopbackRequest& ARequest) const
     if (ARequest.Authorization != "Bearer " + std::string(Token))
         return {.Status = 401, .Body = "The sign token is not valid."};
     if (ARequest.Target == "/api/v1/certificates") {
+        // A server names the end of a certificate's validity in UTC, as ISO 8601.
+        const auto validTo = ReadCertificate(ReadBytes(FPki.SignerCertificate())).value().ValidTo.value();
+        const auto validToUtc = FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss\"Z\"", ToUtc(FromLocal(validTo)));
         const auto entry = [&](std::string_view AAlias, TJson ARights) {
             return TJson::Object({{"alias", AAlias},
                                   {"subject", "Kelm Test Signer"},
                                   {"issuer", "Kelm Test Root"},
                                   {"sha1", FPki.SignerThumbprint()},
-                                  {"validTo", "in 30 days"},
+                                  {"validTo", validToUtc},
                                   {"keyType", "software"},
                                   {"rights", std::move(ARights)}});
         };
