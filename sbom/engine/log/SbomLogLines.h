@@ -800,6 +800,13 @@ inline constexpr Loc::TWording TdumpTargetMissing{"Engine.TdumpTargetMissing", "
 inline constexpr Loc::TWording TdumpNoOutput{"Engine.TdumpNoOutput", "No output from tdump for %s"};
 inline constexpr Loc::TWording TmsBuildAddsNothing{"Engine.TmsBuildAddsNothing", "%s adds nothing to the SBOM file"};
 inline constexpr Loc::TWording TmsBuildTaken{"Engine.TmsBuildTaken", "%s from %s"};
+// The fields that a build file fills, listed in TmsBuildTaken by their CycloneDX names.
+inline constexpr Loc::TWording FieldDescription{"Engine.FieldDescription", "description"};
+inline constexpr Loc::TWording FieldCopyright{"Engine.FieldCopyright", "copyright"};
+inline constexpr Loc::TWording FieldPublisher{"Engine.FieldPublisher", "publisher"};
+inline constexpr Loc::TWording FieldLicense{"Engine.FieldLicense", "license"};
+inline constexpr Loc::TWording FieldWebsite{"Engine.FieldWebsite", "website"};
+inline constexpr Loc::TWording FieldDocumentation{"Engine.FieldDocumentation", "documentation"};
 
 /// The more literal text a wording has, the earlier it comes, so that "PathResolver: %s" does not take a line that a
 /// more particular wording made.
@@ -1229,6 +1236,12 @@ inline constexpr Loc::TWording All[] = {
     PartLists,
     ModeMerge,
     None,
+    FieldDescription,
+    FieldCopyright,
+    FieldPublisher,
+    FieldLicense,
+    FieldWebsite,
+    FieldDocumentation,
     // The JSON parser's messages, which a reason may quote.
     JsonWordings::AtPlace,
     JsonWordings::TextAfterValue,

@@ -7,6 +7,7 @@
 #include "sbom/engine/contract/EngineContract.h"
 #include "sbom/engine/detection/imports/DLLInfo.h"
 #include "sbom/engine/detection/imports/ImportReaders.h"
+#include "sbom/engine/detection/packages/PackageSources.h"
 #include "sbom/engine/document/Tools.global.Files.h"
 #include "sbom/engine/log/SbomLog.h"
 #include "sbom/engine/settings/SettingsBundle.h"
@@ -85,6 +86,16 @@ TEST_F(GermanEngineTexts, TheLogShowsNoEnglishPieceOfAComposedLine)
              EXPECT_EQ(engine.ExportSpdx(sbom, ""), erDone);
          },
          {"has no valid serialNumber", "has no usable", "names no manufacturer", "the time of the export"}},
+        {"what a package's build file adds",
+         [](const auto& AFolder) {
+             AFolder.Write("Pack/tmsbuild.yaml", "application:\n  description: Parts\n  url: https://a.example\n"
+                                                 "  docs: https://docs.example\n");
+             TPackage package;
+             package.PackageName = "Pack";
+             package.BasePath = AFolder.Path("Pack");
+             CompleteFromTmsBuildYaml(package);
+         },
+         {"description", "website", "documentation", " from "}},
         {"an export and a merge of the settings",
          [](const auto& AFolder) {
              const TSettingsBundle bundle(AFolder.Path("data"));

@@ -65,29 +65,31 @@ TTmsApplication ReadTmsBuildYaml(const std::string& AFile)
 TStringArray CompleteFrom(TPackage& APackage, const TTmsApplication& AApplication)
 {
     TStringArray taken;
-    const auto fill = [&](std::string& AField, const std::string& AValue, const char* AName) {
+    const auto fill = [&](std::string& AField, const std::string& AValue, const Loc::TWording& AName) {
         if (!AField.empty() || AValue.empty())
             return false;
         AField = AValue;
-        taken.emplace_back(AName);
+        taken.emplace_back(AName.English);
         return true;
     };
-    const auto addExternalRefOnce = [&](const char* AType, const std::string& AUrl) {
+    // The type of the reference is the name that the log gives it.
+    const auto addExternalRefOnce = [&](const Loc::TWording& AType, const std::string& AUrl) {
         auto& refs = APackage.ExternalRefs;
-        if (AUrl.empty() || std::ranges::any_of(refs, [&](const auto& ref) { return SameText(ref.RefType, AType); }))
+        if (AUrl.empty() ||
+            std::ranges::any_of(refs, [&](const auto& ref) { return SameText(ref.RefType, AType.English); }))
             return;
-        refs.push_back({AType, AUrl});
-        taken.emplace_back(AType);
+        refs.push_back({std::string(AType.English), AUrl});
+        taken.emplace_back(AType.English);
     };
 
-    fill(APackage.Description, AApplication.Description, "description");
-    fill(APackage.Copyright, AApplication.Copyright, "copyright");
+    fill(APackage.Description, AApplication.Description, LogLines::FieldDescription);
+    fill(APackage.Copyright, AApplication.Copyright, LogLines::FieldCopyright);
     // The file names no publisher; the holder of the copyright stands in.
-    fill(APackage.Publisher, AApplication.Copyright, "publisher");
-    if (APackage.Licenses.IsNull() && fill(APackage.License, AApplication.License, "license"))
+    fill(APackage.Publisher, AApplication.Copyright, LogLines::FieldPublisher);
+    if (APackage.Licenses.IsNull() && fill(APackage.License, AApplication.License, LogLines::FieldLicense))
         APackage.LicenseDeclared = true;
-    addExternalRefOnce("website", AApplication.Url);
-    addExternalRefOnce("documentation", AApplication.Docs);
+    addExternalRefOnce(LogLines::FieldWebsite, AApplication.Url);
+    addExternalRefOnce(LogLines::FieldDocumentation, AApplication.Docs);
     return taken;
 }
 
