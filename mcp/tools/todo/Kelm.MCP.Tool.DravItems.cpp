@@ -3,6 +3,11 @@
 
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
 #include "mcp/tools/todo/Kelm.MCP.Drav.CriteriaParams.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+
+#include <optional>
 
 namespace Kelm::Mcp {
 
@@ -167,11 +172,27 @@ TMcpToolResult AddTodoWithNotesAndStatus(IDravService& AService, const TAddArgs&
     return WithTodoRevision(AService, id, std::move(result));
 }
 
+/// The to-do folder that the first to-do of a project makes; it goes again when the call fails. A project folder that
+/// has gone is left to the service to refuse.
+std::optional<TNewFolders> NewTodoFolder(IDravService& AService)
+{
+    const auto folder = AService.TodoDir();
+    if (folder.empty() || DirectoryExists(folder) || !DirectoryExists(ExtractFileDir(folder)))
+        return std::nullopt;
+    return std::make_optional<TNewFolders>(folder);
+}
+
 TMcpToolResult AddTodo(const TTodoProject& AProject, const TAddArgs& AArgs)
 {
     const auto criteria = ParseCriteriaArg(ArgString(AArgs.Criteria));
     const auto service = RequireShownDravService();
-    return AProject.Run([&] { return AddTodoWithNotesAndStatus(*service, AArgs, criteria); });
+    return AProject.Run([&] {
+        auto folder = NewTodoFolder(*service);
+        auto result = AddTodoWithNotesAndStatus(*service, AArgs, criteria);
+        if (folder && !result.IsError)
+            folder->Keep();
+        return result;
+    });
 }
 
 TMcpToolResult UpdateTodo(const TTodoProject& AProject, const TUpdateArgs& AArgs)

@@ -327,6 +327,23 @@ TEST_F(TodoTools, TheAgentSeesWhatItSelectedInTheWindow)
     EXPECT_THAT(Refused("drav_show", R"({"id": "A0009"})")["error"].AsString(), HasSubstr("todo not found: A0009"));
 }
 
+/// A project that has no to-do yet, nor a folder for them.
+using TodoToolsWithoutTodos = TProjectToolTest;
+
+TEST_F(TodoToolsWithoutTodos, AFailedFirstAddLeavesNoTodoFolder)
+{
+    const auto refuse = [&](const char* AArguments) {
+        Fail("drav_add", TJson::Parse(AArguments).Set("project", "Invoice"));
+        EXPECT_FALSE(PathExists(Path(".todo"))) << AArguments;
+    };
+    for (const auto* arguments : {R"({"title": "x", "priority": "urgent"})", R"({"title": "x", "status": "nonsense"})",
+                                  R"({"title": "x", "criteria": [{}]})"})
+        refuse(arguments);
+    const TScopedWriteHook noTodo(
+        [](TWriteStep, const std::string& APath) { return APath.ends_with(".json") ? ENOSPC : 0; });
+    refuse(R"({"title": "x"})");
+}
+
 TEST(TodoLinks, DatabaseLinksTellOfTheirConnection)
 {
     TDbStore::Reload();
