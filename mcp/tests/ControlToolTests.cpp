@@ -11,6 +11,7 @@
 #include "platform/ui/Pages.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/core/ClassInfo.h"
+#include "workbench/core/Texts.h"
 #include "workbench/editor/EditorPage.h"
 #include "workbench/editor/Editors.h"
 
@@ -307,8 +308,11 @@ TEST_F(EditorControls, TheViewTabsOfEachOpenFileAreNamedByTheirFile)
                              "EditWindow.AboutBox_pas.ViewTabs", "EditWindow.Notes_dpr.ViewTabs"})
         EXPECT_THAT(refusal.Json()["error"].AsString(), HasSubstr(fmt::format(R"("{}")", path)));
 
-    const auto chosen = Succeed("ide_control_action", R"({"target":"main","control":"EditWindow.AboutBox_pas.ViewTabs",
-        "action":"select_tab","value":"Design","allow":["editorDesigner"]})");
+    const auto chosen = Succeed("ide_control_action", TJson::Object({{"target", "main"},
+                                                                     {"control", "EditWindow.AboutBox_pas.ViewTabs"},
+                                                                     {"action", "select_tab"},
+                                                                     {"value", Workbench::Tr("Design", "Entwurf")},
+                                                                     {"allow", TJson::Array({"editorDesigner"})}}));
     EXPECT_EQ(chosen.Json()["state"]["tabIndex"], 1) << chosen.Json().ToString();
     const auto viewOf = [&](const char* AFile) {
         auto* page = Ide.Feature<Workbench::TEditors>().PageOf(&Ide.OpenEditor(Example.Path(AFile)));

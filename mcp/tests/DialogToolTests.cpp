@@ -53,8 +53,12 @@ TEST_F(DialogTools, ListAndAnswerAQuestionAlsoWhileTheMainThreadHangs)
 
         const auto dialog = AwaitDialog(AAgent);
         EXPECT_EQ(dialog["texts"], TJson::Array({"Overwrite it?"}));
-        EXPECT_EQ(dialog["buttons"][0].ToString(), R"({"caption":"Yes","enabled":true,"default":true})");
-        EXPECT_EQ(AAgent.CallTool("ide_click_dialog", R"({"button":"no"})").Json()["handle"], dialog["handle"]);
+        // Captions follow the IDE's language; case and "&" do not count.
+        const auto yes =
+            TJson::Object({{"caption", RunInGerman() ? "Ja" : "Yes"}, {"enabled", true}, {"default", true}});
+        EXPECT_EQ(dialog["buttons"][0], yes);
+        const auto no = TJson::Object({{"button", RunInGerman() ? "nein" : "no"}});
+        EXPECT_EQ(AAgent.CallTool("ide_click_dialog", no).Json()["handle"], dialog["handle"]);
         release->count_down();
     });
     EXPECT_EQ(answer, mrNo);

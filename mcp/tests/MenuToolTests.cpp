@@ -4,6 +4,7 @@
 #include "platform/os/Files.h"
 #include "platform/ui/Form.h"
 #include "tests/support/TestSupport.h"
+#include "workbench/core/Texts.h"
 #include "workbench/messages/MessageList.h"
 
 #include <gmock/gmock.h>
@@ -14,38 +15,50 @@ namespace {
 using namespace Testing;
 using testing::HasSubstr;
 
+/// Captions follow the workbench's language, as agents read them from ide_get_menu.
 struct MenuTool : TMcpWorkbenchTest
 {
-    TJson Entry(const TJson& AItems, std::string_view ACaption)
+    /// The entry whose member AMember, "caption" by default, has that value.
+    TJson Entry(const TJson& AItems, std::string_view AValue, std::string_view AMember = "caption")
     {
         for (const auto& item : AItems.Items())
-            if (item["caption"] == ACaption)
+            if (item[AMember] == AValue)
                 return item;
-        ADD_FAILURE() << ACaption << " is not in " << AItems.ToString();
+        ADD_FAILURE() << AValue << " is not in " << AItems.ToString();
         return {};
     }
+
+    const std::string File = Workbench::Tr("File", "Datei");
+    const std::string Exit = Workbench::Tr("Exit", "Beenden");
+    const std::string View = Workbench::Tr("View", "Ansicht");
+    const std::string Events = Workbench::Tr("Events", "Ereignisse");
 };
 
 TEST_F(MenuTool, ReadsTheMainMenuWithoutRunningACommand)
 {
     const auto top = Succeed("ide_get_menu").Json()["items"];
-    const auto file = Entry(top, "File");
+    const auto file = Entry(top, File);
     EXPECT_EQ(file["name"], "FileMenu");
     EXPECT_EQ(file["hasSubmenu"], true);
     EXPECT_GT(file["itemCount"].AsInt(), 0);
     EXPECT_FALSE(file.Has("items"));
     EXPECT_EQ(Succeed("ide_get_menu", R"({"depth": 0})").Json()["items"], top) << "the top is one level shallower";
 
-    const auto exit = Succeed("ide_get_menu", R"({"path": "file | exit..."})").Json()["entry"];
+    const auto exit =
+        Succeed("ide_get_menu", TJson::Object({{"path", LowerCase(File) + " | " + LowerCase(Exit) + "..."}}))
+            .Json()["entry"];
     EXPECT_EQ(exit["action"], "FileExitCommand");
     EXPECT_EQ(exit["shortcut"], "Ctrl+Q");
     EXPECT_EQ(exit["commandClass"], "sessionCommands");
     const auto view = Succeed("ide_get_menu", R"({"name": "ViewMenu", "depth": 1})").Json()["entry"];
-    EXPECT_EQ(Entry(view["items"], "Events")["action"], "ViewEventLogCommand");
-    EXPECT_FALSE(Entry(view["items"], "Events").Has("commandClass"));
+    EXPECT_EQ(Entry(view["items"], Events)["action"], "ViewEventLogCommand");
+    EXPECT_FALSE(Entry(view["items"], Events).Has("commandClass"));
 
-    EXPECT_THAT(Fail("ide_get_menu", R"({"path": "File|Exit|Now"})").Json()["error"].AsString(),
-                HasSubstr("no entry \"Now\" below \"File|Exit\" - available: "));
+    EXPECT_THAT(Fail("ide_get_menu", TJson::Object({{"path", File + "|" + Exit + "|Now"}})).Json()["error"].AsString(),
+                HasSubstr("no entry \"Now\" below \"" + File + "|" + Exit + "\" - available: "));
+    EXPECT_THAT(Fail("ide_get_menu", R"({"path": "Nowhere"})").Json()["error"].AsString(),
+                HasSubstr("no top-level menu entry \"Nowhere\" - available: \"" + File + "\""))
+        << "an agent reads the captions it may name";
     EXPECT_EQ(Fail("ide_get_menu", R"({"path": "File", "name": "FileMenu"})").Json()["error"],
               "Name the entry by path or by name, not both.");
     EXPECT_THAT(Fail("ide_get_menu", R"({"depth": 11})").Text, HasSubstr("depth"));
@@ -69,7 +82,9 @@ TEST_F(MenuTool, FillsTheProjectManagersContextMenuAsItOpens)
 
 TEST_F(MenuTool, NamesTheModuleWhoseCodeAnEntryRuns)
 {
-    const auto about = Succeed("ide_get_menu", R"({"path": "Kelm|About Kelm"})").Json()["entry"];
+    const auto about =
+        Succeed("ide_get_menu", TJson::Object({{"path", RunInGerman() ? "Kelm|Über Kelm" : "Kelm|About Kelm"}}))
+            .Json()["entry"];
     EXPECT_EQ(about["module"], "Kelm_IdeHost.so") << about.ToString();
     Ide.Open(Example.Group());
     const auto menu = Succeed("ide_get_menu", R"({"form": "ProjectManagerForm", "control": "ProjectTree"})").Json();
@@ -84,12 +99,12 @@ TEST_F(MenuTool, SelectsTheNamedEntryOfTheControlBeforeItReadsItsMenu)
                                                     "item": "Examples|Invoice"})")
                             .Json();
     EXPECT_EQ(answer["item"], "Examples|Invoice");
-    const auto make = Entry(answer["items"], "Compile");
-    EXPECT_EQ(make["verb"], "Make");
+    const auto make = Entry(answer["items"], "Make", "verb");
+    EXPECT_EQ(make["caption"], Workbench::Tr("Compile", "Compilieren"));
     EXPECT_EQ(make["commandClass"], "buildCommands");
     EXPECT_EQ(Succeed("ide_get_menu", R"({"form": "ProjectManagerForm", "control": "ProjectTree", "path": "Make"})")
                   .Json()["entry"]["caption"],
-              "Compile")
+              make["caption"])
         << "the selection stays, and a segment may be a verb";
 
     EXPECT_THAT(Fail("ide_get_menu", R"({"form": "ProjectManagerForm", "control": "ProjectTree",
@@ -106,7 +121,7 @@ TEST_F(MenuTool, SelectsTheNamedEntryOfTheControlBeforeItReadsItsMenu)
 
 TEST_F(MenuTool, TriggersAnOrdinaryCommandAndRefusesWhatNeedsAnOption)
 {
-    const auto events = Succeed("ide_invoke_menu", R"({"path": "View|Events"})").Json();
+    const auto events = Succeed("ide_invoke_menu", TJson::Object({{"path", View + "|" + Events}})).Json();
     EXPECT_EQ(events["posted"], true);
     EXPECT_EQ(events["entry"]["action"], "ViewEventLogCommand");
     EXPECT_EQ(events["started"], true);
@@ -118,15 +133,16 @@ TEST_F(MenuTool, TriggersAnOrdinaryCommandAndRefusesWhatNeedsAnOption)
     const auto compile = Fail("ide_invoke_menu", R"({"action": "ProjectCompileCommand"})").Json();
     EXPECT_THAT(compile["error"].AsString(), HasSubstr("\"buildCommands\", and operating such"));
     EXPECT_EQ(compile["entry"]["commandClass"], "buildCommands");
-    EXPECT_THAT(Fail("ide_invoke_menu", R"({"path": "View"})").Json()["error"].AsString(),
+    EXPECT_THAT(Fail("ide_invoke_menu", TJson::Object({{"path", View}})).Json()["error"].AsString(),
                 HasSubstr("the entry opens a submenu"));
-    EXPECT_EQ(Fail("ide_invoke_menu", R"({"path": "View", "name": "ViewMenu"})").Json()["error"],
+    EXPECT_EQ(Fail("ide_invoke_menu", R"({"path": "ViewMenu", "name": "ViewMenu"})").Json()["error"],
               "Name the entry with exactly one of action, name or path.");
-    EXPECT_EQ(Fail("ide_invoke_menu", R"({"path": "View|Events", "item": "x"})").Json()["error"],
+    EXPECT_EQ(Fail("ide_invoke_menu", R"({"path": "ViewMenu|ViewEventLogItem", "item": "x"})").Json()["error"],
               ItemWithoutControlText);
-    EXPECT_THAT(Fail("ide_invoke_menu", R"({"path": "View|Events", "waitMs": 10001})").Text, HasSubstr("waitMs"));
-    EXPECT_THAT(Fail("ide_invoke_menu", R"({"path": "View|Nothing"})").Json()["error"].AsString(),
-                HasSubstr("no entry \"Nothing\" below \"View\""));
+    EXPECT_THAT(Fail("ide_invoke_menu", R"({"path": "ViewMenu|ViewEventLogItem", "waitMs": 10001})").Text,
+                HasSubstr("waitMs"));
+    EXPECT_THAT(Fail("ide_invoke_menu", TJson::Object({{"path", View + "|Nothing"}})).Json()["error"].AsString(),
+                HasSubstr("no entry \"Nothing\" below \"" + View + "\""));
 }
 
 TEST_F(MenuTool, AContextMenuActsOnTheControlItWasOpenedFor)
@@ -138,7 +154,7 @@ TEST_F(MenuTool, AContextMenuActsOnTheControlItWasOpenedFor)
     Pump();
 
     const auto cleared = Succeed("ide_invoke_menu", R"({"form": "MessageViewForm", "control": "MessageTreeView0",
-                                                        "path": "Clear"})")
+                                                        "path": "ClearItem"})")
                              .Json();
     EXPECT_EQ(cleared["finished"], true) << cleared.ToString();
     EXPECT_TRUE(messages.BuildGroup().Lines().empty()) << "the menu of the tree of the Build tab clears that tab";

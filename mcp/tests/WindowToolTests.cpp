@@ -15,6 +15,8 @@
 #include "platform/ui/TreeView.h"
 #include "platform/x11/testing/TestDesktop.h"
 #include "platform/x11/testing/TestWindow.h"
+#include "tests/support/ShownText.h"
+#include "workbench/core/Texts.h"
 #include "workbench/docking/DockSite.h"
 #include "workbench/testing/ChildWorkbench.h"
 #include "workbench/testing/MainMenu.h"
@@ -59,6 +61,12 @@ class WindowTools : public TMcpWorkbenchTest
 protected:
     WindowTools() : TMcpWorkbenchTest(TJson::Parse(R"({"ideWindowControl":{"sessionCommands":true}})")) {}
 
+    /// The panes' titles in the workbench's language, as agents read and name them.
+    const std::string Messages = Workbench::Tr("Messages", "Meldungen");
+    const std::string Projects = Workbench::Tr("Projects", "Projekte");
+    const std::string Events = Workbench::Tr("Events", "Ereignisse");
+    const std::string MessagesByTitle = TJson::Object({{"caption", Messages}}).ToString();
+
     TJson Handle(const TForm& AForm) { return TJson(AForm.Handle()); }
     std::string Arguments(const TForm& AForm, std::string_view AMore = "")
     {
@@ -79,7 +87,7 @@ TEST_F(WindowTools, ListTheMainWindowFirstAndHiddenFormsOnlyWhenAsked)
     EXPECT_EQ(list["count"], list["windows"].Count());
     EXPECT_EQ(list["vclDetails"], true);
     EXPECT_EQ(list["coordinates"], "DPI-virtualized screen pixels (96 DPI)");
-    const auto messages = ListedWindow(list, "Messages");
+    const auto messages = ListedWindow(list, Messages);
     EXPECT_EQ(messages["docked"], true) << list.ToString();
     EXPECT_EQ(messages["topLevel"], false);
     EXPECT_FALSE(messages.Has("isMain"));
@@ -126,14 +134,14 @@ TEST_F(WindowTools, ShowAHiddenFormAndLeaveAShownOneAlone)
 TEST_F(WindowTools, ShowAClosedPaneThroughItsOwnWayToTheFront)
 {
     const auto width = [&] {
-        return ListedWindow(Succeed("ide_list_open_windows", R"({"all":true})").Json(), "Projects")["rect"]["w"];
+        return ListedWindow(Succeed("ide_list_open_windows", R"({"all":true})").Json(), Projects)["rect"]["w"];
     };
     const auto opened = width();
-    EXPECT_EQ(Succeed("ide_close_window", R"({"caption":"Projects"})").Json()["hidden"], true);
-    EXPECT_EQ(ListedWindow(Succeed("ide_list_open_windows", R"({"all":true})").Json(), "Projects")["visible"], false);
+    EXPECT_EQ(Succeed("ide_close_window", TJson::Object({{"caption", Projects}})).Json()["hidden"], true);
+    EXPECT_EQ(ListedWindow(Succeed("ide_list_open_windows", R"({"all":true})").Json(), Projects)["visible"], false);
     EXPECT_FALSE(Ide.Docks().IsOpen(Ide.Form("TProjectManagerForm")))
         << "the pane closes with its form, as with its close button, rather than staying open and empty";
-    const auto shown = Succeed("ide_show_window", R"({"caption":"Projects"})").Json();
+    const auto shown = Succeed("ide_show_window", TJson::Object({{"caption", Projects}})).Json();
     EXPECT_EQ(shown["method"], "forceShow") << shown.ToString();
     EXPECT_EQ(shown["tabSelected"], false) << "the pane has its side to itself, so it has no tab to choose";
     EXPECT_EQ(shown["shown"], true);
@@ -146,10 +154,10 @@ TEST_F(WindowTools, BringAPaneBackFromBehindTheTabOfAnother)
 {
     ClickMenuEntryNamed("ViewEventLogCommand");
     Pump();
-    const auto hidden = ListedWindow(Succeed("ide_list_open_windows").Json(), "Messages");
+    const auto hidden = ListedWindow(Succeed("ide_list_open_windows").Json(), Messages);
     EXPECT_EQ(hidden["visible"], false) << "the event log lies in front of it";
     EXPECT_EQ(hidden["rect"], TJson::Parse(R"({"x":0,"y":0,"w":0,"h":0})")) << "its bounds cannot be read";
-    EXPECT_THAT(Fail("ide_capture_window", R"({"caption":"Messages"})").Json()["error"].AsString(),
+    EXPECT_THAT(Fail("ide_capture_window", MessagesByTitle).Json()["error"].AsString(),
                 testing::StartsWith("The window is not visible: it is docked in a tab that is not in front"));
     const auto strip = [&] {
         return Succeed("ide_get_controls", R"({"target":"main","control":"BottomDockTabs"})").Json()["tree"];
@@ -157,25 +165,28 @@ TEST_F(WindowTools, BringAPaneBackFromBehindTheTabOfAnother)
     const auto before = strip();
     EXPECT_EQ(before["class"], "TDockTabs") << before.ToString();
     EXPECT_EQ(before["showing"], true);
-    EXPECT_EQ(before["tabs"], TJson::Parse(R"(["Messages","Events"])"));
+    EXPECT_EQ(before["tabs"], TJson::Array({Messages, Events}));
     EXPECT_EQ(before["tabIndex"], 1);
 
-    const auto shown = Succeed("ide_show_window", R"({"caption":"Messages"})").Json();
+    const auto shown = Succeed("ide_show_window", MessagesByTitle).Json();
     EXPECT_EQ(shown["method"], "forceShow");
     EXPECT_EQ(shown["tabSelected"], true);
     Pump();
-    EXPECT_EQ(ListedWindow(Succeed("ide_list_open_windows").Json(), "Messages")["visible"], true);
+    EXPECT_EQ(ListedWindow(Succeed("ide_list_open_windows").Json(), Messages)["visible"], true);
     EXPECT_EQ(strip()["tabIndex"], 0);
-    EXPECT_EQ(Succeed("ide_capture_window", R"({"caption":"Messages"})").Json()["method"], "printWindowRoot");
-    EXPECT_EQ(Succeed("ide_show_window", R"({"caption":"Messages"})").Json()["tabSelected"], true)
+    EXPECT_EQ(Succeed("ide_capture_window", MessagesByTitle).Json()["method"], "printWindowRoot");
+    EXPECT_EQ(Succeed("ide_show_window", MessagesByTitle).Json()["tabSelected"], true)
         << "a pane in front keeps its tab chosen";
 
-    const auto back = Succeed("ide_control_action", R"({"target":"main","control":"BottomDockTabs",
-        "action":"select_tab","value":"events","allow":["sessionCommands"]})")
+    const auto back = Succeed("ide_control_action", TJson::Object({{"target", "main"},
+                                                                   {"control", "BottomDockTabs"},
+                                                                   {"action", "select_tab"},
+                                                                   {"value", LowerCase(Events)},
+                                                                   {"allow", TJson::Array({"sessionCommands"})}}))
                           .Json();
     EXPECT_EQ(back["state"]["tabIndex"], 1) << back.ToString();
     Pump();
-    EXPECT_EQ(ListedWindow(Succeed("ide_list_open_windows").Json(), "Messages")["visible"], false)
+    EXPECT_EQ(ListedWindow(Succeed("ide_list_open_windows").Json(), Messages)["visible"], false)
         << "the tab strip brought the event log forward as a click does";
     EXPECT_THAT(Fail("ide_control_action", R"({"target":"main","control":"BottomDockTabs","action":"select_tab",
         "value":"Nothing","allow":["sessionCommands"]})")
@@ -186,10 +197,12 @@ TEST_F(WindowTools, BringAPaneBackFromBehindTheTabOfAnother)
 
 TEST_F(WindowTools, ShowTheServerWindowThroughItsOwnTool)
 {
-    EXPECT_TRUE(ListedWindow(Succeed("ide_list_open_windows").Json(), "MCP Server").IsNull());
+    EXPECT_TRUE(
+        ListedWindow(Succeed("ide_list_open_windows").Json(), ShownText("Dock.McpServer", "MCP Server")).IsNull());
     EXPECT_EQ(Succeed("mcp_show_window").Text, "MCP Server window opened");
     Pump();
-    const auto server = ListedWindow(Succeed("ide_list_open_windows").Json(), "MCP Server");
+    const auto server =
+        ListedWindow(Succeed("ide_list_open_windows").Json(), ShownText("Dock.McpServer", "MCP Server"));
     EXPECT_EQ(server["visible"], true) << server.ToString();
     EXPECT_EQ(server["docked"], true);
     EXPECT_EQ(Succeed("mcp_show_window").Text, "MCP Server window opened") << "again, with nothing to do";
@@ -225,9 +238,9 @@ TEST_F(WindowTools, CloseRefusesTheMainWindowUnlessNamedAndWhatIsBelowADialog)
     TForm dialog;
     dialog.SetCaption("Question");
     MainThread::Queue([&] { dialog.ShowModal(); });
-    RunAgent(Port, [](TMcpClient& AAgent) {
+    RunAgent(Port, [this](TMcpClient& AAgent) {
         EXPECT_TRUE(WaitUntil([&] { return AAgent.CallTool("ide_list_dialogs").Json().Has("blockingHandle"); }));
-        const auto refusal = AAgent.CallTool("ide_show_window", R"({"caption":"Messages"})");
+        const auto refusal = AAgent.CallTool("ide_show_window", MessagesByTitle);
         EXPECT_THAT(refusal.Json()["error"].AsString(), HasSubstr("a modal dialog is open above it"));
         EXPECT_FALSE(AAgent.CallTool("ide_close_window", R"({"caption":"Question"})").IsError);
     });
@@ -308,7 +321,7 @@ TEST_F(WindowTools, CaptureAFormAsItDrawsItselfAndADockedOneCutFromItsRoot)
     EXPECT_THAT(main["screenshot"]["path"].AsString(), testing::StartsWith(CaptureFolder() + "/kelm_mcp_ide_"));
     EXPECT_EQ(main["coordinates"], "DPI-virtualized screen pixels (96 DPI)");
 
-    const auto messages = Succeed("ide_capture_window", R"({"caption":"Messages"})").Json();
+    const auto messages = Succeed("ide_capture_window", MessagesByTitle).Json();
     EXPECT_EQ(messages["method"], "printWindowRoot");
     EXPECT_EQ(messages["topLevel"], false);
     EXPECT_EQ(messages["screenshot"]["height"], messages["windowRect"]["h"]);

@@ -3,9 +3,12 @@
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "mcp/core/server/Kelm.MCP.Resources.Reg.h"
 #include "platform/os/FileWrite.h"
+#include "platform/runtime/MainThread.h"
 #include "platform/ui/Application.h"
 #include "workbench/core/Texts.h"
 #include "workbench/testing/MainMenu.h"
+
+#include <gtest/gtest.h>
 
 #include <future>
 
@@ -29,6 +32,13 @@ Workbench::TStartup WithHost(Workbench::TStartup AStartup)
     if (AStartup.Package.empty())
         AStartup.Package = HostPackage();
     return AStartup;
+}
+
+void CancelModalForms()
+{
+    for (TForm* form : Screen::Forms())
+        if (form->IsModal() && form->ModalResult() == mrNone)
+            form->SetModalResult(mrCancel);
 }
 
 } // namespace
@@ -106,6 +116,9 @@ void RunAgent(int APort, const std::function<void(TMcpClient&)>& ASteps)
     auto agent = std::async(std::launch::async, [&] {
         TMcpClient client(APort);
         ASteps(client);
+        // A dialog that a failed step left open would hold this thread in its loop, and the test with it.
+        if (::testing::Test::HasFailure())
+            MainThread::Queue(CancelModalForms);
     });
     EXPECT_TRUE(PumpUntil([&] { return agent.wait_for(0s) == std::future_status::ready; }, 4min));
     agent.get();
