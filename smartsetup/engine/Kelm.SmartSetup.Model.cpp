@@ -1,5 +1,7 @@
 #include "smartsetup/engine/Kelm.SmartSetup.Model.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Json.h"
 #include "platform/runtime/Text.h"
@@ -35,21 +37,23 @@ const TJson& ObjectMember(const TJson& AObject, std::string_view AName, std::str
     if (!value || value->IsNull())
         return empty;
     if (!value->IsObject())
-        throw EProductCatalogError(Format("\"%s\" of %s is not a JSON object.", AName, AWhere));
+        throw EProductCatalogError(
+            Loc::FormatBoth("Catalog.MemberNotObject", "\"%s\" of %s is not a JSON object.", AName, AWhere));
     return *value;
 }
 
-/// Nothing for an empty answer.
-std::optional<TJson> ParseAnswer(std::string_view AText, std::string_view ALabel)
+/// Nothing for an empty answer. ACommand is the tms command that gave it.
+std::optional<TJson> ParseAnswer(std::string_view AText, std::string_view ACommand)
 {
     const auto trimmed = TrimView(AText);
     if (trimmed.empty())
         return std::nullopt;
     auto json = TJson::TryParse(trimmed);
     if (!json)
-        throw EProductCatalogError(Format("%s is not valid JSON: %s", ALabel, Utf16Left(trimmed, 200)));
+        throw EProductCatalogError(
+            Loc::FormatBoth("Catalog.NotJson", "%s output is not valid JSON: %s", ACommand, Utf16Left(trimmed, 200)));
     if (!json->IsObject())
-        throw EProductCatalogError(Format("%s is not a JSON object.", ALabel));
+        throw EProductCatalogError(Loc::FormatBoth("Catalog.NotObject", "%s output is not a JSON object.", ACommand));
     return json;
 }
 
@@ -78,8 +82,8 @@ class TSmartSetupCatalog : public TInterfacedObject<ISmartSetupCatalog>
 public:
     void LoadFromJson(std::string_view AInstalledJson, std::string_view ARemoteJson) override
     {
-        const auto remote = ParseAnswer(ARemoteJson, "list-remote output");
-        const auto installed = ParseAnswer(AInstalledJson, "list output");
+        const auto remote = ParseAnswer(ARemoteJson, "list-remote");
+        const auto installed = ParseAnswer(AInstalledJson, "list");
         TProducts products;
         if (remote)
             for (const auto& [id, value] : remote->Members())

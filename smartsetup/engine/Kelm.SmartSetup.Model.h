@@ -3,6 +3,7 @@
 // then read and its selection changed on one thread at a time (the worker hands it over inside a snapshot).
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Interface.h"
 
@@ -63,9 +64,15 @@ struct TCatalogCounts
     int Selected = 0;
 };
 
-struct EProductCatalogError : Exception
+/// A product list that cannot be read. The message is English; the window shows the reason in its language.
+class EProductCatalogError : public Exception
 {
-    using Exception::Exception;
+public:
+    explicit EProductCatalogError(Loc::TBilingual AReason) : Exception(AReason.English), FReason(std::move(AReason)) {}
+    const Loc::TBilingual& Reason() const { return FReason; }
+
+private:
+    Loc::TBilingual FReason;
 };
 
 struct ISmartSetupCatalog : virtual IInterface

@@ -211,6 +211,8 @@ void TRefreshWorker::Execute()
     TCatalogSnapshot snapshot;
     try {
         snapshot = Fetch();
+    } catch (const EProductCatalogError& error) {
+        snapshot = FailedFetch(ExceptionClassName(error) + ": " + error.Reason());
     } catch (const std::exception& error) {
         snapshot = FailedFetch(Loc::Untranslated(DescribeException(error)));
     }

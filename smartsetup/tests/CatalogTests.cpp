@@ -1,3 +1,4 @@
+#include "platform/runtime/ScopeGuard.h"
 #include "smartsetup/engine/Kelm.SmartSetup.Model.h"
 
 #include <gmock/gmock.h>
@@ -131,17 +132,23 @@ TEST(ProductCatalog, AnEmptyAnswerContributesNothing)
 
 TEST(ProductCatalog, RefusesAnswersItCannotRead)
 {
+    // The window shows the German reason of a German IDE; the message stays English.
+    Loc::SetGerman(true);
+    const TScopeGuard english([] { Loc::SetGerman(false); });
     struct TCase
     {
         const char* Installed;
         const char* Remote;
         const char* Message;
+        const char* German;
     };
     const TCase cases[] = {
-        {"{}", "{not json", "list-remote output is not valid JSON: {not json"},
-        {"[1]", "{}", "list output is not a JSON object."},
-        {R"({"a": {"ides": []}})", "{}", "\"ides\" of a is not a JSON object."},
-        {R"({"a": {"ides": {"d12": {"platforms": "none"}}}})", "{}", "\"platforms\" of d12 is not a JSON object."},
+        {"{}", "{not json", "list-remote output is not valid JSON: {not json",
+         "Die Ausgabe von list-remote ist kein gültiges JSON: {not json"},
+        {"[1]", "{}", "list output is not a JSON object.", "Die Ausgabe von list ist kein JSON-Objekt."},
+        {R"({"a": {"ides": []}})", "{}", "\"ides\" of a is not a JSON object.", "\"ides\" von a ist kein JSON-Objekt."},
+        {R"({"a": {"ides": {"d12": {"platforms": "none"}}}})", "{}", "\"platforms\" of d12 is not a JSON object.",
+         "\"platforms\" von d12 ist kein JSON-Objekt."},
     };
     for (const auto& test : cases) {
         auto catalog = Loaded(Installed, Remote);
@@ -150,6 +157,7 @@ TEST(ProductCatalog, RefusesAnswersItCannotRead)
             ADD_FAILURE() << test.Message;
         } catch (const EProductCatalogError& error) {
             EXPECT_EQ(std::string(error.what()), test.Message);
+            EXPECT_EQ(error.Reason(), (Loc::TBilingual{test.German, test.Message}));
         }
         EXPECT_EQ(catalog->Counts().Total, 4) << "the previous contents stay";
     }

@@ -804,7 +804,7 @@ void TfrmSmartSetupProducts::ShowCatalog(const std::string& AInstalledJson, cons
         FCatalog = {};
         RebuildNav();
         RebuildTree();
-        ShowStatus(error.what());
+        ShowStatus(error.Reason().Shown);
         return;
     }
     SetMark("ShowCatalog: apply selection");
