@@ -432,6 +432,9 @@ TEST_F(SbomEditorView, ComponentsAreAddedEditedImportedAndDeleted)
                                           FFolder.Path("array.cdx.json"))));
         EXPECT_THAT(Join(boxes.Shown[1], "\n"),
                     HasSubstr(ShownFormat("Sbom.ReadFailed", "Could not read SBOM file: %s", "")));
+        EXPECT_THAT(Join(boxes.Shown[1], "\n"),
+                    HasSubstr(ShownFormat("Json.AtPlace", "%s (line %s, column %s)",
+                                          ShownText("Json.Value", "Expected a value"), 1, 6)));
         EXPECT_THAT(
             Join(boxes.Shown[2], "\n"),
             HasSubstr(ShownText("Editor.NoMetaComponent", "The selected file has no metadata.component to import.")));
