@@ -48,6 +48,15 @@ std::string TakeValidOutput(std::string&& ABytes, bool& AFlawed)
     return std::move(ABytes);
 }
 
+/// A run in which tms was not started, for AReason.
+TTmsResult Unstarted(Loc::TBilingual AReason)
+{
+    TTmsResult result;
+    result.Output = AReason.English;
+    result.Refusal = std::move(AReason);
+    return result;
+}
+
 /// Why the arguments cannot reach tms unchanged, or nothing.
 Loc::TBilingual RefuseArguments(const TTmsArgs& AArgs, const std::string& ALogged)
 {
@@ -152,14 +161,11 @@ public:
         TTmsResult result;
         const auto logged = TmsCommandLineForLog(AArgs);
         NotifyObserver(logged);
-        result.Refusal = RefuseArguments(AArgs, logged);
-        if (!result.Refusal.English.empty())
-            return result;
+        if (auto refusal = RefuseArguments(AArgs, logged); !refusal.English.empty())
+            return Unstarted(std::move(refusal));
         const auto exePath = ExePath();
-        if (!FileExists(exePath)) {
-            result.Refusal = Loc::FormatBoth("Cli.ProgramMissing", "tms.exe not found: %s", exePath);
-            return result;
-        }
+        if (!FileExists(exePath))
+            return Unstarted(Loc::FormatBoth("Cli.ProgramMissing", "tms.exe not found: %s", exePath));
         if (FCancelRequest.load()) {
             result.Cancelled = true;
             return result;
@@ -168,8 +174,8 @@ public:
             TChildProcess child({.Program = exePath, .Arguments = AArgs, .WorkingFolder = FFolder});
             Collect(child, ATimeout, AOnLine, result);
         } catch (const EOSError& error) {
-            result.Refusal =
-                Loc::FormatBoth("Cli.StartFailed", "CreateProcess failed (%d): %s", error.ErrorCode, logged);
+            return Unstarted(
+                Loc::FormatBoth("Cli.StartFailed", "CreateProcess failed (%d): %s", error.ErrorCode, logged));
         }
         return result;
     }

@@ -21,14 +21,14 @@ using namespace std::chrono_literals;
 
 /// Windows' exit code of a process that still runs, which a kill that did not take reports.
 inline constexpr int StillActive = 259;
-/// The exit code of a run in which tms was not started; `Refusal` then says why.
+/// The exit code of a run in which tms was not started; its output is then the reason in English.
 inline constexpr int NotStarted = -1;
 
 struct TTmsResult
 {
     int ExitCode = NotStarted;
-    std::string Output;      ///< Standard output and error as written, decoded.
-    Loc::TBilingual Refusal; ///< Why tms was not started; empty when it ran or a cancel came first.
+    std::string Output; ///< Standard output and error as written, decoded; when not started, the reason in English.
+    Loc::TBilingual Refusal; ///< That reason in both languages, for the windows; empty when tms ran.
     bool TimedOut = false;
     bool Cancelled = false;
     bool EncodingFlawed = false; ///< Bytes that are not UTF-8 were replaced by U+FFFD.

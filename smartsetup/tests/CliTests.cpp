@@ -100,6 +100,7 @@ TEST(TmsRunner, ReportsAProgramThatCannotStartInBothLanguages)
         EXPECT_EQ(result.ExitCode, -1);
         EXPECT_EQ(result.Said(), (Loc::TBilingual{"tms.exe nicht gefunden: " + folder.Path("tms.exe"),
                                                   "tms.exe not found: " + folder.Path("tms.exe")}));
+        EXPECT_EQ(result.Output, result.Said().English) << "the output is the reason in English";
     }
     {
         TTmsStandInFolder folder;
