@@ -12,6 +12,7 @@
 #include "sbom/engine/environment/SbomConfig.h"
 #include "sbom/plugin/frames/frame.SBOMEntity.h"
 #include "sbom/plugin/ui/Tools.global.Documents.h"
+#include "sbom/plugin/ui/Tools.global.StoredWords.h"
 #include "sbom/plugin/ui/Tools.global.UI.h"
 
 namespace Kelm::Sbom {
@@ -40,8 +41,7 @@ public:
     {
         SetCaption("Edit Component");
         SetBorderStyle(bsDialog);
-        for (const auto* type : {"application", "library", "framework"})
-            cmbType.Items().Add(type);
+        AddCaptions(cmbType, ComponentTypes, OfferedComponentTypes);
         memDescription.SetMinSize(0, 80);
         edtGroup.SetHint(GroupHint);
         cmbLicense.SetHint(LicenseHint);
@@ -63,7 +63,7 @@ public:
 
     void LoadComponent(const TJson& AComponent)
     {
-        cmbType.SetText(AComponent["type"].Text());
+        cmbType.SetText(CaptionOfWord(ComponentTypes, AComponent["type"].Text()));
         edtName.SetText(AComponent["name"].Text());
         edtVersion.SetText(AComponent["version"].Text());
         edtGroup.SetText(AComponent["group"].Text());
@@ -77,7 +77,7 @@ public:
 
     void SaveComponent(TJson& AComponent) const
     {
-        const auto type = Trim(cmbType.Text());
+        const auto type = WordOfCaption(ComponentTypes, Trim(cmbType.Text()));
         AComponent.Replace("type", TJson(type.empty() ? std::string("library") : type));
         const std::pair<const char*, std::string> texts[] = {
             {"name", edtName.Text()},           {"version", edtVersion.Text()},

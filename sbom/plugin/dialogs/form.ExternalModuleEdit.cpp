@@ -21,12 +21,16 @@
 #include "sbom/plugin/SBOM.EngineLog.h"
 #include "sbom/plugin/SBOM.IdeFiles.h"
 #include "sbom/plugin/ui/Tools.global.Documents.h"
+#include "sbom/plugin/ui/Tools.global.StoredWords.h"
 #include "sbom/plugin/ui/Tools.global.UI.h"
 
 #include <fmt/format.h>
 
 namespace Kelm::Sbom {
 namespace {
+
+/// An external module is most often a library; the types offered, in order.
+constexpr std::string_view ExternalModuleTypes[] = {"library", "application", "framework"};
 
 /// The members that the fields own, in the order they are written back.
 constexpr const char* TextMembers[] = {"name", "version", "purl", "publisher", "copyright", "description"};
@@ -68,8 +72,7 @@ TfrmExternalModuleEdit::TfrmExternalModuleEdit(std::string ACdxFile, std::string
 {
     SetCaption("External Module");
     SetBorderStyle(bsDialog);
-    for (const auto* type : {"library", "application", "framework"})
-        cmbType.Items().Add(type);
+    AddCaptions(cmbType, ComponentTypes, ExternalModuleTypes);
     memDescription.SetFixedSize(0, 60);
     memDescription.SetMinSize(360, 60);
     for (auto* field :
@@ -206,7 +209,7 @@ void TfrmExternalModuleEdit::FillFromDocument(const TJson& ADocument)
     const auto core = ReadComponentCore(ADocument);
     edtName.SetText(core.Name);
     edtVersion.SetText(core.Version);
-    cmbType.SetText((*component)["type"].Text());
+    cmbType.SetText(CaptionOfWord(ComponentTypes, (*component)["type"].Text()));
     edtPublisher.SetText((*component)["publisher"].Text());
     edtCopyright.SetText((*component)["copyright"].Text());
     memDescription.SetText((*component)["description"].Text());
@@ -339,7 +342,7 @@ void TfrmExternalModuleEdit::PatchDocument(TJson& ADocument) const
 
 void TfrmExternalModuleEdit::ApplyFieldsToComponent(TJson& AComponent) const
 {
-    const auto type = Trim(cmbType.Text());
+    const auto type = WordOfCaption(ComponentTypes, Trim(cmbType.Text()));
     SetOrRemove(AComponent, "type", type.empty() ? std::string("library") : type);
     const std::string values[] = {Trim(edtName.Text()),      Trim(edtVersion.Text()),   BuildPurl(),
                                   Trim(edtPublisher.Text()), Trim(edtCopyright.Text()), Trim(memDescription.Text())};

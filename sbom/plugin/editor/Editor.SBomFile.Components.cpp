@@ -13,6 +13,7 @@
 #include "sbom/plugin/dialogs/form.ComponentEdit.h"
 #include "sbom/plugin/dialogs/form.VirtualSBOMPicker.h"
 #include "sbom/plugin/editor/Editor.SBomFile.h"
+#include "sbom/plugin/ui/Tools.global.StoredWords.h"
 #include "sbom/plugin/ui/Tools.global.UI.h"
 
 namespace Kelm::Sbom {
@@ -84,7 +85,8 @@ void TfrmFileEditorFrame::FillComponentList()
     for (const auto& component : components->Items()) {
         if (component.IsObject())
             lvComponents.Add(component["name"].Text(),
-                             {component["version"].Text(), component["type"].Text(), component["purl"].Text()});
+                             {component["version"].Text(), CaptionOfWord(ComponentTypes, component["type"].Text()),
+                              component["purl"].Text()});
         else
             lvComponents.Add(component.ToString());
     }
@@ -99,13 +101,12 @@ TJson* TfrmFileEditorFrame::DocComponents(bool ACreate)
     return ACreate ? &EnsureArray(*FJson, "components") : nullptr;
 }
 
-TJson* TfrmFileEditorFrame::SelectedComponent()
+TJson* TfrmFileEditorFrame::ComponentAt(int AIndex)
 {
     auto* components = DocComponents(false);
-    const int index = lvComponents.ItemIndex();
-    if (!components || index < 0 || index >= static_cast<int>(components->Count()))
+    if (!components || AIndex < 0 || AIndex >= static_cast<int>(components->Count()))
         return nullptr;
-    auto& component = components->EditItems()[static_cast<size_t>(index)];
+    auto& component = components->EditItems()[static_cast<size_t>(AIndex)];
     return component.IsObject() ? &component : nullptr;
 }
 
@@ -128,8 +129,19 @@ void TfrmFileEditorFrame::miAddManualClick()
 
 void TfrmFileEditorFrame::miEditCompClick()
 {
-    if (auto* component = SelectedComponent(); component && EditComponent(component))
+    // The dialog edits a copy: the view reads the buffer anew when it comes to the front again, which replaces the
+    // document that a pointer into it would still name.
+    const int index = lvComponents.ItemIndex();
+    const auto* selected = ComponentAt(index);
+    if (!selected)
+        return;
+    auto edited = *selected;
+    if (!EditComponent(&edited))
+        return;
+    if (auto* target = ComponentAt(index)) {
+        *target = std::move(edited);
         ComponentsChanged();
+    }
 }
 
 void TfrmFileEditorFrame::miDeleteCompClick()

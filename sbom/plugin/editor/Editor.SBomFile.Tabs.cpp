@@ -17,6 +17,7 @@
 #include "sbom/plugin/frames/frame.SBOMExternalRefs.h"
 #include "sbom/plugin/frames/frame.SBOMMetadata.h"
 #include "sbom/plugin/ui/Tools.global.Documents.h"
+#include "sbom/plugin/ui/Tools.global.StoredWords.h"
 #include "sbom/plugin/ui/Tools.global.UI.h"
 
 #include <fmt/format.h>
@@ -50,16 +51,8 @@ constexpr const char* ManufacturerInfo =
     "Manufacturer = the author/creator of this SBOM data (NTIA \"Author of SBOM Data\"). Should be set; if left "
     "empty, no manufacturer entry is written to metadata.";
 
-struct TBsiChoice
-{
-    const char* Property;
-    const char* Yes;
-    const char* No;
-};
-
-constexpr TBsiChoice ExecutableChoice{PropertyExecutable, "executable", "non-executable"};
-constexpr TBsiChoice ArchiveChoice{PropertyArchive, "archive", "no archive"};
-constexpr TBsiChoice StructuredChoice{PropertyStructured, "structured", "unstructured"};
+/// The two values of a BSI property, yes before no.
+using TBsiChoice = std::span<const TStoredWord, 2>;
 
 /// A main component whose bom-ref is its purl, as a generated one's is, is renamed with a rebuilt purl, and so are the
 /// references to it: else the bom-ref would name a product that the document no longer describes.
@@ -92,14 +85,21 @@ std::string PropertyValue(const TJson* AProperties, std::string_view AName, int&
     return {};
 }
 
-void SelectItem(TComboBox& ACombo, const std::string& AValue)
+/// The combo lists the empty choice before the captions of AChoice.
+void SelectValue(TComboBox& ACombo, TBsiChoice AChoice, const std::string& AStored)
 {
-    for (int index = 0; index < ACombo.Items().Count(); ++index)
-        if (SameText(ACombo.Items()[index], AValue)) {
-            ACombo.SetItemIndex(index);
+    for (int index = 0; index < static_cast<int>(AChoice.size()); ++index)
+        if (SameText(AChoice[index].Stored, AStored)) {
+            ACombo.SetItemIndex(index + 1);
             return;
         }
     ACombo.SetItemIndex(0);
+}
+
+std::string SelectedValue(const TComboBox& ACombo, TBsiChoice AChoice)
+{
+    const int index = ACombo.ItemIndex();
+    return index >= 1 && index <= static_cast<int>(AChoice.size()) ? std::string(AChoice[index - 1].Stored) : "";
 }
 
 /// What the purl says the ecosystem is: its type as written, or "generic".
@@ -111,11 +111,12 @@ std::string EcosystemOf(const std::string& APurl)
     return "generic";
 }
 
-void ProposeFact(TComboBox& ACombo, TSBOMTriState AFact, const TBsiChoice& AChoice)
+/// Chooses the value that the program's facts give for a property not yet chosen.
+void ProposeFact(TComboBox& ACombo, TSBOMTriState AFact)
 {
     if (ACombo.ItemIndex() > 0 || AFact == tsUnknown)
         return;
-    SelectItem(ACombo, AFact == tsYes ? AChoice.Yes : AChoice.No);
+    ACombo.SetItemIndex(AFact == tsYes ? 1 : 2);
 }
 
 } // namespace
@@ -167,13 +168,12 @@ void TfrmFileEditorFrame::WireTabs()
 
 void TfrmFileEditorFrame::FillBsiCombos()
 {
-    for (const auto& [combo, choice] :
-         {std::pair{&cmbBsiExecutable, ExecutableChoice}, std::pair{&cmbBsiArchive, ArchiveChoice},
-          std::pair{&cmbBsiStructured, StructuredChoice}}) {
+    for (const auto& [combo, choice] : {std::pair{&cmbBsiExecutable, TBsiChoice(BsiExecutableValues)},
+                                        std::pair{&cmbBsiArchive, TBsiChoice(BsiArchiveValues)},
+                                        std::pair{&cmbBsiStructured, TBsiChoice(BsiStructuredValues)}}) {
         combo->Items().Clear();
         combo->Items().Add("");
-        combo->Items().Add(choice.Yes);
-        combo->Items().Add(choice.No);
+        AddCaptions(*combo, choice);
         combo->SetItemIndex(0);
     }
 }
@@ -228,9 +228,9 @@ void TfrmFileEditorFrame::LoadControls()
     FExtRefsFrame.SetRefs(refs);
     int found = 0;
     const auto* properties = JsonGetArray(*main, "properties");
-    SelectItem(cmbBsiExecutable, PropertyValue(properties, PropertyExecutable, found));
-    SelectItem(cmbBsiArchive, PropertyValue(properties, PropertyArchive, found));
-    SelectItem(cmbBsiStructured, PropertyValue(properties, PropertyStructured, found));
+    SelectValue(cmbBsiExecutable, BsiExecutableValues, PropertyValue(properties, PropertyExecutable, found));
+    SelectValue(cmbBsiArchive, BsiArchiveValues, PropertyValue(properties, PropertyArchive, found));
+    SelectValue(cmbBsiStructured, BsiStructuredValues, PropertyValue(properties, PropertyStructured, found));
     edtBsiFilename.SetText(PropertyValue(properties, PropertyFileName, found));
     edtBsiEffLicence.SetText(PropertyValue(properties, PropertyEffectiveLicence, found));
     chkBsiProfile.SetChecked(found > 0);
@@ -285,9 +285,9 @@ void TfrmFileEditorFrame::ApplyControlsToJson()
         if (!StartsWithText(entry["name"].Text(), "bsi:"))
             kept.Append(entry);
     if (chkBsiProfile.Checked()) {
-        AddPropertyOnce(kept, PropertyExecutable, cmbBsiExecutable.Text());
-        AddPropertyOnce(kept, PropertyArchive, cmbBsiArchive.Text());
-        AddPropertyOnce(kept, PropertyStructured, cmbBsiStructured.Text());
+        AddPropertyOnce(kept, PropertyExecutable, SelectedValue(cmbBsiExecutable, BsiExecutableValues));
+        AddPropertyOnce(kept, PropertyArchive, SelectedValue(cmbBsiArchive, BsiArchiveValues));
+        AddPropertyOnce(kept, PropertyStructured, SelectedValue(cmbBsiStructured, BsiStructuredValues));
         AddPropertyOnce(kept, PropertyFileName, Trim(edtBsiFilename.Text()));
         AddPropertyOnce(kept, PropertyEffectiveLicence, Trim(edtBsiEffLicence.Text()));
     }
@@ -305,9 +305,9 @@ void TfrmFileEditorFrame::chkBsiProfileClick()
         return;
     if (const auto name = Trim(edtBsiFilename.Text()); chkBsiProfile.Checked() && !name.empty()) {
         const auto facts = ComponentFactsFromFileName(name);
-        ProposeFact(cmbBsiExecutable, facts.IsExecutable, ExecutableChoice);
-        ProposeFact(cmbBsiArchive, facts.IsArchive, ArchiveChoice);
-        ProposeFact(cmbBsiStructured, facts.IsStructured, StructuredChoice);
+        ProposeFact(cmbBsiExecutable, facts.IsExecutable);
+        ProposeFact(cmbBsiArchive, facts.IsArchive);
+        ProposeFact(cmbBsiStructured, facts.IsStructured);
     }
     DocumentChanged();
 }

@@ -134,7 +134,8 @@ private:
     void WireComponents();
     void FillComponentList();
     TJson* DocComponents(bool ACreate);
-    TJson* SelectedComponent();
+    /// The component object of a row of the list, or null.
+    TJson* ComponentAt(int AIndex);
     void ComponentsChanged();
     void miAddManualClick();
     void miEditCompClick();

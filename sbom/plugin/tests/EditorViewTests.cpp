@@ -365,6 +365,61 @@ TEST_F(SbomEditorView, ALongHeaderPackageUrlOrValidationStatusLeavesTheViewAsWid
     EXPECT_LE(main.Width(), 900);
 }
 
+TEST_F(SbomEditorView, StoredWordsShowByTheirCaptionsAndStayStoredInTheFile)
+{
+    const auto path = FFolder.Write(
+        "Words.cdx.json",
+        R"({"bomFormat":"CycloneDX","specVersion":"1.7","version":1,"metadata":{"component":{"type":"application",)"
+        R"("name":"App","properties":[{"name":"bsi:component:executable","value":"non-executable"},)"
+        R"({"name":"bsi:component:archive","value":"no archive"},)"
+        R"({"name":"bsi:component:structured","value":"unstructured"}]}},"components":[)"
+        R"({"type":"library","name":"L"},{"type":"framework","name":"F"},{"type":"firmware","name":"W"},)"
+        R"({"type":"gadget","name":"G"}]})");
+    auto& view = Show(path);
+    const struct
+    {
+        const char* Combo;
+        std::string Shown;
+    } bsi[] = {
+        {"cmbBsiExecutable", ShownText("Sbom.Bsi.NonExecutable", "non-executable")},
+        {"cmbBsiArchive", ShownText("Sbom.Bsi.NoArchive", "no archive")},
+        {"cmbBsiStructured", ShownText("Sbom.Bsi.Unstructured", "unstructured")},
+    };
+    for (const auto& [combo, shown] : bsi)
+        EXPECT_EQ(Named<TComboBox>(view, combo).Text(), shown) << combo;
+    EXPECT_EQ(Named<TComboBox>(view, "cmbBsiArchive").Items()[1], ShownText("Sbom.Bsi.Archive", "archive"));
+    const std::string types[] = {ShownText("Sbom.ComponentType.library", "library"),
+                                 ShownText("Sbom.ComponentType.framework", "framework"),
+                                 ShownText("Sbom.ComponentType.firmware", "firmware"), "gadget"};
+    auto& list = Named<TListView>(view, "lvComponents");
+    ASSERT_EQ(list.Count(), 4);
+    for (int row = 0; row < list.Count(); ++row)
+        EXPECT_EQ(list.Item(row).Cell(2), types[row]) << row;
+
+    Named<TComboBox>(view, "cmbBsiArchive").Choose(1);
+    {
+        const TModalAnswer dialog([&](TForm& AForm) {
+            auto& type = Named<TComboBox>(AForm, "cmbType");
+            EXPECT_EQ(type.Text(), types[1]);
+            EXPECT_EQ(type.Items()[0], ShownText("Sbom.ComponentType.application", "application"));
+            type.SetText(ShownText("Sbom.ComponentType.application", "application"));
+            Named<TButton>(AForm, "btnOK").Click();
+        });
+        list.SetItemIndex(1);
+        list.OnDblClick();
+    }
+    ASSERT_TRUE(Save(path));
+    const auto saved = TJson::Parse(ReadAllText(path));
+    std::vector<std::string> values;
+    for (const auto& property : saved["metadata"]["component"]["properties"].Items())
+        values.push_back(property["value"].AsString());
+    EXPECT_EQ(values, (std::vector<std::string>{"non-executable", "archive", "unstructured"}));
+    std::vector<std::string> stored;
+    for (const auto& component : saved["components"].Items())
+        stored.push_back(component["type"].AsString());
+    EXPECT_EQ(stored, (std::vector<std::string>{"library", "application", "firmware", "gadget"}));
+}
+
 TEST_F(SbomEditorView, ComponentsAreAddedEditedImportedAndDeleted)
 {
     const auto path = FFolder.Write(

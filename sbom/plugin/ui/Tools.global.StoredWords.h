@@ -1,0 +1,61 @@
+// The words that an SBOM stores for an enumerated value, such as a component's type or a BSI property, and the
+// captions that the windows name them by. The document keeps the stored word, and agents read it; a window shows its
+// caption in the windows' language and turns a chosen or typed caption back into the word. Each kind of value has one
+// table here, which every window that shows that kind uses. Main thread only.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace Kelm {
+class TComboBox;
+} // namespace Kelm
+
+namespace Kelm::Sbom {
+
+struct TStoredWord
+{
+    /// As the document holds it; also the English caption.
+    std::string_view Stored;
+    std::string_view Key;
+};
+
+/// CycloneDX 1.7's component types, in the order of its schema.
+inline constexpr TStoredWord ComponentTypes[] = {
+    {"application", "Sbom.ComponentType.application"},
+    {"framework", "Sbom.ComponentType.framework"},
+    {"library", "Sbom.ComponentType.library"},
+    {"container", "Sbom.ComponentType.container"},
+    {"platform", "Sbom.ComponentType.platform"},
+    {"operating-system", "Sbom.ComponentType.operating-system"},
+    {"device", "Sbom.ComponentType.device"},
+    {"device-driver", "Sbom.ComponentType.device-driver"},
+    {"firmware", "Sbom.ComponentType.firmware"},
+    {"file", "Sbom.ComponentType.file"},
+    {"machine-learning-model", "Sbom.ComponentType.machine-learning-model"},
+    {"data", "Sbom.ComponentType.data"},
+    {"cryptographic-asset", "Sbom.ComponentType.cryptographic-asset"},
+};
+/// The types that the component dialogs offer; a document may hold any of ComponentTypes.
+inline constexpr std::string_view OfferedComponentTypes[] = {"application", "library", "framework"};
+
+/// The values of the BSI TR-03183-2 properties bsi:component:executable, :archive and :structured, yes before no.
+inline constexpr TStoredWord BsiExecutableValues[] = {{"executable", "Sbom.Bsi.Executable"},
+                                                      {"non-executable", "Sbom.Bsi.NonExecutable"}};
+inline constexpr TStoredWord BsiArchiveValues[] = {{"archive", "Sbom.Bsi.Archive"},
+                                                   {"no archive", "Sbom.Bsi.NoArchive"}};
+inline constexpr TStoredWord BsiStructuredValues[] = {{"structured", "Sbom.Bsi.Structured"},
+                                                      {"unstructured", "Sbom.Bsi.Unstructured"}};
+
+/// The caption of a stored word, which the table knows in any case; any other text as it is.
+std::string CaptionOfWord(std::span<const TStoredWord> AWords, std::string_view AStored);
+/// The stored word of a caption in either language, or of the word itself, in any case; any other text as it is,
+/// so that a value that the table does not know is kept as typed.
+std::string WordOfCaption(std::span<const TStoredWord> AWords, std::string_view AShown);
+/// Adds the captions of AStored to the combo's items, in that order.
+void AddCaptions(TComboBox& ACombo, std::span<const TStoredWord> AWords, std::span<const std::string_view> AStored);
+/// Adds the captions of every word of the table, in its order.
+void AddCaptions(TComboBox& ACombo, std::span<const TStoredWord> AWords);
+
+} // namespace Kelm::Sbom
