@@ -161,6 +161,9 @@ TEST(SbomUiHelpers, NewDefaultsAreOnlyThoseThatTheListAndTheKnownOnesLack)
     EXPECT_TRUE(CheckSkipEntry("Source").IsValid());
     EXPECT_EQ(CheckSkipEntry("re:   ").Error, "empty regular expression");
     EXPECT_FALSE(CheckSkipEntry("re:(").Error.empty());
+    EXPECT_EQ(CheckSkipEntry("re:Win)|(.*").Error,
+              "Error in regular expression at offset 3: unmatched closing parenthesis")
+        << "the whole name must match; the expression cannot close the group around it";
     EXPECT_EQ(CheckSkipEntry("  ").Error, "empty entry");
 }
 

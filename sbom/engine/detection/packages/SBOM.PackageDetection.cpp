@@ -68,10 +68,14 @@ TSkipEntry ParseSkipEntry(std::string_view AText)
     }
     const auto body = entry.Kind == skRegex ? entry.Text.substr(RegexPrefix.size()) : PatternToRegex(entry.Text);
     try {
-        if (body.empty())
+        if (body.empty()) {
             entry.Error = LogLines::EmptyRegex.English;
-        else
+        } else {
+            // The expression alone first: its error then names a place in what was typed, and a ")" that would close
+            // the group around it, so that "a)|(.*" skipped every folder, is refused.
+            const TRegex alone(body, TRegexOptions{.IgnoreCase = true});
             entry.Regex.emplace("^(?:" + body + ")$", TRegexOptions{.IgnoreCase = true});
+        }
     } catch (const ERegularExpressionError& error) {
         entry.Error = error.what();
     }
