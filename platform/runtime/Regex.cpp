@@ -1,9 +1,9 @@
 #include "platform/runtime/Regex.h"
 
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Regex.Reasons.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/Text.h"
-
-#include <fmt/format.h>
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -56,8 +56,7 @@ TOwned<pcre2_code> Compile(std::string_view APattern, const TRegexOptions& AOpti
         pcre2_compile(BytesOf(NotNull(APattern)), APattern.size(), FlagsOf(AOptions), &error, &offset, context.get()),
         pcre2_code_free);
     if (!code)
-        throw ERegularExpressionError(
-            fmt::format("Error in regular expression at offset {}: {}", offset, ErrorText(error)));
+        throw ERegularExpressionError(Format(RegexReasons::AtOffset, offset, ErrorText(error)));
     // Where this fails the interpreter does the matching.
     pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
     return code;

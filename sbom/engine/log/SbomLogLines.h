@@ -5,6 +5,7 @@
 
 #include "common/ide/Kelm.OTAHelper.JsonReasons.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.RegexReasons.h"
 
 namespace Kelm::Sbom::LogLines {
 
@@ -1256,6 +1257,22 @@ inline constexpr Loc::TWording All[] = {
     JsonWordings::UnterminatedString,
     JsonWordings::InvalidUtf8,
     JsonWordings::InvalidEscape,
+    // A regular expression's compile error, which a reason may quote.
+    RegexWordings::AtOffset,
+    RegexWordings::BackslashAtEnd,
+    RegexWordings::UnknownEscape,
+    RegexWordings::QuantifierOutOfOrder,
+    RegexWordings::QuantifierTooBig,
+    RegexWordings::MissingBracket,
+    RegexWordings::RangeOutOfOrder,
+    RegexWordings::NothingToRepeat,
+    RegexWordings::UnknownGroupKind,
+    RegexWordings::MissingParenthesis,
+    RegexWordings::UnknownReference,
+    RegexWordings::UnmatchedParenthesis,
+    RegexWordings::LookbehindNotFixed,
+    RegexWordings::UnknownPosixClass,
+    RegexWordings::InvalidRange,
     ImportProblem,
     SourceProblem,
     ListItems,

@@ -247,6 +247,34 @@ TEST_F(SbomOptions, APageWithAProblemKeepsTheDialogOpenWithItsReasons)
     EXPECT_EQ(ReadBytes(DataFile("config.json")), before);
 }
 
+/// The entry's error as the page words it, with the expression library's reason in the run's language.
+TEST_F(SbomOptions, ASkipEntryThatIsNoRegularExpressionSaysWhyInTheWindowsLanguage)
+{
+    const struct
+    {
+        std::string Entry;
+        int Offset;
+        std::string Reason;
+    } cases[] = {
+        {"re:(Win", 4, ShownText("Regex.MissingParenthesis", "missing closing parenthesis")},
+        {"re:Win)32", 3, ShownText("Regex.UnmatchedParenthesis", "unmatched closing parenthesis")},
+        {"re:[x", 2, ShownText("Regex.MissingBracket", "missing terminating ] for character class")},
+    };
+    Options([&](TForm& ADialog) {
+        auto& page = Visit(ADialog, DetectionPage);
+        auto& grid = Named<TStringGrid>(page, "grdSkip");
+        for (const auto& [entry, offset, reason] : cases) {
+            grid.SetCell(0, 0, entry);
+            grid.OnSetEditText(0, 0, entry);
+            const auto error =
+                ShownFormat("Regex.AtOffset", "Error in regular expression at offset %s: %s", offset, reason);
+            EXPECT_EQ(Named<TLabel>(page, "lblSkipProblem").Caption(),
+                      ShownFormat("Options.Detection.SkipInvalid", "The entry \"%s\" has no effect: %s", entry, error));
+        }
+        Named<TButton>(ADialog, "CancelButton").Click();
+    });
+}
+
 TEST_F(SbomOptions, ASaveThatFailsIsReportedOncePerOpening)
 {
     OpenAndCancel();

@@ -1,0 +1,41 @@
+// Why a regular expression does not compile, as wordings of the text tables, so that a window shows the message in
+// its own language while files, consoles and agents keep the English that `TRegex` wrote. The German texts come with
+// the library, so every module that links it holds them. Any thread.
+#pragma once
+
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "platform/runtime/Regex.Reasons.h"
+
+namespace Kelm::RegexWordings {
+
+inline constexpr Loc::TWording AtOffset{"Regex.AtOffset", RegexReasons::AtOffset};
+inline constexpr Loc::TWording BackslashAtEnd{"Regex.BackslashAtEnd", RegexReasons::BackslashAtEnd};
+inline constexpr Loc::TWording UnknownEscape{"Regex.UnknownEscape", RegexReasons::UnknownEscape};
+inline constexpr Loc::TWording QuantifierOutOfOrder{"Regex.QuantifierOutOfOrder", RegexReasons::QuantifierOutOfOrder};
+inline constexpr Loc::TWording QuantifierTooBig{"Regex.QuantifierTooBig", RegexReasons::QuantifierTooBig};
+inline constexpr Loc::TWording MissingBracket{"Regex.MissingBracket", RegexReasons::MissingBracket};
+inline constexpr Loc::TWording RangeOutOfOrder{"Regex.RangeOutOfOrder", RegexReasons::RangeOutOfOrder};
+inline constexpr Loc::TWording NothingToRepeat{"Regex.NothingToRepeat", RegexReasons::NothingToRepeat};
+inline constexpr Loc::TWording UnknownGroupKind{"Regex.UnknownGroupKind", RegexReasons::UnknownGroupKind};
+inline constexpr Loc::TWording MissingParenthesis{"Regex.MissingParenthesis", RegexReasons::MissingParenthesis};
+inline constexpr Loc::TWording UnknownReference{"Regex.UnknownReference", RegexReasons::UnknownReference};
+inline constexpr Loc::TWording UnmatchedParenthesis{"Regex.UnmatchedParenthesis", RegexReasons::UnmatchedParenthesis};
+inline constexpr Loc::TWording LookbehindNotFixed{"Regex.LookbehindNotFixed", RegexReasons::LookbehindNotFixed};
+inline constexpr Loc::TWording UnknownPosixClass{"Regex.UnknownPosixClass", RegexReasons::UnknownPosixClass};
+inline constexpr Loc::TWording InvalidRange{"Regex.InvalidRange", RegexReasons::InvalidRange};
+
+/// The place first: the library's reason in it is then read by the wordings after it.
+inline constexpr Loc::TWording All[] = {AtOffset,           BackslashAtEnd,     UnknownEscape,    QuantifierOutOfOrder,
+                                        QuantifierTooBig,   MissingBracket,     RangeOutOfOrder,  NothingToRepeat,
+                                        UnknownGroupKind,   MissingParenthesis, UnknownReference, UnmatchedParenthesis,
+                                        LookbehindNotFixed, UnknownPosixClass,  InvalidRange};
+
+} // namespace Kelm::RegexWordings
+
+namespace Kelm {
+
+/// The message of a regular expression's compile error, such as "Error in regular expression at offset 3: missing
+/// closing parenthesis", in the windows' language beside the English; any other text as it is.
+Loc::TBilingual RegexErrorText(std::string_view AEnglish);
+
+} // namespace Kelm
