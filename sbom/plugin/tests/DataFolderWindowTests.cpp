@@ -304,6 +304,10 @@ TEST_F(SbomDataFolderWindows, RenamingAModuleRepointsEveryReferenceAndKeepsTheFi
             EXPECT_TRUE(Named<TCheckBox>(AForm, "chkIsExternal").Checked());
             EXPECT_EQ(Named<TComboBox>(AForm, "cmbLicense").Text(), "MIT OR ISC");
             EXPECT_EQ(Named<TListBox>(AForm, "lstFiles").Items().ToVector(), TStringArray{"old.dll"});
+            EXPECT_EQ(Named<TComboBox>(AForm, "cmbType").Text(),
+                      ShownText("Sbom.ComponentType.framework", "framework"));
+            EXPECT_EQ(Named<TComboBox>(AForm, "cmbType").Items()[0],
+                      ShownText("Sbom.ComponentType.library", "library"));
             Named<TEdit>(AForm, "edtName").SetText("New Name");
             Named<TComboBox>(AForm, "cmbType").SetText(" ");
             Named<TMemo>(AForm, "memDescription").SetText("");

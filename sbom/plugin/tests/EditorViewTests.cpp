@@ -395,6 +395,10 @@ TEST_F(SbomEditorView, StoredWordsShowByTheirCaptionsAndStayStoredInTheFile)
     ASSERT_EQ(list.Count(), 4);
     for (int row = 0; row < list.Count(); ++row)
         EXPECT_EQ(list.Item(row).Cell(2), types[row]) << row;
+    auto& pages = Named<TPageControl>(view, "pgcMain");
+    FIde.Screenshot("sbom-editor-bsi-values");
+    pages.SetActivePage(&Named<TTabSheet>(view, "tabComponents"));
+    FIde.Screenshot("sbom-editor-component-types");
 
     Named<TComboBox>(view, "cmbBsiArchive").Choose(1);
     {
