@@ -40,6 +40,12 @@ inline constexpr TStoredWord ComponentTypes[] = {
 /// The types that the component dialogs offer; a document may hold any of ComponentTypes.
 inline constexpr std::string_view OfferedComponentTypes[] = {"application", "library", "framework"};
 
+/// The kinds that the engine gives a package it names itself; any other kind is the type of the package's purl.
+inline constexpr TStoredWord PackageKinds[] = {{"misc", "ProjectInfo.Kind.misc"},
+                                               {"component", "ProjectInfo.Kind.component"},
+                                               {"project", "ProjectInfo.Kind.project"},
+                                               {"generic", "ProjectInfo.Kind.generic"}};
+
 /// The values of the BSI TR-03183-2 properties bsi:component:executable, :archive and :structured, yes before no.
 inline constexpr TStoredWord BsiExecutableValues[] = {{"executable", "Sbom.Bsi.Executable"},
                                                       {"non-executable", "Sbom.Bsi.NonExecutable"}};

@@ -13,6 +13,7 @@
 #include "sbom/plugin/SBOM.Windows.h"
 #include "sbom/plugin/ui/Tools.DM.h"
 #include "sbom/plugin/ui/Tools.global.Explorer.h"
+#include "sbom/plugin/ui/Tools.global.StoredWords.h"
 #include "sbom/plugin/windows/DockForm.Project.h"
 
 #include <algorithm>
@@ -135,7 +136,7 @@ std::string PackageKindCaption(const std::string& AKind)
 {
     // The kind is stored as the engine names it, or as the type of the package's purl; a name of our own shows its
     // caption, a purl type shows as it is.
-    return AKind.empty() ? AKind : Loc::Text("ProjectInfo.Kind." + LowerCase(AKind), AKind);
+    return CaptionOfWord(PackageKinds, AKind);
 }
 
 void TfrmEditorDPKFrame::AddColumns(TListView& AList, std::initializer_list<std::pair<const char*, int>> AColumns)
