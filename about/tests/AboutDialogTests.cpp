@@ -25,6 +25,12 @@ std::vector<std::string> Captions(const TForm& AForm)
     return captions;
 }
 
+/// The record's language as the run asks for it, for the tests that check no wording.
+const char16_t* RunLanguage()
+{
+    return Testing::RunInGerman() ? u"de" : u"en";
+}
+
 class AboutDialog : public Testing::TUiTest
 {
 protected:
@@ -49,10 +55,13 @@ protected:
         return captions;
     }
 
+    /// A record of nothing but the run's language.
+    const TKelmAboutInfo Record{.LanguageTag = RunLanguage()};
     const std::string Path = Testing::BinPath("Kelm_IdeHostForms.so");
     TModule Module{Path};
 };
 
+// A record that is missing, too short or of another language shows the English defaults in every run.
 TEST_F(AboutDialog, ShowsDefaultsForAMissingOrShortRecord)
 {
     const TKelmAboutInfo tooShort{.StructSize = 63, .Version = u"1", .LanguageTag = u"de"};
@@ -75,8 +84,8 @@ TEST_F(AboutDialog, SpeaksTheLanguageOfEachCall)
 TEST_F(AboutDialog, TellsItsButtonFromTheCloseBox)
 {
     for (const int key : {vkEscape, vkReturn})
-        EXPECT_EQ(Show(nullptr, [&](TForm& form) { SendKey(form, key); }), -1) << key;
-    EXPECT_EQ(Show(nullptr, [](TForm& form) { form.Close(); }), 0);
+        EXPECT_EQ(Show(&Record, [&](TForm& form) { SendKey(form, key); }), -1) << key;
+    EXPECT_EQ(Show(&Record, [](TForm& form) { form.Close(); }), 0);
 }
 
 TEST_F(AboutDialog, OpensOnlyWebAndMailAddresses)
@@ -84,10 +93,10 @@ TEST_F(AboutDialog, OpensOnlyWebAndMailAddresses)
     std::vector<std::string> opened;
     SetDesktopOpener([&](const std::string& target) { return opened.push_back(target), true; });
     for (const auto website : {u"HTTPS://example.org/?a&b", u"/bin/sh", u"file:///bin/sh"}) {
-        const TKelmAboutInfo info{.Website = website};
+        const TKelmAboutInfo info{.Website = website, .LanguageTag = RunLanguage()};
         Show(&info, [](TForm& form) { Testing::ClickOn(Named<TControl>(form, "lblWebsite")); });
     }
-    Show(nullptr, [](TForm& form) { Testing::ClickOn(Named<TControl>(form, "lblEmail")); });
+    Show(&Record, [](TForm& form) { Testing::ClickOn(Named<TControl>(form, "lblEmail")); });
     EXPECT_THAT(opened, testing::ElementsAre("HTTPS://example.org/?a&b", "mailto:info@quarnel.example"));
 }
 
@@ -95,7 +104,7 @@ TEST_F(AboutDialog, TheLogoStandsOnTheGroundOfTheTheme)
 {
     for (const auto theme : {thLight, thDark}) {
         SetTheme(theme);
-        Show(nullptr, [&](TForm& form) {
+        Show(&Record, [&](TForm& form) {
             EXPECT_EQ(ColorToRGB(Named<TControl>(form, "Logo").Color()), ColorToRGB(form.Color())) << theme;
             Testing::SaveScreenshot(form, theme == thDark ? "about-dark" : "about-light");
         });
@@ -107,7 +116,7 @@ TEST_F(AboutDialog, TheWheelScrollsThePluginsOnlyWhileTheyAreInFront)
     TBitmap icon(48, 48);
     icon.Clear(clTeal);
     const std::vector<TKelmPluginInfo> rows(10, {u"Plugin", u"1.0", u"https://example.org", &icon});
-    const TKelmAboutInfo info{.PluginCount = 10, .Plugins = rows.data()};
+    const TKelmAboutInfo info{.PluginCount = 10, .Plugins = rows.data(), .LanguageTag = RunLanguage()};
     Show(&info, [](TForm& form) {
         auto& box = Named<TScrollBox>(form, "sbPlugins");
         const auto turnWheel = [&] { SendMouseWheel(Named<TControl>(form, "lblProduct"), {2, 2}, -120); };
