@@ -51,7 +51,12 @@ function(_kelm_check_german_spelling path content)
             if(lower IN_LIST _KELM_GERMAN_SPELLING_EXCEPTIONS)
                 continue()
             endif()
-            string(REGEX REPLACE "uell|zuerst" "" rest ${word})
+            set(rest ${word})
+            # A word in capitals ("LOESCHT") is checked as it is written in small letters.
+            if(word MATCHES "^[A-Z]+$")
+                set(rest ${lower})
+            endif()
+            string(REGEX REPLACE "uell|zuerst" "" rest ${rest})
             if(rest MATCHES "[AaOo]e|Ue|(^|[^aeqQ])ue|iess|eiss|^[Gg]ross|^[Aa]usser")
                 message(FATAL_ERROR "${path}:${number}: \"${word}\" spells an umlaut or an ß in ASCII; "
                                     "write ä, ö, ü, Ä, Ö, Ü or ß")

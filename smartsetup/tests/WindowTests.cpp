@@ -68,9 +68,10 @@ protected:
         Loc::SetGerman(false);
     }
 
-    TForm& OpenWindow()
+    /// The window in English, which the tests of its wording check, or in the language of ALanguageTag.
+    TForm& OpenWindow(const std::string& ALanguageTag = "en")
     {
-        EXPECT_TRUE(Loader->Open("en"));
+        EXPECT_TRUE(Loader->Open(ALanguageTag));
         Loader->ShowCatalog(Installed, Remote, "today");
         return *ProductsWindow();
     }
@@ -135,12 +136,13 @@ TEST_F(SmartSetupWindows, HoldBackRequestsWhileABoxAboveTheWindowIsOpen)
 {
     std::vector<int> codes;
     Loader->SetOnActionRequested([&](int ACode, const std::string&) { codes.push_back(ACode); });
-    auto& window = OpenWindow();
+    auto& window = OpenWindow(RunInGerman() ? "de" : "en");
     const TModalAnswer box([&](TForm&) {
         Named<TToolButton>(window, "tbUpdateAll").Click();
         EXPECT_FALSE(PumpUntil([&] { return !codes.empty(); }, 1s)) << "no tick runs inside the box's loop";
     });
-    MessageDlg("Above the window", mtInformation);
+    MessageDlg(Loc::Text("Action.Confirm", "The following will be run against your TMS SmartSetup installation:"),
+               mtConfirmation, {mbYes, mbNo});
     EXPECT_TRUE(PumpUntil([&] { return !codes.empty(); }));
     EXPECT_THAT(codes, ElementsAre(1));
 }
@@ -570,6 +572,8 @@ protected:
         Tms.AddRemote("solo");
         Tms.AddInstalled("tms.biz.aurelius");
         Plugin.Init();
+        // Without an IDE the plug-in speaks English; its questions here speak the run's language.
+        Loc::SetGerman(RunInGerman());
         Plugin.StartRefresh();
         EXPECT_TRUE(PumpUntil([&] { return Plugin.Refresher()->Snapshot().HasCatalog(); }));
     }
