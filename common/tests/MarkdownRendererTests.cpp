@@ -3,6 +3,7 @@
 #include "platform/runtime/Text.h"
 #include "platform/ui/CustomControl.h"
 #include "platform/ui/testing/UiTest.h"
+#include "tests/support/TestSupport.h"
 
 namespace Kelm {
 namespace {
@@ -30,6 +31,31 @@ begin Count := 42 + Length('text'); end;
 
 ---
 [^1]: The footnote.
+)";
+
+constexpr char GermanShowcase[] = R"(# Versionshinweise
+Schlicht, **fett**, *kursiv*, ~~gestrichen~~, `Code`, ein [Verweis](https://example.org) und eine Fußnote[^1].
+
+### Aufgaben
+- [x] erledigt
+- [ ] offen
+
+  7. verschachtelt
+  8. nummeriert
+
+> Ein Zitat, das lang genug ist, um in einem Fenster dieser Breite eine zweite Zeile zu brauchen, hoffen wir.
+
+```pascal
+{$R *.res} // Kommentar
+begin Anzahl := 42 + Length('Text'); end;
+```
+
+| Links | Mitte | Rechts |
+|-------|:-----:|-------:|
+| eins  | zwei  | 3      |
+
+---
+[^1]: Die Fußnote.
 )";
 
 class MarkdownRenderer : public Testing::TUiTest
@@ -270,7 +296,8 @@ TEST_F(MarkdownRenderer, DrawsEveryElementInBothThemesAndAtAnyWidth)
     box.SetColor(clWindow);
     box.OnPaint = [&](TCanvas& canvas) { Renderer.Paint(canvas, Layout, *Document, 0, box.ClientRect(), 460); };
     form.SetLayout(Column({box}).Margin(0));
-    Render(Showcase, 460);
+    const std::string showcase(Testing::InRunLanguage(Showcase, GermanShowcase));
+    Render(showcase, 460);
     form.SetClientSize(460, Layout.TotalHeight);
     Testing::ShowAndWait(form);
     for (const bool dark : {false, true}) {

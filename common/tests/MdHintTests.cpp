@@ -5,6 +5,7 @@
 #include "platform/ui/Labels.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/testing/UiTest.h"
+#include "tests/support/TestSupport.h"
 
 namespace Kelm {
 namespace {
@@ -18,8 +19,10 @@ class MdHint : public Testing::TUiTest
 protected:
     MdHint()
     {
-        Button->SetHint(
-            TKelmMdHint::EncodeHint("### Save\r\n\r\nWrites **all** files.\r\n\r\nKey|Does\r\n-|-\r\n`F2`|saves"));
+        Button->SetHint(TKelmMdHint::EncodeHint(
+            Testing::InRunLanguage("### Save\r\n\r\nWrites **all** files.\r\n\r\nKey|Does\r\n-|-\r\n`F2`|saves",
+                                   "### Speichern\r\n\r\nSchreibt **alle** Dateien.\r\n\r\nTaste|Tut\r\n-|-\r\n"
+                                   "`F2`|speichert")));
         Group.SetHint("### Kind");
         Group.Items().Assign({"one", "two"});
         Form.SetLayout(Column({*Button.Get(), Group, Plain}));
@@ -61,7 +64,7 @@ TEST_F(MdHint, FollowsTheMouseAlsoOverDisabledControlsAndRadioButtons)
     ASSERT_TRUE(ShowsHintOf(Button));
     EXPECT_TRUE(Hint.Window()->Visible());
     EXPECT_EQ(Hint.Window()->Width(), 420 + 2 * 8);
-    EXPECT_TRUE(Hint.HintText(*Hint.Window()).ends_with("`F2`|saves"));
+    EXPECT_TRUE(Hint.HintText(*Hint.Window()).ends_with(Testing::InRunLanguage("`F2`|saves", "`F2`|speichert")));
     Testing::SaveScreenshot(*Hint.Window(), "hint-light");
     SetTheme(thDark);
     Testing::SaveScreenshot(*Hint.Window(), "hint-dark");
@@ -166,7 +169,7 @@ TEST_F(MdHint, ABalloonTakesItsSizeFromItsStyleWhileThatLives)
     EXPECT_EQ(window.BoundsRect().Size(), (TSize{40, 8 + 10}));
 
     style.reset();
-    window.Title = "### Title";
+    window.Title = std::string(Testing::InRunLanguage("### Title", "### Titel"));
     window.Description = "Text";
     window.PopupAt(TPoint{300, 100});
     EXPECT_EQ(window.Width(), 436);
@@ -179,10 +182,14 @@ TEST_F(MdHint, ATextTooTallForTheScreenWidensOrGoesBesideThePointerAndStaysClear
     const TPoint pointer = area.CenterPoint();
     const auto paragraphs = [](int ACount) {
         std::string text = "### Tool";
+        const auto paragraph = Testing::InRunLanguage(
+            " explains one more argument of the tool at length, what it takes, what it gives back and when it is "
+            "refused.",
+            " erklärt ein weiteres Argument des Werkzeugs ausführlich: was es nimmt, was es zurückgibt und wann es "
+            "abgelehnt wird.");
         for (int i = 0; i < ACount; ++i)
-            text += "\r\n\r\nParagraph " + std::to_string(i) +
-                    " explains one more argument of the tool at length, what it takes, what it gives back and when "
-                    "it is refused.";
+            text += std::string(Testing::InRunLanguage("\r\n\r\nParagraph ", "\r\n\r\nAbsatz ")) + std::to_string(i) +
+                    std::string(paragraph);
         return text;
     };
     struct TCase

@@ -62,6 +62,11 @@ private:
 /// the light theme. A test that chooses a language or theme itself keeps its choice. Throws for any other value.
 bool RunInGerman();
 bool RunInDarkTheme();
+/// A text that the test makes up itself, such as a sample document that a window shows, in the run's language.
+inline std::string_view InRunLanguage(std::string_view AEnglish, std::string_view AGerman)
+{
+    return RunInGerman() ? AGerman : AEnglish;
+}
 
 /// Points HOME, APPDATA and ProgramData into the folder, for this process and its children.
 void UsePrivateUserFolders(const TScratchFolder& AFolder);
