@@ -261,16 +261,19 @@ std::optional<std::string> TfrmDravEdit::SaveToFile()
         return "Drav service not available";
     }
     const auto projectChanged =
-        Loc::Text("Edit.ProjectChanged", "The project of this todo is no longer the active one.");
+        Loc::FormatBoth("Edit.ProjectChanged", "The project of this todo is no longer the active one.");
     if (!ServesTodoDir(*service, FTodoDir))
-        return projectChanged;
+        return projectChanged.Shown;
 
     // What is kept of the stored to-do is read in one step with the write, on the main thread, where the agents' tools
     // check and write too: no other change can land in between.
+    bool projectLeft = false;
     const auto reply = OfferingOverride([&](bool force) {
         // While the person was asked whether to force the rules, another project may have become active.
-        if (force && !ServesTodoDir(*service, FTodoDir))
-            return TJson::Object({{"error", projectChanged}}).ToString();
+        if (force && !ServesTodoDir(*service, FTodoDir)) {
+            projectLeft = true;
+            return TJson::Object({{"error", projectChanged.English}}).ToString();
+        }
         const auto fields = FieldsToSave();
         return service->SaveTodo(FId, fields.Title, fields.Description, fields.Status, fields.Priority, fields.Category,
                                  fields.Owner, fields.BlockedBy, fields.RelatesTo, fields.DuplicateOf, FLinks.Entries(),
@@ -278,10 +281,11 @@ std::optional<std::string> TfrmDravEdit::SaveToFile()
     });
     if (!reply)
         return std::nullopt;
-    auto error = ServiceErrorText(*reply);
-    if (!error.empty())
-        PluginLogError(Loc::Untranslated("TfrmDravEdit.SaveToFile (" + FId + "): " + error));
-    return error;
+    // The service words its refusals in English only, for the agents that call it too.
+    const auto error = projectLeft ? projectChanged : Loc::Untranslated(ServiceErrorText(*reply));
+    if (!error.Shown.empty())
+        PluginLogError("TfrmDravEdit.SaveToFile (" + FId + "): " + error);
+    return error.Shown;
 }
 
 void TfrmDravEdit::EditNotes()

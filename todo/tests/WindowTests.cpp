@@ -228,8 +228,10 @@ TEST_F(TodoWindows, AChangeForcedPastTheRulesAfterAnotherProjectBecameActiveChan
     TModalAnswer forced(forceOnceAnotherProjectIsActive);
     TModalAnswer told(mrOk);
     Service()->ShowEditor("A0001");
-    EXPECT_THAT(told.Texts, Contains(HasSubstr(ShownText("Edit.ProjectChanged",
-                                                         "The project of this todo is no longer the active one."))));
+    const auto projectChanged =
+        ShownText("Edit.ProjectChanged", "The project of this todo is no longer the active one.");
+    EXPECT_THAT(told.Texts, Contains(HasSubstr(projectChanged)));
+    EXPECT_THAT(Ide->MessageLines("Kelm"), Contains(HasSubstr("TfrmDravEdit.SaveToFile (A0001): " + projectChanged)));
     EXPECT_EQ(Stored("A0001")["status"], "open");
 }
 
