@@ -10,6 +10,7 @@
 #include "todo/model/Kelm.Drav.Members.h"
 #include "todo/plugin/Kelm.Drav.LinkActions.h"
 #include "todo/plugin/Kelm.Drav.Lookup.h"
+#include "todo/plugin/Kelm.Drav.ReasonText.h"
 #include "todo/storage/Kelm.Drav.TodoFolder.h"
 
 namespace Kelm::Drav {
@@ -281,8 +282,10 @@ std::optional<std::string> TfrmDravEdit::SaveToFile()
     });
     if (!reply)
         return std::nullopt;
-    // The service words its refusals in English only, for the agents that call it too.
-    const auto error = projectLeft ? projectChanged : Loc::Untranslated(ServiceErrorText(*reply));
+    // The service words its refusals in English, for the agents that call it too; a reason that follows one of the
+    // rules' wordings is shown in the windows' language.
+    const auto refusal = ServiceErrorText(*reply);
+    const auto error = projectLeft ? projectChanged : Loc::TBilingual{ReasonText(refusal), refusal};
     if (!error.Shown.empty())
         PluginLogError("TfrmDravEdit.SaveToFile (" + FId + "): " + error);
     return error.Shown;
