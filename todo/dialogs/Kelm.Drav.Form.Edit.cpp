@@ -259,7 +259,7 @@ std::optional<std::string> TfrmDravEdit::SaveToFile()
     const auto service = TryGetDravService();
     if (!service) {
         PluginLogError(Loc::FormatBoth("Edit.NoServiceLog", "TfrmDravEdit.SaveToFile: IDravService not available"));
-        return "Drav service not available";
+        return ServiceUnavailableText();
     }
     const auto projectChanged =
         Loc::FormatBoth("Edit.ProjectChanged", "The project of this todo is no longer the active one.");
