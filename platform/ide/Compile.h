@@ -38,6 +38,9 @@ struct IOTACompileServices : virtual IInterface
     virtual void RemoveNotifier(int AIndex) = 0;
     /// What the project's `IOTAProjectBuilder` does.
     virtual bool CompileProject(IOTAProject& AProject, TOTACompileMode AMode, bool AWait, bool AClearMessages) = 0;
+    /// Whether the last build did not fail but was called off: in its progress window, by a notifier before it
+    /// began, or because a file that it compiles could not be saved.
+    virtual bool LastBuildCancelled() const = 0;
 };
 
 } // namespace Kelm

@@ -54,6 +54,7 @@ bool TBuilder::CompileProject(IOTAProject& AProject, TOTACompileMode AMode, bool
 {
     RequireIdle();
     const TScopedValue busy(FIsBusy, true);
+    FLastCancelled = false;
     const TRef<TProject> project = &dynamic_cast<TProject&>(AProject);
     if (AClearMessages)
         FMessages.Clear(FMessages.BuildGroup());
@@ -76,6 +77,7 @@ bool TBuilder::CompileProject(IOTAProject& AProject, TOTACompileMode AMode, bool
     });
 
     Run(Prepare(*project, log), log, AWait);
+    FLastCancelled = progress.Cancelled && progress.Succeeded != true;
     return progress.Succeeded == true;
 }
 

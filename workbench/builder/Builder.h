@@ -34,6 +34,7 @@ public:
     int AddNotifier(TRef<IOTACompileNotifier> ANotifier) override { return FNotifiers.Add(std::move(ANotifier)); }
     void RemoveNotifier(int AIndex) override { FNotifiers.Remove(AIndex); }
     bool CompileProject(IOTAProject& AProject, TOTACompileMode AMode, bool AWait, bool AClearMessages) override;
+    bool LastBuildCancelled() const override { return FLastCancelled; }
 
 private:
     void RequireIdle() const;
@@ -53,6 +54,7 @@ private:
     /// A project and the build-event commands that the person trusted it with; other commands ask again.
     std::set<std::pair<std::string, TStringArray>> FTrustedEvents;
     bool FIsBusy = false;
+    bool FLastCancelled = false;
 };
 
 } // namespace Kelm::Workbench

@@ -138,6 +138,7 @@ TEST_F(BuildWindows, BuildEventsRunOnlyWhenTrustedAndCanBeCancelled)
         EXPECT_FALSE(Project().GetProjectBuilder()->BuildProject(cmOTAMake, false));
         EXPECT_THAT(distrust.Texts, testing::Contains(HasSubstr("touch ran&&sleep 600")));
         EXPECT_FALSE(FileExists(marker));
+        EXPECT_TRUE(IdeService<IOTACompileServices>()->LastBuildCancelled());
     }
     const TModalAnswer trust(mrYes);
     for (int round = 0; round < 2; ++round) {
@@ -149,6 +150,7 @@ TEST_F(BuildWindows, BuildEventsRunOnlyWhenTrustedAndCanBeCancelled)
         EXPECT_FALSE(Project().GetProjectBuilder()->BuildProject(cmOTAMake, false));
         EXPECT_THAT(Ide.MessageLines(Ide.Messages().BuildGroup().GetGroupName()),
                     testing::Contains(Tr("Cancelled", "Abgebrochen")));
+        EXPECT_TRUE(IdeService<IOTACompileServices>()->LastBuildCancelled());
     }
 
     // Trust covers the commands that were shown: changed ones ask again, whoever changed them.

@@ -394,6 +394,7 @@ TEST_F(Builder, NotificationsPairHoweverTheBuildEnds)
 
     EXPECT_TRUE(Build()) << Log();
     EXPECT_EQ(heard(), success);
+    EXPECT_FALSE(IdeService<IOTACompileServices>()->LastBuildCancelled());
     EXPECT_TRUE(Build(cmOTAClean));
     EXPECT_EQ(heard(), "");
 
@@ -401,6 +402,7 @@ TEST_F(Builder, NotificationsPairHoweverTheBuildEnds)
     EXPECT_FALSE(Build());
     EXPECT_EQ(heard(), failure);
     EXPECT_FALSE(FileExists(Target()));
+    EXPECT_TRUE(IdeService<IOTACompileServices>()->LastBuildCancelled());
 
     recorder->Objects = false;
     Ide.Workspace.OpenProject(Example.SecondProject(), false);
@@ -408,6 +410,7 @@ TEST_F(Builder, NotificationsPairHoweverTheBuildEnds)
     EXPECT_FALSE(Ide.Builder.CompileAll(cmOTAMake));
     EXPECT_EQ(heard(), "group," + success + "," + failure + ",group 0");
     EXPECT_THAT(Log(), HasSubstr("[dcc32 Fatal Error] The platform Win32 cannot be built"));
+    EXPECT_FALSE(IdeService<IOTACompileServices>()->LastBuildCancelled());
 }
 
 TEST_F(Builder, SavesWhatItCompilesAndLeavesOtherBuffersAsTheyAre)

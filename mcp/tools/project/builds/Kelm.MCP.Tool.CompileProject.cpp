@@ -11,6 +11,7 @@
 #include "mcp/tools/project/builds/Kelm.MCP.Inkseal.Helper.h"
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Configurations.h"
 #include "platform/ide/Compile.h"
+#include "platform/ide/IdeServices.h"
 #include "platform/os/CaseBlind.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
@@ -83,10 +84,17 @@ struct TCompileRequest
 struct TBuildOutcome
 {
     bool Success = false;
+    /// Called off rather than failed.
+    bool Cancelled = false;
     TBuildTarget Built;
     bool Switched = false;
     bool Resaved = false;
 };
+
+constexpr char CancelledNote[] =
+    "The build was cancelled before it ended: in its progress dialog, by an IDE add-on before it began, or because a "
+    "file it compiles could not be saved (the build log says which). The counts cover only what it reached. Call "
+    "project_compile again to build.";
 
 /// For the log, should the call have returned before the build ends.
 struct TBuildSummary
@@ -161,6 +169,8 @@ TBuildOutcome BuildTarget(IOTAProject& AProject, IOTAProjectBuilder& ABuilder, c
         restore();
         throw;
     }
+    if (const auto services = IdeService<IOTACompileServices>(); services && !outcome.Success)
+        outcome.Cancelled = services->LastBuildCancelled();
     outcome.Built = ActiveBuildTarget(AProject);
     restore();
     return outcome;
@@ -187,6 +197,8 @@ TJson DescribeOutcome(const IOTAProject& AProject, const TCompileRequest& AReque
                                  {"mode", ARequest.ModeName()},
                                  {"platform", AOutcome.Built.Platform},
                                  {"configuration", AOutcome.Built.Configuration}});
+    if (AOutcome.Cancelled)
+        answer.Add("cancelled", true).Add("cancelledNote", CancelledNote);
     if (AOutcome.Switched) {
         const auto active = ActiveBuildTarget(AProject);
         answer.Add("activeAfterBuild",
@@ -219,6 +231,8 @@ TBuildSummary Summarize(const TJson& AAnswer, const std::string& ASigningFailure
     const auto text = fmt::format("{} ({}, {}/{}) - success: {}, {} error(s), {} warning(s), {} hint(s)",
                                   field("project"), field("mode"), field("platform"), field("configuration"),
                                   field("success"), field("errors"), field("warnings"), field("hints"));
+    if (AAnswer["cancelled"].AsBool())
+        return {text + " - cancelled", true};
     if (!ASigningFailure.empty())
         return {text + " - " + ASigningFailure, true};
     return {text, !AAnswer["success"].AsBool()};

@@ -1,4 +1,7 @@
 #include "mcp/tools/project/tests/ProjectToolTest.h"
+#include "platform/ide/IdeNotifier.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/ide/Services.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Module.h"
@@ -36,6 +39,7 @@ TEST_F(BuildTools, AnAgentSetsOptionsMendsAnErrorAndGetsAProgramThatRuns)
     Edit(Report, "  PrintTax(AInvoice);", "  LostTax(AInvoice);");
     const auto failed = Compile();
     EXPECT_EQ(failed["success"], false);
+    EXPECT_FALSE(failed.Has("cancelled"));
     EXPECT_EQ(failed["errors"], 1);
     const auto error = TJson::Object({{"type", "error"},
                                       {"fileName", Report},
@@ -119,6 +123,25 @@ TEST_F(BuildTools, ABuildFromTheMenuLeavesItsMessagesToo)
     Edit(Report, "Line: TInvoiceLine;", "Line: TInvoiceLine; Unused: Byte;");
     ASSERT_TRUE(Ide.Execute("ProjectCompileCommand"));
     EXPECT_EQ(Succeed("project_list_compiler_messages").Json()["messages"][0]["type"], "hint");
+}
+
+class TBuildObjector : public TNotifierObject<IOTAIDENotifier>
+{
+public:
+    void BeforeCompile(IOTAProject&, bool& ACancel) override { ACancel = true; }
+};
+
+TEST_F(BuildTools, ACancelledBuildSaysSo)
+{
+    {
+        const auto objection = AddServiceNotifier<IOTAServices>(MakeRef<TBuildObjector>());
+        const auto cancelled = Compile();
+        EXPECT_EQ(cancelled["success"], false);
+        EXPECT_EQ(cancelled["cancelled"], true);
+        EXPECT_THAT(cancelled["cancelledNote"].AsString(), StartsWith("The build was cancelled before it ended"));
+        EXPECT_EQ(cancelled["errors"], 0);
+    }
+    EXPECT_FALSE(Compile().Has("cancelled"));
 }
 
 TEST_F(BuildTools, AResourceScriptThatIsNewerThanItsOutputIsPointedOut)
