@@ -4,6 +4,7 @@
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "platform/runtime/Text.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Buttons.h"
@@ -95,8 +96,49 @@ TUiTest::~TUiTest()
         OwnApplication.reset();
 }
 
+namespace {
+
+/// A modal window that opens while events are handled runs its own loop, and the wait gets its turn again only once
+/// that ends. When the time is up, this cancels such a window that nobody answers, and fails the test, so that a
+/// question that no answer reaches cannot hold the wait for ever.
+class TModalDeadline
+{
+public:
+    explicit TModalDeadline(std::chrono::milliseconds ATimeout) : FBefore(WindowRegistry::ActiveModalWindow())
+    {
+        auto& timer = FOwner.Make<TTimer>();
+        timer.OnTimer = [this, &timer] {
+            timer.SetInterval(100);
+            CancelUnanswered();
+        };
+        // A little later than the wait, for an answer that is on its way.
+        timer.SetInterval(static_cast<int>((ATimeout + Grace).count()));
+        timer.SetEnabled(true);
+    }
+
+private:
+    static constexpr std::chrono::milliseconds Grace{5000};
+
+    void CancelUnanswered() const
+    {
+        const auto window = WindowRegistry::ActiveModalWindow();
+        auto* form = dynamic_cast<TForm*>(FindControl(window));
+        if (!form || window == FBefore || form->ModalResult() != mrNone || BeingAnswered.contains(window))
+            return;
+        ADD_FAILURE() << "The wait ran out while a modal window that nobody answered was open; it was cancelled: "
+                      << form->Caption() << ": " << Join(WindowRegistry::ReadContent(window).Texts, " | ");
+        form->SetModalResult(mrCancel);
+    }
+
+    TComponent FOwner;
+    TWindowHandle FBefore;
+};
+
+} // namespace
+
 bool PumpUntil(const std::function<bool()>& ACondition, std::chrono::milliseconds ATimeout)
 {
+    const TModalDeadline deadline(ATimeout);
     return WaitUntil(
         [&] {
             TestApplication().ProcessMessages();

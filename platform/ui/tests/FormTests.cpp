@@ -112,6 +112,17 @@ TEST_F(Forms, TheQueueRunsInsideADialogThatAQueuedCallOpened)
     EXPECT_EQ(result, mrYes);
 }
 
+TEST_F(Forms, AWaitEndsEvenInsideADialogThatNobodyAnswers)
+{
+    auto result = mrNone;
+    MainThread::Queue([&] { result = MessageDlg("Nobody answers this", mtConfirmation, {mbYes, mbNo}); });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(PumpUntil([] { return false; }, std::chrono::milliseconds(100))),
+                            "a modal window that nobody answered was open; it was cancelled: ");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(result, mrCancel);
+}
+
 TEST_F(Forms, KeysFollowTheLayoutAndAnswerTheDialog)
 {
     TfrmLogin dialog;
