@@ -5,6 +5,7 @@
 #include "platform/os/FileWrite.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/ui/Application.h"
+#include "tests/support/ShownText.h"
 #include "workbench/core/Texts.h"
 #include "workbench/testing/MainMenu.h"
 
@@ -99,6 +100,12 @@ TToolReply TRivalAtWrite::Await()
 bool TMcpWorkbenchTest::AwaitLogLine(std::string_view AText)
 {
     return PumpUntil([&] { return Contains(Join(Ide.MessageLines("Kelm"), "\n"), AText); }, 2min);
+}
+
+bool TMcpWorkbenchTest::AwaitLateResult(std::string_view ATool, std::string_view AResult)
+{
+    return AwaitLogLine(
+        ShownFormat("Server.LateResult", "%s finished after the call had returned: %s", std::string(ATool), AResult));
 }
 
 TForm& ServerWindow(const std::string& AMenuEntry)

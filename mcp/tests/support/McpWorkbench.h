@@ -28,6 +28,8 @@ protected:
     TToolReply Fail(std::string_view ATool, const TJsonArgument& AArguments = {});
     /// Handles events until a line of the Kelm tab holds the text; false after two minutes.
     [[nodiscard]] bool AwaitLogLine(std::string_view AText);
+    /// The same for the line that a tool writes when it ends after its call has returned, in the run's language.
+    [[nodiscard]] bool AwaitLateResult(std::string_view ATool, std::string_view AResult);
 
     const int Port;
     TExample Example;

@@ -7,6 +7,7 @@
 #include "platform/os/WriteSeam.h"
 #include "platform/runtime/TimeLimits.h"
 #include "platform/ui/Dialogs.h"
+#include "workbench/core/Texts.h"
 
 namespace Kelm::Testing {
 namespace {
@@ -55,11 +56,12 @@ TEST_F(EditorFileTools, AnOpenThatMeetsAQuestionReturnsAndGoesOn)
     const auto services = IdeService<IOTAServices>();
     const int notifier = services->AddNotifier(MakeRef<TOpenQuestion>());
     RunAgent(Port, [](TMcpClient& AAgent) {
+        const auto [yes, no] = std::pair(Workbench::Tr("Yes", "Ja"), Workbench::Tr("No", "Nein"));
         EXPECT_THAT(AAgent.CallTool("editor_open_file", R"({"fileName":"Sample.pas"})").Text,
-                    HasSubstr(R"(Text: "Really?". Buttons: Yes, No.)"));
-        AAgent.CallTool("ide_click_dialog", R"({"button":"Yes"})");
+                    HasSubstr(R"(Text: "Really?". Buttons: )" + yes + ", " + no + "."));
+        EXPECT_FALSE(AAgent.CallTool("ide_click_dialog", TJson::Object({{"button", yes}})).IsError);
     });
-    EXPECT_TRUE(AwaitLogLine("finished after the call had returned: Opened: "));
+    EXPECT_TRUE(AwaitLateResult("editor_open_file", "Opened: "));
     services->RemoveNotifier(notifier);
 }
 
@@ -69,7 +71,7 @@ TEST_F(EditorFileTools, AnOpenThatGetsNoTurnInTimeSaysSoAndGoesOnLater)
     auto call = Client.StartTool("editor_open_file", R"({"fileName":"Sample.pas"})");
     EXPECT_THAT(AnswerWhileTheIdeIsBusy(call).Text,
                 StartsWith("Error: editor_open_file (Sample.pas) is still running in the IDE main thread after 0.2 s"));
-    EXPECT_TRUE(AwaitLogLine("finished after the call had returned: Opened: "));
+    EXPECT_TRUE(AwaitLateResult("editor_open_file", "Opened: "));
     EXPECT_TRUE(ModuleOf(Path("Sample.pas")));
 }
 

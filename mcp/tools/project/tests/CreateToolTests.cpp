@@ -10,6 +10,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/os/WriteSeam.h"
+#include "workbench/core/Texts.h"
 
 #include <sys/stat.h>
 
@@ -327,10 +328,12 @@ TEST_F(CreateTool, AFormForAProjectWithoutFrameworkWaitsForTheQuestion)
         EXPECT_TRUE(asked.IsError);
         EXPECT_THAT(asked.Json()["error"].AsString(),
                     HasSubstr("project_create (Main) is waiting for an IDE dialog it raised"));
-        EXPECT_THAT(asked.Json()["error"].AsString(), HasSubstr("Enable VCL for the project?"));
-        EXPECT_FALSE(AAgent.CallTool("ide_click_dialog", R"({"button":"Yes"})").IsError);
+        EXPECT_THAT(asked.Json()["error"].AsString(),
+                    HasSubstr(Workbench::Tr("Enable VCL for the project?", "VCL für das Projekt aktivieren?")));
+        EXPECT_FALSE(
+            AAgent.CallTool("ide_click_dialog", TJson::Object({{"button", Workbench::Tr("Yes", "Ja")}})).IsError);
     });
-    ASSERT_TRUE(AwaitLogLine("project_create finished after the call had returned: "));
+    ASSERT_TRUE(AwaitLateResult("project_create", ""));
     EXPECT_THAT(Example.Read("Invoice/Main.dfm"), StartsWith("object Form1: TForm1"));
     const auto project = IdeService<IOTAModuleServices>()->FindModule(Example.Project());
     EXPECT_EQ(Supports<IOTAProjectFramework>(project)->GetFrameworkType(), "VCL");

@@ -6,6 +6,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/WriteSeam.h"
 #include "platform/runtime/TimeLimits.h"
+#include "workbench/core/Texts.h"
 
 namespace Kelm::Testing {
 namespace {
@@ -101,12 +102,16 @@ TEST_F(FileTools, AQuestionOfTheIdeWhileAddingIsTheAnswer)
     RunAgent(Port, [](TMcpClient& AAgent) {
         const auto asked = AAgent.CallTool("project_add_file", R"({"path": "Main.pas", "project": "Invoice"})");
         EXPECT_TRUE(asked.IsError);
-        EXPECT_THAT(asked.Text, StartsWith("Error: project_add_file (Main.pas) is waiting for an IDE dialog it raised: "
-                                           "TMessageForm (\"Enable Framework\"). Question: \""));
-        EXPECT_THAT(asked.Text, HasSubstr("Buttons: Yes, No. Answer it with ide_click_dialog(handle "));
-        EXPECT_FALSE(AAgent.CallTool("ide_click_dialog", R"({"button":"No"})").IsError);
+        EXPECT_THAT(asked.Text,
+                    StartsWith("Error: project_add_file (Main.pas) is waiting for an IDE dialog it raised: "
+                               "TMessageForm (\"" +
+                               Workbench::Tr("Enable Framework", "Framework aktivieren") + "\"). Question: \""));
+        const auto no = Workbench::Tr("No", "Nein");
+        EXPECT_THAT(asked.Text, HasSubstr("Buttons: " + Workbench::Tr("Yes", "Ja") + ", " + no +
+                                          ". Answer it with ide_click_dialog(handle "));
+        EXPECT_FALSE(AAgent.CallTool("ide_click_dialog", TJson::Object({{"button", no}})).IsError);
     });
-    ASSERT_TRUE(AwaitLogLine("project_add_file finished after the call had returned: Added to project: Main.pas"));
+    ASSERT_TRUE(AwaitLateResult("project_add_file", "Added to project: Main.pas"));
     EXPECT_THAT(Program(), HasSubstr("  Main in 'Main.pas' {Main};"));
 }
 
@@ -119,7 +124,7 @@ TEST_F(FileTools, AnAddThatGetsNoTurnInTimeSaysSoAndGoesOnLater)
         "Error: project_add_file (Extra.pas) did not finish within 0.2 s, and no IDE dialog could be named as the "
         "cause. The add may still complete - check the project with project_list_files; the outcome is written "
         "to the Kelm tab of the IDE message window.");
-    EXPECT_TRUE(AwaitLogLine("project_add_file finished after the call had returned: Added to project: Extra.pas"));
+    EXPECT_TRUE(AwaitLateResult("project_add_file", "Added to project: Extra.pas"));
     EXPECT_THAT(Program(), HasSubstr("  Extra in 'Extra.pas';"));
 }
 
