@@ -180,6 +180,7 @@ std::optional<std::vector<std::string>> ReadFormatted(std::string_view APattern,
 {
     const auto pieces = SplitPattern(APattern);
     std::vector<std::string> values;
+    std::vector<bool> filled;
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (!AText.starts_with(pieces[i].Literal))
             return std::nullopt;
@@ -187,19 +188,25 @@ std::optional<std::vector<std::string>> ReadFormatted(std::string_view APattern,
         if (!pieces[i].Index)
             return AText.empty() ? std::optional(values) : std::nullopt;
         const auto& following = pieces[i + 1].Literal;
-        const size_t end = following.empty() && !pieces[i + 1].Index ? AText.size() : AText.find(following);
+        // The last value runs up to the text that ends the pattern, so that "%s." reads "1.7." whole.
+        const bool last = !pieces[i + 1].Index;
+        if (last && !AText.ends_with(following))
+            return std::nullopt;
+        const size_t end = last ? AText.size() - following.size() : AText.find(following);
         if (end == AText.npos)
             return std::nullopt;
         const std::string value(AText.substr(0, end));
         AText.remove_prefix(end);
         const size_t index = *pieces[i].Index;
-        const bool seen = index < values.size();
-        if (!seen)
+        if (index >= values.size()) {
             values.resize(index + 1);
-        auto& slot = values[index];
-        if (seen && slot != value)
+            filled.resize(index + 1);
+        }
+        // A placeholder that names an index once more must meet the value read for it before.
+        if (filled[index] && values[index] != value)
             return std::nullopt;
-        slot = value;
+        values[index] = value;
+        filled[index] = true;
     }
     return std::nullopt;
 }

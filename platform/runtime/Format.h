@@ -63,7 +63,8 @@ std::string FormatIn(const TNumberFormat& ANumbers, std::string_view APattern, c
 
 /// The values that a text made from APattern was given, in the order of the placeholders' indexes; nothing when the
 /// text does not follow the pattern. Knows only "%s" and "%N:s". Each value runs up to the first place where the text
-/// after its placeholder follows, so two placeholders need text between them.
+/// after its placeholder follows, so two placeholders need text between them; the last value runs up to the text that
+/// ends the pattern, and may hold that text itself.
 std::optional<std::vector<std::string>> ReadFormatted(std::string_view APattern, std::string_view AText);
 
 } // namespace Kelm

@@ -199,6 +199,28 @@ TEST(Format, FillsPatternsAtRunTime)
     EXPECT_THROW(Format("%d", "text"), EConvertError);
 }
 
+TEST(Format, ReadsBackTheValuesThatAPatternWasFilledWith)
+{
+    using TValues = std::vector<std::string>;
+    const struct
+    {
+        const char* Pattern;
+        const char* Text;
+        std::optional<TValues> Values;
+    } cases[] = {
+        {"CycloneDX %s; checked against %s.", "CycloneDX 1.6; checked against 1.7.", TValues{"1.6", "1.7"}},
+        {"Cannot open \"%s\"", "Cannot open \"a \"b\"\"", TValues{"a \"b\""}},
+        {"%1:s after %0:s", "b after a", TValues{"a", "b"}},
+        {"%s and %s", "x and y and z", TValues{"x", "y and z"}},
+        {"Saved: %s", "Saved: ", TValues{""}},
+        {"Value %s.", "Value 1.7", std::nullopt},
+        {"Saved: %s", "Loaded: x", std::nullopt},
+        {"%s = %0:s", "a = b", std::nullopt},
+    };
+    for (const auto& [pattern, text, values] : cases)
+        EXPECT_EQ(ReadFormatted(pattern, text), values) << pattern << " / " << text;
+}
+
 TEST(DateTime, ReadsAndWritesIsoDates)
 {
     const auto parsed = ParseIso8601("2024-02-29T07:05:09.0459-01:30");
