@@ -8,6 +8,7 @@
 #include "platform/os/Process.h"
 #include "platform/os/WriteSeam.h"
 #include "platform/runtime/DateTime.h"
+#include "workbench/core/Texts.h"
 
 #include <fmt/format.h>
 
@@ -185,12 +186,14 @@ TEST_F(BuildTools, ABuildThatOutlastsItsCallKeepsTheIdeAndReportsToTheLog)
     RunAgent(Port, [&](TMcpClient& AAgent) {
         const auto asked = AAgent.CallTool("project_compile", ForInvoice({})).Json();
         EXPECT_EQ(asked["dialogOpen"], true);
-        EXPECT_THAT(asked["dialog"]["texts"].ToString(), HasSubstr("Do you trust this project?"));
-        EXPECT_FALSE(AAgent.CallTool("ide_click_dialog", R"({"button":"Yes"})").IsError);
+        EXPECT_THAT(asked["dialog"]["texts"].ToString(),
+                    HasSubstr(Workbench::Tr("Do you trust this project?", "Vertrauen Sie diesem Projekt?")));
+        EXPECT_FALSE(
+            AAgent.CallTool("ide_click_dialog", TJson::Object({{"button", Workbench::Tr("Yes", "Ja")}})).IsError);
         whileBuildWaits([&] { EXPECT_THAT(AAgent.CallTool("project_clean", ForInvoice({})).Text, HasSubstr("busy")); });
     });
-    ASSERT_TRUE(AwaitLogLine("project_compile finished after the call had returned: Invoice.dproj (make, "
-                             "Linux64/Debug) - success: true, 0 error(s), 0 warning(s), 0 hint(s)"));
+    ASSERT_TRUE(AwaitLateResult(
+        "project_compile", "Invoice.dproj (make, Linux64/Debug) - success: true, 0 error(s), 0 warning(s), 0 hint(s)"));
 
     TFakeClock clock(CurrentTime());
     RunAgent(Port, [&](TMcpClient& AAgent) {
