@@ -1,5 +1,7 @@
 #include "platform/os/Module.h"
 
+#include "platform/os/OsErrorTexts.h"
+
 #include "platform/os/ElfFile.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Files.h"
@@ -31,8 +33,10 @@ const link_map* ModuleOfHandle(void* AHandle)
 /// The loader maps a half-copied file without complaint and dies on the first page that is missing.
 void RequireWholeModule(const std::string& APath)
 {
-    if (!FileExists(APath))
-        throw EOSError("Cannot load \"" + APath + "\". " + SysErrorMessage(ErrorModuleNotFound), ErrorModuleNotFound);
+    if (!FileExists(APath)) {
+        const auto message = "Cannot load \"" + APath + "\". " + SysErrorMessage(ErrorModuleNotFound);
+        throw EOSError(message, ErrorModuleNotFound, GermanOsText(message));
+    }
     if (!TElfFile(APath).IsComplete())
         throw EInvalidImage("The module \"" + APath + "\" is truncated");
 }

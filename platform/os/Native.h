@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/os/OsError.h"
+#include "platform/os/OsErrorTexts.h"
 #include "platform/os/WriteSeam.h"
 
 #include <cerrno>
@@ -36,7 +37,8 @@ std::string FailureText(std::string_view AAction, std::string_view APath, int AE
 template <typename TError>
 [[noreturn]] void Fail(std::string_view AAction, std::string_view APath, int AErrorNumber = errno)
 {
-    throw TError(FailureText(AAction, APath, AErrorNumber), Win32ErrorOf(AErrorNumber));
+    throw TError(FailureText(AAction, APath, AErrorNumber), Win32ErrorOf(AErrorNumber),
+                 GermanFailureText(AAction, APath, AErrorNumber));
 }
 
 } // namespace Kelm::Native

@@ -4,6 +4,7 @@
 #include "platform/runtime/Exceptions.h"
 
 #include <string>
+#include <utility>
 
 namespace Kelm {
 
@@ -24,12 +25,18 @@ inline constexpr int ErrorNoSuchLogonSession = 1312;
 int Win32ErrorOf(int AErrorNumber);
 /// The text for a Windows error number, without a final point.
 std::string SysErrorMessage(int AErrorCode);
+/// The same in German, for a German window.
+std::string GermanSysErrorMessage(int AErrorCode);
 
 struct EOSError : Exception
 {
-    explicit EOSError(const std::string& AMessage, int AErrorCode = 0) : Exception(AMessage), ErrorCode(AErrorCode) {}
+    explicit EOSError(const std::string& AMessage, int AErrorCode = 0, std::string AGermanMessage = {})
+        : Exception(AMessage), ErrorCode(AErrorCode), GermanMessage(std::move(AGermanMessage))
+    {}
 
     int ErrorCode;
+    /// The message as a German window shows it; empty where the message has no German form of its own.
+    std::string GermanMessage;
 };
 
 struct EInOutError : EOSError

@@ -1,6 +1,7 @@
 #include "platform/os/Directory.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/FolderReplacement.h"
+#include "platform/os/OsErrorTexts.h"
 #include "platform/os/OwnerTag.h"
 #include "platform/os/Path.h"
 #include "platform/os/TempFolder.h"
@@ -27,6 +28,14 @@ namespace fs = std::filesystem;
 using testing::ElementsAre;
 using Testing::ReadBytes;
 
+/// A German window reads the same as the English message says, whether it has the error or only its text.
+void ExpectGermanForm(const EOSError& AError)
+{
+    EXPECT_THAT(AError.GermanMessage, testing::HasSubstr("Auf dem Gerät ist kein Speicherplatz mehr verfügbar"));
+    EXPECT_THAT(AError.GermanMessage, testing::Not(testing::HasSubstr("Cannot"))) << AError.what();
+    EXPECT_EQ(GermanOsText(AError.what()), AError.GermanMessage);
+}
+
 struct FileWrite : testing::Test
 {
     TTempFolder Folder;
@@ -44,6 +53,7 @@ struct FileWrite : testing::Test
                 return step - 1;
             } catch (const EOSError& error) {
                 EXPECT_EQ(error.ErrorCode, ErrorDiskFull);
+                ExpectGermanForm(error);
                 EXPECT_EQ(ReadBytes(Target), "old") << "step " << step;
                 EXPECT_EQ(ListFiles(Folder.Path()), before) << "step " << step;
                 if (!fault.Fired())
@@ -153,6 +163,44 @@ TEST_F(FileWrite, AMoveToAnotherDiskWhoseSourceCannotGoLeavesNoCopy)
     EXPECT_FALSE(firstRename);
     EXPECT_EQ(ReadBytes(Target), "old");
     EXPECT_EQ(ListFiles(Folder.Path()), std::vector{Target});
+}
+
+TEST_F(FileWrite, AFailureSaysInGermanWhatItSaysInEnglish)
+{
+    const auto moved = Folder / "moved";
+    struct TCase
+    {
+        std::function<void()> Write;
+        int ErrorNumber;
+        std::string German;
+    };
+    const TCase cases[] = {
+        {[&] { ReplaceFileBytes(Target, "new"); }, EBUSY,
+         "Die Datei \"" + Target + "\" lässt sich nicht anlegen. Gerät oder Ressource belegt"},
+        {[&] { DeleteTree(Target); }, EROFS,
+         "\"" + Target + "\" lässt sich nicht löschen. Das Dateisystem ist nur lesbar"},
+        {[&] { MoveFile(Target, moved); }, EACCES,
+         "\"" + Target + "\" lässt sich nicht nach \"" + moved + "\" verschieben. Zugriff verweigert"},
+    };
+    for (const auto& test : cases) {
+        const TScopedWriteHook hook([&](TWriteStep, auto&) { return test.ErrorNumber; });
+        try {
+            test.Write();
+            ADD_FAILURE() << test.German;
+        } catch (const EOSError& error) {
+            EXPECT_EQ(error.GermanMessage, test.German) << error.what();
+            EXPECT_EQ(GermanOsText(error.what()), test.German);
+        }
+    }
+    EXPECT_EQ(GermanOsText("Permission denied"), "Zugriff verweigert");
+    EXPECT_EQ(GermanOsText("Cannot replace a.json: Permission denied"), "Cannot replace a.json: Zugriff verweigert");
+    EXPECT_EQ(GermanOsText("SetStatus: Cannot delete \"a: b\". Device or resource busy"),
+              "SetStatus: \"a: b\" lässt sich nicht löschen. Gerät oder Ressource belegt");
+    EXPECT_EQ(GermanSysErrorMessage(ErrorModuleNotFound), "Das angegebene Modul wurde nicht gefunden");
+    EXPECT_EQ(GermanSysErrorMessage(ErrorDiskFull), GermanReason(ENOSPC));
+    EXPECT_EQ(GermanOsText("Cannot frobnicate \"x\". No such file or directory"),
+              "Cannot frobnicate \"x\". No such file or directory")
+        << "a sentence that the layer does not word stays whole";
 }
 
 TEST_F(FileWrite, FoldersMadeForAWriteGoAgainUnlessKept)
