@@ -1,5 +1,6 @@
 #include "Kelm.Anvilor.Runner.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 
@@ -246,7 +247,7 @@ void TBuildRun::Finish()
     } catch (const std::exception& error) {
         PluginLogError(Loc::FormatBoth("Run.DisplayFailed",
                                        "The display of the finished run could not be updated - %s: %s",
-                                       ExceptionClassName(error), error.what()));
+                                       ExceptionClassName(error), Loc::ErrorText(error)));
     }
 }
 
@@ -258,7 +259,7 @@ void TBuildRun::RaiseStep(const TBuildStepEvent& AEvent, int AIndex)
         AEvent(*this, AIndex);
     } catch (const std::exception& error) {
         PluginLogError(Loc::FormatBoth("Run.StepDisplayFailed", "The display of step %d could not be updated - %s: %s",
-                                       AIndex + 1, ExceptionClassName(error), error.what()));
+                                       AIndex + 1, ExceptionClassName(error), Loc::ErrorText(error)));
     }
 }
 

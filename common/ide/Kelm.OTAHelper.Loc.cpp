@@ -1,5 +1,6 @@
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 
+#include "platform/os/OsErrorTexts.h"
 #include "platform/os/Resources.h"
 #include "platform/runtime/Text.h"
 
@@ -53,7 +54,8 @@ std::string TextOf(std::span<const TWording> AWordings, std::string_view AText)
             const std::vector<TFormatArg> arguments(values->begin(), values->end());
             return FormatList(Text(wording.Key, wording.English), arguments, Numbers());
         }
-    return std::string(AText);
+    // Texts of the platform's errors come inside many of the wordings, and as they are.
+    return German ? GermanOsText(AText) : std::string(AText);
 }
 
 std::string Text(std::string_view AKey, std::string_view ADefault)

@@ -126,8 +126,9 @@ struct TWording
     std::string_view English;
 };
 
-/// AText in the windows' language when it follows one of the wordings (see ReadFormatted), else as it is. The first
-/// wording that fits is taken, and the values it reads are looked up the same way.
+/// AText in the windows' language when it follows one of the wordings (see ReadFormatted) or is a text of the
+/// platform's errors, else as it is. The first wording that fits is taken, and the values it reads are looked up the
+/// same way.
 std::string TextOf(std::span<const TWording> AWordings, std::string_view AText);
 
 /// A text about ACount things, which both languages write in the singular for exactly one: then the key

@@ -1,5 +1,6 @@
 #include "host/package/Kelm.Main.About.Loader.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/ide/Kelm.OTAHelper.UILanguage.h"
 #include "host/contract/Kelm.Main.About.Contract.h"
@@ -77,7 +78,7 @@ bool ShowKelmAboutDialog(TWindowHandle AParent, const TKelmAboutInfo& AInfo)
     } catch (const EOSError& error) {
         return Refuse(Loc::Text("About.LoadFailed", "Could not load the About DLL:") + CrLf + path + CrLf + CrLf +
                       Loc::Format("About.LoadFailedWin32", "Win32 error: %d (%s)", error.ErrorCode,
-                                  SysErrorMessage(error.ErrorCode)));
+                                  Loc::SysErrorText(error.ErrorCode).Shown));
     }
     auto* const show = module.Find<TShowKelmAboutDialog>(ExportName);
     if (!show)

@@ -202,7 +202,8 @@ TEST_F(HostPackage, SaysWhyTheAboutDialogCannotBeShown)
     EXPECT_THAT(missing.Texts,
                 ElementsAre(ShownText("About.LoadFailed", "Could not load the About DLL:") + "\r\n" + module +
                             "\r\n\r\n" +
-                            ShownFormat("About.LoadFailedWin32", "Win32 error: %d (%s)", 126, SysErrorMessage(126))));
+                            ShownFormat("About.LoadFailedWin32", "Win32 error: %d (%s)", 126,
+                                        RunInGerman() ? GermanSysErrorMessage(126) : SysErrorMessage(126))));
 
     Install("BasePlugin", "../Kelm_IdeHostForms");
     const TModalAnswer withoutExport("OK");

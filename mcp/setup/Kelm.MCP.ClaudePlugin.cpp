@@ -1,5 +1,6 @@
 #include "mcp/setup/Kelm.MCP.ClaudePlugin.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/server/Kelm.MCP.Resources.Reg.h"
@@ -142,7 +143,7 @@ bool InstallAgentPlugin(const std::string& ARoot, const std::string& AVersion)
         return PathExists(folders.Target) ? UpdateCopy(folders, AVersion) : PlaceFirstCopy(folders, AVersion);
     } catch (const std::exception& error) {
         PluginLogError(Loc::FormatBoth("ClaudePlugin.Failed", "Claude Code plugin: not placed in %s - %s: %s",
-                                       folders.Target, ExceptionClassName(error), error.what()));
+                                       folders.Target, ExceptionClassName(error), Loc::ErrorText(error)));
         return false;
     }
 }

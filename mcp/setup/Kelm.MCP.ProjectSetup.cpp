@@ -1,5 +1,6 @@
 #include "mcp/setup/Kelm.MCP.ProjectSetup.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/server/Kelm.MCP.ServerHost.h"
@@ -85,7 +86,8 @@ void RemoveBridgeSkill(const std::string& ASkillsFolder)
         RemoveEmptyDirectory(CombinePath(ASkillsFolder, "corvane"));
     } catch (const Exception& error) {
         PluginLogWarning(Loc::FormatBoth("Setup.BridgeSkillFailed",
-                                         "Project setup: obsolete skill corvane not removed - %s", error.what()));
+                                         "Project setup: obsolete skill corvane not removed - %s",
+                                         Loc::ErrorText(error)));
     }
 }
 

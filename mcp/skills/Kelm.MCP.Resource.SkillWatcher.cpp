@@ -1,5 +1,6 @@
 #include "mcp/skills/Kelm.MCP.Resource.SkillWatcher.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/server/Kelm.MCP.ServerHost.h"
@@ -36,7 +37,7 @@ void TSkillWatcher::Settled()
             Apply(path);
         } catch (const std::exception& error) {
             PluginLogWarning(
-                Loc::FormatBoth("Skills.WatchFailed", "Skill watch failed for %s: %s", path, error.what()));
+                Loc::FormatBoth("Skills.WatchFailed", "Skill watch failed for %s: %s", path, Loc::ErrorText(error)));
         }
 }
 

@@ -1,5 +1,6 @@
 #include "mcp/skills/Kelm.MCP.SkillFiles.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "platform/os/FileReader.h"
@@ -77,7 +78,7 @@ TResourceDef WithSkillFileDigest(TResourceDef AResource, const std::string& APat
     } catch (const Exception& error) {
         PluginLogWarning(Loc::FormatBoth("Skills.NotDeliverable",
                                          "%s: not deliverable through resources/read, no digest (%s)", APath,
-                                         error.what()));
+                                         Loc::ErrorText(error)));
     }
     return AResource;
 }

@@ -1,5 +1,6 @@
 #include "smartsetup/engine/Kelm.SmartSetup.Actions.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "platform/runtime/Exceptions.h"
@@ -209,7 +210,7 @@ void TActionWorker::Execute()
         allOk = RunSteps();
     } catch (const std::exception& error) {
         const auto text = Loc::FormatBoth("Action.RunStopped", "The run stopped unexpectedly") +
-                          Format(" (%s): %s", ExceptionClassName(error), error.what());
+                          Format(" (%s): ", ExceptionClassName(error)) + Loc::ErrorText(error);
         PluginLogError(text);
         FOwner.AddPending(text.Shown);
     }

@@ -1,5 +1,6 @@
 #include "smartsetup/window/Kelm.SmartSetup.UIHost.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "platform/runtime/Exceptions.h"
@@ -97,8 +98,9 @@ public:
             try {
                 return AProvider(AId);
             } catch (const std::exception& error) {
-                PluginLogError(Loc::FormatBoth(
-                    "UI.MetaFailed", "The product details for %s could not be determined: %s", AId, error.what()));
+                PluginLogError(Loc::FormatBoth("UI.MetaFailed",
+                                               "The product details for %s could not be determined: %s", AId,
+                                               Loc::ErrorText(error)));
                 return std::string();
             }
         });
@@ -114,8 +116,8 @@ public:
             try {
                 return AHandler(ARequest);
             } catch (const std::exception& error) {
-                PluginLogError(
-                    Loc::FormatBoth("UI.RequestFailed", "A request from the product window failed: %s", error.what()));
+                PluginLogError(Loc::FormatBoth("UI.RequestFailed", "A request from the product window failed: %s",
+                                               Loc::ErrorText(error)));
                 return std::string("{\"ok\":false,\"message\":\"") + ExceptionClassName(error) + "\"}";
             }
         });
@@ -143,7 +145,7 @@ private:
                 FTimer.SetEnabled(false);
         } catch (const std::exception& error) {
             PluginLogError(Loc::FormatBoth("UI.TickFailed", "The product window stopped responding (%s): %s",
-                                           ExceptionClassName(error), error.what()));
+                                           ExceptionClassName(error), Loc::ErrorText(error)));
             FTimer.SetEnabled(false);
             CloseProductsWindow();
         }

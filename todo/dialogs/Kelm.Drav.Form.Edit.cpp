@@ -1,5 +1,6 @@
 #include "todo/dialogs/Kelm.Drav.Form.Edit.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
 #include "platform/ide/IdeServices.h"
@@ -235,7 +236,7 @@ bool TfrmDravEdit::SaveIfValid()
     const auto error = ConfirmDoneIfUnverified() ? SaveToFile() : std::nullopt;
     if (error && !error->empty()) {
         MessageDlg(Loc::Text("Edit.SaveFailed", "The todo was not saved. The dialog stays open, so nothing is lost:") +
-                       "\r\n\r\n" + *error,
+                       "\r\n\r\n" + Loc::ErrorText(*error).Shown,
                    mtError);
     }
     return error && error->empty();
@@ -310,7 +311,8 @@ bool TfrmDravEdit::CreateNotes()
         return false;
     const auto error = ServiceErrorText(service->SetNotes(FId, "# " + edtTitle.Text() + CrLf));
     if (!error.empty())
-        MessageDlg(Loc::Text("Edit.NotesFailed", "Creating the notes failed: ") + error, mtWarning);
+        MessageDlg(Loc::Text("Edit.NotesFailed", "Creating the notes failed: ") + Loc::ErrorText(error).Shown,
+                   mtWarning);
     return error.empty();
 }
 

@@ -1,5 +1,6 @@
 #include "todo/dialogs/Kelm.Drav.Form.PickTodo.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "platform/runtime/Unicode.h"
@@ -120,7 +121,8 @@ TTodoDisplayItems LoadTodosForPicker(const std::string& ATodoDir)
             if (auto item = ReadTodoRow(ReadTodoJson(file.Path).value_or(TJson())); !item.Id.empty())
                 items.push_back(std::move(item));
         } catch (const std::exception& error) {
-            PluginLogError(Loc::FormatBoth("Pick.FileSkipped", "Todo file skipped: %s: %s", file.Path, error.what()));
+            PluginLogError(
+                Loc::FormatBoth("Pick.FileSkipped", "Todo file skipped: %s: %s", file.Path, Loc::ErrorText(error)));
         }
     }
     std::ranges::stable_sort(items, TTextLess(), &TTodoRow::Id);

@@ -1,5 +1,6 @@
 #include "todo/dialogs/Kelm.Drav.Form.Workflow.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/ui/Dialogs.h"
 #include "todo/dialogs/Kelm.Drav.Dialog.h"
@@ -111,7 +112,7 @@ private:
             ServiceErrorText(service->SetWorkflow(cmbTemplate.ItemIndex() == rcNoRules ? "" : BuildRules().Format()));
         if (!error.empty())
             MessageDlg(Loc::Text("Workflow.SaveFailed", "The rules were not saved. The dialog stays open:") +
-                           "\r\n\r\n" + error,
+                           "\r\n\r\n" + Loc::ErrorText(error).Shown,
                        mtError);
         return error.empty();
     }
@@ -173,7 +174,8 @@ bool ShowWorkflowDialog()
         return false;
     const auto workflow = service->GetWorkflow();
     if (const auto& error = workflow["error"].Text(); !error.empty()) {
-        MessageDlg(Loc::Text("Workflow.ReadFailed", "The rules cannot be read: ") + error, mtWarning);
+        MessageDlg(Loc::Text("Workflow.ReadFailed", "The rules cannot be read: ") + Loc::ErrorText(error).Shown,
+                   mtWarning);
         return false;
     }
     return TfrmDravWorkflow(workflow).ShowModal() == mrOk;

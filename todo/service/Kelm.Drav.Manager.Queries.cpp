@@ -1,6 +1,7 @@
 // Answering a query: collect, filter, sort, cut.
 #include "todo/service/Kelm.Drav.Manager.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/runtime/Unicode.h"
 #include "todo/model/Kelm.Drav.Criteria.h"
@@ -194,7 +195,7 @@ private:
             return occursIn(FFolder.ReadNotes(ATodo.File).value_or(""));
         } catch (const std::exception& error) {
             FLogError(Loc::FormatBoth("ServiceLog.NotesUnreadable", "QueryTodos: Cannot read notes %s: %s",
-                                      FFolder.TodoNotesPath(ATodo.File), error.what()));
+                                      FFolder.TodoNotesPath(ATodo.File), Loc::ErrorText(error)));
             return false;
         }
     }

@@ -1,6 +1,7 @@
 // Reading and writing the rules file.
 #include "todo/service/Kelm.Drav.Manager.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/os/FileWrite.h"
 #include "platform/runtime/JsonAscii.h"
@@ -31,7 +32,7 @@ TJson DescribeWorkflow(const TDravOperation& AOperation, const TTodoFolder::TLog
             reply.Add("text", ReadAllText(path));
         } catch (const std::exception& error) {
             ALogWarning(Loc::FormatBoth("ServiceLog.WorkflowUnreadable", "GetWorkflow: %s not readable: %s", path,
-                                        error.what()));
+                                        Loc::ErrorText(error)));
         }
     }
     reply.Add("templates", TJson::ArrayOf(WorkflowTemplates));

@@ -1,6 +1,7 @@
 // The active project, the frame around every operation, the listeners and the windows.
 #include "todo/service/Kelm.Drav.Manager.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Failure.h"
@@ -84,7 +85,8 @@ void TDravikManager::EnsureProjectDir()
             }
         });
     } catch (const std::exception& error) {
-        FEnvironment.LogError(Loc::FormatBoth("ServiceLog.NoProjectDir", "EnsureProjectDir failed: %s", error.what()));
+        FEnvironment.LogError(
+            Loc::FormatBoth("ServiceLog.NoProjectDir", "EnsureProjectDir failed: %s", Loc::ErrorText(error)));
     }
 }
 

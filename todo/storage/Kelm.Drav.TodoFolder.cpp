@@ -1,5 +1,6 @@
 #include "todo/storage/Kelm.Drav.TodoFolder.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/os/Directory.h"
 #include "platform/os/FileWrite.h"
@@ -143,8 +144,8 @@ std::optional<TJson> TTodoFolder::LoadTodoJson(const TTodoFile& AFile) const
         FLogError(Loc::FormatBoth("ServiceLog.NotAnObject", "LoadTodoJson: %s is not a valid JSON object", AFile.Id));
     } catch (const std::exception& error) {
         if (PathExists(AFile.Path))
-            FLogError(
-                Loc::FormatBoth("ServiceLog.Unreadable", "LoadTodoJson: cannot read %s: %s", AFile.Id, error.what()));
+            FLogError(Loc::FormatBoth("ServiceLog.Unreadable", "LoadTodoJson: cannot read %s: %s", AFile.Id,
+                                      Loc::ErrorText(error)));
     }
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 // ids, never to rows.
 #include "todo/windows/Kelm.Drav.DockForm.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "platform/ui/Desktop.h"
@@ -125,7 +126,7 @@ bool TfrmDravFrame::ChangeTodos(const std::string& ATodoDir, const std::string& 
     const auto error = ServiceErrorText(ACall(*service));
     RefreshTodos();
     if (!error.empty())
-        MessageDlg(AFailureText + error, mtWarning);
+        MessageDlg(AFailureText + Loc::ErrorText(error).Shown, mtWarning);
     return error.empty();
 }
 

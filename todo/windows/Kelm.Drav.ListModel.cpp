@@ -1,5 +1,6 @@
 #include "todo/windows/Kelm.Drav.ListModel.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "platform/runtime/Unicode.h"
@@ -33,7 +34,8 @@ std::vector<TTodoFileEntry> ReadEntries(const TTodoFolder& AFolder, const TDravW
                 PluginLogWarning(
                     Loc::FormatBoth("Dock.NotAnObject", "Todo file skipped, not a JSON object: %s", file.Path));
         } catch (const std::exception& error) {
-            PluginLogError(Loc::FormatBoth("Dock.FileSkipped", "Todo file skipped: %s: %s", file.Path, error.what()));
+            PluginLogError(
+                Loc::FormatBoth("Dock.FileSkipped", "Todo file skipped: %s: %s", file.Path, Loc::ErrorText(error)));
         }
     }
     return entries;

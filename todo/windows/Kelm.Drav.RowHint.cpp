@@ -1,5 +1,6 @@
 #include "todo/windows/Kelm.Drav.RowHint.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/markdown/Kelm.CompLib.Markdown.Parser.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
@@ -44,7 +45,7 @@ std::string ReadNotesPreview(const TTodoFolder& AFolder, const TTodoFile& AFile)
         return NotesPreview(AFolder.ReadNotes(AFile).value_or(""));
     } catch (const EOSError& error) {
         PluginLogWarning(Loc::FormatBoth("Dock.HintNotes", "Notes not readable for the hint: %s: %s",
-                                         AFolder.TodoNotesPath(AFile), error.what()));
+                                         AFolder.TodoNotesPath(AFile), Loc::ErrorText(error)));
         return {};
     }
 }

@@ -1,5 +1,6 @@
 #include "mcp/core/server/Kelm.MCP.ServerHost.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "mcp/core/server/Kelm.MCP.FileLog.h"
@@ -18,7 +19,7 @@ void LogFailure(const Loc::TBilingual& AWhat, const auto& AAction)
     try {
         AAction();
     } catch (const std::exception& error) {
-        LogServerError(Loc::FormatBoth("Server.Failed", "%s failed: %s", AWhat, error.what()));
+        LogServerError(Loc::FormatBoth("Server.Failed", "%s failed: %s", AWhat, Loc::ErrorText(error)));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "mcp/core/server/Kelm.MCP.Transport.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "mcp/core/server/Kelm.MCP.FileLog.h"
 #include "mcp/transport/Kelm.MCP.DLL.LogLines.h"
@@ -83,8 +84,9 @@ std::shared_ptr<const TTransport> TTransport::Load(const std::string& AFolder)
     } catch (const std::exception& error) {
         LogServerError(
             transport->Module
-                ? Loc::FormatBoth("Server.InitError", "Kelm_McpTransport.dll init error: %s", error.what())
-                : Loc::FormatBoth("Server.LoadFailed", "Could not load Kelm_McpTransport.dll (%s)", error.what()));
+                ? Loc::FormatBoth("Server.InitError", "Kelm_McpTransport.dll init error: %s", Loc::ErrorText(error))
+                : Loc::FormatBoth("Server.LoadFailed", "Could not load Kelm_McpTransport.dll (%s)",
+                                  Loc::ErrorText(error)));
     }
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "mcp/core/windows/Kelm.MCP.Window.Observer.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.IdeLock.h"
@@ -190,12 +191,12 @@ void OfferToHandler(const TStep& AStep)
             Rules.Update(AStep.RuleId, [&](TRule& ALive) { ALive.Passed.insert(AStep.Window.Handle); });
     } catch (const std::exception& error) {
         PluginLogError(
-            AStep.Rule.Kind == rkCall
-                ? Loc::FormatBoth("Observer.HandlerFailed", "WindowObserver: handler failed - %s", error.what())
+            AStep.Rule.Kind == rkCall ? Loc::FormatBoth("Observer.HandlerFailed", "WindowObserver: handler failed - %s",
+                                                        Loc::ErrorText(error))
             : AStep.Rule.Kind == rkHeld
-                ? Loc::FormatBoth("Observer.HeldFailed", "WindowObserver: held rule failed - %s", error.what())
+                ? Loc::FormatBoth("Observer.HeldFailed", "WindowObserver: held rule failed - %s", Loc::ErrorText(error))
                 : Loc::FormatBoth("Observer.StandingFailed", "WindowObserver: standing rule failed - %s",
-                                  error.what()));
+                                  Loc::ErrorText(error)));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "sbom/plugin/dialogs/form.ProjectOptions.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/ide/Kelm.OTAHelper.h"
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
@@ -131,7 +132,7 @@ std::optional<std::string> SaveProject(IOTAProject& AProject)
             return std::nullopt;
         return std::string();
     } catch (const std::exception& error) {
-        return std::string(error.what());
+        return Loc::ErrorText(error).Shown;
     }
 }
 

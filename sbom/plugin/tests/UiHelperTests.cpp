@@ -1,4 +1,5 @@
 // The shared helpers and frames of the SBOM plug-in's windows, in this program without a workbench.
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
@@ -17,6 +18,7 @@
 #include "sbom/plugin/ui/Tools.global.Explorer.h"
 #include "sbom/plugin/ui/Tools.global.UI.h"
 #include "tests/support/SessionBus.h"
+#include "tests/support/TestSupport.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -179,9 +181,18 @@ TEST(SbomUiHelpers, DeletingFilesGoesOnPastAFailureAndReportsIt)
     const TScopedWriteHook locked([&](TWriteStep AStep, const std::string& APath) {
         return AStep == TWriteStep::wsDelete && APath == kept ? EBUSY : 0;
     });
+    std::vector<std::string> log;
+    LOG.SetSink([&](TLogLevel, std::string_view AText) { log.emplace_back(AText); });
+    Loc::SetGerman(RunInGerman());
     const auto report = DeleteFiles({kept, other}, "External Modules");
-    EXPECT_THAT(report, ::testing::StartsWith("\r\n" + kept + ": "));
-    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1);
+    Loc::SetGerman(false);
+    LOG.SetSink(nullptr);
+    // The report goes into a message box; the log is what agents read.
+    EXPECT_EQ(report, "\r\n" + kept + ": " +
+                          (RunInGerman() ? "\"" + kept + "\" lässt sich nicht löschen. Gerät oder Ressource belegt"
+                                         : "Cannot delete \"" + kept + "\". Device or resource busy"));
+    EXPECT_THAT(log, ElementsAre("[External Modules] " + kept + " NOT deleted: Cannot delete \"" + kept +
+                                 "\". Device or resource busy"));
     EXPECT_TRUE(FileExists(kept));
     EXPECT_FALSE(FileExists(other));
 }

@@ -47,7 +47,7 @@ std::string DeleteFiles(const TStringArray& AFiles, const std::string& AContext)
             LOG.Log(
                 Loc::FormatBoth("Log.NotDeleted", "[%s] %s NOT deleted: %s", AContext, file, EngineText(error.what())),
                 llError);
-            failures += "\r\n" + file + ": " + error.what();
+            failures += "\r\n" + file + ": " + EngineText(error.what()).Shown;
         }
     }
     return failures;

@@ -138,7 +138,7 @@ bool SaveConfigReportOnce()
         ShowMessageBox(Loc::Format("Config.SaveFailed",
                                    "The SBOM settings could not be saved: %s\r\n\r\nThey apply only until the IDE is "
                                    "closed.",
-                                   error),
+                                   EngineText(error).Shown),
                        mtError);
     return false;
 }

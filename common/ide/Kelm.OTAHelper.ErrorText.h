@@ -1,0 +1,23 @@
+// How a window shows the message of an error: in the windows' language, while the log's English and the answer to
+// an agent keep the message as it was thrown. Any thread.
+#pragma once
+
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+
+#include <exception>
+#include <string_view>
+
+namespace Kelm::Loc {
+
+/// The message in the windows' language beside the English: the German form that an error of the platform carries,
+/// else the message read as the next overload reads it.
+TBilingual ErrorText(const std::exception& AError);
+
+/// An error's message that came as text, such as from another module, with the platform's texts in it read in the
+/// windows' language.
+TBilingual ErrorText(std::string_view AEnglish);
+
+/// What a Windows error number means, in the windows' language beside the English.
+TBilingual SysErrorText(int AErrorCode);
+
+} // namespace Kelm::Loc
