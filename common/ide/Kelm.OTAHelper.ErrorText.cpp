@@ -14,7 +14,7 @@ TBilingual ErrorText(const std::exception& AError)
 
 TBilingual ErrorText(std::string_view AEnglish)
 {
-    return {TextOf({}, AEnglish), std::string(AEnglish)};
+    return ReadBack({}, AEnglish);
 }
 
 TBilingual SysErrorText(int AErrorCode)

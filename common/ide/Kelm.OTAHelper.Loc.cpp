@@ -58,6 +58,11 @@ std::string TextOf(std::span<const TWording> AWordings, std::string_view AText)
     return German ? GermanOsText(AText) : std::string(AText);
 }
 
+TBilingual ReadBack(std::span<const TWording> AWordings, std::string_view AEnglish)
+{
+    return {TextOf(AWordings, AEnglish), std::string(AEnglish)};
+}
+
 std::string Text(std::string_view AKey, std::string_view ADefault)
 {
     return TextIn(German, AKey, ADefault);

@@ -5,6 +5,10 @@
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Format.h"
 
+#include <algorithm>
+#include <array>
+#include <type_traits>
+
 namespace Kelm::Loc {
 
 void SetGerman(bool AValue);
@@ -126,10 +130,31 @@ struct TWording
     std::string_view English;
 };
 
+namespace Detail {
+
+template <typename T>
+constexpr std::size_t WordingCount = std::extent_v<T>;
+template <std::size_t N>
+constexpr std::size_t WordingCount<std::array<TWording, N>> = N;
+
+} // namespace Detail
+
+/// Tables of wordings one after the other, as one table, where a module's table takes in another's.
+template <typename... TTables>
+constexpr auto Joined(const TTables&... ATables)
+{
+    std::array<TWording, (Detail::WordingCount<TTables> + ...)> all{};
+    auto next = all.begin();
+    ((next = std::ranges::copy(ATables, next).out), ...);
+    return all;
+}
+
 /// AText in the windows' language when it follows one of the wordings (see ReadFormatted) or is a text of the
 /// platform's errors, else as it is. The first wording that fits is taken, and the values it reads are looked up the
 /// same way.
 std::string TextOf(std::span<const TWording> AWordings, std::string_view AText);
+/// An English text, such as another module's message, read back as TextOf reads it, beside the English as it came.
+TBilingual ReadBack(std::span<const TWording> AWordings, std::string_view AEnglish);
 
 /// A text about ACount things, which both languages write in the singular for exactly one: then the key
 /// "<AKey>.One" and AOne, else AKey and AOther. ACount is usually among the arguments too.

@@ -15,7 +15,7 @@ std::int32_t ClampLogLevel(std::int32_t ALevel)
 
 Loc::TBilingual EngineText(std::string_view AEnglish)
 {
-    return {Loc::TextOf(LogLines::All, AEnglish), std::string(AEnglish)};
+    return Loc::ReadBack(LogLines::All, AEnglish);
 }
 
 std::string FindingText(std::string_view AEnglish)

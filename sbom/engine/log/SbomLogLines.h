@@ -3,9 +3,8 @@
 // the windows' language by reading their values back out of them.
 #pragma once
 
-#include "common/ide/Kelm.OTAHelper.JsonReasons.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
-#include "common/ide/Kelm.OTAHelper.RegexReasons.h"
+#include "common/ide/Kelm.OTAHelper.RuntimeReasons.h"
 
 namespace Kelm::Sbom::LogLines {
 
@@ -811,7 +810,7 @@ inline constexpr Loc::TWording FieldDocumentation{"Engine.FieldDocumentation", "
 
 /// The more literal text a wording has, the earlier it comes, so that "PathResolver: %s" does not take a line that a
 /// more particular wording made.
-inline constexpr Loc::TWording All[] = {
+inline constexpr Loc::TWording Own[] = {
     PathResolverEnvOptionsFromRegistry,
     UnitSFromTheMAP,
     DLLIsInTheOutput,
@@ -1243,40 +1242,15 @@ inline constexpr Loc::TWording All[] = {
     FieldLicense,
     FieldWebsite,
     FieldDocumentation,
-    // The JSON parser's messages, which a reason may quote.
-    JsonWordings::AtPlace,
-    JsonWordings::TextAfterValue,
-    JsonWordings::TooDeep,
-    JsonWordings::MemberName,
-    JsonWordings::Colon,
-    JsonWordings::ObjectEnd,
-    JsonWordings::ArrayEnd,
-    JsonWordings::Value,
-    JsonWordings::Digit,
-    JsonWordings::HexDigit,
-    JsonWordings::UnterminatedString,
-    JsonWordings::InvalidUtf8,
-    JsonWordings::InvalidEscape,
-    // A regular expression's compile error, which a reason may quote.
-    RegexWordings::AtOffset,
-    RegexWordings::BackslashAtEnd,
-    RegexWordings::UnknownEscape,
-    RegexWordings::QuantifierOutOfOrder,
-    RegexWordings::QuantifierTooBig,
-    RegexWordings::MissingBracket,
-    RegexWordings::RangeOutOfOrder,
-    RegexWordings::NothingToRepeat,
-    RegexWordings::UnknownGroupKind,
-    RegexWordings::MissingParenthesis,
-    RegexWordings::UnknownReference,
-    RegexWordings::UnmatchedParenthesis,
-    RegexWordings::LookbehindNotFixed,
-    RegexWordings::UnknownPosixClass,
-    RegexWordings::InvalidRange,
+};
+/// The wordings with the least literal text, after all others.
+inline constexpr Loc::TWording Generic[] = {
     ImportProblem,
     SourceProblem,
     ListItems,
     ListItemsSemicolon,
 };
+/// The runtime's messages, which a reason may quote, come before the wordings that take any line.
+inline constexpr auto All = Loc::Joined(Own, RuntimeWordings::All, Generic);
 
 } // namespace Kelm::Sbom::LogLines

@@ -1,5 +1,6 @@
-// A regular expression's compile errors in the windows' language, while `TRegex` writes English.
-#include "common/ide/Kelm.OTAHelper.RegexReasons.h"
+// The runtime's JSON and regular expression messages in the windows' language, while the runtime itself writes English.
+#include "common/ide/Kelm.OTAHelper.RuntimeReasons.h"
+#include "platform/runtime/Json.h"
 #include "platform/runtime/Regex.h"
 #include "platform/runtime/ScopeGuard.h"
 
@@ -8,20 +9,45 @@
 namespace Kelm {
 namespace {
 
-std::string CompileError(const std::string& APattern)
+/// The message of what AAction throws.
+template <typename TAction>
+std::string MessageOf(const TAction& AAction)
 {
     try {
-        TRegex regex(APattern);
-    } catch (const ERegularExpressionError& error) {
+        AAction();
+    } catch (const Exception& error) {
         return error.what();
     }
-    ADD_FAILURE() << APattern << " compiled";
+    ADD_FAILURE() << "Nothing was thrown";
     return {};
+}
+
+TEST(RuntimeReasons, AParsersMessageShowsInGermanWhileTheParserWritesEnglish)
+{
+    const struct
+    {
+        std::string_view Text, English, German;
+    } cases[] = {
+        {R"({"a":)", "Expected a value (line 1, column 6)", "Wert erwartet (Zeile 1, Spalte 6)"},
+        {"{\"a\" 1}", "Expected ':' (line 1, column 6)", "':' erwartet (Zeile 1, Spalte 6)"},
+        {"[1 2]", "Expected ',' or ']' (line 1, column 4)", "',' oder ']' erwartet (Zeile 1, Spalte 4)"},
+        {"{}\n x", "Unexpected text after the value (line 2, column 2)",
+         "Unerwarteter Text nach dem Wert (Zeile 2, Spalte 2)"},
+        {R"("\q")", "Invalid escape (line 1, column 3)", "Ungültige Escape-Sequenz (Zeile 1, Spalte 3)"},
+    };
+    Loc::SetGerman(true);
+    const TScopeGuard english([] { Loc::SetGerman(false); });
+    for (const auto& [text, inEnglish, inGerman] : cases) {
+        const auto message = MessageOf([&] { TJson::Parse(text); });
+        EXPECT_EQ(message, inEnglish) << text;
+        EXPECT_EQ(RuntimeErrorText(message), (Loc::TBilingual{std::string(inGerman), message})) << text;
+    }
+    EXPECT_EQ(RuntimeErrorText("Not from the parser").Shown, "Not from the parser");
 }
 
 /// Each reason is the library's own wording of the mistake, so that a newer library that words one otherwise fails
 /// here rather than leaving English in a German window.
-TEST(RegexReasons, TheLibrarysReasonShowsInGermanWhileTheMessageStaysEnglish)
+TEST(RuntimeReasons, TheLibrarysReasonShowsInGermanWhileTheMessageStaysEnglish)
 {
     const struct
     {
@@ -47,16 +73,16 @@ TEST(RegexReasons, TheLibrarysReasonShowsInGermanWhileTheMessageStaysEnglish)
     Loc::SetGerman(true);
     const TScopeGuard english([] { Loc::SetGerman(false); });
     for (const auto& [pattern, inEnglish, inGerman] : cases) {
-        const auto message = CompileError(pattern);
+        const auto message = MessageOf([&] { TRegex regex(pattern); });
         EXPECT_EQ(message, inEnglish) << pattern;
-        EXPECT_EQ(RegexErrorText(message), (Loc::TBilingual{inGerman, message})) << pattern;
+        EXPECT_EQ(RuntimeErrorText(message), (Loc::TBilingual{inGerman, message})) << pattern;
     }
-    EXPECT_EQ(RegexErrorText("Not from the library").Shown, "Not from the library");
+    EXPECT_EQ(RuntimeErrorText("Not from the library").Shown, "Not from the library");
 }
 
-TEST(RegexReasons, EveryReasonHasItsGermanText)
+TEST(RuntimeReasons, EveryReasonHasItsGermanText)
 {
-    for (const auto& wording : RegexWordings::All)
+    for (const auto& wording : RuntimeWordings::All)
         EXPECT_FALSE(Loc::TextIn(true, wording.Key, "").empty()) << wording.Key;
 }
 
