@@ -5,10 +5,13 @@
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/Text.h"
+#include "platform/ui/Canvas.h"
 #include "sbom/engine/document/KelmLib.Tools.Json.h"
 #include "sbom/engine/environment/SbomConfig.h"
 #include "sbom/engine/project/SecurityContact.h"
 #include "sbom/plugin/ui/Tools.global.UI.h"
+
+#include <algorithm>
 
 namespace Kelm::Sbom {
 namespace {
@@ -28,8 +31,6 @@ TfrmSBOMExternalRefsFrame::TfrmSBOMExternalRefsFrame(TComponent* AOwner) : TBase
     grdRefs.SetColCount(2);
     grdRefs.SetFixedRows(1);
     grdRefs.SetRowCount(2);
-    grdRefs.SetColWidth(0, 120);
-    grdRefs.SetColWidth(1, 360);
     grdRefs.SetCell(0, 0, Loc::Text("ExternalRefs.ColumnType", "Type"));
     grdRefs.SetCell(1, 0, "URL");
     grdRefs.SetHint(RefsHint);
@@ -63,7 +64,23 @@ void TfrmSBOMExternalRefsFrame::FillTypes()
     if (const auto* types = JsonGetArray(GetConfig().CfgJson(), "extRefTypes"))
         for (const auto& type : types->Items())
             if (!IsSecurityRefType(type.Text()))
-                cmbRefType.Items().Add(type.Text());
+                cmbRefType.Items().Add(CaptionOfWord(ExternalReferenceTypeWords(), type.Text()));
+    FitTypeColumn();
+}
+
+void TfrmSBOMExternalRefsFrame::FitTypeColumn()
+{
+    // A caption may be longer than the type it names; the column shows the longest of the drop-down whole, beside its
+    // arrow, and takes what it needs more from the URL's column, which gets the grid's spare width anyway.
+    constexpr int TypeWidth = 120, UrlWidth = 360, MinUrlWidth = 200, ArrowAndMargins = 40;
+    TCanvas measure;
+    measure.Font = grdRefs.Font();
+    int widest = measure.TextWidth(grdRefs.Cell(0, 0));
+    for (int i = 0; i < cmbRefType.Items().Count(); ++i)
+        widest = std::max(widest, measure.TextWidth(cmbRefType.Items()[i]));
+    const int typeWidth = std::max(TypeWidth, widest + ArrowAndMargins);
+    grdRefs.SetColWidth(0, typeWidth);
+    grdRefs.SetColWidth(1, std::max(MinUrlWidth, UrlWidth + TypeWidth - typeWidth));
 }
 
 std::vector<TSBOMExternalRef> TfrmSBOMExternalRefsFrame::GetRefs() const
@@ -73,7 +90,7 @@ std::vector<TSBOMExternalRef> TfrmSBOMExternalRefsFrame::GetRefs() const
         auto url = Trim(grdRefs.Cell(1, row));
         if (url.empty())
             continue;
-        auto type = Trim(grdRefs.Cell(0, row));
+        auto type = FTypes.Stored(grdRefs.Cell(0, row));
         refs.push_back({type.empty() ? "other" : std::move(type), std::move(url)});
     }
     return refs;
@@ -87,8 +104,9 @@ void TfrmSBOMExternalRefsFrame::SetRefs(const std::vector<TSBOMExternalRef>& ARe
     grdRefs.SetRowCount(1 + std::max<int>(1, static_cast<int>(ARefs.size())));
     grdRefs.SetCell(0, 1, "");
     grdRefs.SetCell(1, 1, "");
+    FTypes.Clear();
     for (size_t i = 0; i < ARefs.size(); ++i) {
-        grdRefs.SetCell(0, static_cast<int>(i) + 1, ARefs[i].RefType);
+        grdRefs.SetCell(0, static_cast<int>(i) + 1, FTypes.Shown(ARefs[i].RefType));
         grdRefs.SetCell(1, static_cast<int>(i) + 1, ARefs[i].URL);
     }
 }

@@ -1,5 +1,7 @@
 // Edits a list of external references, type and URL, with a drop-down of the configured types on the type cell. The
-// security-contact types are left out of the drop-down: their own fields edit them. Main thread only.
+// security-contact types are left out of the drop-down: their own fields edit them. A type of CycloneDX shows by its
+// caption in the windows' language, and a caption typed or chosen is stored as the type; any other type shows and
+// stays as written. Main thread only.
 #pragma once
 
 #include "common/ide/Kelm.OTAHelper.BaseFrame.h"
@@ -8,6 +10,7 @@
 #include "platform/ui/Labels.h"
 #include "platform/ui/StringGrid.h"
 #include "sbom/engine/document/Tools.global.Records.h"
+#include "sbom/plugin/ui/Tools.global.StoredWords.h"
 
 #include <functional>
 
@@ -36,8 +39,10 @@ private:
     void SelectCell(int ACol, int ARow);
     void TypeChanged();
     void Changed() const;
+    void FitTypeColumn();
 
     bool FLoading = false;
+    TWordCaptions FTypes{ExternalReferenceTypeWords()};
 };
 
 } // namespace Kelm::Sbom

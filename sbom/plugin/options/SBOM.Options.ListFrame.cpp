@@ -59,14 +59,14 @@ void TfrmSbomListFrame::LoadSettings()
     grdItems.SetRowCount(std::max(count, 1));
     grdItems.SetCell(0, 0, "");
     for (int row = 0; row < count; ++row)
-        grdItems.SetCell(0, row, list[static_cast<size_t>(row)].Text());
+        grdItems.SetCell(0, row, ShownItem(list[static_cast<size_t>(row)].Text()));
 }
 
 void TfrmSbomListFrame::SaveSettings()
 {
     auto list = TJson::Array();
     for (int row = 0; row < grdItems.RowCount(); ++row)
-        if (auto text = Trim(grdItems.Cell(0, row)); !text.empty())
+        if (auto text = StoredItem(grdItems.Cell(0, row)); !text.empty())
             list.Append(TJson(std::move(text)));
     GetConfig().CfgJson().Replace(ConfigKey(), std::move(list));
     SaveConfigReportOnce();
@@ -76,12 +76,13 @@ bool TfrmSbomListFrame::ValidateContents(std::string& AError)
 {
     AError.clear();
     for (int row = 0; row < grdItems.RowCount(); ++row) {
-        const auto text = Trim(grdItems.Cell(0, row));
+        const auto text = StoredItem(grdItems.Cell(0, row));
         if (text.empty())
             continue;
         for (int later = row + 1; later < grdItems.RowCount(); ++later)
-            if (SameText(text, Trim(grdItems.Cell(0, later)))) {
-                AError = Loc::Format("Options.Duplicate", "The entry \"%s\" appears more than once.", text);
+            if (SameText(text, StoredItem(grdItems.Cell(0, later)))) {
+                AError = Loc::Format("Options.Duplicate", "The entry \"%s\" appears more than once.",
+                                     Trim(grdItems.Cell(0, row)));
                 return false;
             }
     }
@@ -151,6 +152,12 @@ TfrmSbomExtRefTypesFrame::TfrmSbomExtRefTypesFrame(TComponent* AOwner) : TfrmSbo
     SetName("frmSbomExtRefTypesFrame");
     grdItems.SetHint(ExtRefTypesHint);
     Localize();
+}
+
+void TfrmSbomExtRefTypesFrame::LoadSettings()
+{
+    FTypes.Clear();
+    TfrmSbomListFrame::LoadSettings();
 }
 
 std::string TfrmSbomExtRefTypesFrame::ListCaption() const

@@ -4,10 +4,12 @@
 
 #include "common/ide/Kelm.OTAHelper.BaseFrame.h"
 #include "common/ide/Kelm.OTAHelper.Options.h"
+#include "platform/runtime/Text.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/StringGrid.h"
+#include "sbom/plugin/ui/Tools.global.StoredWords.h"
 
 namespace Kelm::Sbom {
 
@@ -35,6 +37,10 @@ public:
 protected:
     /// Translates the controls and attaches the hint; each descendant calls it at the end of its constructor.
     void Localize();
+    /// How a text of the list shows in its row, and what a row's text stores: as it stands, trimmed, unless the
+    /// list holds words that the windows name by captions.
+    virtual std::string ShownItem(std::string_view AStored) { return std::string(AStored); }
+    virtual std::string StoredItem(std::string_view AShown) const { return Trim(AShown); }
 
 private:
     void btnAddClick();
@@ -58,12 +64,21 @@ public:
     std::string ListCaption() const override;
 };
 
+/// The types of CycloneDX show by their captions, as the SBOM editor's drop-down that the list fills names them.
 class TfrmSbomExtRefTypesFrame : public TfrmSbomListFrame
 {
 public:
     explicit TfrmSbomExtRefTypesFrame(TComponent* AOwner);
+    void LoadSettings() override;
     std::string ConfigKey() const override { return "extRefTypes"; }
     std::string ListCaption() const override;
+
+protected:
+    std::string ShownItem(std::string_view AStored) override { return FTypes.Shown(AStored); }
+    std::string StoredItem(std::string_view AShown) const override { return FTypes.Stored(AShown); }
+
+private:
+    TWordCaptions FTypes{ExternalReferenceTypeWords()};
 };
 
 class TfrmSbomLinuxLibrariesFrame : public TfrmSbomListFrame

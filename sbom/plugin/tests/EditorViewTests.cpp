@@ -17,6 +17,8 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
+#include "platform/ui/StringGrid.h"
+#include "platform/ui/SyntheticInput.h"
 #include "platform/ui/testing/UiTest.h"
 #include "sbom/engine/environment/Tools.global.DataFolder.h"
 #include "sbom/plugin/editor/Editor.SBomFile.h"
@@ -33,6 +35,8 @@
 namespace Kelm::Testing {
 namespace {
 
+using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -422,6 +426,59 @@ TEST_F(SbomEditorView, StoredWordsShowByTheirCaptionsAndStayStoredInTheFile)
     for (const auto& component : saved["components"].Items())
         stored.push_back(component["type"].AsString());
     EXPECT_EQ(stored, (std::vector<std::string>{"library", "application", "firmware", "gadget"}));
+}
+
+TEST_F(SbomEditorView, ReferenceTypesShowByTheirCaptionsAndStayStoredInTheFile)
+{
+    const auto path = FFolder.Write(
+        "References.cdx.json",
+        R"({"bomFormat":"CycloneDX","specVersion":"1.7","version":1,"metadata":{"component":{"type":"application",)"
+        R"("name":"App","externalReferences":[{"type":"security-contact","url":"mailto:sec@example.com"},)"
+        R"({"type":"vcs","url":"https://git.example/app"},{"type":"website","url":"https://app.example"},)"
+        R"({"type":"Chat","url":"https://chat.example","comment":"kept"},)"
+        R"({"type":"gadget","url":"https://gadget.example"}]}}})");
+    const auto caption = [](const std::string& AType) { return ShownText("Sbom.RefType." + AType, AType); };
+    auto& view = Show(path);
+    auto& frame = NamedComponent(view, "ExtRefsFrame");
+    auto& grid = Named<TStringGrid>(frame, "grdRefs");
+    const std::string shown[] = {caption("vcs"), caption("website"), "Chat", "gadget"};
+    ASSERT_EQ(grid.RowCount(), 5);
+    for (int row = 1; row < grid.RowCount(); ++row)
+        EXPECT_EQ(grid.Cell(0, row), shown[row - 1]) << row;
+    auto& types = Named<TComboBox>(frame, "cmbRefType");
+    const auto offered = types.Items().ToVector();
+    EXPECT_THAT(offered, Contains(caption("issue-tracker")));
+    EXPECT_THAT(offered, Not(Contains(caption("security-contact"))));
+    EXPECT_THAT(offered, Not(Contains(caption("rfc-9116"))));
+    Named<TPageControl>(view, "pgcMain").SetActivePage(&Named<TTabSheet>(view, "tabExtRefs"));
+    FIde.Screenshot("sbom-editor-reference-types");
+
+    // One new row takes a type from the list, the next one a caption typed in another letter case.
+    const std::pair<std::string, std::function<void()>> added[] = {
+        {"https://notes.example",
+         [&] {
+             types.Choose(static_cast<int>(std::ranges::find(offered, caption("release-notes")) - offered.begin()));
+         }},
+        {"https://issues.example", [&] { SendText(types, LowerCase(caption("issue-tracker"))); }},
+    };
+    for (const auto& [url, chooseType] : added) {
+        Named<TButton>(frame, "btnAddRef").Click();
+        grid.SetCell(1, grid.Row(), url);
+        grid.SetCol(1);
+        grid.SetCol(0);
+        ASSERT_TRUE(types.Visible());
+        chooseType();
+    }
+    EXPECT_EQ(grid.Cell(0, 5), caption("release-notes"));
+    ASSERT_TRUE(Save(path));
+    const auto saved = TJson::Parse(ReadAllText(path));
+    std::vector<std::string> stored;
+    for (const auto& ref : saved["metadata"]["component"]["externalReferences"].Items())
+        stored.push_back(ref["type"].AsString() + " " + ref["url"].AsString() + ref["comment"].Text());
+    EXPECT_THAT(stored, ElementsAre("security-contact mailto:sec@example.com", "vcs https://git.example/app",
+                                    "website https://app.example", "Chat https://chat.examplekept",
+                                    "gadget https://gadget.example", "release-notes https://notes.example",
+                                    "issue-tracker https://issues.example"));
 }
 
 TEST_F(SbomEditorView, ComponentsAreAddedEditedImportedAndDeleted)

@@ -8,11 +8,13 @@
 #include "sbom/engine/detection/imports/DLLInfo.h"
 #include "sbom/engine/detection/imports/ImportReaders.h"
 #include "sbom/engine/detection/packages/PackageSources.h"
+#include "sbom/engine/document/ExternalReferenceTypes.h"
 #include "sbom/engine/document/Tools.global.Files.h"
 #include "sbom/engine/log/SbomLog.h"
 #include "sbom/engine/settings/SettingsBundle.h"
 #include "sbom/plugin/SBOM.DLLClient.h"
 #include "sbom/plugin/SBOM.EngineLog.h"
+#include "sbom/plugin/ui/Tools.global.StoredWords.h"
 #include "sbom/plugin/windows/DockForm.Project.h"
 #include "tests/support/TestSupport.h"
 
@@ -169,6 +171,20 @@ TEST_F(GermanEngineTexts, AStoredWordShowsItsGermanCaption)
         EXPECT_EQ(shown, german) << stored;
     EXPECT_EQ(DefinitionOf(stDetection).Name, "detection");
     EXPECT_EQ(ImportModeName(simMerge), "merge");
+}
+
+TEST_F(GermanEngineTexts, EveryReferenceTypeHasAGermanCaptionThatReadsBackAsTheType)
+{
+    TStringArray captions;
+    for (const auto& word : ExternalReferenceTypeWords()) {
+        const auto caption = CaptionOfWord(ExternalReferenceTypeWords(), word.Stored);
+        EXPECT_NE(caption, word.Stored);
+        EXPECT_EQ(WordOfCaption(ExternalReferenceTypeWords(), UpperCase(caption)), word.Stored) << caption;
+        captions.push_back(UpperCase(caption));
+    }
+    std::ranges::sort(captions);
+    EXPECT_EQ(std::ranges::adjacent_find(captions), captions.end()) << "two types share a caption";
+    EXPECT_EQ(captions.size(), std::size(ExternalReferenceTypes));
 }
 
 } // namespace

@@ -247,6 +247,47 @@ TEST_F(SbomOptions, APageWithAProblemKeepsTheDialogOpenWithItsReasons)
     EXPECT_EQ(ReadBytes(DataFile("config.json")), before);
 }
 
+/// The list names the types as the SBOM editor's drop-down that it fills does.
+TEST_F(SbomOptions, TheReferenceTypesShowByTheirCaptionsAndAreStoredAsTypes)
+{
+    const auto caption = [](const std::string& AType) { return ShownText("Sbom.RefType." + AType, AType); };
+    const auto rows = [](TStringGrid& AGrid) {
+        std::vector<std::string> texts;
+        for (int row = 0; row < AGrid.RowCount(); ++row)
+            texts.push_back(AGrid.Cell(0, row));
+        return texts;
+    };
+    const TMessageBoxes boxes;
+    {
+        const TModalAnswer duplicate([&](TForm& ADialog) {
+            auto& grid = Named<TStringGrid>(Visit(ADialog, ExtRefTypesPage), "grdItems");
+            EXPECT_EQ(grid.Cell(0, 0), caption("vcs"));
+            EXPECT_EQ(grid.Cell(0, grid.RowCount() - 1), caption("other"));
+            grid.SetRowCount(4);
+            const std::string typed[] = {" " + LowerCase(caption("issue-tracker")), "gadget", caption("website"),
+                                         "website"};
+            for (int row = 0; row < 4; ++row)
+                grid.SetCell(0, row, typed[row]);
+            Named<TButton>(ADialog, "OKButton").Click();
+        });
+        const TModalAnswer mended([&](TForm& ADialog) {
+            Named<TStringGrid>(Visit(ADialog, ExtRefTypesPage), "grdItems").SetCell(0, 3, caption("chat"));
+            Named<TButton>(ADialog, "OKButton").Click();
+        });
+        FIde.Execute("ToolsOptionsCommand");
+    }
+    ASSERT_EQ(boxes.Shown.size(), 1U) << "a caption and its type are one entry";
+    EXPECT_THAT(
+        Join(boxes.Shown[0], "\n"),
+        HasSubstr(ShownFormat("Options.Duplicate", "The entry \"%s\" appears more than once.", caption("website"))));
+    EXPECT_EQ(Config()["extRefTypes"], TJson::Parse(R"(["issue-tracker", "gadget", "website", "chat"])"));
+    Options([&](TForm& ADialog) {
+        auto& grid = Named<TStringGrid>(Visit(ADialog, ExtRefTypesPage), "grdItems");
+        EXPECT_THAT(rows(grid), ElementsAre(caption("issue-tracker"), "gadget", caption("website"), caption("chat")));
+        Named<TButton>(ADialog, "CancelButton").Click();
+    });
+}
+
 /// The entry's error as the page words it, with the expression library's reason in the run's language.
 TEST_F(SbomOptions, ASkipEntryThatIsNoRegularExpressionSaysWhyInTheWindowsLanguage)
 {

@@ -347,12 +347,12 @@ TEST_F(ProjectInfo, RowsShowTheirKindAndAPackageTellsAllItKnowsInItsTooltip)
     const auto type = ShownText("ProjectInfo.TipType", "Type:");
     EXPECT_EQ(tip, MarkdownOfPlainText("Bare\n" + type));
     list.OnInfoTip(list.Item(1), tip);
-    EXPECT_EQ(tip,
-              MarkdownOfPlainText(
-                  "Full\nVersion: 1.0\n" + type + " " + ShownText("ProjectInfo.Kind.misc", "misc") + "\n" +
-                  ShownText("ProjectInfo.TipLicense", "License:") + " MIT\nPURL: pkg:generic/Full@2.0\n\n" +
-                  ShownText("ProjectInfo.TipExternalReferences", "External References:") +
-                  "\n  website: https://full.example\n\n" + ShownText("ProjectInfo.TipPath", "Path:") + " /lib/full"));
+    EXPECT_EQ(tip, MarkdownOfPlainText(
+                       "Full\nVersion: 1.0\n" + type + " " + ShownText("ProjectInfo.Kind.misc", "misc") + "\n" +
+                       ShownText("ProjectInfo.TipLicense", "License:") + " MIT\nPURL: pkg:generic/Full@2.0\n\n" +
+                       ShownText("ProjectInfo.TipExternalReferences", "External References:") + "\n  " +
+                       ShownText("Sbom.RefType.website", "website") + ": https://full.example\n\n" +
+                       ShownText("ProjectInfo.TipPath", "Path:") + " /lib/full"));
 
     auto& pages = Part<TPageControl>("pgcMain");
     pages.Choose(1);
@@ -429,7 +429,8 @@ TEST_F(ProjectInfo, MenusActOnTheClickedRowOfASortedListAndNeverReplaceAnSbom)
     auto& refs = Part<TMenuItem>("miExtRefs");
     ASSERT_EQ(refs.Count(), 4);
     EXPECT_EQ(refs.Item(0).Hint(), "https://zeta.example");
-    EXPECT_EQ(StripHotkey(refs.Item(2).Caption()), "support: https://zeta.example/?a=1&b=2");
+    EXPECT_EQ(StripHotkey(refs.Item(2).Caption()),
+              ShownText("Sbom.RefType.support", "support") + ": https://zeta.example/?a=1&b=2");
     const TRecordingOpener opener;
     for (int index = 0; index < refs.Count(); ++index)
         refs.Item(index).Click();

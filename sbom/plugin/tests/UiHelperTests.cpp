@@ -18,6 +18,7 @@
 #include "sbom/plugin/ui/Tools.global.Explorer.h"
 #include "sbom/plugin/ui/Tools.global.UI.h"
 #include "tests/support/SessionBus.h"
+#include "tests/support/ShownText.h"
 #include "tests/support/TestSupport.h"
 
 #include <fmt/format.h>
@@ -29,11 +30,18 @@ namespace Kelm::Testing {
 namespace {
 
 using namespace Kelm::Sbom;
+using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::Not;
 using ::testing::UnorderedElementsAre;
 
+/// The frames run in this program, whose own copy of the plug-in's code speaks the run's language as the IDE's does.
 class SbomUi : public TUiTest
-{};
+{
+protected:
+    SbomUi() { Loc::SetGerman(RunInGerman()); }
+    ~SbomUi() override { Loc::SetGerman(false); }
+};
 
 TEST_F(SbomUi, TheSortHelperSortsThroughItsMapAndStartsOverWithNewData)
 {
@@ -276,9 +284,10 @@ TEST_F(SbomUi, TheReferenceFrameGivesBlankTypesOtherAndOffersNoSecurityType)
     EXPECT_EQ(changes, 0);
     EXPECT_THAT(frame.GetRefs(), ElementsAre(TSBOMExternalRef{"vcs", "https://git.example/a"},
                                              TSBOMExternalRef{"other", "https://b.example"}));
-    for (int i = 0; i < frame.cmbRefType.Items().Count(); ++i)
-        EXPECT_FALSE(IsSecurityRefType(frame.cmbRefType.Items()[i])) << frame.cmbRefType.Items()[i];
-    EXPECT_GT(frame.cmbRefType.Items().Count(), 10);
+    const auto offered = frame.cmbRefType.Items().ToVector();
+    for (const std::string type : {"security-contact", "rfc-9116"})
+        EXPECT_THAT(offered, Not(Contains(ShownText("Sbom.RefType." + type, type)))) << type;
+    EXPECT_GT(offered.size(), 10U);
 
     frame.grdRefs.SetCol(0);
     frame.grdRefs.SetRow(2);
@@ -288,6 +297,19 @@ TEST_F(SbomUi, TheReferenceFrameGivesBlankTypesOtherAndOffersNoSecurityType)
     EXPECT_FALSE(frame.cmbRefType.Visible());
     EXPECT_EQ(frame.grdRefs.Cell(0, 2), "");
     EXPECT_EQ(changes, 0);
+}
+
+TEST_F(SbomUi, TheReferenceFrameGivesBackEveryTypeAsItWasStored)
+{
+    // "Chat" reads like the caption of "chat", "VCS" is "vcs" in another case: neither is a type of CycloneDX.
+    const std::vector<TSBOMExternalRef> refs = {{"vcs", "https://a"}, {"website", "https://b"}, {"Chat", "https://c"},
+                                                {"VCS", "https://d"}, {"gadget", "https://e"},  {"other", "https://f"},
+                                                {"bom", "https://g"}};
+    TfrmSBOMExternalRefsFrame frame(nullptr);
+    frame.SetRefs(refs);
+    EXPECT_EQ(frame.grdRefs.Cell(0, 1), ShownText("Sbom.RefType.vcs", "vcs"));
+    EXPECT_EQ(frame.grdRefs.Cell(0, 3), "Chat");
+    EXPECT_EQ(frame.GetRefs(), refs);
 }
 
 } // namespace

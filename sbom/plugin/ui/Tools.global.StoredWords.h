@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Kelm {
 class TComboBox;
@@ -54,11 +55,38 @@ inline constexpr TStoredWord BsiArchiveValues[] = {{"archive", "Sbom.Bsi.Archive
 inline constexpr TStoredWord BsiStructuredValues[] = {{"structured", "Sbom.Bsi.Structured"},
                                                       {"unstructured", "Sbom.Bsi.Unstructured"}};
 
-/// The caption of a stored word, which the table knows in any case; any other text as it is.
+/// CycloneDX 1.7's external reference types, in the order in which they are offered, each captioned by the key
+/// "Sbom.RefType." and its name.
+std::span<const TStoredWord> ExternalReferenceTypeWords();
+
+// The formats spell their words in a letter case of their own, so a stored word matches only as spelt: a value in
+// another case is none of the table's, and shows and stays as the file wrote it.
+
+/// The caption of a stored word of the table; any other text as it is.
 std::string CaptionOfWord(std::span<const TStoredWord> AWords, std::string_view AStored);
-/// The stored word of a caption in either language, or of the word itself, in any case; any other text as it is,
+/// The stored word of a caption in either language, in any case, or of the word itself; any other text as it is,
 /// so that a value that the table does not know is kept as typed.
 std::string WordOfCaption(std::span<const TStoredWord> AWords, std::string_view AShown);
+/// Shows the stored words of a list by their captions and reads the shown texts back, for a list whose other texts
+/// are kept as well. A stored text that is none of the table's words but reads back as one, "Chat" beside "chat",
+/// is given back as it was written, so that a list that is shown and saved again keeps it.
+class TWordCaptions
+{
+public:
+    explicit TWordCaptions(std::span<const TStoredWord> AWords) : FWords(AWords) {}
+
+    /// Forgets the texts that the last list held.
+    void Clear() { FAsWritten.clear(); }
+    /// The caption of a text of the list that is being shown.
+    std::string Shown(std::string_view AStored);
+    /// What to store for a shown text, trimmed.
+    std::string Stored(std::string_view AShown) const;
+
+private:
+    std::span<const TStoredWord> FWords;
+    std::vector<std::string> FAsWritten;
+};
+
 /// Adds the captions of AStored to the combo's items, in that order.
 void AddCaptions(TComboBox& ACombo, std::span<const TStoredWord> AWords, std::span<const std::string_view> AStored);
 /// Adds the captions of every word of the table, in its order.

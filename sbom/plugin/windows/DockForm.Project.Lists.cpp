@@ -93,7 +93,7 @@ void AddLine(TStringArray& ALines, const std::string& ALabel, const std::string&
 
 std::string RefCaption(const TJson& ARef)
 {
-    return JsonGetStr(ARef, "type") + ": " + JsonGetStr(ARef, "url");
+    return CaptionOfWord(ExternalReferenceTypeWords(), JsonGetStr(ARef, "type")) + ": " + JsonGetStr(ARef, "url");
 }
 
 /// The first in listing order; nothing when the folder holds none.
