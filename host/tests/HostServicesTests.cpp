@@ -4,6 +4,7 @@
 #include "host/tests/support/TestHost.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "tests/support/ShownText.h"
 
 #include <gmock/gmock.h>
 
@@ -14,6 +15,8 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using Testing::ShownFormat;
+using Testing::ShownLevel;
 using Testing::TTestHost;
 
 struct ISavedEvent : virtual IKelmEvent
@@ -95,8 +98,11 @@ TEST(EventBus, LogsFailingAndRejectedHandlersAndGoesOn)
 
     GetEventBus()->Publish(MakeRef<TSaved>());
     EXPECT_EQ(next.Heard, "saved ");
-    EXPECT_THAT(host.Log(), ElementsAre("[EventBus] [Warning] handler Orphan rejected: it has no subscriber object",
-                                        "[EventBus] [Error] TListener.Saved: EConvertError: bad number"));
+    EXPECT_THAT(host.Log(),
+                ElementsAre("[EventBus] " + ShownLevel("Warning") + " " +
+                                ShownFormat("EventBus.NoSubscriber", "handler %s rejected: it has no subscriber object",
+                                            "Orphan"),
+                            "[EventBus] " + ShownLevel("Error") + " TListener.Saved: EConvertError: bad number"));
 }
 
 TEST(EventBus, AHandlerRemovedDuringADeliveryIsNotCalled)
@@ -137,7 +143,8 @@ TEST(HostLog, LinesCarryTimeSourceAndLevel)
     PluginLogWarning(Loc::Untranslated("c"));
     PluginLogError(Loc::Untranslated("d"));
     EXPECT_THAT(host.Log(),
-                ElementsAre("[PLUGIN] [Debug] a", "[Drav] [Info] b", "[Drav] [Warning] c", "[Drav] [Error] d"));
+                ElementsAre("[PLUGIN] " + ShownLevel("Debug") + " a", "[Drav] " + ShownLevel("Info") + " b",
+                            "[Drav] " + ShownLevel("Warning") + " c", "[Drav] " + ShownLevel("Error") + " d"));
 }
 
 TEST(HostLog, AFloodFromAWorkerArrivesAsOneBoundedBatch)
