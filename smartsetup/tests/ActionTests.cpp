@@ -4,6 +4,7 @@
 #include "platform/runtime/ScopeGuard.h"
 #include "smartsetup/engine/Kelm.SmartSetup.Actions.h"
 #include "smartsetup/tests/support/TmsStandInFolder.h"
+#include "tests/support/ShownText.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using enum TSmartSetupAction;
+using Kelm::Testing::ShownFormat;
+using Kelm::Testing::ShownFormatCount;
+using Kelm::Testing::ShownLevel;
+using Kelm::Testing::ShownText;
 using Kelm::Testing::SleepUntil;
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -100,7 +105,7 @@ protected:
     {
         std::vector<std::string> warnings;
         for (const auto& line : FHost.Log())
-            if (line.find("[Warning]") != std::string::npos)
+            if (line.find(ShownLevel("Warning")) != std::string::npos)
                 warnings.push_back(line);
         return warnings;
     }
@@ -115,14 +120,16 @@ TEST_F(ActionRunTest, RefusesWhatItCannotRun)
     EXPECT_FALSE(FActions->Start(saPin, FFolder.Path(), {""}, false));
     EXPECT_FALSE(FActions->Start(saRestore, FFolder.Path(), {}, false));
     EXPECT_FALSE(FActions->Start(saSnapshot, FFolder.Path(), {"a", "b"}, false));
-    EXPECT_THAT(Warnings(),
-                ElementsAre("[SmartSetup] [Warning] No product selected.", "[SmartSetup] [Warning] No file name given.",
-                            "[SmartSetup] [Warning] Nothing to run for this action."));
+    const auto warning = "[SmartSetup] " + ShownLevel("Warning") + " ";
+    EXPECT_THAT(Warnings(), ElementsAre(warning + ShownText("Action.NoProduct", "No product selected."),
+                                        warning + ShownText("Action.NoFileName", "No file name given."),
+                                        warning + ShownText("Action.NothingToRun", "Nothing to run for this action.")));
 
     FFolder.AddFault(TJson::Object({{"command", "update"}, {"hang", true}}));
     ASSERT_TRUE(FActions->Start(saUpdate, FFolder.Path(), {"a.one"}, false));
     EXPECT_FALSE(FActions->Start(saDoctor, FFolder.Path(), {}, false));
-    EXPECT_THAT(Warnings(), Contains("[SmartSetup] [Warning] A run is already in progress: tms update a.one"));
+    EXPECT_THAT(Warnings(),
+                Contains(warning + ShownFormat("Action.Busy", "A run is already in progress: %s", "tms update a.one")));
     EXPECT_TRUE(FFolder.Runs().size() <= 1);
 }
 
@@ -147,13 +154,16 @@ TEST_F(ActionRunTest, StopsAtTheFirstFailedStep)
     ASSERT_TRUE(FActions->Start(saUpdateAll, FFolder.Path(), {}, false));
     WaitForEnd();
     EXPECT_THAT(FActions->TakePending(),
-                ElementsAre("> tms self-update", "no network", "tms self-update failed (exit code 4)."));
+                ElementsAre("> tms self-update", "no network",
+                            ShownFormat("Action.StepFailed", "%s failed (exit code %d).", "tms self-update", 4)));
     EXPECT_EQ(FActions->Outcome(), TSmartSetupRunOutcome::roFailed);
     EXPECT_EQ(FFolder.RunLines(), std::vector<std::string>{"self-update"});
     EXPECT_TRUE(FActions->TakeFinished());
     EXPECT_FALSE(FActions->TakeFinished());
-    EXPECT_THAT(FHost.Log(), Contains("[SmartSetup] [Info] The IDE should be restarted so it picks up the changed "
-                                      "packages - until then it keeps working with the ones loaded at startup."));
+    EXPECT_THAT(FHost.Log(), Contains("[SmartSetup] " + ShownLevel("Info") + " " +
+                                      ShownText("Common.RestartIde",
+                                                "The IDE should be restarted so it picks up the changed packages - "
+                                                "until then it keeps working with the ones loaded at startup.")));
 }
 
 TEST_F(ActionRunTest, ReportsWhatTmsSaysWhenItPrintedNoLine)
@@ -179,7 +189,7 @@ TEST_F(ActionRunTest, CancelEndsTheRunningStep)
     EXPECT_EQ(FActions->Outcome(), TSmartSetupRunOutcome::roCancelled);
     const auto pending = FActions->TakePending();
     ASSERT_FALSE(pending.empty());
-    EXPECT_EQ(pending.back(), "tms update was cancelled.");
+    EXPECT_EQ(pending.back(), ShownFormat("Action.StepCancelled", "%s was cancelled.", "tms update"));
     EXPECT_EQ(FFolder.RunLines(), (std::vector<std::string>{"self-update", "update"}));
     EXPECT_EQ(FActions->CurrentStep(), "");
 }
@@ -187,10 +197,11 @@ TEST_F(ActionRunTest, CancelEndsTheRunningStep)
 TEST_F(ActionRunTest, KeepsTheLatestLinesForTheWindowAndMarksWhereOthersWereLeftOut)
 {
     // The step's own line and the lines of output, of which the last 500 are kept.
-    const std::pair<int, const char*> runs[] = {
-        {600, "(101 lines of output left out here - they came faster than they could be shown.)"},
-        {500, "(1 line of output left out here - it came faster than it could be shown.)"}};
-    for (const auto& [lines, mark] : runs) {
+    for (const auto& [lines, leftOut] : {std::pair{600, 101}, {500, 1}}) {
+        const auto mark = ShownFormatCount(
+            "Action.LinesLeftOut", leftOut,
+            "(%d line of output left out here - it came faster than it could be shown.)",
+            "(%d lines of output left out here - they came faster than they could be shown.)", leftOut);
         FFolder.AddFault(TJson::Object({{"command", "doctor"}, {"print", "big"}, {"bytes", 80 * lines}, {"times", 1}}));
         ASSERT_TRUE(FActions->Start(saDoctor, FFolder.Path(), {}, false));
         WaitForEnd();

@@ -8,6 +8,7 @@
 #include "smartsetup/plugin/Kelm.SmartSetup.Requests.h"
 #include "smartsetup/tests/support/TmsStandInFolder.h"
 #include "smartsetup/window/Kelm.SmartSetup.UIRequest.h"
+#include "tests/support/ShownText.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,6 +17,9 @@ namespace Kelm::SmartSetup {
 namespace {
 
 using namespace std::chrono_literals;
+using Kelm::Testing::ShownFormat;
+using Kelm::Testing::ShownLevel;
+using Kelm::Testing::ShownText;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
@@ -131,7 +135,8 @@ TEST_F(RequestHandlerTest, NeverShowsTheAccountCode)
 
     FFolder.AddFault(TJson::Object({{"command", "credentials"}, {"output", " \n"}}));
     EXPECT_EQ(Answer(TJson::Object({{"cmd", "credentials-get"}, {"server", "tms"}})),
-              R"({"ok":false,"message":"tms gave an empty answer"})");
+              TJson::Object({{"ok", false}, {"message", ShownText("Request.EmptyAnswer", "tms gave an empty answer")}})
+                  .ToString());
 
     // The window sends the user to the log, which must then say why tms did not run.
     DeleteFile(FFolder.ProgramPath());
@@ -151,7 +156,9 @@ TEST_F(RequestHandlerTest, RefusesWhatItCannotServe)
     ASSERT_TRUE(FActions->Start(TSmartSetupAction::saDoctor, FFolder.Path(), {}, false));
     ASSERT_TRUE(Kelm::Testing::SleepUntil([&] { return FFolder.Runs().size() == 1; }));
     EXPECT_EQ(Answer(TJson::Object({{"cmd", "server-list"}})),
-              R"({"ok":false,"message":"A run is already in progress: tms doctor"})");
+              TJson::Object({{"ok", false},
+                             {"message", ShownFormat("Action.Busy", "A run is already in progress: %s", "tms doctor")}})
+                  .ToString());
     FActions->Cancel();
     ASSERT_TRUE(Kelm::Testing::SleepUntil([&] { return !FActions->IsRunning(); }));
     EXPECT_THAT(FFolder.RunLines(), ElementsAre("doctor"));
@@ -166,7 +173,8 @@ TEST_F(RequestHandlerTest, StopsATmsThatDoesNotAnswer)
     FFolder.AddFault(TJson::Object({{"command", "server-list"}, {"hang", true}}));
     const TScopedTimeLimit limit(TimeLimits::SmartSetup::TmsRequest, 200ms);
     EXPECT_EQ(Answer(TJson::Object({{"cmd", "server-list"}})),
-              R"({"ok":false,"message":"tms did not answer in time."})");
+              TJson::Object({{"ok", false}, {"message", ShownText("Request.TimedOut", "tms did not answer in time.")}})
+                  .ToString());
 }
 
 TEST_F(RequestHandlerTest, ListsTheProductsWithSboms)
@@ -195,24 +203,34 @@ TEST_F(RequestHandlerTest, DescribesAProduct)
     EXPECT_TRUE(meta["installed"].AsBool());
     EXPECT_FALSE(meta["updatable"].AsBool());
     EXPECT_EQ(meta.Members()[0].Name, "docs");
-    EXPECT_THAT(
-        meta["details"].AsString(),
-        HasSubstr("### TMS Aurelius\r\n`tms.biz.aurelius`\r\n\r\nInstalled: **5.2**\\\r\nAvailable: 5.2\\\r\n"));
-    EXPECT_THAT(meta["details"].AsString(), HasSubstr("SBOM: none yet\r\n"));
+    // A fact ends with a hard line break, a backslash at the end of the line.
     EXPECT_THAT(meta["details"].AsString(),
-                HasSubstr("#### Frameworks\r\n- **vcl**: win32intel, win64intel (since delphi10)\r\n"));
+                HasSubstr("### TMS Aurelius\r\n`tms.biz.aurelius`\r\n\r\n" +
+                          ShownFormat("Details.Installed", "Installed: %s", "**5.2**") + "\\\r\n" +
+                          ShownFormat("Details.Available", "Available: %s", "5.2") + "\\\r\n"));
+    EXPECT_THAT(meta["details"].AsString(), HasSubstr(ShownText("Details.SbomMissing", "SBOM: none yet") + "\r\n"));
+    EXPECT_THAT(meta["details"].AsString(),
+                HasSubstr("#### " + ShownText("Details.Frameworks", "Frameworks") +
+                          "\r\n- **vcl**: win32intel, win64intel (" +
+                          ShownFormat("Details.IdeSince", "since %s", "delphi10") + ")\r\n"));
 
-    const std::string refusal = "tms.vcl.crypto: The documentation address \"ftp://old.example\" does not start with "
-                                "http:// or https:// - it is not opened.";
+    const auto refusal = "tms.vcl.crypto: " + ShownFormat("Meta.RefusedScheme",
+                                                          "The documentation address \"%s\" does not start with "
+                                                          "http:// or https:// - it is not opened.",
+                                                          "ftp://old.example");
     for (int i = 0; i < 3; ++i)
         EXPECT_THAT(TJson::Parse(FRequests.ProductMetaJson("tms.vcl.crypto"))["docsRefused"].AsString(),
                     HasSubstr("ftp://old.example"));
-    EXPECT_EQ(std::count(FHost.Log().begin(), FHost.Log().end(), "[SmartSetup] [Warning] " + refusal), 1);
-
     EXPECT_EQ(
-        TJson::Parse(FRequests.ProductMetaJson("solo"))["details"].AsString(),
-        "### solo\r\n`solo`\r\n\r\n*Not installed*\\\r\nAvailable: 1.0.0\\\r\nServer: tms\\\r\nLicense: registered\r\n"
-        "\r\n*More details are available once the product is installed.*");
+        std::count(FHost.Log().begin(), FHost.Log().end(), "[SmartSetup] " + ShownLevel("Warning") + " " + refusal), 1);
+
+    EXPECT_EQ(TJson::Parse(FRequests.ProductMetaJson("solo"))["details"].AsString(),
+              "### solo\r\n`solo`\r\n\r\n*" + ShownText("Details.NotInstalled", "Not installed") + "*\\\r\n" +
+                  ShownFormat("Details.Available", "Available: %s", "1.0.0") + "\\\r\n" +
+                  ShownFormat("Details.Server", "Server: %s", "tms") + "\\\r\n" +
+                  ShownFormat("Details.License", "License: %s", "registered") + "\r\n\r\n*" +
+                  ShownText("Details.OnlyWhenInstalled", "More details are available once the product is installed.") +
+                  "*");
 }
 
 TEST(ProductDetails, OfAProductWithoutNameOrInstallation)
@@ -263,10 +281,13 @@ TEST(SbomReport, CountsFilesWrittenJustBeforeTheFileTimeTicked)
     SetFileModified(tms.Write("Products/a/a.cdx.json", "{}"), start - 1s);
     SetFileModified(tms.Write("Products/b/b.cdx.json", "{}"), start - 1h);
     ReportSboms(tms.Path(), {"a", "b", "c", "-x"}, startedAt);
-    EXPECT_THAT(host.Log(), ElementsAre("[SmartSetup] [Info] SBOM written: " + tms.Path("Products/a/a.cdx.json"),
-                                        "[SmartSetup] [Info] 1 SBOM file(s) written, 1 left unchanged, 2 product(s) "
-                                        "without one. They lie next to the product under " +
-                                            tms.Path("Products") + "."));
+    const auto info = "[SmartSetup] " + ShownLevel("Info") + " ";
+    EXPECT_THAT(host.Log(),
+                ElementsAre(info + ShownFormat("Sbom.Written", "SBOM written: %s", tms.Path("Products/a/a.cdx.json")),
+                            info + ShownFormat("Sbom.Summary",
+                                               "%d SBOM file(s) written, %d left unchanged, %d product(s) without "
+                                               "one. They lie next to the product under %s.",
+                                               1, 1, 2, tms.Path("Products"))));
 }
 
 } // namespace
