@@ -5,6 +5,7 @@
 #include "mcp/core/server/Kelm.MCP.FileLog.h"
 #include "mcp/core/tests/ToolCalls.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Wait.h"
+#include "tests/support/ShownText.h"
 
 #include <gmock/gmock.h>
 
@@ -194,7 +195,11 @@ TEST_F(Dispatcher, ALockHeldPastItsLimitIsReportedAsStuck)
             return Call(JsonTool("second", UseTheIde));
         });
     }));
-    EXPECT_THAT(Host.Log(), testing::Contains(HasSubstr(R"(IdeLock: "first" holds the lock for )")));
+    EXPECT_THAT(Host.Log(), testing::Contains(HasSubstr(Testing::ShownFormatUpTo(
+                                "IdeLock.Stuck",
+                                "IdeLock: \"%s\" holds the lock for %d ms - a tool may be stuck on the main thread "
+                                "(unhandled modal dialog?).",
+                                "%d", "first"))));
 }
 
 TEST_F(Dispatcher, WorkThatOutlastsItsCallKeepsTheIdeUntilItEnds)

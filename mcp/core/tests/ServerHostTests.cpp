@@ -7,7 +7,8 @@
 #include "platform/mcp/testing/McpClient.h"
 #include "platform/os/Module.h"
 #include "platform/runtime/ScopeGuard.h"
-#include "tests/support/TestSupport.h"
+#include "platform/runtime/TimeLimits.h"
+#include "tests/support/ShownText.h"
 
 #include <gmock/gmock.h>
 
@@ -19,6 +20,9 @@ namespace {
 using namespace std::chrono_literals;
 using testing::Contains;
 using testing::HasSubstr;
+using Testing::ShownFormat;
+using Testing::ShownFormatUpTo;
+using Testing::ShownText;
 using Testing::TMcpClient;
 
 class ServerHost : public testing::Test
@@ -110,8 +114,13 @@ TEST_F(ServerHost, SaysWhyItCouldNotStart)
     withoutTransport.Start();
     withoutTransport.Start();
     EXPECT_FALSE(withoutTransport.Running());
-    EXPECT_THAT(Host.Log(), Contains(HasSubstr("Could not load Kelm_McpTransport.dll")).Times(1));
-    EXPECT_THAT(Host.Log(), Contains(HasSubstr("Start aborted")).Times(2));
+    EXPECT_THAT(Host.Log(), Contains(HasSubstr(ShownFormatUpTo("Server.LoadFailed",
+                                                               "Could not load Kelm_McpTransport.dll (%s)", "(%s)")))
+                                .Times(1));
+    EXPECT_THAT(Host.Log(),
+                Contains(HasSubstr(ShownText("Server.StartAborted",
+                                             "Start aborted - Kelm_McpTransport.dll not available or incompatible")))
+                    .Times(2));
 
     TConfig noPort(Folder.Path("other.json"), {"--kelm-mcp-port:x"});
     TMCPServer(noPort, Testing::BinPath("Plugins")).Start();
@@ -151,7 +160,12 @@ TEST_F(ServerHost, AStuckCallKeepsTheTransportLoadedAndTheServerRestartable)
     const auto call = TMcpClient(Server.Port()).StartTool("stuck");
     entered.wait();
     Server.Stop();
-    EXPECT_THAT(Host.Log(), Contains(HasSubstr("there were still 1 tool calls running")));
+    EXPECT_THAT(
+        Host.Log(),
+        Contains(HasSubstr(ShownFormat("Server.NotUnloaded",
+                                       "Kelm_McpTransport.dll NOT unloaded: after %d ms there were still %d tool calls "
+                                       "running inside the DLL. FreeLibrary would have crashed.",
+                                       TimeLimits::Mcp::Drain.Value().count(), 1))));
     EXPECT_FALSE(Server.Shutdown());
 
     Server.Start();

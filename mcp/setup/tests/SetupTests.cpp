@@ -10,7 +10,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/WriteSeam.h"
 #include "platform/runtime/ScopeGuard.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/ShownText.h"
 
 #include <gmock/gmock.h>
 
@@ -94,8 +94,9 @@ TEST_F(ProjectSetup, NamesATemplateManifestThatHoldsNoJsonObject)
 {
     ReplaceFileBytes(TResourceRegistry::ResourcePath("ref/claude-plugin/.claude-plugin/plugin.json"), "[]");
     EXPECT_FALSE(InstallAgentPlugin(Root.Path(), "1"));
-    EXPECT_THAT(Host.Log(),
-                testing::Contains(testing::EndsWith("/.claude-plugin/plugin.json contains no JSON object")));
+    EXPECT_THAT(Host.Log(), testing::Contains(testing::EndsWith(Testing::ShownFormat(
+                                "Setup.NoJsonObject", "%s contains no JSON object",
+                                Root.Path(".claude/.corvane-ide-mcp.new/.claude-plugin/plugin.json")))));
 }
 
 TEST_F(ProjectSetup, KeepsSchemeUserAndHostOfAnEarlierAddress)
@@ -129,7 +130,9 @@ TEST_F(ProjectSetup, ComparesThePluginsVersionAsNumbers)
     EXPECT_EQ(InstalledVersion(), "1.10");
     ASSERT_TRUE(InstallAgentPlugin(Root.Path(), "1.10.0.0"));
     EXPECT_EQ(InstalledVersion(), "1.10");
-    EXPECT_EQ(std::ranges::count_if(Host.Log(), [](auto& ALine) { return Contains(ALine, "updated"); }), 1);
+    const auto updated = Testing::ShownFormatUpTo("ClaudePlugin.Updated", "Claude Code plugin %s updated %s -> %s: %s",
+                                                  " %s ->", "corvane-ide-mcp");
+    EXPECT_EQ(std::ranges::count_if(Host.Log(), [&](auto& ALine) { return Contains(ALine, updated); }), 1);
 }
 
 TEST_F(ProjectSetup, NeverReplacesAForeignFolder)

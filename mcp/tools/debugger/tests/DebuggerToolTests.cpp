@@ -4,6 +4,8 @@
 #include "platform/ide/Services.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/TimeLimits.h"
+#include "tests/support/ShownText.h"
+#include "workbench/core/Texts.h"
 #include "workbench/testing/ChildWorkbench.h"
 
 #include <fmt/format.h>
@@ -408,9 +410,13 @@ TEST_F(DebugRunInProcess, RefusesTheHostPackageAndWindowsPrograms)
     Ide.Workspace().ActiveProject()->SetCurrentPlatform("Win64");
     Ide.Open(host);
     EXPECT_THAT(Fail("debug_run", R"({"project": "Kelm_IdeHost"})").Text, HasSubstr("Refusing to build and run"));
-    EXPECT_THAT(
-        Fail("debug_run", R"({"project": "Invoice"})").Text,
-        AllOf(HasSubstr("A Win64 program cannot be run on this system"), HasSubstr("no process came up within 0.2 s")));
+    // The IDE's warning comes in its language.
+    const auto refused = Workbench::TrFormat(
+        "A %s program cannot be run on this system. Select the platform %s.",
+        "Ein %s-Programm kann auf diesem System nicht ausgeführt werden. Wählen Sie die Plattform %s.", "Win64",
+        "Linux64");
+    EXPECT_THAT(Fail("debug_run", R"({"project": "Invoice"})").Text,
+                AllOf(HasSubstr(refused), HasSubstr("no process came up within 0.2 s")));
 }
 
 TEST_F(DebugRunInProcess, ABuildThatOutlastsTheCallStartsTheProgramWhenItEnds)
@@ -420,9 +426,10 @@ TEST_F(DebugRunInProcess, ABuildThatOutlastsTheCallStartsTheProgramWhenItEnds)
                                        "value": "while [ -e hold ]; do sleep 0.02; done"})");
     RunAgent(Port, [&](TMcpClient& AAgent) {
         ASSERT_EQ(AAgent.CallTool("project_compile", R"({"project": "Invoice"})").Json()["dialogOpen"], true);
-        EXPECT_FALSE(AAgent.CallTool("ide_click_dialog", R"({"button": "Yes"})").IsError);
+        EXPECT_FALSE(
+            AAgent.CallTool("ide_click_dialog", TJson::Object({{"button", Workbench::Tr("Yes", "Ja")}})).IsError);
     });
-    ASSERT_TRUE(AwaitLogLine("project_compile finished after the call had returned"));
+    ASSERT_TRUE(AwaitLateResult("project_compile", ""));
 
     // Only now: the question above must be seen however long it takes to come up.
     const TScopedTimeLimit soon(TimeLimits::Mcp::Build, 300ms);
@@ -433,8 +440,8 @@ TEST_F(DebugRunInProcess, ABuildThatOutlastsTheCallStartsTheProgramWhenItEnds)
         EXPECT_EQ(answer.Json()["stillRunning"], true);
         std::filesystem::remove(hold);
     });
-    EXPECT_TRUE(AwaitLogLine("debug_run: the build finished after the call had returned; the program is being "
-                             "started."));
+    EXPECT_TRUE(AwaitLogLine(ShownText("DebugLog.LateStart", "debug_run: the build finished after the call had "
+                                                             "returned; the program is being started.")));
     EXPECT_TRUE(PumpUntil([] { return IdeService<IOTADebuggerServices>()->GetProcessCount() == 0; }))
         << "the program ran to its end";
 }

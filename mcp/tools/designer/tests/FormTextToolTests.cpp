@@ -3,6 +3,7 @@
 #include "platform/ide/Services.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Actions.h"
+#include "workbench/core/Texts.h"
 
 #include <gmock/gmock.h>
 
@@ -28,7 +29,8 @@ protected:
     {
         return Succeed("designer_set_dfm_text", TJson::Object({{"file", "Main"}, {"dfmText", AText}})).Json();
     }
-    std::string MessageViewText() { return Join(Ide.MessageLines("Build"), "\n"); }
+    /// The build messages, in whose group the workbench also reports a form it cannot read.
+    std::vector<std::string> BuildLines() const { return Ide.MessageLines(Workbench::Tr("Build", "Erzeugen")); }
 
     /// The last "end" closes the form: a component goes in front of it.
     static std::string WithComponent(const std::string& AText, const std::string& AComponent)
@@ -86,8 +88,9 @@ TEST_F(FormTextTools, ATextThatDoesNotReadStaysInItsViewAndSaysWhereUntilTheSnap
     EXPECT_THAT(Fail("designer_get_dfm_text", R"({"file":"Main"})").Text,
                 HasSubstr("shows its text view - switch back with designer_toggle_view view=form"));
     EXPECT_TRUE(Client.CallTool("designer_toggle_view", R"({"file":"Main","view":"form"})").IsError);
-    EXPECT_THAT(Ide.MessageLines("Build"),
-                testing::ElementsAre(testing::AllOf(HasSubstr("Main.dfm"), HasSubstr("a value of Left expected"))))
+    EXPECT_THAT(BuildLines(), testing::ElementsAre(testing::AllOf(
+                                  HasSubstr("Main.dfm"),
+                                  HasSubstr(InRunLanguage("a value of Left expected", "ein Wert für Left erwartet")))))
         << "one entry for one fault, at the line of the missing value";
 
     // The one way back that the tools have: the text view takes no edits of theirs, and does not swap back.

@@ -8,6 +8,7 @@
 #include "platform/ide/Compile.h"
 #include "platform/ide/IdeServices.h"
 #include "signing/contract/Kelm.Inkseal.Intf.h"
+#include "tests/support/ShownText.h"
 #include "workbench/testing/Example.h"
 #include "workbench/testing/TestModel.h"
 
@@ -41,7 +42,16 @@ TEST(CompilerMessages, ComeFromTheTextOnlyWhenTheModelFallsShort)
     EXPECT_THAT(host.Log(), IsEmpty());
     EXPECT_THAT(ChooseCompilerMessages(model, {line, line}).Messages, SizeIs(2));
     EXPECT_THAT(ChooseCompilerMessages(std::nullopt, {line}).Messages, SizeIs(1));
-    EXPECT_THAT(host.Log(), ElementsAre(HasSubstr("holds 1, the message view text 2"), HasSubstr("could not be read")));
+    EXPECT_THAT(host.Log(),
+                ElementsAre(EndsWith(ShownFormat("BuildLog.ModelShort",
+                                                 "Compiler messages: the IDE message model holds %d, the message view "
+                                                 "text %d - taken from the text instead (no columns, German/English "
+                                                 "IDE only)",
+                                                 1, 2)),
+                            EndsWith(ShownText("BuildLog.NoModel",
+                                               "Compiler messages: the IDE message model could not be read - taken "
+                                               "from the message view text instead (no columns, German/English IDE "
+                                               "only)"))));
 }
 
 class TOutcomeEvent : public TInterfacedObject<IInksealOutcomeEvent>

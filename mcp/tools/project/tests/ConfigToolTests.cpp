@@ -3,6 +3,7 @@
 #include "platform/ide/Module.h"
 #include "platform/os/FileWrite.h"
 #include "platform/runtime/TimeLimits.h"
+#include "workbench/core/Texts.h"
 
 namespace Kelm::Testing {
 namespace {
@@ -129,7 +130,7 @@ TEST_F(WorkspaceTools, ARemovalThatGetsNoTurnInTimeSaysSoAndGoesOnLater)
     auto call = Client.StartTool("project_remove_from_group", R"({"project":"InvoiceTests"})");
     EXPECT_THAT(AnswerWhileTheIdeIsBusy(call).Text,
                 HasSubstr("project_remove_from_group (InvoiceTests) did not finish within 0.2 s"));
-    EXPECT_TRUE(AwaitLogLine("project_remove_from_group finished after the call had returned: "));
+    EXPECT_TRUE(AwaitLateResult("project_remove_from_group", ""));
     EXPECT_FALSE(IdeService<IOTAModuleServices>()->FindModule(Example.SecondProject()));
 }
 
@@ -139,8 +140,9 @@ TEST_F(WorkspaceTools, ARemovalThatRaisesAQuestionReturnsItAndGoesOnOnceItIsAnsw
     RunAgent(Port, [](TMcpClient& AAgent) {
         const auto answer = AAgent.CallTool("project_remove_from_group", R"({"project":"InvoiceTests"})").Json();
         EXPECT_EQ(answer["dialogOpen"], true);
-        EXPECT_THAT(answer["dialog"]["buttons"].Items(), testing::Contains(TJson("Cancel")));
-        EXPECT_FALSE(AAgent.CallTool("ide_click_dialog", R"({"button":"Cancel"})").IsError);
+        const auto cancel = Workbench::Tr("Cancel", "Abbrechen");
+        EXPECT_THAT(answer["dialog"]["buttons"].Items(), testing::Contains(TJson(cancel)));
+        EXPECT_FALSE(AAgent.CallTool("ide_click_dialog", TJson::Object({{"button", cancel}})).IsError);
     });
     EXPECT_TRUE(
         AwaitLogLine(R"("activeProjectChanged":false,"closed":false,"warning":"The project is out of the group)"));

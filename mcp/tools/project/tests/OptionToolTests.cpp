@@ -1,6 +1,7 @@
 #include "mcp/tools/project/tests/ProjectToolTest.h"
 #include "platform/os/Environment.h"
 #include "workbench/configurations/IdeSettings.h"
+#include "workbench/core/Texts.h"
 
 namespace Kelm::Testing {
 namespace {
@@ -193,11 +194,19 @@ TEST_F(OptionTools, AValueThatTheProjectCouldNotReadIsNotWritten)
     Succeed("editor_save_all", TJson::Object());
     const auto before = ReadBytes(Example.Project());
 
-    const std::pair<TJson, const char*> refusals[] = {
+    // The workbench's own refusals, in its language.
+    const auto tooLong = [](const char* AOption, size_t ASize) {
+        return Workbench::TrFormat("The value of %s is too long for a project option: %d bytes, at most %d.",
+                                   "Der Wert von %s ist für eine Projektoption zu lang: %d Bytes, höchstens %d.",
+                                   AOption, ASize, 1 << 20);
+    };
+    const auto growing = Workbench::Tr("A project option grows without bounds when its macros are expanded.",
+                                       "Eine Projektoption wächst beim Ersetzen ihrer Makros unbegrenzt.");
+    const std::pair<TJson, std::string> refusals[] = {
         {TJson::Object({{"project", "invoice"}, {"option", "defines"}, {"value", std::string(10 << 20, 'D')}}),
-         "The value of DCC_Define is too long for a project option: 10485760 bytes, at most 1048576."},
-        {outputDir("Base", large + large), "too long for a project option"},
-        {outputDir("Release", doubling), "grows without bounds"}};
+         tooLong("DCC_Define", 10 << 20)},
+        {outputDir("Base", large + large), tooLong("DCC_ExeOutput", 2 * large.size())},
+        {outputDir("Release", doubling), growing}};
     for (const auto& [arguments, error] : refusals) {
         EXPECT_THAT(Fail("project_set_options", arguments).Text, HasSubstr(error));
         EXPECT_EQ(Get(TJson::Object({{"config", "Release"}}))["outputDir"], large);
@@ -205,7 +214,7 @@ TEST_F(OptionTools, AValueThatTheProjectCouldNotReadIsNotWritten)
     // A value that is harmless where it is written can still grow too long in a configuration below it.
     Succeed("project_set_options", outputDir("Base", "bin"));
     Succeed("project_set_options", outputDir("Debug", doubling));
-    EXPECT_THAT(Fail("project_set_options", outputDir("Base", large)).Text, HasSubstr("grows without bounds"));
+    EXPECT_THAT(Fail("project_set_options", outputDir("Base", large)).Text, HasSubstr(growing));
     EXPECT_EQ(Get(TJson::Object({{"config", "Debug"}}))["outputDir"], "binbin");
 
     Succeed("project_set_options",

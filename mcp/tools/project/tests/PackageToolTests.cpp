@@ -4,11 +4,20 @@
 #include "platform/os/Files.h"
 #include "platform/os/Module.h"
 #include "platform/os/VersionResource.h"
+#include "workbench/core/Texts.h"
 
 namespace Kelm::Testing {
 namespace {
 
 using namespace testing;
+using Workbench::Tr;
+using Workbench::TrFormat;
+
+/// What the workbench reports while it installs and loads packages, which it words in its language.
+std::vector<std::string> OutputLines(const TTestWorkbench& AIde)
+{
+    return AIde.MessageLines(Tr("Output", "Ausgabe"));
+}
 
 class PackageTools : public TInvoiceToolTest
 {
@@ -78,8 +87,9 @@ TEST_F(PackageTools, AComponentPackageIsBuiltInstalledRebuiltWhileUnloadedAndUni
     CopyFile(Library, copy);
     EXPECT_EQ(Manage("install", copy)["success"], false) << "another build of an installed package";
     EXPECT_FALSE(IsModuleMapped(copy));
-    EXPECT_THAT(Ide.MessageLines("Output"),
-                testing::Contains("A package named MyComponents is installed already: " + Library));
+    EXPECT_THAT(OutputLines(Ide), testing::Contains(TrFormat("A package named %s is installed already: %s",
+                                                             "Ein Package namens %s ist bereits installiert: %s",
+                                                             "MyComponents", Library)));
     const auto found = Listed("MYTHING");
     EXPECT_EQ(found["packagesWithComponents"], 1);
     EXPECT_EQ(found["packages"][0]["name"], "MyComponents");
@@ -91,7 +101,9 @@ TEST_F(PackageTools, AComponentPackageIsBuiltInstalledRebuiltWhileUnloadedAndUni
 
     const auto whileLoaded = Compile();
     EXPECT_EQ(whileLoaded["success"], false);
-    EXPECT_THAT(whileLoaded["messages"][0]["message"].Text(), HasSubstr("is loaded; unload it first"));
+    EXPECT_THAT(whileLoaded["messages"][0]["message"].Text(),
+                HasSubstr(TrFormat("The package %s is loaded; unload it first.",
+                                   "Das Package %s ist geladen; entladen Sie es zuerst.", Library)));
     const auto cleanWhileLoaded = Fail("project_clean", R"({"project": "MyComponents"})").Text;
     EXPECT_THAT(cleanWhileLoaded, HasSubstr("The output file is still present: " + Library));
     EXPECT_THAT(cleanWhileLoaded, HasSubstr("It is loaded in this IDE process"));
@@ -140,7 +152,8 @@ TEST_F(PackageTools, TheHostAndTheWorkbenchAreListedAndTheHostIsProtected)
     EXPECT_EQ(Manage("load", "kelm_idehost")["success"], true);
     for (const auto* action : {"unload", "uninstall"})
         EXPECT_EQ(Refused(action, "KelmWorkbenchControls"),
-                  "Error: The workbench's controls are part of the workbench and stay loaded.")
+                  "Error: " + Tr("The workbench's controls are part of the workbench and stay loaded.",
+                                 "Die Steuerelemente der Workbench gehören zu ihr und bleiben geladen."))
             << action;
     // The refusal names the parameter; quoting the empty value would name nothing.
     EXPECT_EQ(Refused("load", "  "), "Error: parameter \"package\" required");
@@ -150,8 +163,10 @@ TEST_F(PackageTools, TheHostAndTheWorkbenchAreListedAndTheHostIsProtected)
         EXPECT_EQ(Manage("install", refused)["message"],
                   "InstallPackage returned False (already installed, or the package failed to load)")
             << refused;
-    EXPECT_THAT(Join(Ide.MessageLines("Output"), "\n"),
-                HasSubstr("libz.so.1 is no package of the workbench: it does not export KelmRegisterPackage."));
+    EXPECT_THAT(OutputLines(Ide),
+                Contains(EndsWith(TrFormat("%s is no package of the workbench: it does not export %s.",
+                                           "%s ist kein Package der Workbench: Es exportiert %s nicht.", "libz.so.1",
+                                           "KelmRegisterPackage"))));
 }
 
 TEST_F(PackageTools, ARequiredPackageMustBeARuntimePackageOrOneOfTheGroup)
@@ -172,7 +187,9 @@ TEST_F(PackageTools, ARequiredPackageMustBeARuntimePackageOrOneOfTheGroup)
     Ide.Modules().Find(Example.Path("MyComponents/MyComponents.dproj"))->Refresh(true);
     EXPECT_THAT(
         Compile()["messages"][0]["message"].Text(),
-        HasSubstr("The required package Missing is neither a runtime package nor a package of the project group."));
+        HasSubstr(TrFormat(
+            "The required package %s is neither a runtime package nor a package of the project group.",
+            "Das benötigte Package %s ist weder ein Laufzeit-Package noch ein Package der Projektgruppe.", "Missing")));
 }
 
 // A failure in a unit's initialization or Register ends only that package's loading, not the IDE that loads it. A
@@ -195,8 +212,11 @@ TEST_F(PackageTools, AFailingPackageIsReportedAndTheIdeLivesOn)
         const auto library = BuildFaultyPackage(initialization, registering, failsEarly ? "PInteger(nil)^ := 1" : "");
         EXPECT_EQ(Manage("install", library)["success"], false) << failing;
         EXPECT_FALSE(IsModuleMapped(library)) << failing;
-        EXPECT_THAT(Join(Ide.MessageLines("Output"), "\n"),
-                    HasSubstr("The package " + library + " failed in a unit's initialization or Register: " + report));
+        EXPECT_THAT(OutputLines(Ide),
+                    Contains(HasSubstr(TrFormat(
+                        "The package %s failed in a unit's initialization or Register: %s",
+                        "Das Package %s ist in der Initialisierung oder im Register einer Unit gescheitert: %s",
+                        library, report))));
     }
     EXPECT_EQ(Compile()["success"], true) << "the IDE still works";
 }
@@ -204,8 +224,9 @@ TEST_F(PackageTools, AFailingPackageIsReportedAndTheIdeLivesOn)
 TEST_F(PackageTools, AUnitThatFailsToFinalizeIsReportedAndItsPackageGoesAllTheSame)
 {
     const auto library = BuildFaultyPackage("", "", "PInteger(nil)^ := 1");
-    const auto failure =
-        "The package " + library + " failed in a unit's finalization: EAccessViolation: Access violation";
+    const auto failure = TrFormat("The package %s failed in a unit's finalization: %s",
+                                  "Das Package %s ist in der Finalisierung einer Unit gescheitert: %s", library,
+                                  "EAccessViolation: Access violation");
     ASSERT_EQ(Manage("install", library)["success"], true);
     EXPECT_EQ(Refused("unload", "Faulty"), "Error: " + failure);
     EXPECT_FALSE(IsModuleMapped(library));
@@ -213,9 +234,11 @@ TEST_F(PackageTools, AUnitThatFailsToFinalizeIsReportedAndItsPackageGoesAllTheSa
     {
         // Held by another handle the library stays in memory, and the failure still has to be told.
         const TModule holder(library);
-        EXPECT_EQ(Refused("unload", "Faulty"), "Error: The package " + library +
-                                                   " failed in a unit's finalization and is still in memory: "
-                                                   "EAccessViolation: Access violation");
+        EXPECT_EQ(Refused("unload", "Faulty"),
+                  "Error: " + TrFormat("The package %s failed in a unit's finalization and is still in memory: %s",
+                                       "Das Package %s ist in der Finalisierung einer Unit gescheitert und noch im "
+                                       "Speicher: %s",
+                                       library, "EAccessViolation: Access violation"));
     }
     EXPECT_FALSE(IsModuleMapped(library));
     EXPECT_EQ(Manage("load", "Faulty")["success"], true);

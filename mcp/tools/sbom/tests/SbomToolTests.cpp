@@ -10,6 +10,8 @@
 #include "platform/ui/Menus.h"
 #include "sbom/engine/environment/SbomConfig.h"
 #include "sbom/engine/project/Tool.ProjectSettings.h"
+#include "tests/support/ShownText.h"
+#include "workbench/core/Texts.h"
 
 namespace Kelm::Testing {
 namespace {
@@ -71,7 +73,8 @@ TEST_F(SbomTools, EnablingTakesTheDefaultsSwitchesTheMapFileOnAndSavesTheProject
     EXPECT_EQ(saved.License, "Apache-2.0");
     EXPECT_EQ(saved.Configurations, "Release");
     EXPECT_FALSE(IdeService<IOTAModuleServices>()->FindModule(Example.SecondProject())->IsModified());
-    EXPECT_TRUE(AwaitLogLine("SBOM settings changed via ISBOMProjectConfig: " + Example.SecondProject()));
+    EXPECT_TRUE(AwaitLogLine(ShownFormat("Log.SettingsChanged", "SBOM settings changed via ISBOMProjectConfig: %s",
+                                         Example.SecondProject())));
 }
 
 TEST_F(SbomTools, AnswerForAProjectOpenedWithoutAGroup)
@@ -192,7 +195,11 @@ TEST_F(SbomTools, SettingsTheProjectCannotHoldAreNotWrittenAtAll)
     for (int i = 0; i < 100'000; ++i)
         references.Append(TJson::Object({{"type", "website"}, {"url", fmt::format("https://example.org/{}", i)}}));
     const auto refused = Refused(TJson::Object({{"license", "GPL-3.0-only"}, {"externalReferences", references}}));
-    EXPECT_THAT(refused["error"].AsString(), HasSubstr("SBOM_ExternalRefs is too long for a project option"));
+    // The IDE refuses the value in its language.
+    EXPECT_THAT(
+        refused["error"].AsString(),
+        HasSubstr(Workbench::TrFormat("The value of %s is too long for a project option",
+                                      "Der Wert von %s ist für eine Projektoption zu lang", "SBOM_ExternalRefs")));
     Succeed("editor_save_all", TJson::Object());
     EXPECT_EQ(ReadBytes(Example.SecondProject()), before);
     EXPECT_EQ(Succeed("sbom_get_config", TJson::Object({{"project", "InvoiceTests"}})).Json()["license"].AsString(),
