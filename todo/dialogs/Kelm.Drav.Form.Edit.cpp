@@ -283,10 +283,9 @@ std::optional<std::string> TfrmDravEdit::SaveToFile()
     });
     if (!reply)
         return std::nullopt;
-    // The service words its refusals in English, for the agents that call it too; a reason that follows one of the
-    // rules' wordings is shown in the windows' language.
-    const auto refusal = ServiceErrorText(*reply);
-    const auto error = projectLeft ? projectChanged : Loc::TBilingual{ReasonText(refusal), refusal};
+    // The service words its refusals in English, for the agents that call it too; the dialog shows them in the
+    // windows' language.
+    const auto error = projectLeft ? projectChanged : ServiceError(*reply);
     if (!error.Shown.empty())
         PluginLogError("TfrmDravEdit.SaveToFile (" + FId + "): " + error);
     return error.Shown;
@@ -309,11 +308,10 @@ bool TfrmDravEdit::CreateNotes()
     const auto service = RequireService();
     if (!service)
         return false;
-    const auto error = ServiceErrorText(service->SetNotes(FId, "# " + edtTitle.Text() + CrLf));
-    if (!error.empty())
-        MessageDlg(Loc::Text("Edit.NotesFailed", "Creating the notes failed: ") + Loc::ErrorText(error).Shown,
-                   mtWarning);
-    return error.empty();
+    const auto error = ServiceError(service->SetNotes(FId, "# " + edtTitle.Text() + CrLf));
+    if (!error.English.empty())
+        MessageDlg(Loc::Text("Edit.NotesFailed", "Creating the notes failed: ") + error.Shown, mtWarning);
+    return error.English.empty();
 }
 
 } // namespace Kelm::Drav

@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
 #include "todo/dialogs/Kelm.Drav.Dialog.h"
+#include "todo/plugin/Kelm.Drav.ReasonText.h"
 
 namespace Kelm::Drav {
 namespace {
@@ -94,8 +95,7 @@ private:
                                            Trim(edtLine.Text())));
         const auto problem = TDravLinkCodec::Validate(GetLink());
         if (problem)
-            MessageDlg(Loc::Text("Link.Invalid", "The link is not valid:") + "\r\n\r\n" +
-                           TDravLinkCodec::ShownProblem(*problem),
+            MessageDlg(Loc::Text("Link.Invalid", "The link is not valid:") + "\r\n\r\n" + TodoErrorText(*problem).Shown,
                        mtWarning);
         return !problem;
     }

@@ -7,6 +7,7 @@
 #include "todo/dialogs/Kelm.Drav.Prompts.h"
 #include "todo/dialogs/Kelm.Drav.RuleGrids.h"
 #include "todo/plugin/Kelm.Drav.Lookup.h"
+#include "todo/plugin/Kelm.Drav.ReasonText.h"
 
 namespace Kelm::Drav {
 namespace {
@@ -46,9 +47,9 @@ private:
         const auto& error = AWorkflow["workflow_error"].Text();
         lblError.SetVisible(!error.empty());
         if (!error.empty()) {
-            lblError.SetCaption(
-                Loc::Format("Workflow.FileFaulty",
-                            "The rules file is faulty, so no rules apply: %s. Choose rules to replace it.", error));
+            lblError.SetCaption(Loc::Format(
+                "Workflow.FileFaulty", "The rules file is faulty, so no rules apply: %s. Choose rules to replace it.",
+                TodoErrorText(error).Shown));
         } else if (AWorkflow["active"].AsBool() && AWorkflow["rules"].IsObject()) {
             FRules = AWorkflow["rules"];
             const auto& name = FRules["template"].Text();
@@ -109,12 +110,12 @@ private:
         if (!service)
             return false;
         const auto error =
-            ServiceErrorText(service->SetWorkflow(cmbTemplate.ItemIndex() == rcNoRules ? "" : BuildRules().Format()));
-        if (!error.empty())
+            ServiceError(service->SetWorkflow(cmbTemplate.ItemIndex() == rcNoRules ? "" : BuildRules().Format()));
+        if (!error.English.empty())
             MessageDlg(Loc::Text("Workflow.SaveFailed", "The rules were not saved. The dialog stays open:") +
-                           "\r\n\r\n" + Loc::ErrorText(error).Shown,
+                           "\r\n\r\n" + error.Shown,
                        mtError);
-        return error.empty();
+        return error.English.empty();
     }
 
     void SetHints();
@@ -174,7 +175,7 @@ bool ShowWorkflowDialog()
         return false;
     const auto workflow = service->GetWorkflow();
     if (const auto& error = workflow["error"].Text(); !error.empty()) {
-        MessageDlg(Loc::Text("Workflow.ReadFailed", "The rules cannot be read: ") + Loc::ErrorText(error).Shown,
+        MessageDlg(Loc::Text("Workflow.ReadFailed", "The rules cannot be read: ") + TodoErrorText(error).Shown,
                    mtWarning);
         return false;
     }

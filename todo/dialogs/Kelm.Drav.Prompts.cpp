@@ -24,7 +24,7 @@ TRef<IDravService> RequireService()
 
 bool ConfirmRuleOverride(const TDravRuleRejection& ARejection)
 {
-    const auto reasons = ReasonLines(ARejection.Violations, "- ") + CrLf;
+    const auto reasons = ReasonLines(ARejection.Violations, "- ").Shown + CrLf;
     const auto question = Loc::Format(
         "Edit.RulesRejected",
         "The status change from \"%s\" to \"%s\" breaks the rules of the project:\r\n\r\n%s\r\n"

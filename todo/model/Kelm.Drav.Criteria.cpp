@@ -34,7 +34,7 @@ int CriterionNumber(std::string_view AId)
 
 constexpr TNumberedEntries<TDravCriterion> CriterionList{
     {
-        .Noun = "Criterion",
+        .Wordings = &Errors::CriterionWordings,
         .Member = "criteria",
         .SequenceMember = "criteria_seq",
         .IdPrefix = 'C',
@@ -67,8 +67,9 @@ TProblem ValidateEvidence(const std::string& AEvidence, const TDravLinks& ALinks
         return std::nullopt;
     TStringArray ids;
     std::ranges::transform(ALinks, std::back_inserter(ids), &TDravLink::Id);
-    return fmt::format("Criterion evidence {} is not a link of this todo. Links: {}", AEvidence,
-                       ids.empty() ? "none" : Join(ids, ", "));
+    if (ids.empty())
+        return Format(Errors::EvidenceWithoutLinks.English, AEvidence);
+    return Format(Errors::EvidenceNotLink.English, AEvidence, Join(ids, ", "));
 }
 
 TProblem ValidateProof(const TDravCriterionProof& AProof, const TDravLinks& ALinks)
@@ -80,11 +81,11 @@ TProblem ValidateProof(const TDravCriterionProof& AProof, const TDravLinks& ALin
                                                       {"record.evidence", AProof.Evidence}}))
         return problem;
     if (!ParseIso8601(AProof.At))
-        return "Criterion record \"at\" must be a date and time in ISO 8601 (yyyy-mm-ddThh:nn:ss), got: " + AProof.At;
+        return Format(Errors::BadRecordTime.English, AProof.At);
     if (AProof.By.empty())
-        return "Criterion record \"by\" must not be empty";
+        return std::string(Errors::NoRecordBy.English);
     if (!IsOneOf(AProof.Source, RecordSources))
-        return InvalidValueText("criterion record source", AProof.Source, RecordSources);
+        return InvalidValueText(Errors::InvalidRecordSource, AProof.Source, RecordSources);
     return ValidateEvidence(AProof.Evidence, ALinks);
 }
 
@@ -104,14 +105,16 @@ struct TCriteriaMerge
         const auto changes = TCodec::ChangesOf(Loaded, edited);
         const auto* stored = FindById(Stored, edited.Id);
         if (!stored && !edited.Id.empty())
-            return changes.Definition || changes.Record ? TProblem("criterion not found: " + edited.Id) : std::nullopt;
+            return changes.Definition || changes.Record
+                       ? TProblem(Format(Errors::CriterionWordings.NotStored.English, edited.Id))
+                       : std::nullopt;
 
         auto merged = stored ? *stored : edited;
         if (changes.Definition)
             TCodec::CopyDefinition(merged, edited);
         if (changes.Record) {
             if (edited.State != Open && User.empty())
-                return "the Windows user name for its record could not be determined";
+                return std::string(Errors::NoUserName.English);
             SetRecord(merged, edited.State, {At, User, "ide", edited.Proof.Note, edited.Proof.Evidence});
         }
         // What the dialog did not touch must not keep it from saving, however it was stored.
@@ -185,21 +188,21 @@ TDravCriterion TDravCriteriaCodec::Normalize(TDravCriterion ACriterion)
 TProblem TDravCriteriaCodec::Validate(const TDravCriterion& ACriterion, const TDravLinks& ALinks)
 {
     if (!ACriterion.Id.empty() && CriterionNumber(ACriterion.Id) == 0)
-        return "Invalid criterion id: " + ACriterion.Id + ". Criterion ids have the form C<number>";
+        return Format(Errors::InvalidCriterionId.English, ACriterion.Id);
     if (ACriterion.Text.empty())
-        return "Criterion text must not be empty";
+        return std::string(Errors::NoCriterionText.English);
     if (!IsCriterionKind(ACriterion.Kind))
-        return InvalidValueText("criterion kind", ACriterion.Kind, CriterionKinds);
+        return InvalidValueText(Errors::InvalidCriterionKind, ACriterion.Kind, CriterionKinds);
     if (ACriterion.Kind == "custom" && ACriterion.KindName.empty())
-        return "Criterion kind custom needs a kind name";
+        return std::string(Errors::NoKindName.English);
     if (ACriterion.Kind != "custom" && !ACriterion.KindName.empty())
-        return "A kind name is only allowed with criterion kind custom (got kind " + ACriterion.Kind + ")";
+        return Format(Errors::KindNameNotCustom.English, ACriterion.Kind);
     if (!IsOneOf(ACriterion.State, CriterionStates))
-        return InvalidValueText("criterion state", ACriterion.State, CriterionStates);
+        return InvalidValueText(Errors::InvalidCriterionState, ACriterion.State, CriterionStates);
     if (ACriterion.State == Open && ACriterion.HasProof)
-        return "An open criterion has no record; resetting it to open removes the record";
+        return std::string(Errors::OpenWithRecord.English);
     if (ACriterion.State != Open && !ACriterion.HasProof)
-        return "Criterion state " + ACriterion.State + " needs a record (who and when)";
+        return Format(Errors::StateWithoutRecord.English, ACriterion.State);
     if (auto problem = CriterionList.CheckSingleLine({{"text", ACriterion.Text}, {"kind_name", ACriterion.KindName}}))
         return problem;
     return ACriterion.HasProof ? ValidateProof(ACriterion.Proof, ALinks) : std::nullopt;
@@ -220,9 +223,9 @@ TProblem TDravCriteriaCodec::ValidateList(const TDravCriteria& ACriteria, const 
 TProblem TDravCriteriaCodec::CheckNew(const TDravCriterion& ACriterion)
 {
     if (!ACriterion.Id.empty())
-        return "A new criterion gets its id from the service (got " + ACriterion.Id + ")";
+        return Format(Errors::NewCriterionWithId.English, ACriterion.Id);
     if (ACriterion.State != Open || ACriterion.HasProof)
-        return "A new criterion starts open and without a record; set the record afterwards";
+        return std::string(Errors::NewCriterionNotOpen.English);
     return Validate(ACriterion, {});
 }
 
@@ -239,9 +242,9 @@ TProblem TDravCriteriaCodec::ApplyRecord(TDravCriterion& ACriterion, std::string
 {
     const auto state = NormalizeWord(AState);
     if (!IsOneOf(state, CriterionStates))
-        return InvalidValueText("criterion state", AState, CriterionStates);
+        return InvalidValueText(Errors::InvalidCriterionState, AState, CriterionStates);
     if (state == Open && !TrimView(AProof.Note + AProof.Evidence).empty())
-        return "Resetting a criterion to open removes its record; a note or evidence cannot be stored";
+        return std::string(Errors::ResetWithRecord.English);
 
     auto changed = ACriterion;
     SetRecord(changed, state, AProof);

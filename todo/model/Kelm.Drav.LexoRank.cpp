@@ -1,6 +1,6 @@
 #include "todo/model/Kelm.Drav.LexoRank.h"
 
-#include <fmt/core.h>
+#include "todo/model/Kelm.Drav.ErrorWordings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,21 +105,16 @@ std::vector<std::string> WideKeys(std::int64_t ACount)
 std::string TLexoRank::KeyBetween(std::string_view AKeyBefore, std::string_view AKeyAfter)
 {
     if (!IsKey(AKeyBefore) || !IsKey(AKeyAfter))
-        throw ELexoRankExhausted(
-            fmt::format("Sort key \"{}\" or \"{}\" contains characters outside 0-9/a-z - rebalance the order.",
-                        AKeyBefore, AKeyAfter));
+        throw ELexoRankExhausted(Format(Errors::KeyCharacters.English, AKeyBefore, AKeyAfter));
 
     const bool bounded = !AKeyAfter.empty();
     const auto upper = WithoutTrailing(AKeyAfter, '0');
     if (bounded && AKeyBefore >= upper)
-        throw ELexoRankExhausted(
-            fmt::format("No sort key fits between \"{}\" and \"{}\" - rebalance the order.", AKeyBefore, AKeyAfter));
+        throw ELexoRankExhausted(Format(Errors::NoKeyBetween.English, AKeyBefore, AKeyAfter));
 
     auto key = bounded || AKeyBefore.empty() ? Midpoint(AKeyBefore, upper) : Successor(AKeyBefore);
     if (key <= AKeyBefore || (bounded && key >= AKeyAfter))
-        throw ELexoRankExhausted(
-            fmt::format("Sort key \"{}\" does not lie between \"{}\" and \"{}\" - rebalance the order.", key,
-                        AKeyBefore, AKeyAfter));
+        throw ELexoRankExhausted(Format(Errors::KeyOutside.English, key, AKeyBefore, AKeyAfter));
     return key;
 }
 

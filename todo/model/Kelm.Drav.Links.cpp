@@ -49,7 +49,7 @@ TJson StoredForm(const TDravLink& ALink)
 
 constexpr TNumberedEntries<TDravLink> LinkList{
     {
-        .Noun = "Link",
+        .Wordings = &Errors::LinkWordings,
         .Member = "links",
         .SequenceMember = "link_seq",
         .IdPrefix = 'L',
@@ -61,16 +61,6 @@ constexpr TNumberedEntries<TDravLink> LinkList{
 };
 
 namespace {
-
-namespace Problems {
-constexpr Loc::TWording NoTarget{"LinkProblem.NoTarget", "Link target must not be empty"};
-constexpr Loc::TWording NoKind{"LinkProblem.NoKind", "Link type %s has no kind (got: %s)"};
-constexpr Loc::TWording BadKind{"LinkProblem.BadKind", "Invalid kind for link type %s: %s. Valid values: %s"};
-constexpr Loc::TWording BadLine{"LinkProblem.BadLine", "Link line must be 1 or higher (0 = none), got: %s"};
-constexpr Loc::TWording BadTarget{"LinkProblem.BadTarget", R"(Link field "target" is not a valid path: %s)"};
-constexpr Loc::TWording BadFile{"LinkProblem.BadFile", R"(Link field "file" is not a valid path: %s)"};
-constexpr Loc::TWording All[] = {NoTarget, NoKind, BadKind, BadLine, BadTarget, BadFile};
-} // namespace Problems
 
 /// By the rules of Windows, where the same files are read.
 bool IsValidPath(std::string_view APath)
@@ -86,8 +76,8 @@ TProblem ValidateKind(const TDravLink& ALink)
     if (ALink.Kind.empty() || ALink.LinkType == "custom" || IsOneOf(ALink.Kind, kinds))
         return std::nullopt;
     if (kinds.empty())
-        return Format(Problems::NoKind.English, ALink.LinkType, ALink.Kind);
-    return Format(Problems::BadKind.English, ALink.LinkType, ALink.Kind, JoinWords(kinds));
+        return Format(Errors::NoKind.English, ALink.LinkType, ALink.Kind);
+    return Format(Errors::BadKind.English, ALink.LinkType, ALink.Kind, JoinWords(kinds));
 }
 
 } // namespace
@@ -165,15 +155,15 @@ std::string TDravLinkCodec::StoredPath(const std::string& APath) const
 TProblem TDravLinkCodec::Validate(const TDravLink& ALink)
 {
     if (!ALink.Id.empty() && LinkNumber(ALink.Id) == 0)
-        return "Invalid link id: " + ALink.Id + ". Link ids have the form L<number>";
+        return Format(Errors::InvalidLinkId.English, ALink.Id);
     if (!IsLinkType(ALink.LinkType))
-        return InvalidValueText("link type", ALink.LinkType, LinkTypes);
+        return InvalidValueText(Errors::InvalidLinkType, ALink.LinkType, LinkTypes);
     if (ALink.Target.empty())
-        return std::string(Problems::NoTarget.English);
+        return std::string(Errors::NoTarget.English);
     if (auto problem = ValidateKind(ALink))
         return problem;
     if (ALink.Line < 0)
-        return Format(Problems::BadLine.English, ALink.Line);
+        return Format(Errors::BadLine.English, ALink.Line);
     if (auto problem = LinkList.CheckSingleLine({{"id", ALink.Id},
                                                  {"target", ALink.Target},
                                                  {"kind", ALink.Kind},
@@ -183,15 +173,10 @@ TProblem TDravLinkCodec::Validate(const TDravLink& ALink)
                                                  {"note", ALink.Note}}))
         return problem;
     if (IsPathLinkType(ALink.LinkType) && !IsValidPath(ALink.Target))
-        return Format(Problems::BadTarget.English, ALink.Target);
+        return Format(Errors::BadTarget.English, ALink.Target);
     if (!IsValidPath(ALink.FileName))
-        return Format(Problems::BadFile.English, ALink.FileName);
+        return Format(Errors::BadFile.English, ALink.FileName);
     return std::nullopt;
-}
-
-std::string TDravLinkCodec::ShownProblem(std::string_view AProblem)
-{
-    return Loc::TextOf(Problems::All, AProblem);
 }
 
 TProblem TDravLinkCodec::ValidateList(const TDravLinks& ALinks)
@@ -232,7 +217,7 @@ TProblem TDravLinkCodec::MergeOne(TDravLinks& AMerged, TDravLink AEdited, const 
     if (stored)
         AEdited.Id = stored->Id;
     else if (!AEdited.Id.empty())
-        return "link not found: " + AEdited.Id;
+        return Format(Errors::LinkWordings.NotStored.English, AEdited.Id);
     if (!stored || *stored != AEdited)
         if (auto problem = Validate(AEdited))
             return problem;

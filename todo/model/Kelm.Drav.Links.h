@@ -34,10 +34,8 @@ public:
     TJson LinkToJson(const TDravLink& ALink, bool AResolve) const;
 
     TDravLink Normalize(TDravLink ALink) const;
-    /// Expects a normalised link. The problem is in English, as replies carry it; see ShownProblem.
+    /// Expects a normalised link. The problem is in English, as replies carry it.
     static TProblem Validate(const TDravLink& ALink);
-    /// A problem that Validate names, in the windows' language.
-    static std::string ShownProblem(std::string_view AProblem);
     static TProblem ValidateList(const TDravLinks& ALinks);
 
     /// A dialog loaded ALoaded and made AInput of it, while others may have changed ATodo. Their changes are kept

@@ -3,8 +3,6 @@
 #include "platform/runtime/Text.h"
 #include "todo/model/Kelm.Drav.Members.h"
 
-#include <fmt/core.h>
-
 namespace Kelm::Drav {
 
 void TNumberedList::Write(TJson& ATodo, TJson AEntries, const TRewrite& ARewritten) const
@@ -24,7 +22,7 @@ void TNumberedList::Write(TJson& ATodo, TJson AEntries, const TRewrite& ARewritt
 
 std::string TNumberedList::ProblemAt(size_t AIndex, std::string_view AProblem) const
 {
-    return fmt::format("{} {}: {}", Noun, AIndex + 1, AProblem);
+    return Format(Wordings->EntryAt.English, AIndex + 1, AProblem);
 }
 
 TProblem
@@ -32,7 +30,7 @@ TNumberedList::CheckSingleLine(std::initializer_list<std::pair<std::string_view,
 {
     for (const auto& [name, value] : AFields)
         if (value.find_first_of(CrLf) != std::string_view::npos)
-            return fmt::format("{} field \"{}\" must not contain line breaks", Noun, name);
+            return Format(Wordings->LineBreak.English, name);
     return std::nullopt;
 }
 

@@ -52,7 +52,7 @@ void AppendAddedMeanwhile(std::vector<TEntry>& AMerged, const std::vector<TEntry
 
 struct TNumberedList
 {
-    std::string_view Noun; ///< One entry, as a message begins with it.
+    const TDravListWordings* Wordings;
     std::string_view Member;
     std::string_view SequenceMember;
     char IdPrefix;
@@ -80,7 +80,7 @@ struct TNumberedList
             if (const TProblem problem = AValidate(AEntries[index]))
                 return ProblemAt(index, *problem);
             if (const auto& id = AEntries[index].Id; !id.empty() && IndexOfId(AEntries, id) != index)
-                return "Duplicate " + LowerCase(Noun) + " id: " + id;
+                return Format(Wordings->DuplicateId.English, id);
         }
         return std::nullopt;
     }

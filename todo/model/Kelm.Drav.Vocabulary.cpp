@@ -1,5 +1,6 @@
 #include "todo/model/Kelm.Drav.Vocabulary.h"
 
+#include "platform/runtime/Format.h"
 #include "platform/runtime/Text.h"
 
 #include <fmt/format.h>
@@ -13,9 +14,9 @@ std::string JoinWords(TWords AWords)
     return fmt::format("{}", fmt::join(AWords, ", "));
 }
 
-std::string InvalidValueText(std::string_view AWhat, std::string_view AValue, TWords AValid)
+std::string InvalidValueText(const Loc::TWording& AWording, std::string_view AValue, TWords AValid)
 {
-    return fmt::format("Invalid {}: {}. Valid values: {}", AWhat, AValue, JoinWords(AValid));
+    return Format(AWording.English, AValue, JoinWords(AValid));
 }
 
 std::string NormalizeWord(std::string_view AText)

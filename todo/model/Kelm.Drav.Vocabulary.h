@@ -3,6 +3,7 @@
 #pragma once
 
 #include "todo/contract/Kelm.Drav.Types.h"
+#include "todo/model/Kelm.Drav.ErrorWordings.h"
 
 #include <optional>
 #include <span>
@@ -11,15 +12,15 @@
 
 namespace Kelm::Drav {
 
-/// What is wrong with some input, in fixed English words; nothing when all is well.
+/// What is wrong with some input, in English words of `Errors`; nothing when all is well.
 using TProblem = std::optional<std::string>;
 
 using TWords = std::span<const std::string_view>;
 
 /// "a, b, c".
 std::string JoinWords(TWords AWords);
-/// "Invalid <what>: <value>. Valid values: a, b, c".
-std::string InvalidValueText(std::string_view AWhat, std::string_view AValue, TWords AValid);
+/// "Invalid <what>: <value>. Valid values: a, b, c", as one of the `Errors::Invalid...` wordings says it.
+std::string InvalidValueText(const Loc::TWording& AWording, std::string_view AValue, TWords AValid);
 /// Trimmed and in lower case, as the words are stored.
 std::string NormalizeWord(std::string_view AText);
 

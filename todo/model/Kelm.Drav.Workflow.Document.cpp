@@ -7,6 +7,8 @@
 
 #include <fmt/core.h>
 
+#include <functional>
+
 namespace Kelm::Drav {
 namespace {
 
@@ -36,40 +38,40 @@ struct EInvalidRules : Exception
 
 [[noreturn]] void Reject(std::string_view APath, std::string_view AProblem)
 {
-    throw EInvalidRules(fmt::format("{}: {}", APath, AProblem));
+    throw EInvalidRules(Format(Errors::InPlace.English, APath, AProblem));
 }
 
 TJson ParseObject(std::string_view AText)
 {
     if (TrimView(AText).empty())
-        throw EInvalidRules("the file is empty");
+        throw EInvalidRules(std::string(Errors::RulesEmpty.English));
     try {
         if (auto document = TJson::Parse(AText); document.IsObject())
             return document;
     } catch (const EJSONParseException& error) {
-        throw EInvalidRules("invalid JSON: " + error.Message());
+        throw EInvalidRules(Format(Errors::RulesInvalidJson.English, error.Message()));
     }
-    throw EInvalidRules("the file must hold one JSON object");
+    throw EInvalidRules(std::string(Errors::RulesNotObject.English));
 }
 
 void CheckVersion(const TJson* AVersion)
 {
     if (!AVersion)
-        Reject("version", fmt::format("missing (expected {})", SupportedVersion));
+        Reject("version", Format(Errors::VersionMissing.English, SupportedVersion));
     if (*AVersion != TJson(SupportedVersion))
-        Reject("version", fmt::format("{} is not supported (expected {})", AVersion->ToString(), SupportedVersion));
+        Reject("version", Format(Errors::VersionUnsupported.English, AVersion->ToString(), SupportedVersion));
 }
 
 /// The normalised items of an array, each once.
-TStringArray ReadWords(const TJson& AList, std::string_view APath, std::string_view ANoun,
-                       bool (*AIsValid)(std::string_view), std::string_view AValidText)
+/// AUnknown names the item as JSON writes it, then the valid words.
+TStringArray ReadWords(const TJson& AList, std::string_view APath, bool (*AIsValid)(std::string_view),
+                       const std::function<std::string(const std::string& AItem)>& AUnknown)
 {
     TStringArray words;
     for (size_t index = 0; index < AList.Count(); ++index) {
         const auto word = NormalizeWord(AList[index].AsString());
         if (!AIsValid(word))
-            Reject(fmt::format("{}[{}]", APath, index),
-                   fmt::format("unknown {} {} (valid: {})", ANoun, AList[index].ToString(), AValidText));
+            Reject(fmt::format("{}[{}]", APath, index), AUnknown(AList[index].ToString()));
         if (!IndexOfText(words, word))
             words.push_back(word);
     }
@@ -79,23 +81,27 @@ TStringArray ReadWords(const TJson& AList, std::string_view APath, std::string_v
 TStringArray ReadStatusList(const TJson& AList, const std::string& APath)
 {
     if (!AList.IsArray())
-        Reject(APath, "must be a list of status values");
-    return ReadWords(AList, APath, "status", IsValidStatus, JoinWords(Statuses));
+        Reject(APath, Errors::NotStatusList.English);
+    return ReadWords(AList, APath, IsValidStatus, [](const std::string& AItem) {
+        return Format(Errors::UnknownStatusWord.English, AItem, JoinWords(Statuses));
+    });
 }
 
 TStringArray ReadCondition(const TJson& ACondition, const std::string& APath)
 {
     if (!ACondition.IsObject())
-        Reject(APath, R"(must be an object such as {"criteria": ["build"]})");
+        Reject(APath, Errors::NotCondition.English);
     const auto* kinds = ACondition.Find("criteria");
     if (!kinds)
         return {};
     const auto path = APath + ".criteria";
     if (!kinds->IsArray())
-        Reject(path, "must be a list of criterion kinds");
+        Reject(path, Errors::NotKindList.English);
     return ReadWords(
-        *kinds, path, "kind", [](std::string_view AKind) { return AKind == AllKinds || IsCriterionKind(AKind); },
-        fmt::format("{}, or {} for all kinds", JoinWords(CriterionKinds), AllKinds));
+        *kinds, path, [](std::string_view AKind) { return AKind == AllKinds || IsCriterionKind(AKind); },
+        [](const std::string& AItem) {
+            return Format(Errors::UnknownKindWord.English, AItem, JoinWords(CriterionKinds), AllKinds);
+        });
 }
 
 /// A member of the document that maps statuses to lists.
@@ -107,10 +113,8 @@ struct TSection
     TStringArray (*ReadList)(const TJson& AValue, const std::string& APath);
 };
 
-constexpr TSection Transitions{"transitions", "must be an object of status: [allowed target status, ...]", true,
-                               ReadStatusList};
-constexpr TSection Conditions{"conditions", R"(must be an object of target status: {"criteria": [kind, ...]})", false,
-                              ReadCondition};
+constexpr TSection Transitions{"transitions", Errors::NotTransitions.English, true, ReadStatusList};
+constexpr TSection Conditions{"conditions", Errors::NotConditions.English, false, ReadCondition};
 
 TListsByStatus ReadSection(const TJson& ADocument, const TSection& ASection)
 {
@@ -123,10 +127,11 @@ TListsByStatus ReadSection(const TJson& ADocument, const TSection& ASection)
         const auto path = fmt::format("{}.{}", ASection.Name, name);
         const auto status = NormalizeWord(name);
         if (!IsValidStatus(status) && !(ASection.AcceptsNew && status == NewStatus))
-            Reject(path, fmt::format("unknown status (valid: {}{})", JoinWords(Statuses),
-                                     ASection.AcceptsNew ? ", and new for a new todo" : ""));
+            Reject(path,
+                   Format(ASection.AcceptsNew ? Errors::UnknownStatusOrNew.English : Errors::UnknownStatus.English,
+                          JoinWords(Statuses)));
         if (lists.contains(status))
-            Reject(path, "given more than once");
+            Reject(path, Errors::GivenTwice.English);
         lists[status] = ASection.ReadList(value, path);
     }
     return lists;
@@ -152,7 +157,7 @@ TProblem TDravWorkflow::LoadFromFile(std::string_view AFileName)
     try {
         return FileExists(AFileName) ? LoadFromText(ReadAllText(AFileName)) : std::nullopt;
     } catch (const std::exception& error) {
-        return fmt::format("cannot be read: {}", error.what());
+        return Format(Errors::RulesUnreadable.English, error.what());
     }
 }
 

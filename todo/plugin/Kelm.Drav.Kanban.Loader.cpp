@@ -13,11 +13,10 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/core/WindowRegistry.h"
 #include "todo/contract/Kelm.DravKanban.Contract.h"
+#include "todo/model/Kelm.Drav.ErrorWordings.h"
 #include "todo/model/Kelm.Drav.Workflow.h"
 #include "todo/plugin/Kelm.Drav.Lookup.h"
 #include "todo/plugin/Kelm.Drav.ReasonText.h"
-
-#include <fmt/format.h>
 
 namespace Kelm::Drav {
 
@@ -25,9 +24,10 @@ namespace {
 
 constexpr int PollIntervalMs = 250;
 
+/// The board shows the error in the windows' language; the log keeps its English too.
 struct TUpdateOutcome
 {
-    std::string Error;
+    Loc::TBilingual Error;
     bool RulesRejected = false;
 };
 
@@ -35,14 +35,14 @@ TUpdateOutcome SetField(IDravService& AService, const std::string& AId, const st
                         const std::string& AValue, bool AOverride)
 {
     if (!MatchText(AField, {"status", "priority", "category"}))
-        return {"field cannot be changed from the board: " + AField};
+        return {TodoErrorText(Format(Errors::NotOnBoard.English, AField))};
     const auto valueOf = [&](const char* AName) { return SameText(AField, AName) ? AValue : ""; };
     const auto reply = AService.UpdateTodo(AId, "", "", valueOf("status"), valueOf("priority"), valueOf("category"), "",
                                            dcsIde, AOverride);
     if (const auto rejection = ParseRuleRejection(reply);
         rejection && rejection->Overridable && !rejection->Violations.empty())
         return {ReasonLines(rejection->Violations, "- "), true};
-    return {ServiceErrorText(reply)};
+    return {ServiceError(reply)};
 }
 
 TUpdateOutcome Update(const std::string& AId, const std::string& AField, const std::string& AValue,
@@ -50,10 +50,10 @@ TUpdateOutcome Update(const std::string& AId, const std::string& AField, const s
 {
     const auto service = TryGetDravService();
     if (AId.empty() || !service)
-        return {AId.empty() ? "no todo id" : "Drav service not available"};
+        return {TodoErrorText(AId.empty() ? Errors::NoTodoId.English : Errors::NoService.English)};
     auto outcome = AField.empty() ? TUpdateOutcome() : SetField(*service, AId, AField, AValue, AOverride);
-    if (outcome.Error.empty() && !(ABeforeId.empty() && AAfterId.empty()))
-        outcome.Error = ServiceErrorText(service->MoveTodo(AId, ABeforeId, AAfterId));
+    if (outcome.Error.English.empty() && !(ABeforeId.empty() && AAfterId.empty()))
+        outcome.Error = ServiceError(service->MoveTodo(AId, ABeforeId, AAfterId));
     return outcome;
 }
 
@@ -66,10 +66,10 @@ TLongBool KanbanUpdateTodo(const char16_t* ATodoId, const char16_t* AFieldName, 
             outcome = Update(ToUtf8(ATodoId), ToUtf8(AFieldName), ToUtf8(ANewValue), ToUtf8(ABeforeId),
                              ToUtf8(AAfterId), AOverride);
         }))
-        outcome = {failure->ClassName + ": " + failure->Message};
+        outcome = {failure->ClassName + ": " + TodoErrorText(failure->Message)};
     if (AOverridable)
         *AOverridable = ToLongBool(outcome.RulesRejected);
-    if (outcome.Error.empty())
+    if (outcome.Error.English.empty())
         return ToLongBool(true);
 
     if (outcome.RulesRejected)
@@ -79,7 +79,7 @@ TLongBool KanbanUpdateTodo(const char16_t* ATodoId, const char16_t* AFieldName, 
     else
         PluginLogError(
             Loc::FormatBoth("Kanban.UpdateFailed", "Kanban.Loader: update from the board failed: %s", outcome.Error));
-    CopyToCallerBuffer(outcome.Error, AErrorBuf, AErrorBufLen);
+    CopyToCallerBuffer(outcome.Error.Shown, AErrorBuf, AErrorBufLen);
     return ToLongBool(false);
 }
 
@@ -99,13 +99,13 @@ TModule LoadBoardModule()
 {
     const auto path = CombinePath(ExtractFileDir(OwnModulePath()), "Kelm_DravKanban" + std::string(ModuleExtension));
     if (!FileExists(path))
-        throw Exception(Loc::Format("Kanban.DllNotFound", "Kanban.Loader: %s not found", path));
+        throw Exception(Format(Errors::BoardNotFound.English, path));
     try {
         TModule module(path);
         PluginLogDebug(Loc::FormatBoth("Kanban.Loaded", "Kanban.Loader: %s loaded", path));
         return module;
     } catch (const EOSError& error) {
-        throw Exception(fmt::format("Kanban.Loader: LoadLibrary({}) -> error {}", path, error.ErrorCode));
+        throw Exception(Format(Errors::BoardNotLoaded.English, path, error.ErrorCode));
     }
 }
 
@@ -152,7 +152,7 @@ private:
     {
         if (auto* address = FModule.Find<TExport>(AName))
             return *address;
-        throw Exception(fmt::format("Kanban.Loader: GetProcAddress({}) -> nil", AName));
+        throw Exception(Format(Errors::BoardExportMissing.English, AName));
     }
 
     void ShowData(const std::string& ATodoDir, const std::string& AProjectName)
@@ -187,7 +187,7 @@ void TKanbanController::Show(const std::string& ATodoDir, const std::string& APr
     if (FBoard)
         return PluginLogInfo(Loc::FormatBoth("Kanban.AlreadyOpen", "Kanban.Loader: Kanban already open - ignoring"));
     if (const auto failure = CatchFailure([&] { FBoard = std::make_unique<TOpenBoard>(ATodoDir, AProjectName); }))
-        return PluginLogError(Loc::Untranslated(failure->Message));
+        return PluginLogError(TodoErrorText(failure->Message));
     FPollTimer->SetEnabled(true);
 }
 

@@ -3,6 +3,7 @@
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
 #include "platform/ide/Project.h"
 #include "platform/os/Files.h"
+#include "todo/plugin/Kelm.Drav.ReasonText.h"
 #include "todo/plugin/Kelm.Drav.Watcher.h"
 
 namespace Kelm::Drav {
@@ -65,6 +66,11 @@ std::string ServiceErrorText(std::string_view AReply)
     if (!error)
         return {};
     return error->IsString() ? error->Text() : error->ToString();
+}
+
+Loc::TBilingual ServiceError(std::string_view AReply)
+{
+    return TodoErrorText(ServiceErrorText(AReply));
 }
 
 } // namespace Kelm::Drav

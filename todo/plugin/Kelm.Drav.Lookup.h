@@ -1,6 +1,7 @@
 // The plug-in's one to-do manager, for code inside the plug-in; other modules ask the host. Main thread only.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "todo/service/Kelm.Drav.Manager.h"
 
 namespace Kelm::Drav {
@@ -20,5 +21,7 @@ bool ServesTodoDir(IDravService& AService, const std::string& ATodoDir);
 
 /// The "error" of a service reply; empty when the operation succeeded.
 std::string ServiceErrorText(std::string_view AReply);
+/// The same in the windows' language beside the English, for a window that shows it and a log that keeps both.
+Loc::TBilingual ServiceError(std::string_view AReply);
 
 } // namespace Kelm::Drav

@@ -1,6 +1,7 @@
 #include "todo/plugin/Kelm.Drav.ReasonText.h"
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "todo/model/Kelm.Drav.ErrorWordings.h"
 #include "todo/model/Kelm.Drav.Reasons.h"
 #include "todo/model/Kelm.Drav.WordCaptions.h"
 
@@ -45,6 +46,24 @@ std::string ValueText(TDravReasonValue AKind, const std::string& AValue)
     }
 }
 
+/// The statuses by their names and each reason of the rules in the windows' language.
+std::optional<std::string> RejectionText(std::string_view AText)
+{
+    const auto values = ReadFormatted(Errors::Rejected.English, AText);
+    if (!values)
+        return std::nullopt;
+    // The service joins the reasons with "; ".
+    TStringArray reasons;
+    std::string_view rest = (*values)[3];
+    for (auto end = rest.find("; "); end != rest.npos; end = rest.find("; ")) {
+        reasons.push_back(ReasonText(rest.substr(0, end)));
+        rest.remove_prefix(end + 2);
+    }
+    reasons.push_back(ReasonText(rest));
+    return Loc::Format(Errors::Rejected.Key, Errors::Rejected.English, Loc::TextOf(Errors::Operations, (*values)[0]),
+                       WordCaption(dwsStatus, (*values)[1]), WordCaption(dwsStatus, (*values)[2]), Join(reasons, "; "));
+}
+
 } // namespace
 
 std::string ReasonText(std::string_view AReason)
@@ -60,12 +79,24 @@ std::string ReasonText(std::string_view AReason)
     return FormatList(Loc::Text(parts->Wording->Key, parts->Wording->English), values, Loc::Numbers());
 }
 
-std::string ReasonLines(const TDravViolations& AViolations, std::string_view APrefix)
+Loc::TBilingual ReasonLines(const TDravViolations& AViolations, std::string_view APrefix)
 {
-    TStringArray lines;
-    for (const auto& violation : AViolations)
-        lines.push_back(std::string(APrefix) + ReasonText(violation.Reason));
-    return Join(lines, CrLf);
+    TStringArray shown;
+    TStringArray english;
+    for (const auto& violation : AViolations) {
+        shown.push_back(std::string(APrefix) + ReasonText(violation.Reason));
+        english.push_back(std::string(APrefix) + violation.Reason);
+    }
+    return {Join(shown, CrLf), Join(english, CrLf)};
+}
+
+Loc::TBilingual TodoErrorText(std::string_view AEnglish)
+{
+    if (ReadReason(AEnglish))
+        return {ReasonText(AEnglish), std::string(AEnglish)};
+    if (auto rejection = RejectionText(AEnglish))
+        return {std::move(*rejection), std::string(AEnglish)};
+    return Loc::ReadBack(Errors::All, AEnglish);
 }
 
 } // namespace Kelm::Drav

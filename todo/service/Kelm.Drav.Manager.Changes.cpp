@@ -9,8 +9,6 @@
 #include "todo/service/Kelm.Drav.Relations.h"
 #include "todo/service/Kelm.Drav.StatusChange.h"
 
-#include <fmt/core.h>
-
 namespace Kelm::Drav {
 namespace {
 
@@ -30,7 +28,7 @@ TProblem ValidateStatus(const std::string& AStatus)
 {
     if (AStatus.empty() || IsValidStatus(AStatus))
         return std::nullopt;
-    return InvalidValueText("status", AStatus, Statuses);
+    return InvalidValueText(Errors::InvalidStatus, AStatus, Statuses);
 }
 
 /// A priority written by hand may be passed back as it is.
@@ -38,7 +36,7 @@ TProblem ValidatePriority(const std::string& APriority, const std::string& AStor
 {
     if (IsKnownPriority(APriority) || APriority == AStored)
         return std::nullopt;
-    return InvalidValueText("priority", APriority, Priorities);
+    return InvalidValueText(Errors::InvalidPriority, APriority, Priorities);
 }
 
 TProblem ValidateReplaceFields(const TJson& ATodo, const TTodoRow& AFields)
@@ -83,7 +81,8 @@ TDravCriteria CheckedNewCriteria(const TDravCriteria& ACriteria)
     for (const auto& criterion : ACriteria) {
         checked.push_back(TDravCriteriaCodec::Normalize(criterion));
         if (const auto problem = TDravCriteriaCodec::CheckNew(checked.back()))
-            Refuse(fmt::format("AddTodo: criterion {}: {}", checked.size(), *problem));
+            Refuse(Format(Errors::InPlace.English, "AddTodo",
+                          Format(Errors::NewCriterion.English, checked.size(), *problem)));
     }
     return checked;
 }
@@ -108,24 +107,33 @@ TJson NewTodo(const TTodoRow& AFields, const std::string& ASortKey, TDravCriteri
     return todo;
 }
 
+const Loc::TWording& RelationTopic(TDravRelationKind AKind)
+{
+    static constexpr const Loc::TWording* Topics[] = {&Errors::InBlockedBy, &Errors::InRelatesTo,
+                                                      &Errors::InDuplicateOf};
+    return *Topics[AKind];
+}
+
 /// Collects what is wrong with a whole form, so that the user can mend it in one go.
 class TProblemList
 {
 public:
-    void Add(std::string_view ATopic, const TProblem& AProblem)
+    void Add(const Loc::TWording& ATopic, const TProblem& AProblem)
     {
-        if (AProblem)
-            FLines.push_back(fmt::format("{}: {}", ATopic, *AProblem));
+        if (!AProblem)
+            return;
+        const auto line = Format(ATopic.English, *AProblem);
+        FLines = FLines ? Format(Errors::Lines.English, *FLines, line) : line;
     }
 
     void RefuseIfAny() const
     {
-        if (!FLines.empty())
-            Refuse(Join(FLines, CrLf));
+        if (FLines)
+            Refuse(*FLines);
     }
 
 private:
-    TStringArray FLines;
+    std::optional<std::string> FLines;
 };
 
 } // namespace
@@ -216,12 +224,12 @@ std::string TDravikManager::SaveTodo(const std::string& AId, const std::string& 
             TDravCriteriaCodec::MergeEdited(json, ALoadedCriteria, ACriteria, evidence, NowStamp(), UserName());
 
         TProblemList problems;
-        problems.Add("fields", ValidateReplaceFields(json, fields));
+        problems.Add(Errors::InFields, ValidateReplaceFields(json, fields));
         for (const auto& [kind, ids] : relations)
-            problems.Add(RelationKey(kind),
+            problems.Add(RelationTopic(kind),
                          ValidateRelationIds(AOperation.Folder, AId, kind, ids, ReadRelation(json, kind)));
-        problems.Add("links", links.Problem);
-        problems.Add("criteria", criteria.Problem);
+        problems.Add(Errors::InLinks, links.Problem);
+        problems.Add(Errors::InCriteria, criteria.Problem);
         problems.RefuseIfAny();
 
         const TStatusChange change{json["status"].Text(), AStatus, dcsIde, AOverride};
@@ -269,8 +277,7 @@ std::string TDravikManager::ClearDone()
             try {
                 AOperation.Folder.DeleteTodoFiles(ATodo.File);
             } catch (const std::exception& error) {
-                Refuse(
-                    fmt::format("ClearDone: {}: {} ({} todos cleared before)", ATodo.File.Id, error.what(), cleared));
+                Refuse(Format(Errors::ClearDoneFailed.English, ATodo.File.Id, error.what(), cleared));
             }
             ++cleared;
         });

@@ -5,8 +5,6 @@
 #include "todo/model/Kelm.Drav.Links.h"
 #include "todo/service/Kelm.Drav.Operation.h"
 
-#include <fmt/core.h>
-
 namespace Kelm::Drav {
 namespace {
 
@@ -45,7 +43,7 @@ public:
     const TEntry& GetForUpdate(const std::string& AId) const
     {
         if (AId.empty())
-            FailOn(fmt::format("{} id is required", TTraits::List.Noun));
+            FailOn(std::string(TTraits::List.Wordings->IdRequired.English));
         return Get(AId);
     }
 
@@ -73,7 +71,7 @@ public:
     {
         const auto from = IndexOf(AId);
         if (SameText(TrimView(AId), TrimView(ABeforeId)))
-            FailOn(fmt::format("A {} cannot be moved before itself: {}", LowerCase(TTraits::List.Noun), TrimView(AId)));
+            FailOn(Format(TTraits::List.Wordings->BeforeItself.English, TrimView(AId)));
         const auto entry = TakeOut(from);
         const auto to = PositionBefore(ABeforeId);
         FEntries.insert(FEntries.begin() + to, entry);
@@ -88,7 +86,7 @@ private:
         const auto id = TrimView(AId);
         const auto* entry = FindById(FEntries, id);
         if (!entry)
-            throw EArgumentException(fmt::format("{} not found: {}", TTraits::List.Noun, id));
+            throw EArgumentException(Format(TTraits::List.Wordings->NotFound.English, id));
         return entry - FEntries.data();
     }
 

@@ -5,8 +5,6 @@
 #include "todo/model/Kelm.Drav.Members.h"
 #include "todo/service/Kelm.Drav.Operation.h"
 
-#include <fmt/core.h>
-
 #include <algorithm>
 
 namespace Kelm::Drav {
@@ -74,8 +72,7 @@ TJson TDravikManager::ListTodos(const std::string& AStatusFilter, const std::str
     const auto status = TrimView(AStatusFilter);
     const bool anyStatus = status.empty() || SameText(status, "all");
     if (!anyStatus && !IsValidStatus(status))
-        return ErrorObject(fmt::format("Invalid status filter: {}. Valid values: all, {} (or none for all items)",
-                                       status, JoinWords(Statuses)));
+        return ErrorObject(Format(Errors::InvalidStatusFilter.English, status, JoinWords(Statuses)));
 
     return Read("ListTodos", [&](TDravOperation& AOperation) {
         AOperation.Folder.ForceTodoDir();

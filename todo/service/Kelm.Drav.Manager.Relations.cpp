@@ -6,8 +6,6 @@
 #include "todo/service/Kelm.Drav.Operation.h"
 #include "todo/service/Kelm.Drav.Relations.h"
 
-#include <fmt/core.h>
-
 #include <algorithm>
 
 namespace Kelm::Drav {
@@ -21,12 +19,11 @@ using TOrder = std::vector<TOrderEntry>;
 void CheckAnchors(const std::string& ATodoId, const std::string& ABeforeId, const std::string& AAfterId)
 {
     if (ATodoId.empty())
-        Refuse("MoveTodo: ATodoId is empty");
+        Refuse(std::string(Errors::MoveWithoutId.English));
     if (ABeforeId.empty() && AAfterId.empty())
-        Refuse(
-            "MoveTodo: give ABeforeId, AAfterId or both - the todo goes directly after ABeforeId and/or directly before AAfterId");
+        Refuse(std::string(Errors::MoveWithoutAnchor.English));
     if (SameText(ATodoId, ABeforeId) || SameText(ATodoId, AAfterId))
-        Refuse("MoveTodo: cannot place " + ATodoId + " next to itself");
+        Refuse(Format(Errors::MoveNextToItself.English, ATodoId));
 }
 
 /// Null for an anchor that was not given.
@@ -53,11 +50,9 @@ std::string KeyBetweenAnchors(const TOrder& AOrder, const std::string& ABeforeId
     const auto lower = before ? before->SortKey : "";
     const auto upper = after ? after->SortKey : "";
     if (after && upper.empty())
-        Refuse("MoveTodo: the todo that should follow has no sort_key - run RebalanceOrder (drav_rebalance) first");
+        Refuse(std::string(Errors::FollowerWithoutKey.English));
     if (after && lower >= upper)
-        Refuse(fmt::format(
-            "MoveTodo: anchor sort_keys not strictly ordered (before \"{}\", after \"{}\") - run RebalanceOrder (drav_rebalance) first",
-            lower, upper));
+        Refuse(Format(Errors::AnchorsUnordered.English, lower, upper));
     return TLexoRank::KeyBetween(lower, upper);
 }
 
@@ -109,8 +104,7 @@ void RewriteSortKeys(TDravOperation& AOperation, const TOrder& AOrder, const std
         for (index = 0; index < AOrder.size(); ++index)
             written += WriteSortKey(AOperation, AOrder[index].File, AKeys[index]);
     } catch (const std::exception& error) {
-        Refuse(fmt::format("RebalanceOrder: {}: {} ({} of {} keys written)", AOrder[index].File.Id, error.what(),
-                           written, AOrder.size()));
+        Refuse(Format(Errors::RebalanceFailed.English, AOrder[index].File.Id, error.what(), written, AOrder.size()));
     }
 }
 
@@ -149,7 +143,7 @@ TJson TDravikManager::GetIncomingRelations(const std::string& ATodoId)
     for (const auto& [kind, member] : IncomingMembers)
         incoming.Set(member, TJson::Array());
     if (!GetProjectContext())
-        return incoming.Add("error", NoActiveProject);
+        return incoming.Add("error", std::string(NoActiveProject));
 
     return Read("GetIncomingRelations", [&](TDravOperation& AOperation) {
         AOperation.Folder.ForEachTodo([&](const TStoredTodo& ATodo) {

@@ -10,8 +10,6 @@
 #include "todo/service/Kelm.Drav.Operation.h"
 #include "todo/service/Kelm.Drav.Windows.h"
 
-#include <fmt/core.h>
-
 namespace Kelm::Drav {
 namespace {
 
@@ -44,13 +42,13 @@ TJson TDravikManager::Read(std::string_view AOperation, const std::function<TJso
     try {
         auto project = GetProjectContext();
         if (!project)
-            return ErrorObject(NoActiveProject);
+            return ErrorObject(std::string(NoActiveProject));
         TDravOperation operation(AOperation, std::move(*project), FEnvironment.LogError);
         return ABody(operation);
     } catch (const ERefused& refusal) {
         return refusal.Reply;
     } catch (const std::exception& error) {
-        return ErrorObject(fmt::format("{}: {}", AOperation, error.what()));
+        return ErrorObject(Format(Errors::InPlace.English, AOperation, error.what()));
     }
 }
 

@@ -3,8 +3,6 @@
 #include "platform/runtime/JsonAscii.h"
 #include "todo/model/Kelm.Drav.Workflow.h"
 
-#include <fmt/core.h>
-
 namespace Kelm::Drav {
 
 TJson ErrorObject(std::string AMessage)
@@ -19,7 +17,7 @@ void Refuse(std::string AMessage)
 
 void RefuseNotFound(std::string_view AId)
 {
-    Refuse(fmt::format("Todo not found: {}", AId));
+    Refuse(Format(Errors::TodoNotFound.English, AId));
 }
 
 void RefuseOn(const TProblem& AProblem)
@@ -37,7 +35,7 @@ void FailOn(const TProblem& AProblem)
 void AddWorkflowError(TJson& AReply, const TProblem& AProblem)
 {
     if (AProblem)
-        AReply.Add("workflow_error", fmt::format("{}: {}", WorkflowFileName, *AProblem));
+        AReply.Add("workflow_error", Format(Errors::InPlace.English, WorkflowFileName, *AProblem));
 }
 
 TDravOperation::TDravOperation(std::string_view AName, TDravProjectContext AProject, TTodoFolder::TLogProc ALogError)

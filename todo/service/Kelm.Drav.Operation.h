@@ -3,6 +3,7 @@
 #pragma once
 
 #include "todo/contract/Kelm.Drav.Intf.h"
+#include "todo/model/Kelm.Drav.ErrorWordings.h"
 #include "todo/model/Kelm.Drav.Vocabulary.h"
 #include "todo/storage/Kelm.Drav.TodoFolder.h"
 
@@ -16,7 +17,7 @@ struct ERefused : Exception
     TJson Reply;
 };
 
-inline constexpr char NoActiveProject[] = "No active project";
+inline constexpr std::string_view NoActiveProject = Errors::NoActiveProject.English;
 
 TJson ErrorObject(std::string AMessage);
 [[noreturn]] void Refuse(std::string AMessage);

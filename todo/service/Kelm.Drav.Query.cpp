@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Text.h"
 #include "todo/model/Kelm.Drav.Criteria.h"
+#include "todo/model/Kelm.Drav.ErrorWordings.h"
 #include "todo/model/Kelm.Drav.Links.h"
 #include "todo/model/Kelm.Drav.Readiness.h"
 
@@ -26,27 +27,27 @@ std::string DefaultSort(std::string_view AView)
 TProblem TDravQuery::Validate() const
 {
     TStringArray problems;
-    const auto checkEach = [&](std::string_view AWhat, const TStringArray& AValues, TWords AValid) {
+    const auto checkEach = [&](const Loc::TWording& AWhat, const TStringArray& AValues, TWords AValid) {
         for (const auto& value : AValues)
             if (!IsOneOf(NormalizeWord(value), AValid))
                 problems.push_back(InvalidValueText(AWhat, value, AValid));
     };
-    const auto checkIfGiven = [&](std::string_view AWhat, const std::string& AValue, TWords AValid) {
+    const auto checkIfGiven = [&](const Loc::TWording& AWhat, const std::string& AValue, TWords AValid) {
         if (!TrimView(AValue).empty())
             checkEach(AWhat, {AValue}, AValid);
     };
 
-    checkEach("status", Statuses, Drav::Statuses);
-    checkEach("readiness", Readiness, ReadinessNames);
-    checkEach("priority", Priorities, Drav::Priorities);
-    checkIfGiven("view", View, Views);
-    checkIfGiven("sort", Sort, Sorts);
-    checkIfGiven("link type", LinkType, LinkTypes);
-    checkIfGiven("pending kind", PendingKind, CriterionKinds);
+    checkEach(Errors::InvalidStatus, Statuses, Drav::Statuses);
+    checkEach(Errors::InvalidReadiness, Readiness, ReadinessNames);
+    checkEach(Errors::InvalidPriority, Priorities, Drav::Priorities);
+    checkIfGiven(Errors::InvalidView, View, Views);
+    checkIfGiven(Errors::InvalidSort, Sort, Sorts);
+    checkIfGiven(Errors::InvalidLinkType, LinkType, LinkTypes);
+    checkIfGiven(Errors::InvalidPendingKind, PendingKind, CriterionKinds);
     if (ChangedWithinDays < 0)
-        problems.emplace_back("changedWithinDays must not be negative");
+        problems.emplace_back(Errors::NegativeDays.English);
     if (Limit < 0)
-        problems.emplace_back("limit must not be negative");
+        problems.emplace_back(Errors::NegativeLimit.English);
     return problems.empty() ? TProblem() : Join(problems, "; ");
 }
 

@@ -1,5 +1,7 @@
 #include "todo/service/Kelm.Drav.Relations.h"
 
+#include "todo/model/Kelm.Drav.ErrorWordings.h"
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -28,17 +30,16 @@ TProblem ValidateRelationIds(const TTodoFolder& AFolder, const std::string& ATod
                              const TStringArray& AIds, const TStringArray& AStoredIds)
 {
     if (IndexOfText(AIds, ATodoId))
-        return "Self-reference not allowed for " + ATodoId;
+        return Format(Errors::SelfReference.English, ATodoId);
 
     auto unknown = AIds;
     std::erase_if(unknown,
                   [&](const std::string& AId) { return IndexOfText(AStoredIds, AId) || AFolder.TodoExists(AId); });
     if (!unknown.empty())
-        return "Unknown todo id(s): " + Join(unknown, ", ") +
-               ". Pass ids as a comma-separated list (e.g. \"A0003,A0007\"); an empty string clears this relation kind.";
+        return Format(Errors::UnknownIds.English, Join(unknown, ", "));
 
     if (AKind == drkBlockedBy && WouldCreateCycle(AFolder, ATodoId, AIds))
-        return "Cycle detected in blocked_by relation for " + ATodoId;
+        return Format(Errors::Cycle.English, ATodoId);
     return std::nullopt;
 }
 

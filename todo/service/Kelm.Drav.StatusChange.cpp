@@ -4,20 +4,17 @@
 #include "todo/model/Kelm.Drav.Criteria.h"
 #include "todo/model/Kelm.Drav.Workflow.h"
 
-#include <fmt/core.h>
-
 namespace Kelm::Drav {
 namespace {
 
 TJson RejectionReply(std::string_view AOperation, const TStatusChange& AChange, const TDravViolations& AViolations)
 {
-    return TJson::Object(
-        {{"error", fmt::format("{}: status change {} -> {} rejected by the project rules: {}", AOperation, AChange.From,
-                               AChange.To, JoinViolationReasons(AViolations, "; "))},
-         {"violations", ViolationsToJson(AViolations)},
-         {"from", AChange.From},
-         {"to", AChange.To},
-         {"overridable", AChange.Source == dcsIde}});
+    return TJson::Object({{"error", Format(Errors::Rejected.English, AOperation, AChange.From, AChange.To,
+                                           JoinViolationReasons(AViolations, "; "))},
+                          {"violations", ViolationsToJson(AViolations)},
+                          {"from", AChange.From},
+                          {"to", AChange.To},
+                          {"overridable", AChange.Source == dcsIde}});
 }
 
 TJson OverrideRecord(const TStatusChange& AChange, const TDravViolations& AViolations)

@@ -8,6 +8,7 @@
 #include "platform/os/Path.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Encoding.h"
+#include "todo/model/Kelm.Drav.ErrorWordings.h"
 #include "todo/model/Kelm.Drav.Workflow.h"
 
 #include <fmt/core.h>
@@ -85,7 +86,7 @@ void WriteTextAtomic(std::string_view AFileName, std::string_view AText)
         replacement.Commit();
     } catch (const EOSError& error) {
         throw EInOutError(
-            fmt::format("Cannot replace {}: {}", ExtractFileName(AFileName), SysErrorMessage(error.ErrorCode)),
+            Format(Errors::CannotReplace.English, ExtractFileName(AFileName), SysErrorMessage(error.ErrorCode)),
             error.ErrorCode);
     }
 }
@@ -109,7 +110,7 @@ void TTodoFolder::ForceTodoDir() const
         return;
     // A project moved away while it is open must not come back as a folder that holds only the new to-dos.
     if (const auto project = ExtractFileDir(FPath); !DirectoryExists(project))
-        throw EInOutError(fmt::format("The project folder {} does not exist", project), ErrorPathNotFound);
+        throw EInOutError(Format(Errors::NoProjectFolder.English, project), ErrorPathNotFound);
     ForceDirectories(FPath);
 }
 

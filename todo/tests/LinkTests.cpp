@@ -1,5 +1,3 @@
-#include "common/ide/Kelm.OTAHelper.Loc.h"
-#include "platform/runtime/ScopeGuard.h"
 #include "tests/support/TestSupport.h"
 #include "todo/model/Kelm.Drav.Links.h"
 
@@ -42,15 +40,6 @@ TEST(Links, ValidateNamesTheFirstBrokenRule)
         {{"", "symbol", "a<T>", "", "<b>"}, "Link field \"file\" is not a valid path: <b>"}};
     for (const auto& [link, problem] : cases)
         EXPECT_EQ(TDravLinkCodec::Validate(link), problem);
-
-    // A dialog shows them in its language; replies keep the English text.
-    Loc::SetGerman(true);
-    const TScopeGuard english([] { Loc::SetGerman(false); });
-    EXPECT_EQ(TDravLinkCodec::ShownProblem(cases[2].second), "Das Ziel der Verknüpfung darf nicht leer sein");
-    EXPECT_EQ(TDravLinkCodec::ShownProblem(cases[4].second),
-              "Ungültige Art für den Verknüpfungstyp form: x. Gültige Werte: form, frame, datamodule");
-    EXPECT_EQ(TDravLinkCodec::ShownProblem(cases[8].second),
-              R"(Das Feld "Datei" der Verknüpfung ist kein gültiger Pfad: <b>)");
 
     const TDravLink valid{"l5", "custom", "a|b", "Any"};
     EXPECT_EQ(TDravLinkCodec::ValidateList({valid}), std::nullopt);

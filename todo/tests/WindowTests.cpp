@@ -9,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/Labels.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
@@ -233,6 +234,31 @@ TEST_F(TodoWindows, AChangeForcedPastTheRulesAfterAnotherProjectBecameActiveChan
     EXPECT_THAT(told.Texts, Contains(HasSubstr(projectChanged)));
     EXPECT_THAT(Ide->MessageLines("Kelm"), Contains(HasSubstr("TfrmDravEdit.SaveToFile (A0001): " + projectChanged)));
     EXPECT_EQ(Stored("A0001")["status"], "open");
+}
+
+TEST_F(TodoWindows, AFaultyRulesFileIsExplainedInTheWindowsLanguage)
+{
+    const auto problem = "transitions.x: " +
+                         ShownFormat("Error.UnknownStatusOrNew", "unknown status (valid: %s, and new for a new todo)",
+                                     "open, tbd, in_progress, testing, done, cancelled, deferred, ext");
+    TModalAnswer told([](TForm& ABox) {
+        SaveScreenshot(ABox, "todo-rules-faulty");
+        PressButton(ABox, mrOk);
+    });
+    Example.Write("Invoice/.todo/_workflow.json", R"({"version": 1, "transitions": {"x": []}})");
+    Add("first");
+    ASSERT_TRUE(PumpUntil([&] { return !told.Texts.empty(); }));
+    EXPECT_THAT(told.Texts, ElementsAre(HasSubstr(problem)));
+
+    std::string shown;
+    TModalAnswer rules([&](TForm& AForm) {
+        shown = Named<TLabel>(AForm, "lblError").Caption();
+        PressButton(AForm, mrCancel);
+    });
+    Choose("miRules");
+    EXPECT_EQ(shown, ShownFormat("Workflow.FileFaulty",
+                                 "The rules file is faulty, so no rules apply: %s. Choose rules to replace it.",
+                                 "_workflow.json: " + problem));
 }
 
 TEST_F(TodoWindows, DraggingARowOfASelectionMovesThatRow)

@@ -123,11 +123,11 @@ bool TfrmDravFrame::ChangeTodos(const std::string& ATodoDir, const std::string& 
         MessageDlg(ProjectChangedText(), mtWarning);
         return false;
     }
-    const auto error = ServiceErrorText(ACall(*service));
+    const auto error = ServiceError(ACall(*service));
     RefreshTodos();
-    if (!error.empty())
-        MessageDlg(AFailureText + Loc::ErrorText(error).Shown, mtWarning);
-    return error.empty();
+    if (!error.English.empty())
+        MessageDlg(AFailureText + error.Shown, mtWarning);
+    return error.English.empty();
 }
 
 void TfrmDravFrame::NewTodo()
@@ -236,8 +236,8 @@ void TfrmDravFrame::MoveTodoBefore(const std::string& AId, int AIndex, std::stri
     FSelectAfterRefresh = AId;
     ChangeTodos(FTodoDir, Loc::Text("Dock.MoveFailed", "Move failed: "), [&](IDravService& service) {
         auto reply = service.MoveTodo(AId, TodoIdOfRow(AIndex - 1), TodoIdOfRow(AIndex));
-        if (const auto error = ServiceErrorText(reply); !error.empty())
-            PluginLogError(Loc::Untranslated(Format("%s: %s", ALogName, error)));
+        if (const auto error = ServiceError(reply); !error.English.empty())
+            PluginLogError(std::string(ALogName) + ": " + error);
         return reply;
     });
 }

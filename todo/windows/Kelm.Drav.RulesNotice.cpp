@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Timer.h"
+#include "todo/plugin/Kelm.Drav.ReasonText.h"
 #include "todo/storage/Kelm.Drav.TodoFolder.h"
 
 namespace Kelm::Drav {
@@ -59,7 +60,7 @@ void TDravRulesNotice::ShowWorkflowError()
             "Dock.WorkflowFileError",
             "The rules file of the project is faulty. Until it is fixed, no status rules apply.\r\n\r\nFile: %s\r\n"
             "Error: %s",
-            FWorkflowErrorFile, FWorkflowError),
+            FWorkflowErrorFile, TodoErrorText(FWorkflowError).Shown),
         mtError);
 }
 

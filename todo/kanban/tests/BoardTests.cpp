@@ -3,6 +3,7 @@
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Module.h"
+#include "platform/os/WriteSeam.h"
 #include "platform/runtime/Json.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
@@ -113,6 +114,24 @@ TEST_F(KanbanBoard, AMoveAgainstTheRulesIsMadeOnlyWhenThePersonInsists)
         EXPECT_EQ(Stored("A0001")["status"], answer == mrYes ? "testing" : "open");
     }
     EXPECT_THAT(KeysIn("testing"), ElementsAre("A0003", "A0001", "A0004"));
+}
+
+TEST_F(KanbanBoard, AFailedMoveIsExplainedInTheWindowsLanguage)
+{
+    const TScopedWriteHook locked([](TWriteStep AStep, const std::string& APath) {
+        return APath.ends_with("A0001.json") && AStep == TWriteStep::wsRename ? EACCES : 0;
+    });
+    const TModalAnswer person([](TForm& ABox) {
+        SaveScreenshot(ABox, "kanban-move-failed");
+        PressButton(ABox, mrOk);
+    });
+    DropBelow("A0001", "A0003");
+    ASSERT_TRUE(PumpUntil([&] { return !person.Texts.empty(); }));
+    const auto replaced = ShownFormatUpTo("Error.CannotReplace", "Cannot replace %s: %s", ": ", "A0001.json");
+    EXPECT_THAT(person.Texts, ElementsAre(testing::StartsWith(ShownFormat(
+                                  "Kanban.MoveFailed", "Move failed: %s",
+                                  ShownText("Error.Operation.UpdateTodo", "UpdateTodo") + ": " + replaced))));
+    EXPECT_EQ(Stored("A0001")["status"], "open");
 }
 
 TEST_F(KanbanBoard, GroupingIsStoredAndAValueIsNeverRemoved)
