@@ -1,5 +1,6 @@
 // The exports that work on an existing SBOM: validation, the PDF report and the SPDX export.
 #include "platform/os/CaseBlind.h"
+#include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Unicode.h"
 #include "sbom/engine/document/Tools.global.Files.h"
@@ -10,30 +11,91 @@
 #include "sbom/engine/spdx/Tools.SpdxExport.h"
 #include "sbom/engine/validation/KelmSBom.Validation.h"
 
+#include <mutex>
+#include <optional>
+
 using namespace Kelm;
 using namespace Kelm::Sbom;
 
 namespace {
 
-struct TFileValidation
+/// What a validation hands to its caller: the result's text, its error count and the line that sums it up.
+struct TValidationAnswer
 {
-    TSBOMValidationResult Result;
-    std::string Unreadable; ///< Why the file holds no document; that is a finding, not a failure.
+    std::string Json;
+    std::int32_t Errors = 0;
+    std::string Line;
+    TLogLevel Level = llInfo;
 };
 
-TFileValidation Validate(const std::string& AFile, TSBOMProfile AProfile)
+TValidationAnswer AnswerOf(const TSBOMValidationResult& AResult, std::string ALine, TLogLevel ALevel)
+{
+    return {FormatJson(AResult.ToJson()), AResult.CountOf(fsError), std::move(ALine), ALevel};
+}
+
+TValidationAnswer Validate(const std::string& AFile, TSBOMProfile AProfile)
 {
     auto reason = Format(LogLines::NotAJsonObject.English, AFile);
+    std::optional<TSBOMValidationResult> result;
     try {
         if (const auto document = LoadJsonObject(AFile))
-            return {ValidateSBOM(*document, AProfile)};
+            result = ValidateSBOM(*document, AProfile);
     } catch (const EEncodingError& error) {
         reason = error.what();
     } catch (const EJSONException& error) {
         reason = error.what();
     }
-    return {ValidateCycloneDx(TJson()), reason};
+    if (result)
+        return AnswerOf(*result, Format(LogLines::SBOMValidateFile.English, ExtractFileName(AFile), result->Summary()),
+                        llInfo);
+    // A file that holds no document is a finding, not a failure.
+    return AnswerOf(ValidateCycloneDx(TJson()), Format(LogLines::SBOMValidateFile2.English, reason), llError);
 }
+
+/// The answer that did not fit the caller's buffer, kept for the call that comes again with room for it, so that a
+/// large result costs one validation and not two. It serves only a call for the same file and profile while the file
+/// is as it was, and only once; any other call drops it.
+class TUntakenAnswer
+{
+public:
+    std::optional<TValidationAnswer> Take(const std::string& AFile, TSBOMProfile AProfile)
+    {
+        const std::scoped_lock lock(FLock);
+        auto kept = std::exchange(FKept, std::nullopt);
+        if (kept && kept->File == AFile && kept->Profile == AProfile && IsUnchanged(kept->Facts, AFile))
+            return std::move(kept->Answer);
+        return std::nullopt;
+    }
+
+    void Keep(const std::string& AFile, TSBOMProfile AProfile, TValidationAnswer AAnswer)
+    {
+        const auto facts = GetFileFacts(AFile);
+        const std::scoped_lock lock(FLock);
+        if (facts)
+            FKept = {AFile, AProfile, *facts, std::move(AAnswer)};
+        else
+            FKept.reset();
+    }
+
+private:
+    static bool IsUnchanged(const TFileFacts& AFacts, const std::string& AFile)
+    {
+        const auto now = GetFileFacts(AFile);
+        return now && now->Identity == AFacts.Identity && now->Size == AFacts.Size && now->Modified == AFacts.Modified;
+    }
+
+    struct TKept
+    {
+        std::string File;
+        TSBOMProfile Profile;
+        TFileFacts Facts;
+        TValidationAnswer Answer;
+    };
+    std::mutex FLock;
+    std::optional<TKept> FKept;
+};
+
+TUntakenAnswer UntakenAnswer;
 
 std::int32_t ValidateInto(const std::string& AFile, const std::string& AProfile, char16_t* ABuffer,
                           std::int32_t ACapacity, std::int32_t* ANeeded)
@@ -47,17 +109,20 @@ std::int32_t ValidateInto(const std::string& AFile, const std::string& AProfile,
     if (!profile)
         return Refuse(erInvalidArguments, Format(LogLines::ValidateUnknownProfile.English, AProfile));
 
-    const auto [result, unreadable] = Validate(*file, *profile);
-    const auto copy = CopyToCallerBuffer(FormatJson(result.ToJson()), ABuffer, ACapacity);
+    auto answer = UntakenAnswer.Take(*file, *profile);
+    if (!answer)
+        answer = Validate(*file, *profile);
+    const auto copy = CopyToCallerBuffer(answer->Json, ABuffer, ACapacity);
     if (ANeeded)
         *ANeeded = copy.Length;
     if (!copy.IsComplete)
         LOG.Log(Format(LogLines::SBOMValidateFileResultTruncatedNeeds.English, copy.Length + 1, ACapacity), llWarning);
-    if (unreadable.empty())
-        LOG.Log(Format(LogLines::SBOMValidateFile.English, ExtractFileName(*file), result.Summary()));
-    else
-        LOG.Log(Format(LogLines::SBOMValidateFile2.English, unreadable), llError);
-    return result.CountOf(fsError);
+    LOG.Log(answer->Line, answer->Level);
+    const auto errors = answer->Errors;
+    // A call without room for any text asks how much it needs.
+    if (!copy.IsComplete || !ABuffer || ACapacity <= 0)
+        UntakenAnswer.Keep(*file, *profile, std::move(*answer));
+    return errors;
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <malloc.h>
 
 #define ENGINE(name) FEngine.Find<decltype(name)>(#name)
@@ -84,6 +87,52 @@ TEST_F(EngineExports, ValidationSaysHowMuchRoomItNeeds)
                                            needed + 1, needed));
     EXPECT_EQ(ENGINE(SBOM_ValidateFile)(FSbom.c_str(), u"bsi", buffer.data(), needed + 1), errors);
     EXPECT_TRUE(TJson::Parse(ToUtf8(buffer.c_str())).Has("findings"));
+}
+
+/// A caller that comes again with room for a result that did not fit gets the first call's answer, not a second
+/// validation: a file that changed in place but kept its size and time would otherwise read as broken JSON now.
+TEST_F(EngineExports, TheCallForAResultThatDidNotFitTakesTheFirstValidationsAnswer)
+{
+    const auto validate = ENGINE(SBOM_ValidateFileEx);
+    const auto path = ToUtf8(FSbom);
+    const auto original = ReadFileBytes(path);
+    const auto overwrite = [&](const std::string& ABytes) { std::ofstream(path, std::ios::binary) << ABytes; };
+    const auto breakInPlace = [&] {
+        const auto modified = std::filesystem::last_write_time(path);
+        overwrite("[" + original.substr(1));
+        std::filesystem::last_write_time(path, modified);
+    };
+    const auto restore = [&] { overwrite(original); };
+    std::int32_t needed = 0;
+    const auto errors = validate(FSbom.c_str(), u"bsi", nullptr, 0, &needed);
+    ASSERT_GT(errors, 1);
+    std::u16string small(16, u'#');
+    std::u16string whole(static_cast<std::size_t>(needed) + 1, u'#');
+
+    const struct
+    {
+        const char* Case;
+        std::function<void()> Between;
+        std::int32_t Capacity;
+        const char16_t* Profile;
+        std::int32_t Expected;
+    } cases[] = {
+        {"unchanged, again without room", [] {}, 16, u"BSI", errors},
+        {"changed in place, with its size and time", breakInPlace, needed + 1, u" bsi ", errors},
+        {"answered once only", [] {}, needed + 1, u"bsi", 1},
+        {"changed", restore, 16, u"bsi", errors},
+        {"for another profile", breakInPlace, needed + 1, u"cyclonedx", 1},
+    };
+    for (const auto& [name, between, capacity, profile, expected] : cases) {
+        between();
+        auto& buffer = capacity == 16 ? small : whole;
+        EXPECT_EQ(validate(FSbom.c_str(), profile, buffer.data(), capacity, &needed), expected) << name;
+    }
+    restore();
+    EXPECT_EQ(validate(FSbom.c_str(), u"bsi", nullptr, 0, &needed), errors);
+    breakInPlace();
+    EXPECT_EQ(validate(FSbom.c_str(), u"bsi", whole.data(), static_cast<std::int32_t>(whole.size()), nullptr), errors);
+    EXPECT_TRUE(TJson::Parse(ToUtf8(whole.c_str())).Has("findings")) << "the whole first answer";
 }
 
 TEST_F(EngineExports, AnUnreadableSbomIsOneFinding)
