@@ -17,6 +17,8 @@
 
 #include <gmock/gmock.h>
 
+#include <tuple>
+
 namespace Kelm::Mcp {
 namespace {
 
@@ -204,6 +206,23 @@ TEST_F(ControlTools, RefuseWhatAPersonCouldNotDo)
                     .AsString(),
                 HasSubstr("Name the control with exactly one of control, automationId or element."));
     EXPECT_EQ(Form.Applied, 0);
+}
+
+TEST_F(ControlTools, AReservedPageReservesEverythingOnIt)
+{
+    WindowRegistry::ReserveForPerson(Form.Pages.Page(0).Handle());
+    for (const auto& [control, action, value] :
+         {std::tuple{"TitleEdit", "set_text", "x"}, std::tuple{"ApplyButton", "click", ""},
+          std::tuple{"FirstRadio", "check", ""}, std::tuple{"Lines", "select_item", "Three"}})
+        EXPECT_THAT(Act(control, action, value)["error"].AsString(),
+                    HasSubstr("the control is changed only by a person, not by a tool"))
+            << control;
+    EXPECT_EQ(Form.Applied, 0);
+    EXPECT_EQ(Form.Title.Text(), "");
+    EXPECT_FALSE(Form.First.Checked());
+
+    Act("Pages", "select_tab", "advanced");
+    EXPECT_EQ(Act("SecretBox", "check")["state"]["checked"], true) << "the other page is not reserved";
 }
 
 TEST_F(ControlTools, AControlOfTheMainFormActsOnTheSessionAndOneOfADockedFormOnThatForm)

@@ -15,6 +15,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/LabeledControl.h"
 #include "platform/ui/Labels.h"
+#include "platform/ui/core/WindowRegistry.h"
 #include "signing/core/Kelm.Inkseal.Certificates.h"
 #include "signing/core/Kelm.Inkseal.InksealServer.h"
 #include "signing/core/Kelm.Inkseal.Secrets.h"
@@ -47,6 +48,8 @@ public:
     explicit TfrmInksealFrame(TComponent* AOwner) : TBaseFrame(AOwner)
     {
         SetName("frmInksealFrame");
+        // The page writes inkseal.json: the program that signs, what it is handed, and where the files go.
+        WindowRegistry::ReserveForPerson(Handle());
         PrepareControls();
         LayOut();
         LocalizeComponents(*this);

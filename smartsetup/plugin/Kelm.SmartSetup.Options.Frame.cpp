@@ -7,6 +7,7 @@
 #include "platform/runtime/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LabeledControl.h"
+#include "platform/ui/core/WindowRegistry.h"
 #include "smartsetup/engine/Kelm.SmartSetup.Cli.h"
 #include "smartsetup/engine/Kelm.SmartSetup.FolderDetect.h"
 #include "smartsetup/engine/Kelm.SmartSetup.Settings.h"
@@ -16,6 +17,8 @@ namespace Kelm::SmartSetup {
 TfrmSmartSetupOptions::TfrmSmartSetupOptions(TComponent* AOwner) : TBaseFrame(AOwner)
 {
     SetName("frmSmartSetupOptions");
+    // The page writes smartsetup.json, whose folder names the program that the IDE starts.
+    WindowRegistry::ReserveForPerson(Handle());
     lblProbe.SetWordWrap(true);
     lblProbe.SetMinSize(0, 2 * 16);
     btnBrowse.OnClick = [this] { Browse(); };

@@ -249,7 +249,11 @@ void ReserveForPerson(TWindowHandle AControl)
 
 bool IsReservedForPerson(TWindowHandle AControl)
 {
-    return GetProp(AControl, PersonOnlyMark).has_value();
+    const TLocked windows;
+    for (const auto* entry = windows->Find(AControl); entry; entry = windows->Find(entry->Info.Parent))
+        if (entry->Props.contains(PersonOnlyMark))
+            return true;
+    return false;
 }
 
 bool PostClick(TWindowHandle AButton)

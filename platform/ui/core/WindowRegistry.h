@@ -98,7 +98,8 @@ void RemoveProp(TWindowHandle AWindow, const std::string& AName);
 std::optional<std::int64_t> GetProp(TWindowHandle AWindow, const std::string& AName);
 
 /// Marks a control that no tool may operate: a switch that decides what tools may do, or the answer to a question
-/// that only the person may give. The tools that press, set or type check it; the person's own input ignores it.
+/// that only the person may give. A marked container, such as the page of settings that only a person changes, marks
+/// everything inside it. The tools that press, set or type check it; the person's own input ignores it.
 void ReserveForPerson(TWindowHandle AControl);
 bool IsReservedForPerson(TWindowHandle AControl);
 
