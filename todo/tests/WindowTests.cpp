@@ -41,6 +41,17 @@ void Type(TForm& AForm, std::string_view AEdit, const std::string& AText)
     SendText(edit, AText);
 }
 
+/// Titles of the tests' own, in the run's language.
+std::string FirstTitle()
+{
+    return std::string(InRunLanguage("first", "erste"));
+}
+
+std::string OtherTitle()
+{
+    return std::string(InRunLanguage("other", "andere"));
+}
+
 class TodoWindows : public TUiTest
 {
 protected:
@@ -72,10 +83,10 @@ protected:
     void Choose(std::string_view AItem) const { Named<TMenuItem>(*List().Owner(), AItem).Click(); }
 
     /// Waits until the list shows them, in this order.
-    void AddListed(std::initializer_list<const char*> ATitles) const
+    void AddListed(std::initializer_list<std::string> ATitles) const
     {
         std::string titles;
-        for (const auto* title : ATitles)
+        for (const auto& title : ATitles)
             Add(title), titles += title;
         ASSERT_TRUE(PumpUntil([&] { return Titles() == titles; }));
     }
@@ -141,27 +152,27 @@ TEST_F(TodoWindows, AChangeElsewhereKeepsEveryRowThatWasSelected)
 
 TEST_F(TodoWindows, ASelectionStaysBehindWhenAnotherProjectBecomesActive)
 {
-    Add("first");
+    Add(FirstTitle());
     Service()->ShowAndSelect("A0001");
     Ide->Open(Example.SecondProject());
     EXPECT_THAT(Service()->GetSelectedIds(), IsEmpty()) << "asked before the list has caught up";
-    Add("other");
-    ASSERT_TRUE(PumpUntil([&] { return Titles() == "other"; }));
+    Add(OtherTitle());
+    ASSERT_TRUE(PumpUntil([&] { return Titles() == OtherTitle(); }));
     EXPECT_THAT(Service()->GetSelectedIds(), IsEmpty()) << "the A0001 of another project was never chosen";
 }
 
 TEST_F(TodoWindows, AnActionConfirmedAfterAnotherProjectBecameActiveChangesNothing)
 {
-    Add("first");
+    Add(FirstTitle());
     for (const char* action : {"miDelete", "miClearDone"}) {
         Start();
-        ASSERT_TRUE(PumpUntil([&] { return Titles() == "first"; }));
+        ASSERT_TRUE(PumpUntil([&] { return Titles() == FirstTitle(); }));
         Service()->ShowAndSelect("A0001");
         TModalAnswer confirmed([&](TForm& AForm) {
             // The person answers once another project has become active, whose own A0001 the service would remove.
             Ide->Open(Example.SecondProject());
             if (Stored("A0001").Has("error"))
-                Add("other");
+                Add(OtherTitle());
             Service()->UpdateTodo("A0001", "", "", "done", "", "", "", dcsIde, true);
             PressButton(AForm, mrYes);
         });
@@ -175,9 +186,9 @@ TEST_F(TodoWindows, AnActionConfirmedAfterAnotherProjectBecameActiveChangesNothi
 
 TEST_F(TodoWindows, EnterDoesNotForceATodoPastItsRules)
 {
-    AddListed({"first"});
+    AddListed({FirstTitle()});
     TDravCriterion criterion;
-    criterion.Text = "Builds";
+    criterion.Text = InRunLanguage("Builds", "Kompiliert");
     criterion.Kind = "build";
     Service()->AddCriterion("A0001", criterion, "");
     const std::pair<const char*, std::string> questions[] = {
@@ -203,12 +214,12 @@ TEST_F(TodoWindows, EnterDoesNotForceATodoPastItsRules)
 
 TEST_F(TodoWindows, AChangeForcedPastTheRulesAfterAnotherProjectBecameActiveChangesNothing)
 {
-    Add("first");
+    Add(FirstTitle());
     Example.Write("Invoice/.todo/_workflow.json", R"({"version": 1, "transitions": {"open": ["tbd"]}})");
     const auto forceOnceAnotherProjectIsActive = [&](TForm& AForm) {
         Ide->Open(Example.SecondProject());
         if (Stored("A0001").Has("error"))
-            Add("other");
+            Add(OtherTitle());
         PressButton(AForm, mrYes);
     };
     {
@@ -220,7 +231,7 @@ TEST_F(TodoWindows, AChangeForcedPastTheRulesAfterAnotherProjectBecameActiveChan
         EXPECT_EQ(Stored("A0001")["status"], "open");
     }
     Start();
-    ASSERT_TRUE(PumpUntil([&] { return Titles() == "first"; }));
+    ASSERT_TRUE(PumpUntil([&] { return Titles() == FirstTitle(); }));
     TModalAnswer editor([&](TForm& AForm) {
         auto& status = Named<TComboBox>(AForm, "cmbStatus");
         status.SetItemIndex(status.Items().IndexOf(ShownText("Word.Status.deferred", "deferred")));
@@ -246,7 +257,7 @@ TEST_F(TodoWindows, AFaultyRulesFileIsExplainedInTheWindowsLanguage)
         PressButton(ABox, mrOk);
     });
     Example.Write("Invoice/.todo/_workflow.json", R"({"version": 1, "transitions": {"x": []}})");
-    Add("first");
+    Add(FirstTitle());
     ASSERT_TRUE(PumpUntil([&] { return !told.Texts.empty(); }));
     EXPECT_THAT(told.Texts, ElementsAre(HasSubstr(problem)));
 
@@ -299,7 +310,7 @@ TEST_F(TodoWindows, ACopiedTodoFileIsListedAndSelectedByItsFileName)
 
 TEST_F(TodoWindows, CancellingANewTodoDeletesItOnlyIfItWasNeverSaved)
 {
-    Add("first");
+    Add(FirstTitle());
     {
         TModalAnswer cancel([](TForm& form) { SendKey(Named<TEdit>(form, "edtTitle"), vkEscape); });
         Choose("miNew");
@@ -315,7 +326,7 @@ TEST_F(TodoWindows, CancellingANewTodoDeletesItOnlyIfItWasNeverSaved)
 
 TEST_F(TodoWindows, ASaveKeepsWhatOthersChangedMeanwhileInTheFieldsLeftAlone)
 {
-    Add("first");
+    Add(FirstTitle());
     Add("second");
     TModalAnswer editor([](TForm& form) {
         Service()->UpdateTodo("A0001", "", "by the agent", "in_progress", "high", "", "agent", dcsMcp, false);
@@ -381,8 +392,9 @@ TEST_F(TodoWindows, AFailedLoadCannotBeSaved)
 
 TEST_F(TodoWindows, ATodoIsPickedWithTheKeyboardFromTheFilter)
 {
-    for (const auto* title : {"Edited", "Other", "Rabatt prüfen"})
-        Add(title);
+    for (const auto title :
+         {InRunLanguage("Edited", "Bearbeitet"), InRunLanguage("Other", "Andere"), std::string_view("Rabatt prüfen")})
+        Add(std::string(title));
     TModalAnswer editor([](TForm& form) {
         Named<TPageControl>(form, "pcDetails").Choose(2);
         Press(form, "btnBlockedByAdd");
@@ -408,7 +420,7 @@ TEST_F(TodoWindows, EnterInTheLinksAndCriteriaListsPressesTheDefaultButton)
     link.Target = "Invoice.dpr";
     Service()->AddLink("A0001", link, "");
     TDravCriterion criterion;
-    criterion.Text = "Builds";
+    criterion.Text = InRunLanguage("Builds", "Kompiliert");
     criterion.Kind = "build";
     Service()->AddCriterion("A0001", criterion, "");
     for (const auto& [list, tab] : {std::pair("lvCriteria", 1), {"lvLinks", 3}}) {
@@ -456,13 +468,22 @@ protected:
         return GetParam() ? std::string(AGerman) : ShownText(AKey, AEnglish);
     }
 
+    /// A text of the test's own, in the test's language.
+    std::string Sample(std::string_view AEnglish, std::string_view AGerman) const
+    {
+        return std::string(GetParam() || RunInGerman() ? AGerman : AEnglish);
+    }
+
     void FillIn(TForm& AForm) const
     {
         auto& pages = Named<TPageControl>(AForm, "pcDetails");
-        Type(AForm, "edtTitle", "Round taxes");
+        Type(AForm, "edtTitle", Sample("Round taxes", "Steuern runden"));
         const std::tuple<const char*, std::function<void(TForm&)>> tabs[] = {
             {"btnCriterionAdd",
-             [](TForm& form) { Type(form, "edtText", "Sums match"), Named<TComboBox>(form, "cmbKind").Choose(1); }},
+             [&](TForm& form) {
+                 Type(form, "edtText", Sample("Sums match", "Summen stimmen"));
+                 Named<TComboBox>(form, "cmbKind").Choose(1);
+             }},
             {"btnBlockedByAdd",
              [&](TForm& form) {
                  auto& todos = Named<TListView>(form, "lvTodos");
@@ -521,14 +542,14 @@ TEST_P(TodoWindowsInEachLook, ATodoIsCreatedAndForcedPastTheRules)
 {
     if (GetParam())
         Start({.Language = Workbench::TLanguage::lgGerman, .Theme = thDark});
-    Add("Read the tax law");
+    Add(Sample("Read the tax law", "Steuerrecht lesen"));
     TModalAnswer create([&](TForm& form) { FillIn(form); });
     Choose("miNew");
     const auto todo = Stored("A0002");
     EXPECT_EQ(todo["criteria"][0]["state"], "failed");
     EXPECT_EQ(todo["links"][0]["target"], "Invoice.dpr");
     EXPECT_EQ(todo["blocked_by"][0], "A0001");
-    EXPECT_EQ(todo["notes"], "# Round taxes\r\n");
+    EXPECT_EQ(todo["notes"], "# " + Sample("Round taxes", "Steuern runden") + "\r\n");
 
     TModalAnswer notes([&](TForm& form) { Shoot(form, "tsNotes"); });
     Choose("miEdit");
@@ -537,9 +558,17 @@ TEST_P(TodoWindowsInEachLook, ATodoIsCreatedAndForcedPastTheRules)
     const auto stored = Service()->GetWorkflow()["rules"];
     EXPECT_EQ(stored["transitions"].ToString(), R"({"open":["tbd"]})");
     EXPECT_EQ(stored["conditions"].ToString(), R"({"done":{"criteria":["*"]}})");
-    for (const auto* status : {"tbd", "in_progress", "testing", "ext"})
-        Example.Write(fmt::format("Invoice/.todo/{}.json", status),
-                      fmt::format(R"({{"id":"{0}","title":"A todo in {0}","status":"{0}"}})", status));
+    const std::pair<const char*, std::string> others[] = {
+        {"tbd", Sample("Settle the discount", "Rabatt klären")},
+        {"in_progress", Sample("Print the invoice", "Rechnung drucken")},
+        {"testing", Sample("Check the sums", "Summen prüfen")},
+        {"ext", Sample("Wait for the tax adviser", "Auf den Steuerberater warten")}};
+    int number = 3;
+    for (const auto& [status, title] : others) {
+        const auto id = fmt::format("A{:04}", number++);
+        Example.Write(fmt::format("Invoice/.todo/{}.json", id),
+                      fmt::format(R"({{"id":"{}","title":"{}","status":"{}"}})", id, title, status));
+    }
     ASSERT_TRUE(PumpUntil([&] { return List().Count() == 6; }));
     Service()->ShowAndSelect("A0002");
     Shoot(Main(), "list");
@@ -568,7 +597,7 @@ TEST_P(TodoWindowsInEachLook, ATodoIsCreatedAndForcedPastTheRules)
     const auto german = GetParam() || RunInGerman();
     EXPECT_THAT(no.Texts, Contains(HasSubstr(german ? "- Offen -> Erledigt ist kein erlaubter Statuswechsel (erlaubt "
                                                       "ab Offen: Zu klären)\r\n- Erledigt verlangt das Kriterium C1 "
-                                                      "Sums match (Test) (Zustand: fehlgeschlagen)"
+                                                      "Summen stimmen (Test) (Zustand: fehlgeschlagen)"
                                                     : "- open -> done is not an allowed status change (allowed "
                                                       "from open: tbd)\r\n- done needs criterion C1 Sums match "
                                                       "(test), which is failed")));

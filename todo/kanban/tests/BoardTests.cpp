@@ -30,18 +30,28 @@ class KanbanBoard : public TUiTest
 {
 protected:
     explicit KanbanBoard(Workbench::TStartup AStartup = {})
+        : German(AStartup.Language ? *AStartup.Language == Workbench::TLanguage::lgGerman : RunInGerman())
     {
-        Write(
-            "A0001",
-            R"("title":"Round <b>taxes</b> half to even, as the accountant asks","status":"open","priority":"high","owner":"ada")");
-        Write("A0002", R"("title":"Print a due date","status":"open","category":"feature","blocked_by":["A0003"])");
+        Write("A0001", fmt::format(R"("title":"{}","status":"open","priority":"high","owner":"ada")",
+                                   Sample("Round <b>taxes</b> half to even, as the accountant asks",
+                                          "Steuern <b>kaufmännisch</b> runden, wie die Buchhaltung es verlangt")));
+        Write("A0002", fmt::format(R"("title":"{}","status":"open","category":"feature","blocked_by":["A0003"])",
+                                   Sample("Print a due date", "Fälligkeitsdatum drucken")));
         Write(
             "A0003",
-            R"("title":"Read customers","status":"testing","criteria":[{"id":"C1","text":"t","kind":"test","state":"failed"}])");
+            fmt::format(
+                R"("title":"{}","status":"testing","criteria":[{{"id":"C1","text":"t","kind":"test","state":"failed"}}])",
+                Sample("Read customers", "Kunden einlesen")));
         Write("A0004", R"("title":"Größere Beträge","status":"testing","category":"bugfix")");
         AStartup.Package = Host.Package();
         Ide.emplace(AStartup).Open(Example.Project());
         Open();
+    }
+
+    /// A title of the test's own, in the language of the board.
+    std::string_view Sample(std::string_view AEnglish, std::string_view AGerman) const
+    {
+        return German ? AGerman : AEnglish;
     }
 
     static std::string FileOf(const std::string& AId) { return "Invoice/.todo/" + AId + ".json"; }
@@ -78,6 +88,7 @@ protected:
         Pump();
     }
 
+    const bool German;
     const TExample Example;
     const THostInstallation Host{{"Kelm_DravPlugin"}};
     std::optional<TTestWorkbench> Ide;
@@ -170,7 +181,7 @@ TEST_F(KanbanBoard, AChangeOnDiskAppearsEvenDuringADrag)
     const TPoint target = Board().CardRect("A0004").BottomRight() + TPoint{-20, 4};
     SendMouse(Board(), msDown, start);
     SendMouse(Board(), msMove, target, mbLeft, {ssLeft});
-    Write("A0000", R"("title":"From a shell","status":"open")");
+    Write("A0000", fmt::format(R"("title":"{}","status":"open")", Sample("From a shell", "Aus einer Shell")));
     ASSERT_TRUE(PumpUntil([&] { return KeysIn("open").size() == 3; }));
     SaveScreenshot(Window(), "kanban-drag");
     SendMouse(Board(), msUp, target);
