@@ -116,6 +116,29 @@ TEST_F(SmartSetupWindows, CountSelectedProductsThatTheFilterHides)
                 HasSubstr("  (2 selected products are no longer in the catalog)"));
 }
 
+// Pins each language, since it checks both wordings of a count of one.
+TEST_F(SmartSetupWindows, SpeakOfOneProductInTheSingular)
+{
+    struct TCase
+    {
+        std::string Language, Shown, Lost;
+    };
+    for (const auto& [language, shown, lost] :
+         {TCase{"en", "1 of 1 product shown - 1 selected", "(1 selected product is no longer in the catalog)"},
+          TCase{"de", "1 von 1 Produkt angezeigt - 1 ausgewählt",
+                "(1 ausgewähltes Produkt ist nicht mehr im Katalog)"}}) {
+        auto& window = OpenWindow(language);
+        auto& list = Named<TListView>(window, "lvProducts");
+        for (int i = 0; i < list.Count(); ++i)
+            list.Item(i).SetChecked(list.Item(i).Caption() != "solo");
+        Loader->ShowCatalog("{}", R"({"a.b.x": {"version": "1.1"}})", "later");
+        const auto status = Named<TLabel>(window, "lblStatus").Caption();
+        EXPECT_THAT(status, ::testing::StartsWith(shown)) << language;
+        EXPECT_THAT(status, HasSubstr(lost)) << language;
+        Loader->CloseWindow();
+    }
+}
+
 TEST_F(SmartSetupWindows, TakeOnlyTheLastActionOfAnInterval)
 {
     std::vector<std::string> actions;

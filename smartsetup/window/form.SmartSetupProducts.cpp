@@ -639,7 +639,8 @@ void TfrmSmartSetupProducts::UpdateStatusLine(int AShown, int ATotal)
         return;
     if (!FCatalog)
         return ShowStatus(Loc::Text("Status.NoData", "No data fetched yet."));
-    auto text = Loc::Format("Status.Counts", "%d of %d products shown", AShown, ATotal);
+    auto text =
+        Loc::FormatCount("Status.Counts", ATotal, "%d of %d product shown", "%d of %d products shown", AShown, ATotal);
     if (const int selected = FCatalog->Counts().Selected; selected > 0) {
         text += " - " + Loc::Format("Status.Selected", "%d selected", selected);
         if (FHiddenSelected > 0)
@@ -818,7 +819,8 @@ void TfrmSmartSetupProducts::ShowCatalog(const std::string& AInstalledJson, cons
     RebuildTree();
     if (lost > 0)
         ShowStatus(lblStatus.Caption() + "  " +
-                   Loc::Format("Status.SelectionLost", "(%d selected products are no longer in the catalog)", lost));
+                   Loc::FormatCount("Status.SelectionLost", lost, "(%d selected product is no longer in the catalog)",
+                                    "(%d selected products are no longer in the catalog)", lost));
 }
 
 void TfrmSmartSetupProducts::ShowNotice(const std::string& AText)
