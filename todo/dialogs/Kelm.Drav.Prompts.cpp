@@ -35,10 +35,12 @@ bool ConfirmRuleOverride(const TDravRuleRejection& ARejection)
 
 bool ConfirmDoneWithOpenCriteria(const TDravCriteriaSummary& ASummary)
 {
-    return ConfirmOverride(Loc::Format(
-        "Edit.CriteriaNotMetOnDone",
+    const int unmet = ASummary.Required - ASummary.RequiredMet;
+    return ConfirmOverride(Loc::FormatCount(
+        "Edit.CriteriaNotMetOnDone", unmet,
+        "%d of %d required acceptance criteria is not met yet (%d of them failed). Set the todo to done anyway?",
         "%d of %d required acceptance criteria are not met yet (%d of them failed). Set the todo to done anyway?",
-        ASummary.Required - ASummary.RequiredMet, ASummary.Required, ASummary.RequiredFailed));
+        unmet, ASummary.Required, ASummary.RequiredFailed));
 }
 
 bool WorkflowRequiresAllCriteria(const std::string& ATodoDir, std::string_view AStatus)

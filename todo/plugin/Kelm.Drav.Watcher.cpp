@@ -1,9 +1,7 @@
 #include "todo/plugin/Kelm.Drav.Watcher.h"
 
-#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "todo/storage/Kelm.Drav.Signature.h"
-
-#include <fmt/core.h>
 
 namespace Kelm::Drav {
 
@@ -84,7 +82,7 @@ std::string TDravWatcher::CalcTodoDirHash() const
     try {
         return FolderSignature(KnownTodoDir());
     } catch (const std::exception& error) {
-        FManager->Environment().LogWarning(Loc::Untranslated(fmt::format("CalcTodoDirHash: {}", error.what())));
+        FManager->Environment().LogWarning("CalcTodoDirHash: " + Loc::ErrorText(error));
         return FLastDirHash; // A failure is no change.
     }
 }

@@ -192,10 +192,12 @@ TEST_F(TodoWindows, EnterDoesNotForceATodoPastItsRules)
     criterion.Kind = "build";
     Service()->AddCriterion("A0001", criterion, "");
     const std::pair<const char*, std::string> questions[] = {
-        {"", ShownFormat("Edit.CriteriaNotMetOnDone",
-                         "%d of %d required acceptance criteria are not met yet (%d of them failed). Set the todo to "
-                         "done anyway?",
-                         1, 1, 0)},
+        {"", ShownFormatCount("Edit.CriteriaNotMetOnDone", 1,
+                              "%d of %d required acceptance criteria is not met yet (%d of them failed). Set the todo "
+                              "to done anyway?",
+                              "%d of %d required acceptance criteria are not met yet (%d of them failed). Set the "
+                              "todo to done anyway?",
+                              1, 1, 0)},
         {R"({"version": 1, "transitions": {"open": ["tbd"]}, "conditions": {"done": {"criteria": ["*"]}}})",
          ShownFormatUpTo("Edit.RulesRejected",
                          "The status change from \"%s\" to \"%s\" breaks the rules of the project:\r\n\r\n%s\r\nSet "
