@@ -10,6 +10,7 @@
 #include "todo/dialogs/Kelm.Drav.Prompts.h"
 #include "todo/model/Kelm.Drav.WordCaptions.h"
 #include "todo/plugin/Kelm.Drav.Lookup.h"
+#include "todo/plugin/Kelm.Drav.ReasonText.h"
 #include "todo/windows/Kelm.Drav.StatusLook.h"
 
 #include <array>
@@ -53,7 +54,7 @@ std::string SegmentHintText(const TStatusLook& ALook, int ACount, int ATotal)
 void TfrmDravFrame::RefreshLogged()
 {
     if (const auto failure = CatchFailure([this] { RefreshTodos(); }))
-        PluginLogError(Loc::Untranslated(Format("RefreshTodos: %s: %s", failure->ClassName, failure->Message)));
+        PluginLogError("RefreshTodos: " + failure->ClassName + ": " + TodoErrorText(failure->Message));
 }
 
 void TfrmDravFrame::RefreshTodos()

@@ -43,8 +43,7 @@ void TDravRulesNotice::SetWorkflowError(const std::string& AFile, const TProblem
         return;
     Defer(*this, [this] {
         if (const auto failure = CatchFailure([this] { ShowWorkflowError(); }))
-            PluginLogError(
-                Loc::Untranslated(Format("ShowWorkflowError: %s: %s", failure->ClassName, failure->Message)));
+            PluginLogError("ShowWorkflowError: " + failure->ClassName + ": " + TodoErrorText(failure->Message));
     });
 }
 
