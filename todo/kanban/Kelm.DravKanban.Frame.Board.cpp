@@ -1,12 +1,12 @@
 #include "todo/kanban/Kelm.DravKanban.Frame.Board.h"
 
 #include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
-#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/runtime/Failure.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Timer.h"
 #include "todo/kanban/Kelm.DravKanban.Columns.h"
+#include "todo/model/Kelm.Drav.ErrorWordings.h"
 
 namespace Kelm::Drav {
 
@@ -99,7 +99,7 @@ void TframeBoard::ChangeSettings()
     const auto failure = CatchFailure([&] { SaveKanbanSettings(FData.TodoDir, settings); });
     ReloadAndRefresh();
     if (failure)
-        Defer(*this, [this, message = failure->Message] { Ask(message, {mbOK}); });
+        Defer(*this, [this, message = Loc::TextOf(Errors::All, failure->Message)] { Ask(message, {mbOK}); });
 }
 
 void TframeBoard::FillCardMenu()

@@ -3,6 +3,7 @@
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Module.h"
+#include "platform/os/OsErrorTexts.h"
 #include "platform/os/WriteSeam.h"
 #include "platform/runtime/Json.h"
 #include "platform/ui/Buttons.h"
@@ -143,6 +144,19 @@ TEST_F(KanbanBoard, AFailedMoveIsExplainedInTheWindowsLanguage)
                                   "Kanban.MoveFailed", "Move failed: %s",
                                   ShownText("Error.Operation.UpdateTodo", "UpdateTodo") + ": " + replaced))));
     EXPECT_EQ(Stored("A0001")["status"], "open");
+}
+
+TEST_F(KanbanBoard, AFailedSaveOfTheSettingsIsExplainedInTheWindowsLanguage)
+{
+    const TScopedWriteHook locked([](TWriteStep AStep, const std::string& APath) {
+        return APath.ends_with("_kanban.json") && AStep == TWriteStep::wsRename ? EACCES : 0;
+    });
+    const TModalAnswer person(mrOk);
+    ClickOn(Named<TCheckBox>(Window(), "chkShowDone"));
+    ASSERT_TRUE(PumpUntil([&] { return !person.Texts.empty(); }));
+    const auto reason = RunInGerman() ? GermanReason(EACCES) : std::generic_category().message(EACCES);
+    EXPECT_THAT(person.Texts,
+                ElementsAre(ShownFormat("Error.CannotReplace", "Cannot replace %s: %s", "_kanban.json", reason)));
 }
 
 TEST_F(KanbanBoard, GroupingIsStoredAndAValueIsNeverRemoved)
