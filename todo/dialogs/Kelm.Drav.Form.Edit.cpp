@@ -11,7 +11,6 @@
 #include "todo/model/Kelm.Drav.Members.h"
 #include "todo/plugin/Kelm.Drav.LinkActions.h"
 #include "todo/plugin/Kelm.Drav.Lookup.h"
-#include "todo/plugin/Kelm.Drav.ReasonText.h"
 #include "todo/storage/Kelm.Drav.TodoFolder.h"
 
 namespace Kelm::Drav {

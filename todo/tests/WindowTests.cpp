@@ -266,6 +266,7 @@ TEST_F(TodoWindows, AFaultyRulesFileIsExplainedInTheWindowsLanguage)
     std::string shown;
     TModalAnswer rules([&](TForm& AForm) {
         shown = Named<TLabel>(AForm, "lblError").Caption();
+        SaveScreenshot(AForm, "todo-rules-faulty-dialog");
         PressButton(AForm, mrCancel);
     });
     Choose("miRules");
