@@ -55,7 +55,8 @@ private:
     /// time of the last write; false when a needed save failed.
     bool SaveIfChanged();
     bool ConfirmDoneIfUnverified();
-    /// The error text, which is empty after success; nothing when the user declined to override the rules.
+    /// The error in the windows' language, which is empty after success; nothing when the user declined to override
+    /// the rules.
     std::optional<std::string> SaveToFile();
     void EditNotes();
     bool CreateNotes();

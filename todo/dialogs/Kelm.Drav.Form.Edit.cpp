@@ -1,6 +1,5 @@
 #include "todo/dialogs/Kelm.Drav.Form.Edit.h"
 
-#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
 #include "platform/ide/IdeServices.h"
@@ -235,7 +234,7 @@ bool TfrmDravEdit::SaveIfValid()
     const auto error = ConfirmDoneIfUnverified() ? SaveToFile() : std::nullopt;
     if (error && !error->empty()) {
         MessageDlg(Loc::Text("Edit.SaveFailed", "The todo was not saved. The dialog stays open, so nothing is lost:") +
-                       "\r\n\r\n" + Loc::ErrorText(*error).Shown,
+                       "\r\n\r\n" + *error,
                    mtError);
     }
     return error && error->empty();
