@@ -4,7 +4,9 @@
 #include "platform/ide/FormEditor.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Module.h"
+#include "platform/os/OsErrorTexts.h"
 #include "platform/os/Path.h"
+#include "platform/os/WriteSeam.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ComboBox.h"
@@ -273,6 +275,27 @@ TEST_F(TodoWindows, AFaultyRulesFileIsExplainedInTheWindowsLanguage)
     EXPECT_EQ(shown, ShownFormat("Workflow.FileFaulty",
                                  "The rules file is faulty, so no rules apply: %s. Choose rules to replace it.",
                                  "_workflow.json: " + problem));
+}
+
+TEST_F(TodoWindows, AFailedSaveOfTheEditorIsExplainedInTheWindowsLanguage)
+{
+    Add(FirstTitle());
+    const TScopedWriteHook locked([](TWriteStep AStep, const std::string& APath) {
+        return APath.ends_with("A0001.json") && AStep == TWriteStep::wsRename ? EACCES : 0;
+    });
+    TModalAnswer editor([](TForm& AForm) {
+        Press(AForm, "btnOK");
+        Press(AForm, "btnCancel");
+    });
+    TModalAnswer told(mrOk);
+    Service()->ShowEditor("A0001");
+    const auto reason = RunInGerman() ? GermanReason(EACCES) : std::generic_category().message(EACCES);
+    EXPECT_THAT(told.Texts, ElementsAre(HasSubstr(
+                                ShownText("Error.Operation.SaveTodo", "SaveTodo") + ": " +
+                                ShownFormat("Error.CannotReplace", "Cannot replace %s: %s", "A0001.json", reason))));
+    EXPECT_THAT(Ide->MessageLines("Kelm"),
+                Contains(HasSubstr(ShownText("Error.Operation.SaveTodo", "SaveTodo") + ": " +
+                                   ShownFormat("Error.CannotReplace", "Cannot replace %s: %s", "A0001.json", reason))));
 }
 
 TEST_F(TodoWindows, DraggingARowOfASelectionMovesThatRow)
