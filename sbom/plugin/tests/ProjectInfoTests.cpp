@@ -494,8 +494,9 @@ TEST_P(ProjectInfoLook, TheWindowDraws)
     auto& frame = NamedComponent(*Application().MainForm(), "frmEditorDPKFrame");
     ASSERT_TRUE(PumpUntil([&] { return Named<TListView>(frame, "lvPackages").Count() == 3; }));
     auto& pages = Named<TPageControl>(frame, "pgcMain");
-    // A package's and a unit's name show whole in their columns.
-    const std::tuple<const char*, int, int> names[] = {{"lvPackages", 2, 1}, {"lvModules", 2, 1}, {"lvModules", 2, 2}};
+    // A package's and a unit's name, a package's kind and a DLL's category show whole in their columns.
+    const std::tuple<const char*, int, int> names[] = {
+        {"lvPackages", 2, 1}, {"lvPackages", 0, 3}, {"lvModules", 2, 1}, {"lvModules", 2, 2}, {"lvDLLs", 0, 2}};
     for (int page = 0; page < pages.PageCount(); ++page) {
         pages.Choose(page);
         Pump();

@@ -244,7 +244,8 @@ void TfrmEditorDPKFrame::pgcMainChange()
     // Only the list on the visible tab has rows; the others get theirs when their tab is shown.
     if (!FSBOMEnabled)
         return;
-    // The names show whole, as a package's name may hold the folder it was found in; a path has the room at the end.
+    // The names show whole, as a package's name may hold the folder it was found in, and so do a package's kind and a
+    // DLL's category, whose captions are longer in German; a path has the room at the end.
     const auto fill = [](TListView& AList, const TJson* AArray, std::initializer_list<int> ANameColumns) {
         if (AList.Count() != 0 || !AArray)
             return;
@@ -252,11 +253,11 @@ void TfrmEditorDPKFrame::pgcMainChange()
         AList.WidenColumnsToContents(ANameColumns);
     };
     if (const auto* page = pgcMain.ActivePage(); page == &tabPackages)
-        fill(lvPackages, FPkgArr, {1});
+        fill(lvPackages, FPkgArr, {1, 3});
     else if (page == &tabModules)
         fill(lvModules, FModArr, {1, 2});
     else if (page == &tabDLLs)
-        fill(lvDLLs, FDllArr, {1});
+        fill(lvDLLs, FDllArr, {1, 2});
 }
 
 void TfrmEditorDPKFrame::lvPackagesInfoTip(TListItem& AItem, std::string& ATip) const
