@@ -170,7 +170,7 @@ void TSBOMCompileNotifier::ProjectCompileStarted(IOTAProject& AProject, TOTAComp
         else if (SameText(personality, CppBuilderPersonality))
             EnsureCppMapOptions(AProject);
     } catch (const std::exception& error) {
-        LOG.Log(Loc::FormatBoth("Log.BeforeCompileFailed", "Before Compile Exception : %s", EngineText(error.what())),
+        LOG.Log(Loc::FormatBoth("Log.BeforeCompileFailed", "Before Compile Exception : %s", EngineErrorText(error)),
                 llError);
     }
 }
@@ -198,7 +198,7 @@ void TSBOMCompileNotifier::Generate(IOTAProject& AProject, TOTACompileResult ARe
     try {
         GenerateAfterBuild(AProject, AResult, configName, platform);
     } catch (const std::exception& error) {
-        const auto reason = EngineText(error.what());
+        const auto reason = EngineErrorText(error);
         const auto message =
             Loc::FormatBoth("Log.AfterCompileFailed", "SBOM NOT written: exception after compile: %s", reason);
         if (configName.empty())

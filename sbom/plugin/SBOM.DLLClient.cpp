@@ -53,8 +53,8 @@ void TSBOMEngine::Load()
     try {
         FModule = TModule(FDllPath);
     } catch (const std::exception& error) {
-        ReportLoadProblem(Loc::FormatBoth("Log.EngineLoadFailed", "LoadLibrary failed for %s: %s", FDllPath,
-                                          EngineText(error.what())));
+        ReportLoadProblem(
+            Loc::FormatBoth("Log.EngineLoadFailed", "LoadLibrary failed for %s: %s", FDllPath, EngineErrorText(error)));
         return;
     }
     const auto contractVersion = FModule.Find<std::int32_t()>("SBOM_GetContractVersion");

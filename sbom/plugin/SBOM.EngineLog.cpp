@@ -1,5 +1,6 @@
 #include "sbom/plugin/SBOM.EngineLog.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "sbom/engine/contract/EngineContract.h"
 #include "sbom/engine/log/SbomLog.h"
@@ -16,6 +17,13 @@ std::int32_t ClampLogLevel(std::int32_t ALevel)
 Loc::TBilingual EngineText(std::string_view AEnglish)
 {
     return Loc::ReadBack(LogLines::All, AEnglish);
+}
+
+Loc::TBilingual EngineErrorText(const std::exception& AError)
+{
+    if (auto text = Loc::ErrorText(AError); text.Shown != text.English)
+        return text;
+    return EngineText(AError.what());
 }
 
 std::string FindingText(std::string_view AEnglish)

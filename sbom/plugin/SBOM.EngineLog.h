@@ -5,6 +5,7 @@
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 
 #include <cstdint>
+#include <exception>
 #include <string_view>
 
 namespace Kelm::Sbom {
@@ -14,6 +15,9 @@ std::int32_t ClampLogLevel(std::int32_t ALevel);
 /// A text that the engine wrote in English, such as a log line or the message of one of its errors, in the windows'
 /// language beside the English, read back with the engine's wordings.
 Loc::TBilingual EngineText(std::string_view AEnglish);
+/// The message of a caught error in the windows' language beside the English: the German form that an error of the
+/// platform carries, else its message read back with the engine's wordings.
+Loc::TBilingual EngineErrorText(const std::exception& AError);
 /// The message of a validation finding, which the engine words in English, in the windows' language.
 std::string FindingText(std::string_view AEnglish);
 /// What a result code of the engine means.

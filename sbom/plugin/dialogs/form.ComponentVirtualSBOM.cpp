@@ -113,7 +113,7 @@ TfrmComponentVirtualSBOM::TCreation TfrmComponentVirtualSBOM::CreateVirtualSBOM(
     try {
         written = file.Save();
     } catch (const std::exception& error) {
-        LOG.Log(Loc::FormatBoth("Log.NewFileFailed", "NewFile: Error writing file: %s", EngineText(error.what())),
+        LOG.Log(Loc::FormatBoth("Log.NewFileFailed", "NewFile: Error writing file: %s", EngineErrorText(error)),
                 llError);
     }
     if (!written || !FileExists(path))

@@ -170,7 +170,7 @@ bool TfrmExternalModuleEdit::Edit(const std::string& ACdxFile, const std::string
         try {
             dialog.LoadModule(ACdxFile);
         } catch (const std::exception& error) {
-            LOG.Log(Loc::FormatBoth("Log.ExternalModuleError", "[ExternalModuleEdit] %s", EngineText(error.what())),
+            LOG.Log(Loc::FormatBoth("Log.ExternalModuleError", "[ExternalModuleEdit] %s", EngineErrorText(error)),
                     llError);
             ShowSbomReadFailed(error);
             return false;
@@ -291,10 +291,10 @@ bool TfrmExternalModuleEdit::SaveModule()
         return true;
     } catch (const std::exception& error) {
         LOG.Log(Loc::FormatBoth("Log.ExternalModuleNotSaved", "[External Module] %s NOT saved: %s",
-                                ExtractFileName(FCdxFile), EngineText(error.what())),
+                                ExtractFileName(FCdxFile), EngineErrorText(error)),
                 llError);
         ShowMessageBox(Loc::Format("ExternalModuleEdit.SaveFailed", "The external module could not be saved: %s",
-                                   EngineText(error.what()).Shown),
+                                   EngineErrorText(error).Shown),
                        mtError);
         return false;
     }

@@ -167,7 +167,7 @@ void TfrmFileEditorFrame::ImportComponentsFrom(const std::string& APath, bool AF
     try {
         source = LoadJsonObject(APath);
     } catch (const std::exception& error) {
-        LOG.Log(Loc::FormatBoth("Log.ImportReadError", "[SBOM Import] Read error: %s", EngineText(error.what())),
+        LOG.Log(Loc::FormatBoth("Log.ImportReadError", "[SBOM Import] Read error: %s", EngineErrorText(error)),
                 llError);
         ShowSbomReadFailed(error);
         return;

@@ -108,7 +108,7 @@ void ExportSavedFile(const TExportTexts& ATexts, const std::string& APath, bool 
         }
         AExport();
     } catch (const std::exception& error) {
-        LOG.Log(Loc::FormatBoth(ATexts.Failed.Key, ATexts.Failed.English, EngineText(error.what())), llError);
+        LOG.Log(Loc::FormatBoth(ATexts.Failed.Key, ATexts.Failed.English, EngineErrorText(error)), llError);
     }
 }
 

@@ -120,7 +120,7 @@ void TfrmFileEditorFrame::LoadFromBuffer(const std::string& AJsonText, const std
             Loc::FormatBoth("Log.EditorReadOnly",
                             "[SBOM Editor] %s could not be shown completely (%s: %s) - the editor stays read-only and "
                             "does not change the file; edit it in the code view.",
-                            AFileName, ExceptionClassName(error), EngineText(error.what())),
+                            AFileName, ExceptionClassName(error), EngineErrorText(error)),
             llWarning);
     }
     SyncValidationProfile();
@@ -212,7 +212,7 @@ void TfrmFileEditorFrame::WriteToSourceBuffer()
             FModule->MarkModified();
     } catch (const std::exception& error) {
         LOG.Log(
-            Loc::FormatBoth("Log.EditorWriteFailed", "[SBOM Editor] WriteToSourceBuffer: %s", EngineText(error.what())),
+            Loc::FormatBoth("Log.EditorWriteFailed", "[SBOM Editor] WriteToSourceBuffer: %s", EngineErrorText(error)),
             llError);
     }
 }

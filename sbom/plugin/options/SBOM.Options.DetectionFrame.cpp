@@ -232,7 +232,7 @@ void TfrmSbomDetectionFrame::SaveSettings()
         FComponentsChanged = false;
     } catch (const std::exception& error) {
         ShowMessageBox(Loc::Format("Options.Detection.SaveFailed", "The component entries could not be saved: %s",
-                                   EngineText(error.what()).Shown),
+                                   EngineErrorText(error).Shown),
                        mtError);
         return;
     }

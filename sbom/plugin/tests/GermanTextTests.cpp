@@ -2,6 +2,7 @@
 // while agents read the same lines in English, as the engine's files and consoles keep them.
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "host/tests/support/TestHost.h"
+#include "platform/os/OsError.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/Text.h"
 #include "sbom/engine/contract/EngineContract.h"
@@ -134,7 +135,7 @@ TEST_F(GermanEngineTexts, AReasonThatTheEngineRaisesReadsInGerman)
         TSettingsBundle(FFolder.Path("data")).ImportFrom(DamagedPackage(), {}, simReplace, false);
         FAIL() << "a package whose checksum does not match was imported";
     } catch (const ESettingsBundleInvalid& error) {
-        const auto text = EngineText(error.what());
+        const auto text = EngineErrorText(error);
         EXPECT_EQ(text.English, error.what());
         EXPECT_THAT(text.English, HasSubstr("checksum of \"config.json\" does not match"));
         EXPECT_THAT(text.Shown, HasSubstr("Die Prüfsumme von \"config.json\" stimmt nicht"));
@@ -148,10 +149,18 @@ TEST_F(GermanEngineTexts, TheJsonParsersReasonInsideAnEngineReasonReadsInGerman)
         LoadJsonObject(path);
         FAIL() << "a broken file was read";
     } catch (const EJSONException& error) {
-        const auto text = EngineText(error.what());
+        const auto text = EngineErrorText(error);
         EXPECT_EQ(text.English, path + " is not valid JSON: Expected a value (line 1, column 14)");
         EXPECT_EQ(text.Shown, path + " ist kein gültiges JSON: Wert erwartet (Zeile 1, Spalte 14)");
     }
+}
+
+TEST_F(GermanEngineTexts, AnErrorOfThePlatformShowsTheGermanFormItCarries)
+{
+    const EOSError error("Cannot lock /tmp/a.json: the lock is held", EAGAIN, "Kann /tmp/a.json nicht sperren");
+    const auto text = EngineErrorText(error);
+    EXPECT_EQ(text.English, error.what());
+    EXPECT_EQ(text.Shown, "Kann /tmp/a.json nicht sperren");
 }
 
 /// A word that files store or a command line takes stays what it is; a German window names it by its caption.

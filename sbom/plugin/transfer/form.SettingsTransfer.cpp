@@ -59,7 +59,7 @@ TSettingsImportOutcome Refused(const std::exception& AError)
 {
     ShowMessageBox(Loc::Format("Settings.ImportInvalid",
                                "The package was NOT imported, the settings are unchanged:%s%s", "\r\n",
-                               EngineText(AError.what()).Shown),
+                               EngineErrorText(AError).Shown),
                    mtError);
     return sioRefused;
 }
@@ -175,7 +175,7 @@ void TfrmSettingsTransfer::ExecuteExport()
                    false);
     } catch (const std::exception& error) {
         ShowResult(Loc::Format("Settings.ExportFailed", "The settings were NOT exported:%s%s", "\r\n",
-                               EngineText(error.what()).Shown),
+                               EngineErrorText(error).Shown),
                    true);
     }
 }
@@ -202,7 +202,7 @@ TSettingsImportOutcome TfrmSettingsTransfer::RunImport()
         return Refused(error);
     } catch (const std::exception& error) {
         ShowResult(Loc::Format("Settings.ImportFailed", "The import failed, parts may already be imported:%s%s", "\r\n",
-                               EngineText(error.what()).Shown) +
+                               EngineErrorText(error).Shown) +
                        BackupText(bundle),
                    true);
         return sioFailed;

@@ -45,9 +45,9 @@ std::string DeleteFiles(const TStringArray& AFiles, const std::string& AContext)
             DeleteFile(file);
         } catch (const std::exception& error) {
             LOG.Log(
-                Loc::FormatBoth("Log.NotDeleted", "[%s] %s NOT deleted: %s", AContext, file, EngineText(error.what())),
+                Loc::FormatBoth("Log.NotDeleted", "[%s] %s NOT deleted: %s", AContext, file, EngineErrorText(error)),
                 llError);
-            failures += "\r\n" + file + ": " + EngineText(error.what()).Shown;
+            failures += "\r\n" + file + ": " + EngineErrorText(error).Shown;
         }
     }
     return failures;

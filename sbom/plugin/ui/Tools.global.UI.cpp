@@ -220,7 +220,7 @@ bool ConfirmMessageBox(const std::string& AQuestion)
 
 void ShowSbomReadFailed(const std::exception& AError)
 {
-    ShowMessageBox(Loc::Format("Sbom.ReadFailed", "Could not read SBOM file: %s", EngineText(AError.what()).Shown),
+    ShowMessageBox(Loc::Format("Sbom.ReadFailed", "Could not read SBOM file: %s", EngineErrorText(AError).Shown),
                    mtError);
 }
 

@@ -308,9 +308,8 @@ void TfrmEditorDPKFrame::LoadDataFile(const std::string& APath)
         ShowData();
     } catch (const std::exception& error) {
         // The stamp stays, so this version of the file is not read again until it changes.
-        LOG.Log(
-            Loc::FormatBoth("Log.DataNotLoaded", "[DockForm] Error loading data file: %s", EngineText(error.what())),
-            llError);
+        LOG.Log(Loc::FormatBoth("Log.DataNotLoaded", "[DockForm] Error loading data file: %s", EngineErrorText(error)),
+                llError);
         ClearData();
         ShowEmpty();
     }

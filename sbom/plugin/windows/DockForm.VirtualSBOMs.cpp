@@ -148,7 +148,7 @@ void TfrmStaticEditorFrame::WatchSbomFolders()
         ForceDirectories(folder);
     } catch (const std::exception& error) {
         LOG.Log(Loc::FormatBoth("Log.WatchNoFolder", "VirtualSBOM watch: cannot create directory %s: %s", folder,
-                                EngineText(error.what())),
+                                EngineErrorText(error)),
                 llWarning);
         return;
     }
