@@ -1,6 +1,8 @@
 // How lists, queries and messages present criteria.
 #include "todo/model/Kelm.Drav.Criteria.h"
 
+#include "todo/model/Kelm.Drav.WordCaptions.h"
+
 #include <fmt/core.h>
 
 namespace Kelm::Drav {
@@ -70,11 +72,25 @@ std::string TDravCriteriaCodec::KindText(const TDravCriterion& ACriterion)
     return SameText(ACriterion.Kind, "custom") && !ACriterion.KindName.empty() ? ACriterion.KindName : ACriterion.Kind;
 }
 
-std::string TDravCriteriaCodec::DisplayText(const TDravCriterion& ACriterion)
+namespace {
+
+std::string WithKind(const TDravCriterion& ACriterion, const std::string& AKind)
 {
     const auto text = ACriterion.Id.empty() ? ACriterion.Text : ACriterion.Id + ' ' + ACriterion.Text;
+    return AKind.empty() ? text : fmt::format("{} ({})", text, AKind);
+}
+
+} // namespace
+
+std::string TDravCriteriaCodec::DisplayText(const TDravCriterion& ACriterion)
+{
+    return WithKind(ACriterion, KindText(ACriterion));
+}
+
+std::string TDravCriteriaCodec::ShownDisplayText(const TDravCriterion& ACriterion)
+{
     const auto kind = KindText(ACriterion);
-    return kind.empty() ? text : fmt::format("{} ({})", text, kind);
+    return WithKind(ACriterion, kind == ACriterion.Kind ? WordCaption(dwsCriterionKind, kind) : kind);
 }
 
 } // namespace Kelm::Drav

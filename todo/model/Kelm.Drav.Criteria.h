@@ -76,6 +76,8 @@ public:
     /// The kind, or the own name of a custom one.
     static std::string KindText(const TDravCriterion& ACriterion);
     static std::string DisplayText(const TDravCriterion& ACriterion);
+    /// The same with a built-in kind named in the windows' language.
+    static std::string ShownDisplayText(const TDravCriterion& ACriterion);
 };
 
 /// The criteria of a to-do as they are stored.

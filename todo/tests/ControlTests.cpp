@@ -10,6 +10,8 @@
 #include "todo/controls/Kelm.CompLib.SegmentBar.h"
 #include "todo/windows/Kelm.Drav.RowHint.h"
 
+#include <gmock/gmock.h>
+
 #include <filesystem>
 
 namespace Kelm::Drav {
@@ -114,6 +116,20 @@ TEST(TodoHint, ShowsATitleAsPlainText)
     const auto [text, emphasis] = HeadingOf(*TMdParser().Parse(hint));
     EXPECT_EQ(text, "A0001 — Round *all* sums of my_var_name [now]");
     EXPECT_FALSE(emphasis);
+}
+
+TEST(TodoHint, NamesStoredWordsInTheWindowsLanguage)
+{
+    TScratchFolder folder;
+    TTodoFileEntry entry;
+    entry.Id = "A0001";
+    entry.Links = {{.LinkType = "file", .Target = "Invoice.dpr"}};
+    entry.Criteria = {{.Text = "Sums match", .Kind = "test", .State = "failed"}};
+    const TScopeGuard restore([german = Loc::IsGerman()] { Loc::SetGerman(german); });
+    Loc::SetGerman(true);
+    const auto hint = TodoHint(entry, {}, TTodoFolder(folder.Path()));
+    EXPECT_THAT(hint, testing::HasSubstr(R"(- `Datei` Invoice\.dpr)"));
+    EXPECT_THAT(hint, testing::HasSubstr(R"(- fehlgeschlagen Sums match \(Test\))"));
 }
 
 } // namespace

@@ -118,12 +118,12 @@ std::string TodoHint(const TTodoFileEntry& AEntry, const TDravListModel& AModel,
     AddSection(lines, Loc::Text("Dock.BlockedBy", "Blocked by:"), AEntry.BlockedBy, related);
     AddSection(lines, Loc::Text("Dock.Blocks", "Blocks:"), AModel.IncomingOf(AEntry.Id), related);
     AddSection(lines, Loc::Text("Dock.Links", "Links:"), AEntry.Links, [](const TDravLink& link) {
-        return Format("- `%s` %s", link.LinkType, Plain(TDravLinkCodec::DisplayText(link)));
+        return Format("- `%s` %s", WordCaption(dwsLinkType, link.LinkType), Plain(TDravLinkCodec::DisplayText(link)));
     });
     AddSection(lines, Loc::Text("Dock.OpenCriteria", "Open criteria:"), OpenCriteria(AEntry.Criteria),
                [](const TDravCriterion& criterion) {
                    return Format("- %s %s", WordCaption(dwsCriterionState, criterion.State),
-                                 Plain(TDravCriteriaCodec::DisplayText(criterion)));
+                                 Plain(TDravCriteriaCodec::ShownDisplayText(criterion)));
                });
     AddSection(lines, Loc::Text("Dock.RuleViolations", "Rule violations:"), AEntry.Violations,
                [](const TDravViolation& violation) { return "- " + ReasonText(violation.Reason); });
