@@ -46,7 +46,7 @@ class TWritingFrame : public TFrame
 public:
     explicit TWritingFrame(TComponent* AOwner) : TFrame(AOwner)
     {
-        SetLayout(Column({Make<TButton>("WriteButton", "Write"), Stretch()}));
+        SetLayout(Column({Make<TButton>("WriteButton", std::string(InRunLanguage("Write", "Schreiben"))), Stretch()}));
     }
 };
 
@@ -420,7 +420,9 @@ TEST_F(WorkbenchAddOns, TheAboutBoxListsTheEntriesAndTheSplashEndsWithTheStart)
     EXPECT_FALSE(SplashScreenServices());
     const auto about = IdeService<IOTAAboutBoxServices>();
     about->RemovePluginInfo(about->AddPluginInfo("Removed", "", {}, false, "", ""));
-    about->AddPluginInfo("Sample", "What it does.\r\nWho made it.", StockIconBitmap(siPackage, 24), false, "1.2", "");
+    about->AddPluginInfo(
+        "Sample", std::string(InRunLanguage("What it does.\r\nWho made it.", "Was es tut.\r\nWer es gemacht hat.")),
+        StockIconBitmap(siPackage, 24), false, "1.2", "");
 
     const TModalAnswer answer([](TForm& ADialog) { SaveScreenshot(ADialog, "workbench-about"); });
     ide.Execute("HelpAboutCommand");

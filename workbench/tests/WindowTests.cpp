@@ -396,7 +396,8 @@ TEST_F(WorkbenchWindow, DrawsCodeMarksAndMessagesInBothThemes)
     EXPECT_NE(Code().Screenshot().ToPng(), plain);
 
     editor.View()->SetBlock({3, 8}, {16, 9});
-    Ide.Messages().Add(Ide.Messages().BuildGroup(), {.Text = "A warning", .Kind = otamkWarn});
+    Ide.Messages().Add(Ide.Messages().BuildGroup(),
+                       {.Text = std::string(InRunLanguage("A warning", "Eine Warnung")), .Kind = otamkWarn});
     for (const auto theme : {thLight, thDark}) {
         SetTheme(theme);
         Ide.Screenshot(theme == thDark ? "workbench-dark" : "workbench-light");
