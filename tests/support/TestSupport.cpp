@@ -149,6 +149,15 @@ bool RunInDarkTheme()
     return RequestedOf("KELM_TEST_THEME", "light", "dark");
 }
 
+std::optional<std::string> ScreenshotFolder()
+{
+    const char* folder = std::getenv("KELM_SCREENSHOTS");
+    if (!folder || !*folder)
+        return std::nullopt;
+    fs::create_directories(folder);
+    return folder;
+}
+
 void UsePrivateUserFolders(const TScratchFolder& AFolder)
 {
     for (const char* variable : {"HOME", "APPDATA", "ProgramData"}) {

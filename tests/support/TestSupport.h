@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,9 @@ private:
 /// the light theme. A test that chooses a language or theme itself keeps its choice. Throws for any other value.
 bool RunInGerman();
 bool RunInDarkTheme();
+/// The folder that KELM_SCREENSHOTS names for the run's pictures and texts, made if it does not exist yet, or nothing
+/// when the variable is unset.
+std::optional<std::string> ScreenshotFolder();
 /// A text that the test makes up itself, such as a sample document that a window shows, in the run's language.
 inline std::string_view InRunLanguage(std::string_view AEnglish, std::string_view AGerman)
 {

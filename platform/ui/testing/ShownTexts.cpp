@@ -241,14 +241,14 @@ void SaveShownTexts(TControl& AControl, const std::string& APath)
 
 void SaveShownTextsOfDialog(TForm& AForm)
 {
-    const char* folder = std::getenv("KELM_SCREENSHOTS");
+    const auto folder = ScreenshotFolder();
     if (!folder)
         return;
     static int count = 0;
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     auto name = test ? fmt::format("{}.{}", test->test_suite_name(), test->name()) : std::string("test");
     std::ranges::replace(name, '/', '_');
-    SaveShownTexts(AForm, fmt::format("{}/dialog-{}-{}.txt", folder, name, ++count));
+    SaveShownTexts(AForm, fmt::format("{}/dialog-{}-{}.txt", *folder, name, ++count));
 }
 
 } // namespace Kelm::Testing

@@ -415,9 +415,9 @@ void SaveScreenshot(TControl& AControl, const std::string& AName)
     ExpectCaptionsClearOfFields(AControl);
     const auto picture = AControl.Screenshot();
     EXPECT_FALSE(picture.IsUniform()) << AName << " shows nothing";
-    if (const char* folder = std::getenv("KELM_SCREENSHOTS")) {
-        picture.SaveToPng(std::string(folder) + "/" + AName + ".png");
-        SaveShownTexts(AControl, std::string(folder) + "/" + AName + ".txt");
+    if (const auto folder = ScreenshotFolder()) {
+        picture.SaveToPng(*folder + "/" + AName + ".png");
+        SaveShownTexts(AControl, *folder + "/" + AName + ".txt");
     }
 }
 

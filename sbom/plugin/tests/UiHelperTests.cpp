@@ -85,8 +85,8 @@ TEST_F(SbomUi, TheDataModuleHoldsElevenPicturesAndListsTheFirstTen)
             const auto& picture = dm.ImageCollection.Best(index, size);
             EXPECT_EQ(picture.Width(), size);
             EXPECT_FALSE(picture.IsUniform()) << dm.ImageCollection.Name(index);
-            if (const auto folder = GetEnvironmentVariable("KELM_SCREENSHOTS"); !folder.empty())
-                picture.SaveToPng(fmt::format("{}/sbom-picture-{}-{}.png", folder, index, size));
+            if (const auto folder = ScreenshotFolder())
+                picture.SaveToPng(fmt::format("{}/sbom-picture-{}-{}.png", *folder, index, size));
         }
 }
 
