@@ -2,6 +2,7 @@
 
 #include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
+#include "platform/os/OsError.h"
 #include "sbom/engine/contract/EngineContract.h"
 #include "sbom/engine/log/SbomLog.h"
 #include "sbom/engine/log/SbomLogLines.h"
@@ -21,8 +22,9 @@ Loc::TBilingual EngineText(std::string_view AEnglish)
 
 Loc::TBilingual EngineErrorText(const std::exception& AError)
 {
-    if (auto text = Loc::ErrorText(AError); text.Shown != text.English)
-        return text;
+    // Any other message is read back with the engine's wordings, which read the platform's texts inside it as well.
+    if (const auto* osError = dynamic_cast<const EOSError*>(&AError); osError && !osError->GermanMessage.empty())
+        return Loc::ErrorText(AError);
     return EngineText(AError.what());
 }
 

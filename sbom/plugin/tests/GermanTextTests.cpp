@@ -2,6 +2,7 @@
 // while agents read the same lines in English, as the engine's files and consoles keep them.
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "host/tests/support/TestHost.h"
+#include "platform/os/Files.h"
 #include "platform/os/OsError.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/Text.h"
@@ -12,6 +13,7 @@
 #include "sbom/engine/document/ExternalReferenceTypes.h"
 #include "sbom/engine/document/Tools.global.Files.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 #include "sbom/engine/settings/SettingsBundle.h"
 #include "sbom/plugin/SBOM.DLLClient.h"
 #include "sbom/plugin/SBOM.EngineLog.h"
@@ -155,12 +157,33 @@ TEST_F(GermanEngineTexts, TheJsonParsersReasonInsideAnEngineReasonReadsInGerman)
     }
 }
 
-TEST_F(GermanEngineTexts, AnErrorOfThePlatformShowsTheGermanFormItCarries)
+TEST_F(GermanEngineTexts, ACaughtErrorShowsTheGermanFormItCarriesOrTheEnginesWording)
 {
-    const EOSError error("Cannot lock /tmp/a.json: the lock is held", EAGAIN, "Kann /tmp/a.json nicht sperren");
-    const auto text = EngineErrorText(error);
-    EXPECT_EQ(text.English, error.what());
-    EXPECT_EQ(text.Shown, "Kann /tmp/a.json nicht sperren");
+    const EOSError platform("Cannot lock /tmp/a.json: the lock is held", EAGAIN, "Kann /tmp/a.json nicht sperren");
+    // The system's reason inside the engine's sentence reads in German with it.
+    const auto reason = [&] {
+        try {
+            ReadFileBytes(FFolder.Path("missing.json"));
+        } catch (const EOSError& error) {
+            return Loc::TBilingual{error.GermanMessage, error.what()};
+        }
+        return Loc::TBilingual{};
+    }();
+    ASSERT_FALSE(reason.Shown.empty());
+    const Exception engine(Format(LogLines::CannotWrite.English, "/tmp/b.json", reason.English));
+    const struct
+    {
+        const std::exception& Error;
+        std::string Shown;
+    } cases[] = {
+        {platform, "Kann /tmp/a.json nicht sperren"},
+        {engine, "/tmp/b.json lässt sich nicht schreiben: " + reason.Shown},
+    };
+    for (const auto& [error, shown] : cases) {
+        const auto text = EngineErrorText(error);
+        EXPECT_EQ(text.English, error.what());
+        EXPECT_EQ(text.Shown, shown);
+    }
 }
 
 /// A word that files store or a command line takes stays what it is; a German window names it by its caption.
