@@ -35,6 +35,17 @@ std::size_t RootLength(std::string_view APath)
     return !APath.empty() && IsPathDelimiter(APath.front()) ? 1 : 0;
 }
 
+/// Calls AVisit with each name between delimiters, in order.
+template <typename TVisit>
+void ForEachName(std::string_view APath, TVisit&& AVisit)
+{
+    for (auto start = APath.find_first_not_of(Delimiters); start != npos;) {
+        const auto end = APath.find_first_of(Delimiters, start);
+        AVisit(APath.substr(start, end - start));
+        start = APath.find_first_not_of(Delimiters, end);
+    }
+}
+
 void AppendName(std::string& APath, std::string_view AName)
 {
     if (!APath.empty() && APath.back() != '/')
@@ -171,27 +182,25 @@ std::string CombinePath(std::string_view AFolder, std::string_view APath)
 std::vector<std::string> SplitPath(std::string_view APath)
 {
     std::vector<std::string> names;
-    for (auto start = APath.find_first_not_of(Delimiters); start != npos;) {
-        const auto end = APath.find_first_of(Delimiters, start);
-        names.emplace_back(APath.substr(start, end - start));
-        start = APath.find_first_not_of(Delimiters, end);
-    }
+    ForEachName(APath, [&names](std::string_view AName) { names.emplace_back(AName); });
     return names;
 }
 
 std::string NormalizePath(std::string_view APath)
 {
+    // Paths are normalised for every file of a project on each listing, so the names stay views into APath.
     const auto root = RootLength(APath);
-    std::vector<std::string> kept;
-    for (auto& name : SplitPath(APath.substr(root))) {
-        const bool up = name == "..";
+    std::vector<std::string_view> kept;
+    ForEachName(APath.substr(root), [&](std::string_view AName) {
+        const bool up = AName == "..";
         if (up && !kept.empty() && kept.back() != "..")
             kept.pop_back();
-        else if (name != "." && !(up && root > 0))
-            kept.push_back(std::move(name));
-    }
+        else if (AName != "." && !(up && root > 0))
+            kept.push_back(AName);
+    });
     auto path = IncludeTrailingPathDelimiter(APath.substr(0, root));
-    for (const auto& name : kept)
+    path.reserve(APath.size() + 1);
+    for (const auto name : kept)
         AppendName(path, name);
     return path.empty() && !APath.empty() ? "." : path;
 }
@@ -200,6 +209,8 @@ std::string ExpandFileName(std::string_view APath, std::string_view ABaseFolder)
 {
     if (APath.empty())
         return {};
+    if (IsAbsolutePath(APath))
+        return NormalizePath(APath);
     const auto path = CombinePath(ABaseFolder, APath);
     return NormalizePath(IsAbsolutePath(path) ? path : CombinePath(CurrentFolder(), path));
 }

@@ -7,6 +7,7 @@
 #include "workbench/modules/ModuleList.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Kelm::Workbench {
 
@@ -60,9 +61,29 @@ void TIdeModule::Changed()
 {
     if (!FIsOpen)
         return;
+    if (FHeldChanges > 0) {
+        FChangeHeld = true;
+        return;
+    }
     if (IsModified())
         FNotifiers.Notify(&IOTAModuleNotifier::Modified);
     FList.OnModuleChanged.Emit(*this);
+}
+
+void TIdeModule::ChangeInOneStep(const std::function<void()>& AEdit)
+{
+    const auto release = [this] {
+        if (--FHeldChanges == 0 && std::exchange(FChangeHeld, false))
+            Changed();
+    };
+    ++FHeldChanges;
+    try {
+        AEdit();
+    } catch (...) {
+        release();
+        throw;
+    }
+    release();
 }
 
 void TIdeModule::Retire()

@@ -5,6 +5,8 @@
 #include "workbench/core/NotifierList.h"
 #include "workbench/modules/SourceEditor.h"
 
+#include <functional>
+
 namespace Kelm::Workbench {
 
 class TIdeModule;
@@ -58,6 +60,9 @@ protected:
     void LoadEditor(const std::string& APath);
     /// Tells the notifiers and the windows that the content or the modified state has changed.
     void Changed();
+    /// Runs an edit of several steps that each tell of their change, and tells of them once at its end: a window that
+    /// lists a project's files lists them once for a unit added.
+    void ChangeInOneStep(const std::function<void()>& AEdit);
 
     /// Whether a save that may ask should ask for a name first.
     virtual bool IsUntitled() const { return false; }
@@ -76,6 +81,8 @@ private:
     bool FIsOpen = true;
     TRef<TSourceEditor> FEditor;
     THook FEditorChanged;
+    int FHeldChanges = 0;
+    bool FChangeHeld = false;
     TNotifierList<IOTAModuleNotifier> FNotifiers;
 };
 

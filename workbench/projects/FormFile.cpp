@@ -1,6 +1,7 @@
 #include "workbench/projects/FormFile.h"
 
 #include "platform/os/CaseBlind.h"
+#include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/ui/core/Component.h"
 
@@ -8,9 +9,15 @@ namespace Kelm::Workbench {
 
 std::optional<std::string> FormFileOf(std::string_view AUnit)
 {
-    for (const auto* extension : {".dfm", ".fmx"})
-        if (auto found = LocateFile(ChangeFileExt(AUnit, extension)))
+    // Most units have no form, and looking for a name in another spelling lists the folder: once for both here.
+    TCaseBlindCache names;
+    for (const auto* extension : {".dfm", ".fmx"}) {
+        auto path = ChangeFileExt(AUnit, extension);
+        if (FileExists(path))
+            return path;
+        if (auto found = names.LocateFile(path))
             return found;
+    }
     return std::nullopt;
 }
 

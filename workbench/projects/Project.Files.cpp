@@ -48,10 +48,14 @@ bool IsFrameClass(std::string_view AAncestor)
     return SameText(AAncestor, "TFrame") || EndsWithText(AAncestor, ".TFrame");
 }
 
+std::optional<Pascal::TFormFileRoot> RootOfFormFile(const std::optional<std::string>& AFormFile)
+{
+    return AFormFile ? Pascal::ParseDfmHeader(ReadAllText(*AFormFile)) : std::nullopt;
+}
+
 std::optional<Pascal::TFormFileRoot> FormRootOf(std::string_view AUnit)
 {
-    const auto form = FormFileOf(AUnit);
-    return form ? Pascal::ParseDfmHeader(ReadAllText(*form)) : std::nullopt;
+    return RootOfFormFile(FormFileOf(AUnit));
 }
 
 struct TDesignedUnit
@@ -90,9 +94,10 @@ bool IsFrame(TDesignedUnit AForm, const std::vector<TOTAModuleInfo>& AProjectUni
     return false;
 }
 
-TUnitForm FormOf(const std::string& AUnit, const std::vector<TOTAModuleInfo>& AProjectUnits)
+TUnitForm FormOf(const std::string& AUnit, const std::optional<std::string>& AFormFile,
+                 const std::vector<TOTAModuleInfo>& AProjectUnits)
 {
-    auto root = FormRootOf(AUnit);
+    auto root = RootOfFormFile(AFormFile);
     if (!root)
         return {};
     auto name = root->Name;
@@ -248,20 +253,23 @@ void TProject::Include(const std::string& AFileName, bool AIsUnitOrForm, const s
         throw EInvalidOpException(
             TrFormat("The project already contains %s.", "Das Projekt enthält %s bereits.", file));
     const bool isPackage = IsPackage();
-    if (AIsUnitOrForm && IsUnitFile(file))
-        IncludeUnit(file, AParent, AAsMainForm);
-    else if (AIsUnitOrForm && IsResourceScript(file)) {
-        const auto resource = ChangeFileExt(ExtractFileName(file), ".res");
-        AddFileItem("RcCompile", file, resource, AParent);
-        ChangeProgramSource([&](std::string_view ASource) {
-            return RewriteClause(AddResourceDirective(ASource, isPackage, resource, StoredPath(file)), isPackage,
-                                 [](auto&) {});
-        });
-    } else {
-        AddFileItem(Pascal::IsLinkedProjectFile(file) ? "DCCReference" : "None", file, {}, AParent);
-        ChangeProgramSource([&](std::string_view ASource) { return RewriteClause(ASource, isPackage, [](auto&) {}); });
-    }
-    MarkModified();
+    ChangeInOneStep([&] {
+        if (AIsUnitOrForm && IsUnitFile(file))
+            IncludeUnit(file, AParent, AAsMainForm);
+        else if (AIsUnitOrForm && IsResourceScript(file)) {
+            const auto resource = ChangeFileExt(ExtractFileName(file), ".res");
+            AddFileItem("RcCompile", file, resource, AParent);
+            ChangeProgramSource([&](std::string_view ASource) {
+                return RewriteClause(AddResourceDirective(ASource, isPackage, resource, StoredPath(file)), isPackage,
+                                     [](auto&) {});
+            });
+        } else {
+            AddFileItem(Pascal::IsLinkedProjectFile(file) ? "DCCReference" : "None", file, {}, AParent);
+            ChangeProgramSource(
+                [&](std::string_view ASource) { return RewriteClause(ASource, isPackage, [](auto&) {}); });
+        }
+        MarkModified();
+    });
 }
 
 void TProject::IncludeUnit(const std::string& AFile, const std::string& AParent, bool AAsMainForm)
@@ -273,7 +281,7 @@ void TProject::IncludeUnit(const std::string& AFile, const std::string& AParent,
     const auto formFile = FormFileOf(AFile);
     if (formFile)
         SettleFramework(*formFile);
-    const auto form = FormOf(AFile, Units());
+    const auto form = FormOf(AFile, formFile, Units());
     const bool isPackage = IsPackage();
     const auto item = AddFileItem("DCCReference", AFile, form.Name, AParent);
     if (!form.DesignClass.empty())
@@ -326,83 +334,89 @@ void TProject::RemoveFile(const std::string& AFileName)
         throw EInvalidOpException(TrFormat("%s is not a file of the project that can be removed.",
                                            "%s ist keine Datei des Projekts, die sich entfernen lässt.", file));
     const bool isPackage = IsPackage();
-    std::string form;
-    if (const auto item = FindFileItem(file)) {
-        form = Trim(item->Child("Form").Text());
-        item->Remove();
-    }
-    const auto key = TDiskFile::KeyOf(file);
-    ChangeProgramSource([&](std::string_view ASource) {
-        std::string source(ASource);
-        if (IsResourceScript(file))
-            source = RemoveResourceDirective(source, StoredPath(file));
-        source = RewriteClause(source, isPackage, [&](auto& AEntries) {
-            TPathLookups lookups;
-            std::erase_if(AEntries, [&](const TClauseEntry& AEntry) {
-                const bool isThis =
-                    !AEntry.Path.empty() && TDiskFile::KeyOf(Resolve(AEntry.Path, lookups.Names), lookups) == key;
-                if (isThis && form.empty())
-                    form = AEntry.Form;
-                return isThis;
+    ChangeInOneStep([&] {
+        std::string form;
+        if (const auto item = FindFileItem(file)) {
+            form = Trim(item->Child("Form").Text());
+            item->Remove();
+        }
+        const auto key = TDiskFile::KeyOf(file);
+        ChangeProgramSource([&](std::string_view ASource) {
+            std::string source(ASource);
+            if (IsResourceScript(file))
+                source = RemoveResourceDirective(source, StoredPath(file));
+            source = RewriteClause(source, isPackage, [&](auto& AEntries) {
+                TPathLookups lookups;
+                std::erase_if(AEntries, [&](const TClauseEntry& AEntry) {
+                    const bool isThis =
+                        !AEntry.Path.empty() && TDiskFile::KeyOf(Resolve(AEntry.Path, lookups.Names), lookups) == key;
+                    if (isThis && form.empty())
+                        form = AEntry.Form;
+                    return isThis;
+                });
             });
+            return form.empty() || !IsUnitFile(file) ? source : RemoveFormCreation(source, form);
         });
-        return form.empty() || !IsUnitFile(file) ? source : RemoveFormCreation(source, form);
+        MarkModified();
     });
-    MarkModified();
 }
 
 void TProject::SwitchFile(const std::string& AOldFileName, const std::string& ANewFileName)
 {
-    const auto oldKey = TDiskFile::KeyOf(AOldFileName);
-    const auto item = FindFileItem(AOldFileName);
-    if (item)
-        item->SetAttribute("Include", StoredPath(ANewFileName));
-    // The files nested under it stay there.
-    TPathLookups lookups;
-    for (const auto kind : FileItemKinds)
-        for (const auto& other : Items(kind))
-            if (const auto parent = other.Child("DependentOn");
-                parent && TDiskFile::KeyOf(Resolve(Trim(parent.Text()), lookups.Names), lookups) == oldKey)
-                parent.SetText(StoredPath(ANewFileName));
-    if (IsResourceScript(AOldFileName) && IsResourceScript(ANewFileName)) {
-        // The program links what the script compiles to, so the directive and the item's .res follow the script.
-        const auto resource = ChangeFileExt(ExtractFileName(ANewFileName), ".res");
+    ChangeInOneStep([&] {
+        const auto oldKey = TDiskFile::KeyOf(AOldFileName);
+        const auto item = FindFileItem(AOldFileName);
         if (item)
-            item->EnsureChild("Form").SetText(resource);
-        ChangeProgramSource([&](std::string_view ASource) {
-            return RenameResourceDirective(ASource, StoredPath(AOldFileName), resource, StoredPath(ANewFileName));
-        });
-    } else if (IsUnitFile(AOldFileName)) {
-        ChangeProgramSource([&](std::string_view ASource) {
-            return RewriteClause(ASource, IsPackage(), [&](auto& AEntries) {
-                for (auto& entry : AEntries)
-                    if (!entry.Path.empty() &&
-                        TDiskFile::KeyOf(Resolve(entry.Path, lookups.Names), lookups) == oldKey) {
-                        entry.Name = ExtractFileStem(ANewFileName);
-                        entry.Path = StoredPath(ANewFileName);
-                    }
+            item->SetAttribute("Include", StoredPath(ANewFileName));
+        // The files nested under it stay there.
+        TPathLookups lookups;
+        for (const auto kind : FileItemKinds)
+            for (const auto& other : Items(kind))
+                if (const auto parent = other.Child("DependentOn");
+                    parent && TDiskFile::KeyOf(Resolve(Trim(parent.Text()), lookups.Names), lookups) == oldKey)
+                    parent.SetText(StoredPath(ANewFileName));
+        if (IsResourceScript(AOldFileName) && IsResourceScript(ANewFileName)) {
+            // The program links what the script compiles to, so the directive and the item's .res follow the script.
+            const auto resource = ChangeFileExt(ExtractFileName(ANewFileName), ".res");
+            if (item)
+                item->EnsureChild("Form").SetText(resource);
+            ChangeProgramSource([&](std::string_view ASource) {
+                return RenameResourceDirective(ASource, StoredPath(AOldFileName), resource, StoredPath(ANewFileName));
             });
-        });
-    }
-    MarkModified();
+        } else if (IsUnitFile(AOldFileName)) {
+            ChangeProgramSource([&](std::string_view ASource) {
+                return RewriteClause(ASource, IsPackage(), [&](auto& AEntries) {
+                    for (auto& entry : AEntries)
+                        if (!entry.Path.empty() &&
+                            TDiskFile::KeyOf(Resolve(entry.Path, lookups.Names), lookups) == oldKey) {
+                            entry.Name = ExtractFileStem(ANewFileName);
+                            entry.Path = StoredPath(ANewFileName);
+                        }
+                });
+            });
+        }
+        MarkModified();
+    });
 }
 
 void TProject::FormRenamed(const std::string& AUnit, const Pascal::TFormNames& AOld, const Pascal::TFormNames& ANew)
 {
-    if (const auto item = FindFileItem(AUnit))
-        if (auto form = item->Child("Form"); form && SameText(Trim(form.Text()), AOld.Variable))
-            form.SetText(ANew.Variable);
-    const auto key = TDiskFile::KeyOf(AUnit);
-    ChangeProgramSource([&](std::string_view ASource) {
-        auto source = RewriteClause(ASource, IsPackage(), [&](auto& AEntries) {
-            TPathLookups lookups;
-            for (auto& entry : AEntries)
-                if (!entry.Path.empty() && TDiskFile::KeyOf(Resolve(entry.Path, lookups.Names), lookups) == key)
-                    entry.Form = RenamedFormComment(entry.Form, AOld.Variable, ANew.Variable);
+    ChangeInOneStep([&] {
+        if (const auto item = FindFileItem(AUnit))
+            if (auto form = item->Child("Form"); form && SameText(Trim(form.Text()), AOld.Variable))
+                form.SetText(ANew.Variable);
+        const auto key = TDiskFile::KeyOf(AUnit);
+        ChangeProgramSource([&](std::string_view ASource) {
+            auto source = RewriteClause(ASource, IsPackage(), [&](auto& AEntries) {
+                TPathLookups lookups;
+                for (auto& entry : AEntries)
+                    if (!entry.Path.empty() && TDiskFile::KeyOf(Resolve(entry.Path, lookups.Names), lookups) == key)
+                        entry.Form = RenamedFormComment(entry.Form, AOld.Variable, ANew.Variable);
+            });
+            return RenameFormCreation(source, AOld, ANew);
         });
-        return RenameFormCreation(source, AOld, ANew);
+        MarkModified();
     });
-    MarkModified();
 }
 
 void TProject::Rename(const std::string& AOldFileName, const std::string& ANewFileName)

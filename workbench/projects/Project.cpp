@@ -74,11 +74,16 @@ std::vector<TOTAModuleInfo> TProject::ReadUnits() const
         if (const auto file = item.Attribute("Include"); HasExtension(file, ".pas"))
             listed.push_back({ExtractFileStem(file), file, Trim(item.Child("Form").Text())});
 
+    // A unit of the clause is mostly an item too, stored alike, and each stored path is resolved once.
     std::vector<TOTAModuleInfo> units;
     std::set<std::string> seen;
+    std::unordered_map<std::string, std::string> resolved; // By the stored path.
     TCaseBlindCache names;
     for (auto& unit : listed) {
-        unit.FileName = Resolve(unit.FileName, names);
+        auto known = resolved.find(unit.FileName);
+        if (known == resolved.end())
+            known = resolved.emplace(unit.FileName, Resolve(unit.FileName, names)).first;
+        unit.FileName = known->second;
         if (seen.insert(unit.FileName).second)
             units.push_back(std::move(unit));
     }

@@ -156,6 +156,25 @@ TEST_F(ProjectFiles, RemovingAUnitTakesItsEntryAndItsFormsCreation)
     EXPECT_THAT(UnitNames(Invoice), ElementsAre("InvoiceModel/"));
 }
 
+TEST_F(ProjectFiles, EachChangeOfItsFilesTellsOfTheProjectOnceWhenItIsDone)
+{
+    Example.Write("Invoice/Extra.pas", "unit Extra;\r\ninterface\r\nimplementation\r\nend.\r\n");
+    Example.Write("Invoice/Notes.txt", "");
+    std::vector<int> told; // The units that the project had when it told of a change.
+    const auto hook = Ide.Modules.OnModuleChanged.Connect([&](TIdeModule& AModule) {
+        if (dynamic_cast<IOTAProject*>(&AModule) == Invoice.Get())
+            told.push_back(Invoice->GetModuleCount());
+    });
+    Invoice->AddFile(Example.Path("Invoice/Extra.pas"), true);
+    Invoice->AddFile(Example.Path("Invoice/Notes.txt"), false);
+    Invoice->Rename(Example.Path("Invoice/Extra.pas"), Example.Path("Invoice/Extras.pas"));
+    Invoice->RemoveFile(Example.Path("Invoice/Extras.pas"));
+    EXPECT_THAT(told, ElementsAre(3, 3, 3, 2));
+
+    EXPECT_THROW(Invoice->RemoveFile(Example.Path("Invoice/Extras.pas")), Exception);
+    EXPECT_EQ(told.size(), 4);
+}
+
 TEST_F(ProjectFiles, AFormsCreationNamesItsRealClass)
 {
     const auto program = Ide.Modules.FindEditor(Example.Program());
