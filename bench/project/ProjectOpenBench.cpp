@@ -91,39 +91,59 @@ TTimes Measure(TMcpClient& AClient, const TScratchFolder& AFolder, int AUnits)
     return {open, MedianMilliseconds(setOption, 3)};
 }
 
-struct TFileTimes
+/// A user's round on a real project: open it, change an option, add units, remove others and save. Each project has
+/// a workbench of its own, so that the other project's tree costs nothing.
+class TFileRound
 {
-    double Open;
-    double Option;
-    double Add;
-    double Remove;
-    double Save;
+public:
+    TFileRound(const TScratchFolder& AFolder, int AUnits)
+        : FFolder(AFolder), FName(fmt::format("Edit{}", AUnits)), FProgram(WriteProject(AFolder, FName, AUnits, true)),
+          FRemoved(AUnits / 2)
+    {}
+
+    void Open() { ::Open(FClient, FProgram); }
+    void SetOption() { ::SetDefines(FClient, FName, "CHANGED"); }
+    void Add()
+    {
+        const auto unit = fmt::format("Added{}", FAdded++);
+        const auto path = FFolder.Write(fmt::format("{}/src/{}.pas", FName, unit), PlainUnit(unit));
+        Succeed(FClient, "project_add_file", TJson::Object({{"path", path}, {"project", FName}}));
+    }
+    void Remove()
+    {
+        const auto path = fmt::format("{}/{}/src/Unit{:05}.pas", FFolder.Path(), FName, FRemoved++);
+        Succeed(FClient, "project_remove_file", TJson::Object({{"path", path}, {"project", FName}}));
+    }
+    void Save() { Succeed(FClient, "editor_save_all"); }
+
+private:
+    const TScratchFolder& FFolder;
+    std::string FName;
+    std::string FProgram;
+    TChildWorkbench FWorkbench;
+    TMcpClient FClient{FWorkbench.Port()};
+    int FAdded = 0;
+    int FRemoved;
 };
 
-/// A user's round on a real project: open it, change an option, add units, remove others and save. Each project has
-/// a workbench of its own, so that the other projects' trees cost nothing.
-TFileTimes MeasureFiles(const TScratchFolder& AFolder, int AUnits)
+/// The two rounds take turns at each step, so that a machine that gets busier meanwhile slows both alike.
+void CompareFileRounds(const TScratchFolder& AFolder)
 {
-    const TChildWorkbench workbench;
-    TMcpClient client(workbench.Port());
-    const auto name = fmt::format("Edit{}", AUnits);
-    const auto program = WriteProject(AFolder, name, AUnits, true);
-    TFileTimes times{};
-    times.Open = Milliseconds([&] { Open(client, program); });
-    times.Option = Milliseconds([&] { SetDefines(client, name, "CHANGED"); });
-    int added = 0;
-    times.Add = MedianMilliseconds([&] {
-        const auto unit = fmt::format("Added{}", added++);
-        const auto path = AFolder.Write(fmt::format("{}/src/{}.pas", name, unit), PlainUnit(unit));
-        Succeed(client, "project_add_file", TJson::Object({{"path", path}, {"project", name}}));
-    });
-    int removed = AUnits / 2;
-    times.Remove = MedianMilliseconds([&] {
-        const auto path = fmt::format("{}/{}/src/Unit{:05}.pas", AFolder.Path(), name, removed++);
-        Succeed(client, "project_remove_file", TJson::Object({{"path", path}, {"project", name}}));
-    });
-    times.Save = Milliseconds([&] { Succeed(client, "editor_save_all"); });
-    return times;
+    TFileRound fewer(AFolder, 1'000);
+    TFileRound more(AFolder, 3'000);
+    const auto report = [](std::string_view ALabel, const std::pair<double, double>& ATimes) {
+        // Three times the units may cost at most four and a half times as much.
+        ReportAtMost({ALabel, ATimes.second}, 4.5, {"1,000 units", ATimes.first});
+    };
+    report("project_open: 3,000 real units", MedianMillisecondsInTurns([&] { fewer.Open(); }, [&] { more.Open(); }, 1));
+    report("project_set_options: 3,000 real units",
+           MedianMillisecondsInTurns([&] { fewer.SetOption(); }, [&] { more.SetOption(); }, 1));
+    report("project_add_file: 3,000 real units",
+           MedianMillisecondsInTurns([&] { fewer.Add(); }, [&] { more.Add(); }, 7));
+    report("project_remove_file: 3,000 real units",
+           MedianMillisecondsInTurns([&] { fewer.Remove(); }, [&] { more.Remove(); }, 7));
+    report("editor_save_all: 3,000 real units",
+           MedianMillisecondsInTurns([&] { fewer.Save(); }, [&] { more.Save(); }, 1));
 }
 
 } // namespace
@@ -139,12 +159,5 @@ void Kelm::Bench::RunBenchmark()
     ReportAtMost({"project_open: 20,000 units", large.Open}, 15, {"2,000 units", small.Open});
     ReportAtMost({"project_set_options: 20,000 units", large.Option}, 15, {"2,000 units", small.Option});
 
-    // Three times the units may cost at most four and a half times as much.
-    const auto fewer = MeasureFiles(folder, 1'000);
-    const auto more = MeasureFiles(folder, 3'000);
-    ReportAtMost({"project_open: 3,000 real units", more.Open}, 4.5, {"1,000 units", fewer.Open});
-    ReportAtMost({"project_set_options: 3,000 real units", more.Option}, 4.5, {"1,000 units", fewer.Option});
-    ReportAtMost({"project_add_file: 3,000 real units", more.Add}, 4.5, {"1,000 units", fewer.Add});
-    ReportAtMost({"project_remove_file: 3,000 real units", more.Remove}, 4.5, {"1,000 units", fewer.Remove});
-    ReportAtMost({"editor_save_all: 3,000 real units", more.Save}, 4.5, {"1,000 units", fewer.Save});
+    CompareFileRounds(folder);
 }

@@ -108,9 +108,8 @@ void Kelm::Bench::RunBenchmark()
                             " units");
     };
     show("Release");
-    std::vector<double> shown;
-    for (int run = 0; run < Runs; ++run)
-        shown.push_back(Milliseconds([&] { show(run % 2 == 0 ? "Debug" : "Release"); }));
-    const auto parsing = MedianMilliseconds([&] { (void)Sbom::LoadJsonObject(data); }, Runs);
-    ReportAtMost({"Project Info shows 50,000 units", Median(shown)}, 2, {"parsing the build-data file", parsing});
+    int run = 0;
+    const auto [shown, parsing] = MedianMillisecondsInTurns([&] { show(run++ % 2 == 0 ? "Debug" : "Release"); },
+                                                            [&] { (void)Sbom::LoadJsonObject(data); }, Runs);
+    ReportAtMost({"Project Info shows 50,000 units", shown}, 2, {"parsing the build-data file", parsing});
 }
