@@ -29,6 +29,7 @@ inline constexpr Loc::TWording TodoNotFound{"Error.TodoNotFound", "Todo not foun
 inline constexpr Loc::TWording InPlace{"Error.InPlace", "%s: %s"};
 /// A form's problems, one a line.
 inline constexpr Loc::TWording Lines{"Error.Lines", "%s\r\n%s"};
+/// Not in `All`: its statuses and the reasons of the rules need more than a look-up (`TodoErrorText`).
 inline constexpr Loc::TWording Rejected{"Error.Rejected",
                                         "%s: status change %s -> %s rejected by the project rules: %s"};
 inline constexpr Loc::TWording NewCriterion{"Error.NewCriterion", "criterion %s: %s"};
