@@ -373,7 +373,9 @@ TEST_F(TodoWindows, ASaveKeepsWhatOthersChangedMeanwhileInTheFieldsLeftAlone)
 
 TEST_F(TodoWindows, OpeningALinkFromTheEditorSavesTheTodoOnlyWhenAFieldChanged)
 {
-    Add("Linked");
+    const std::string title(InRunLanguage("Linked", "Verknüpft"));
+    const std::string renamed(InRunLanguage("renamed", "umbenannt"));
+    Add(title);
     WriteBytes(Example.Path("Invoice/Dialog.pas"), "unit Dialog;\r\ninterface\r\nuses Vcl.Forms;\r\ntype\r\n"
                                                    "  TDialog = class(TForm)\r\n  end;\r\nimplementation\r\n"
                                                    "{$R *.dfm}\r\nend.\r\n");
@@ -389,7 +391,7 @@ TEST_F(TodoWindows, OpeningALinkFromTheEditorSavesTheTodoOnlyWhenAFieldChanged)
         std::this_thread::sleep_for(std::chrono::milliseconds(1100));
         TModalAnswer editor([&](TForm& form) {
             if (edited)
-                Named<TEdit>(form, "edtTitle").SetText("renamed");
+                Named<TEdit>(form, "edtTitle").SetText(renamed);
             Named<TPageControl>(form, "pcDetails").Choose(3);
             Named<TListView>(form, "lvLinks").Item(0).SetSelected(true);
             Press(form, "btnLinkOpen");
@@ -398,7 +400,7 @@ TEST_F(TodoWindows, OpeningALinkFromTheEditorSavesTheTodoOnlyWhenAFieldChanged)
         EXPECT_TRUE(Ide->FormEditorOf(Example.Path("Invoice/Dialog.pas"))) << "the link opened the form";
         const auto after = Stored("A0001");
         EXPECT_EQ(after["updatedAt"] == before["updatedAt"], !edited) << edited;
-        EXPECT_EQ(after["title"], edited ? "renamed" : "Linked");
+        EXPECT_EQ(after["title"], edited ? renamed : title);
     }
 }
 
@@ -440,7 +442,7 @@ TEST_F(TodoWindows, ATodoIsPickedWithTheKeyboardFromTheFilter)
 
 TEST_F(TodoWindows, EnterInTheLinksAndCriteriaListsPressesTheDefaultButton)
 {
-    Add("Linked");
+    Add(std::string(InRunLanguage("Linked", "Verknüpft")));
     TDravLink link;
     link.LinkType = "file";
     link.Target = "Invoice.dpr";
