@@ -35,7 +35,7 @@ protected:
     {
         Write("A0001", fmt::format(R"("title":"{}","status":"open","priority":"high","owner":"ada")",
                                    Sample("Round <b>taxes</b> half to even, as the accountant asks",
-                                          "Steuern <b>kaufmännisch</b> runden, wie die Buchhaltung es verlangt")));
+                                          "Steuern <b>kaufmännisch</b> runden, wie verlangt")));
         Write("A0002", fmt::format(R"("title":"{}","status":"open","category":"feature","blocked_by":["A0003"])",
                                    Sample("Print a due date", "Fälligkeitsdatum drucken")));
         Write(
