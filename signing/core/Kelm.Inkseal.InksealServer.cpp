@@ -1,5 +1,6 @@
 #include "signing/core/Kelm.Inkseal.InksealServer.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileWrite.h"
@@ -118,7 +119,7 @@ bool ServerLogin(const TInksealSettings& ASettings, TServerLoginKind& AKind, Loc
         return true;
     } catch (const ETokenStoreError& error) {
         AError = Loc::FormatBoth("Server.ReadFailed", "The Windows Credential Manager entry %s cannot be read: %s",
-                                 error.Target, SysErrorMessage(static_cast<int>(error.ErrorCode)));
+                                 error.Target, Loc::SysErrorText(static_cast<int>(error.ErrorCode)));
         return false;
     }
 }

@@ -1,3 +1,4 @@
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/Environment.h"
@@ -80,7 +81,7 @@ bool TSignToolProcess::Start(const std::string& ACommandLine, int ATimeoutSecond
         FErrorMessage =
             osError && osError->ErrorCode == ErrorTooManyOpenFiles
                 ? Loc::FormatBoth("SignTool.PipeFailed", "Could not create the output pipe: %s",
-                                  SysErrorMessage(osError->ErrorCode))
+                                  Loc::SysErrorText(osError->ErrorCode))
                 : Loc::FormatBoth("SignTool.StartFailed", "Could not start %s: %s", FToolName, error.what());
         return false;
     }

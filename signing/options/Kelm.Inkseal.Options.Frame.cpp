@@ -1,5 +1,6 @@
 #include "common/hints/Kelm.CompLib.MdHint.h"
 #include "common/ide/Kelm.OTAHelper.BaseFrame.h"
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.FileField.h"
 #include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
@@ -400,7 +401,7 @@ private:
         } catch (const ETokenStoreError& error) {
             MessageDlg(Loc::Format("Server.StoreFailed",
                                    "The sign token could not be stored in the Windows Credential Manager as %s: %s",
-                                   error.Target, SysErrorMessage(static_cast<int>(error.ErrorCode))),
+                                   error.Target, Loc::SysErrorText(static_cast<int>(error.ErrorCode)).Shown),
                        mtError);
         }
         WipeString(token);
@@ -421,7 +422,7 @@ private:
         } catch (const ETokenStoreError& error) {
             MessageDlg(Loc::Format("Server.DeleteFailed",
                                    "The Windows Credential Manager entry %s could not be removed: %s", error.Target,
-                                   SysErrorMessage(static_cast<int>(error.ErrorCode))),
+                                   Loc::SysErrorText(static_cast<int>(error.ErrorCode)).Shown),
                        mtError);
         }
         UpdateServerGroup();

@@ -1,5 +1,6 @@
 #include "signing/run/Kelm.Inkseal.Signer.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/ide/Kelm.OTAHelper.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
@@ -196,7 +197,7 @@ TInksealOutcome Decide(const std::string& ARunName, const std::string& AFileName
                       Loc::FormatBoth("Signer.ReplaceFailed",
                                       "the working copy was signed, but replacing the file failed (%s) - the file is "
                                       "unchanged.",
-                                      SysErrorMessage(error.ErrorCode)),
+                                      Loc::SysErrorText(error.ErrorCode)),
                       isoFailed);
     }
     PluginLogInfo(Loc::FormatBoth("Signer.Signed", "%s: file signed.", ARunName));

@@ -1,5 +1,6 @@
 // The page "Inkseal" of the options dialog, driven through its controls: the checks that keep the user on the page,
 // the lists that "Reload" reads again, the file buttons and the sign-token buttons, which act at once.
+#include "platform/os/OsError.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Containers.h"
@@ -244,12 +245,14 @@ TEST_F(InksealPlugin, TheTokenButtonsActAtOnceAndSayWhyTheyFail)
             });
             const TModalAnswer failed(mrOk);
             ClickOn(store);
-            // Up to the system's message, which the locked keyring words.
+            // A locked keyring refuses access, which the box words in the run's language too.
             EXPECT_THAT(Join(failed.Texts, "\n"),
                         HasSubstr(ShownFormat("Server.StoreFailed",
                                               "The sign token could not be stored in the Windows Credential Manager "
                                               "as %s: %s",
-                                              "KelmInkseal:" + server.Url(), "")));
+                                              "KelmInkseal:" + server.Url(),
+                                              RunInGerman() ? GermanSysErrorMessage(ErrorAccessDenied)
+                                                            : SysErrorMessage(ErrorAccessDenied))));
         }
         EXPECT_TRUE(ADialog.Visible());
     });
