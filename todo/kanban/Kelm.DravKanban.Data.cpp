@@ -1,5 +1,6 @@
 #include "todo/kanban/Kelm.DravKanban.Data.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/os/Files.h"
 #include "platform/runtime/Unicode.h"
 #include "todo/model/Kelm.Drav.Criteria.h"
@@ -13,7 +14,7 @@ namespace Kelm::Drav {
 namespace {
 
 /// A member that is no text and reads as empty (missing, null) gives the default.
-void DefaultIfMissing(std::string& AField, const TJson& AValue, const char* ADefault)
+void DefaultIfMissing(std::string& AField, const TJson& AValue, std::string_view ADefault)
 {
     if (!AValue.IsString() && AField.empty())
         AField = ADefault;
@@ -23,7 +24,7 @@ TKanbanTodo ReadTodo(const TStoredTodo& AStored)
 {
     const TJson& json = AStored.Json;
     TKanbanTodo todo{ReadTodoRow(json)};
-    DefaultIfMissing(todo.Title, json["title"], "(untitled)");
+    DefaultIfMissing(todo.Title, json["title"], Loc::Text("Kanban.Untitled", "(untitled)"));
     DefaultIfMissing(todo.Status, json["status"], "open");
     const auto criteria = TDravCriteriaCodec::Summary(CriterionList.Read(json));
     todo.LinkCount = static_cast<int>(std::ranges::count_if(json["links"].Items(), &TJson::IsObject));
@@ -71,14 +72,16 @@ void TKanbanData::Reload()
 std::optional<TKanbanMoveFailure> TKanbanData::MoveTodo(const TKanbanMoveRequest& ARequest, bool AOverride) const
 {
     if (!UpdateCallback)
-        return {{"the board was opened without the Drav service and cannot change todos"}};
+        return {
+            {Loc::Text("Kanban.NoService", "the board was opened without the Drav service and cannot change todos")}};
     char16_t error[1024] = {};
     TLongBool overridable = 0;
     if (UpdateCallback(ToUtf16(ARequest.Id).c_str(), ToUtf16(ARequest.FieldName).c_str(),
                        ToUtf16(ARequest.NewValue).c_str(), ToUtf16(ARequest.BeforeId).c_str(),
                        ToUtf16(ARequest.AfterId).c_str(), ToLongBool(AOverride), error, std::size(error), &overridable))
         return std::nullopt;
-    return {{*error ? ToUtf8(error) : "the Drav service rejected the change", overridable != 0}};
+    return {{*error ? ToUtf8(error) : Loc::Text("Kanban.Rejected", "the Drav service rejected the change"),
+             overridable != 0}};
 }
 
 } // namespace Kelm::Drav

@@ -253,19 +253,25 @@ TEST_F(KanbanBoardInGerman, AsksInGermanWithTheRulesReasons)
 
 TEST_F(KanbanBoardInGerman, SpeaksGermanOnItsCardsAndHeadings)
 {
+    Write("A0005", R"("status":"open")");
+    ASSERT_TRUE(PumpUntil([&] { return KeysIn("open").size() == 3; }));
     std::vector<std::string> headings;
     std::string lines;
+    TStringArray titles;
     for (const auto& column : Board().Columns()) {
         headings.push_back(column.HeaderText.substr(0, column.HeaderText.find("  (")));
-        for (const auto& card : column.Cards)
+        for (const auto& card : column.Cards) {
+            titles.push_back(card.Title);
             for (const auto& line : card.Lines)
                 for (const auto& piece : line)
                     lines += piece.Text;
+        }
     }
     EXPECT_THAT(headings, ElementsAre("Offen", "Zu klären", "In Arbeit", "Im Test", "Zurückgestellt", "Extern"));
     EXPECT_THAT(lines, HasSubstr("Prio: Hoch"));
     EXPECT_THAT(lines, HasSubstr("Zuständig: ada"));
     EXPECT_THAT(lines, HasSubstr("Kriterien: 0/1 1 verfehlt"));
+    EXPECT_THAT(titles, testing::Contains("[A0005] (ohne Titel)"));
 }
 
 } // namespace
