@@ -11,6 +11,9 @@
 
 #include <fmt/format.h>
 
+#include <map>
+#include <memory>
+
 namespace Kelm::Mcp {
 
 namespace {
@@ -238,8 +241,16 @@ std::string TConfig::PortSource() const
 
 TConfig& Config()
 {
-    static TConfig config(CombinePath(ConfigDir(), "mcp-config.json"), ProgramArguments());
-    return config;
+    // One for each folder, since a test program gives each test a user folder of its own. Each lives as long as the
+    // module, as the server and the guards hold on to it.
+    static std::mutex lock;
+    static std::map<std::string, std::unique_ptr<TConfig>> configs;
+    const auto path = CombinePath(ConfigDir(), "mcp-config.json");
+    const std::lock_guard guard(lock);
+    auto& config = configs[path];
+    if (!config)
+        config = std::make_unique<TConfig>(path, ProgramArguments());
+    return *config;
 }
 
 } // namespace Kelm::Mcp

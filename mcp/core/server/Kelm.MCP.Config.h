@@ -67,7 +67,7 @@ private:
     bool FFileIsUnreadable = false;
 };
 
-/// The settings of this IDE.
+/// The settings of this IDE, read from the user's settings folder as it is now.
 TConfig& Config();
 
 } // namespace Kelm::Mcp

@@ -1,6 +1,7 @@
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "platform/os/Directory.h"
+#include "platform/os/Path.h"
 #include "platform/os/WriteSeam.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "tests/support/TestSupport.h"
@@ -96,6 +97,16 @@ TEST_F(McpConfig, RecognisesItsFileUnderEveryName)
          {"link/mcp-config.json", "hard.txt", "Settings\\MCP-Config.json", "link/../settings/./mcp-config.json"})
         EXPECT_TRUE(config.IsConfigFile(Folder.Path(name))) << name;
     EXPECT_FALSE(config.IsConfigFile(Folder.Path("mcp-config.json")));
+}
+
+TEST_F(McpConfig, TheIdesSettingsAreThoseOfTheUserFolderAsItIsNow)
+{
+    Config().SetPort(9001);
+    const auto first = Config().FilePath();
+    Testing::UsePrivateUserFolders(Folder);
+    EXPECT_NE(Config().FilePath(), first);
+    EXPECT_EQ(Config().FilePath(), CombinePath(ConfigDir(), "mcp-config.json"));
+    EXPECT_EQ(Config().Port(), 8080) << "the new folder's settings, not the first one's";
 }
 
 } // namespace
