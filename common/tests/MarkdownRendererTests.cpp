@@ -245,19 +245,18 @@ TEST_F(MarkdownRenderer, ColoursFollowLevelLanguageAndBackground)
 
 TEST_F(MarkdownRenderer, AQuotesBarAndEveryKindOfCodeTokenStandOutOnTheirGroundInEitherTheme)
 {
-    for (const auto theme : {thLight, thDark}) {
-        SetTheme(theme);
-        Style.ApplyThemeDefaults(theme == thDark);
+    Testing::InEachTheme([&](TTheme ATheme) {
+        Style.ApplyThemeDefaults(ATheme == thDark);
         Render("> quoted", 300, 0, 60, 96, clWindow);
         const auto text = Block(0);
-        EXPECT_GE(StrongestContrast({0, text.Top, text.Left, text.Bottom}, clWindow), MarkContrast) << theme;
+        EXPECT_GE(StrongestContrast({0, text.Top, text.Left, text.Bottom}, clWindow), MarkContrast) << ATheme;
         // A token's colour leaves the room that anti-aliasing takes on screen, as every text colour does.
         for (const auto* line : {"// comment", "'string'", "42", "{$R x}", "begin"}) {
             Render(std::string("```pascal\n") + line + "\n```", 300, 0, 60, 96, clWindow);
             EXPECT_GE(StrongestContrast(Block(0).Inflated(-4, -4), Style->CodeBgColor), TextColorContrast)
-                << line << " " << theme;
+                << line << " " << ATheme;
         }
-    }
+    });
 }
 
 TEST_F(MarkdownRenderer, SelectionCoversTheWholeDocumentWhateverIsInSight)

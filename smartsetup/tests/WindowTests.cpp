@@ -531,25 +531,20 @@ TEST_F(SmartSetupDialogs, TheProductsWindowSpeaksGerman)
 {
     ASSERT_TRUE(Loader->Open("de"));
     Loader->ShowCatalog(Installed, Remote, "30.12.2026 09:00");
-    auto& window = *ProductsWindow();
-    EXPECT_EQ(window.Caption(), "Produkte von TMS SmartSetup");
-    EXPECT_EQ(Named<TListView>(window, "lvProducts").Columns()[0].Caption(), "Produkt");
-    window.SetClientSize(900, 400);
-    Loader->SetRestartPending(true);
-    ShowAndWait(window);
-    SaveScreenshot(window, "smartsetup-products-de");
-    window.Hide();
-    // The symbols take the theme's greys when the window is made.
-    SetTheme(thDark);
-    Loader->CloseWindow();
-    ASSERT_TRUE(Loader->Open("de"));
-    Loader->ShowCatalog(Installed, Remote, "30.12.2026 09:00");
-    auto& dark = *ProductsWindow();
-    dark.SetClientSize(900, 400);
-    ShowAndWait(dark);
-    SaveScreenshot(dark, "smartsetup-products-de-dark");
-    dark.Hide();
-    SetTheme(thLight);
+    EXPECT_EQ(ProductsWindow()->Caption(), "Produkte von TMS SmartSetup");
+    EXPECT_EQ(Named<TListView>(*ProductsWindow(), "lvProducts").Columns()[0].Caption(), "Produkt");
+    InEachTheme([&](TTheme ATheme) {
+        // The symbols take the theme's greys when the window is made.
+        Loader->CloseWindow();
+        ASSERT_TRUE(Loader->Open("de"));
+        Loader->ShowCatalog(Installed, Remote, "30.12.2026 09:00");
+        Loader->SetRestartPending(true);
+        auto& window = *ProductsWindow();
+        window.SetClientSize(900, 400);
+        ShowAndWait(window);
+        SaveScreenshot(window, ATheme == thDark ? "smartsetup-products-de-dark" : "smartsetup-products-de");
+        window.Hide();
+    });
 }
 
 TEST_F(SmartSetupWindows, TheTileAndTheOptionsPageLookRight)
@@ -565,17 +560,16 @@ TEST_F(SmartSetupWindows, TheTileAndTheOptionsPageLookRight)
     EXPECT_GE(
         Named<TLabel>(tile, "lblHeadline").ScreenRect().Left - Named<TPanel>(tile, "pnlAccent").ScreenRect().Right, 6)
         << "the texts keep clear of the accent bar";
-    for (const auto theme : {thLight, thDark}) {
-        SetTheme(theme);
+    InEachTheme([&](TTheme ATheme) {
         tile.RefreshSummary();
         for (const auto* name : {"lblHeadline", "lblRestart"})
             EXPECT_GE(ContrastRatio(Named<TLabel>(tile, name).Font().Color, Named<TPanel>(tile, "pnlRestart").Color()),
                       ReadableContrast)
-                << name << " in the accent, theme " << theme;
+                << name << " in the accent, theme " << ATheme;
         for (const auto ground : {clWindow, clBtnFace})
             EXPECT_GE(ContrastRatio(Named<TPanel>(tile, "pnlAccent").Color(), ground), MarkContrast)
-                << "the accent bar on the tile and beside it, theme " << theme;
-    }
+                << "the accent bar on the tile and beside it, theme " << ATheme;
+    });
     UnregisterSmartSetupWelcome();
     TForm options;
     auto& page = options.Make<TfrmSmartSetupOptions>();

@@ -398,11 +398,10 @@ TEST_F(WorkbenchWindow, DrawsCodeMarksAndMessagesInBothThemes)
     editor.View()->SetBlock({3, 8}, {16, 9});
     Ide.Messages().Add(Ide.Messages().BuildGroup(),
                        {.Text = std::string(InRunLanguage("A warning", "Eine Warnung")), .Kind = otamkWarn});
-    for (const auto theme : {thLight, thDark}) {
-        SetTheme(theme);
-        Ide.Screenshot(theme == thDark ? "workbench-dark" : "workbench-light");
+    InEachTheme([&](TTheme ATheme) {
+        Ide.Screenshot(ATheme == thDark ? "workbench-dark" : "workbench-light");
         EXPECT_EQ(Code().Screenshot().Pixel(Code().Width() - 40, 30), ColorToRGB(clWindow));
-    }
+    });
 }
 
 TEST_F(WorkbenchWindow, APaneOpenedFromTheMenuTakesTheFocusAndOneThatOpensByItselfLeavesIt)

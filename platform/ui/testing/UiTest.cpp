@@ -136,6 +136,15 @@ private:
 
 } // namespace
 
+void InEachTheme(const std::function<void(TTheme)>& AStep)
+{
+    const TScopeGuard restore([before = CurrentTheme()] { SetTheme(before); });
+    for (const auto theme : {thLight, thDark}) {
+        SetTheme(theme);
+        AStep(theme);
+    }
+}
+
 bool PumpUntil(const std::function<bool()>& ACondition, std::chrono::milliseconds ATimeout)
 {
     const TModalDeadline deadline(ATimeout);

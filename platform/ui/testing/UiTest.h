@@ -3,6 +3,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/SyntheticInput.h"
 #include "platform/ui/core/WindowRegistry.h"
@@ -42,6 +43,9 @@ void EmptyDrawingCache();
 [[nodiscard]] bool EndPooledThreads();
 /// Shows the form and waits until it is laid out and active.
 void ShowAndWait(TForm& AForm);
+/// Runs the step in the light theme and then in the dark one, and puts back the theme that was in use, so that what
+/// the test shows afterwards is in the run's look again.
+void InEachTheme(const std::function<void(TTheme)>& AStep);
 
 /// A real click in the middle of the control, or on a check box's mark. More input is in SyntheticInput.h.
 void ClickOn(TControl& AControl);

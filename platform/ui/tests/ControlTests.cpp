@@ -97,17 +97,15 @@ TEST(Contrast, ColoursThatMeanSomethingAreMadeToReadInEitherTheme)
 {
     const TColor meaningful[] = {HtmlColor(0x9C27B0), HtmlColor(0xD32F2F), HtmlColor(0x1976D2), HtmlColor(0xE91E63),
                                  HtmlColor(0xF9A825), HtmlColor(0x888888), clGrayText};
-    for (const auto theme : {thLight, thDark}) {
-        SetTheme(theme);
+    InEachTheme([&](TTheme ATheme) {
         for (const auto background : {clWindow, clBtnFace})
             for (const auto color : meaningful)
                 EXPECT_GE(ContrastRatio(LegibleOn(color, background), background), ReadableContrast)
-                    << theme << " " << std::hex << color << " on " << background;
+                    << ATheme << " " << std::hex << color << " on " << background;
         // Grey text is often small, as a version or a copyright line, whose thin strokes draw paler than its colour.
-        EXPECT_GE(ContrastRatio(clGrayText, clWindow), TextColorContrast) << theme;
-        EXPECT_GE(ContrastRatio(clGrayText, clBtnFace), ReadableContrast + 1) << theme;
-    }
-    SetTheme(thLight);
+        EXPECT_GE(ContrastRatio(clGrayText, clWindow), TextColorContrast) << ATheme;
+        EXPECT_GE(ContrastRatio(clGrayText, clBtnFace), ReadableContrast + 1) << ATheme;
+    });
     EXPECT_NEAR(ContrastRatio(clBlack, clWhite), 21, 0.01);
     EXPECT_EQ(LegibleOn(HtmlColor(0x1B5E20), clWhite), HtmlColor(0x1B5E20)) << "a colour that reads stays";
     EXPECT_EQ(TextColorOn(HtmlColor(0xF9A825)), clBlack);
@@ -116,15 +114,13 @@ TEST(Contrast, ColoursThatMeanSomethingAreMadeToReadInEitherTheme)
 
 TEST(Contrast, StockIconsInTheirOwnColoursStandOutOnWindowsAndToolBarsInEitherTheme)
 {
-    for (const auto theme : {thLight, thDark}) {
-        SetTheme(theme);
+    InEachTheme([](TTheme ATheme) {
         for (const auto icon :
              {siAdd, siRemove, siFolder, siOpen, siPackage, siWarning, siRun, siStop, siRefresh, siSave})
             for (const auto ground : {clWindow, clBtnFace})
                 EXPECT_GE(PixelsStandingOut(StockIconBitmap(icon, 16), ColorToRGB(ground), MarkContrast), 10)
-                    << "icon " << icon << ", theme " << theme << ", ground " << std::hex << ground;
-    }
-    SetTheme(thLight);
+                    << "icon " << icon << ", theme " << ATheme << ", ground " << std::hex << ground;
+    });
 }
 
 TEST_F(Controls, TheSelectionOfAListWithoutTheFocusKeepsItsTextLegibleInEitherTheme)
@@ -132,14 +128,13 @@ TEST_F(Controls, TheSelectionOfAListWithoutTheFocusKeepsItsTextLegibleInEitherTh
     auto [list, elsewhere] = ShownUnfocused<TListBox>();
     list.Items().Add("Selected");
     list.SetItemIndex(0);
-    for (const auto theme : {thLight, thDark}) {
-        SetTheme(theme);
+    InEachTheme([&](TTheme ATheme) {
         Pump();
         const auto row = list.ItemRect(0);
         const auto ground = list.Screenshot().Pixel(row.Right - 4, row.CenterPoint().Y);
         EXPECT_NE(ground, ColorToRGB(clWindow)) << "the row shows its selection";
-        EXPECT_GE(ContrastRatio(clHighlightText, ground), ReadableContrast) << "theme " << theme;
-    }
+        EXPECT_GE(ContrastRatio(clHighlightText, ground), ReadableContrast) << "theme " << ATheme;
+    });
 }
 
 TEST_F(Controls, ACardLineThatIsTooLongWrapsBetweenItsPieces)

@@ -142,11 +142,10 @@ TEST_F(Gallery, AnOpenFormFollowsTheTheme)
 {
     TfrmGallery form;
     ShowAndWait(form);
-    for (const auto theme : {thLight, thDark}) {
-        SetTheme(theme);
-        SaveScreenshot(form, theme == thLight ? "gallery-light" : "gallery-dark");
+    InEachTheme([&](TTheme ATheme) {
+        SaveScreenshot(form, ATheme == thLight ? "gallery-light" : "gallery-dark");
         EXPECT_EQ(form.Screenshot().Pixel(3, form.Height() / 2), ColorToRGB(clBtnFace));
-    }
+    });
 }
 
 TEST_F(Gallery, TheTextsThatAFormShowsAreCaughtAsTheyAreDrawn)
