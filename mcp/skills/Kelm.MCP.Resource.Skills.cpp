@@ -62,7 +62,8 @@ TResourceDef ReadEntry(TResourceDef AFile, TSkillManifest& ASkill, const std::st
         if (std::ranges::find(earlier, problem) == earlier.end())
             PluginLogWarning(Loc::FormatBoth("Skills.NotOffered",
                                              R"(Skill "%s": %s. The skills extension does not offer it.)", ASkill.Name,
-                                             WithoutFullStop(problem)));
+                                             Loc::TBilingual{std::string(WithoutFullStop(ShownSkillProblem(problem))),
+                                                             std::string(WithoutFullStop(problem))}));
     AFile.Name = ASkill.Frontmatter.Name().empty() ? ASkill.Name : ASkill.Frontmatter.Name();
     AFile.Description = ASkill.Frontmatter.Description();
     AFile.MimeType = "text/markdown";

@@ -1,10 +1,9 @@
 #include "mcp/skills/Kelm.MCP.SkillFrontmatter.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/yaml/uKvYaml.h"
 #include "platform/os/Files.h"
 #include "platform/runtime/Unicode.h"
-
-#include <fmt/format.h>
 
 #include <cmath>
 
@@ -55,27 +54,42 @@ TJson YamlToJson(const TkvYamlRec& ANode)
     return std::visit(TScalarToJson(), ANode.AsTValue());
 }
 
+// The problems stay English, as agents read them; the Kelm tab shows them by these wordings.
+constexpr Loc::TWording TooLong{"Skills.TooLong", "%s has %d characters, at most %d are allowed"};
+constexpr Loc::TWording NoName{"Skills.NoName", "name is missing or not a string"};
+constexpr Loc::TWording NameLetters{"Skills.NameLetters", R"(name may only contain a-z, 0-9 and "-")"};
+constexpr Loc::TWording NameEnds{"Skills.NameEnds", R"(name must not start or end with "-")"};
+constexpr Loc::TWording NameDashes{"Skills.NameDashes", R"(name must not contain "--")"};
+constexpr Loc::TWording NameDiffers{"Skills.NameDiffers", R"(name "%s" differs from the directory name "%s")"};
+constexpr Loc::TWording NoDescription{"Skills.NoDescription", "description is missing, empty or not a string"};
+constexpr Loc::TWording NotReadable{"Skills.FileNotReadable", "SKILL.md not readable (%s)"};
+constexpr Loc::TWording NoFrontmatter{"Skills.NoFrontmatter",
+                                      "no frontmatter: the file does not start with a ---/--- block"};
+constexpr Loc::TWording NoYaml{"Skills.NoYaml", "frontmatter is no valid YAML: %s"};
+constexpr Loc::TWording Problems[] = {TooLong,     NoName,        NameLetters, NameEnds,      NameDashes,
+                                      NameDiffers, NoDescription, NotReadable, NoFrontmatter, NoYaml};
+
 void CheckLength(std::string_view AKey, std::string_view AValue, size_t ALongest, TStringArray& AProblems)
 {
     if (const size_t length = Utf16Length(AValue); length > ALongest)
-        AProblems.push_back(fmt::format("{} has {} characters, at most {} are allowed", AKey, length, ALongest));
+        AProblems.push_back(Format(TooLong.English, AKey, length, ALongest));
 }
 
 TStringArray NameProblems(const std::string& AName, std::string_view ADirName)
 {
     if (AName.empty())
-        return {"name is missing or not a string"};
+        return {std::string(NoName.English)};
     TStringArray problems;
     CheckLength("name", AName, LongestName, problems);
     if (!std::ranges::all_of(AName,
                              [](char AChar) { return IsAsciiLower(AChar) || IsAsciiDigit(AChar) || AChar == '-'; }))
-        problems.push_back(R"(name may only contain a-z, 0-9 and "-")");
+        problems.emplace_back(NameLetters.English);
     if (AName.starts_with('-') || AName.ends_with('-'))
-        problems.push_back(R"(name must not start or end with "-")");
+        problems.emplace_back(NameEnds.English);
     if (Contains(AName, "--"))
-        problems.push_back(R"(name must not contain "--")");
+        problems.emplace_back(NameDashes.English);
     if (AName != ADirName)
-        problems.push_back(fmt::format(R"(name "{}" differs from the directory name "{}")", AName, ADirName));
+        problems.push_back(Format(NameDiffers.English, AName, ADirName));
     return problems;
 }
 
@@ -92,7 +106,7 @@ TSkillFrontmatter ReadSkillFrontmatter(const std::string& AFileName)
     try {
         return ParseFrontmatter(ReadAllText(AFileName));
     } catch (const Exception& error) {
-        return {.ReadError = fmt::format("SKILL.md not readable ({})", DescribeException(error))};
+        return {.ReadError = Format(NotReadable.English, DescribeException(error))};
     }
 }
 
@@ -100,11 +114,11 @@ TSkillFrontmatter ParseFrontmatter(std::string_view AText)
 {
     const auto block = ExtractFrontmatterText(AText);
     if (!block)
-        return {.ReadError = "no frontmatter: the file does not start with a ---/--- block"};
+        return {.ReadError = std::string(NoFrontmatter.English)};
     try {
         return {YamlToJson(TkvYamlMap(*block).AsRec())};
     } catch (const Exception& error) {
-        return {.ReadError = "frontmatter is no valid YAML: " + error.Message()};
+        return {.ReadError = Format(NoYaml.English, error.Message())};
     }
 }
 
@@ -114,9 +128,14 @@ TStringArray ValidateSkillFrontmatter(const TSkillFrontmatter& AFrontmatter, std
         return {AFrontmatter.ReadError};
     auto problems = NameProblems(AFrontmatter.Name(), ADirName);
     if (AFrontmatter.Description().empty())
-        problems.push_back("description is missing, empty or not a string");
+        problems.emplace_back(NoDescription.English);
     CheckLength("description", AFrontmatter.Description(), LongestDescription, problems);
     return problems;
+}
+
+std::string ShownSkillProblem(std::string_view AProblem)
+{
+    return Loc::TextOf(Problems, AProblem);
 }
 
 } // namespace Kelm::Mcp

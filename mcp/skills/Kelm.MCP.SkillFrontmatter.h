@@ -25,5 +25,7 @@ TSkillFrontmatter ParseFrontmatter(std::string_view AText);
 
 /// Why the skill in the folder of that name cannot be offered; empty if it can.
 TStringArray ValidateSkillFrontmatter(const TSkillFrontmatter& AFrontmatter, std::string_view ADirName);
+/// One of those reasons, which stay English for agents, in the windows' language.
+std::string ShownSkillProblem(std::string_view AProblem);
 
 } // namespace Kelm::Mcp

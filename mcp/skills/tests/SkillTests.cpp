@@ -6,7 +6,7 @@
 #include "platform/mcp/testing/McpClient.h"
 #include "platform/os/FileWrite.h"
 #include "platform/runtime/Hash.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/ShownText.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -87,7 +87,11 @@ TEST_F(Skills, AreOfferedWithTheDigestsOfWhatAClientReads)
                                                         {"size", 4}}));
     EXPECT_EQ(client.ReadResource("corvane://skill/demo/docs/a.md"), "text");
     EXPECT_EQ(client.ReadResource("corvane://skill/demo/blob"), "YQBi");
-    EXPECT_THAT(Host.Log(), testing::Contains(HasSubstr("resources/read delivers 4 bytes, the file has 7")));
+    EXPECT_THAT(Host.Log(), testing::Contains(testing::EndsWith(Testing::ShownFormat(
+                                "Skills.SizeDiffers",
+                                "%s: resources/read delivers %d bytes, the file has %d (a BOM or an encoding the text "
+                                "reader changes). Digest and size follow the delivered bytes.",
+                                Path("demo/docs/a.md"), 4, 7))));
 }
 
 TEST_F(Skills, WithAProblemStayReadableButAreRefusedWithTheReason)
@@ -128,8 +132,12 @@ TEST_F(Skills, AWrongFrontmatterIsReportedOnceInOneSentence)
 
     const auto lines = warnings();
     ASSERT_EQ(lines.size(), 1u) << Join(lines, "\n");
-    EXPECT_THAT(lines[0], HasSubstr(R"(Skill "bad": frontmatter is no valid YAML: )"));
-    EXPECT_THAT(lines[0], testing::EndsWith(". The skills extension does not offer it."));
+    const auto* english = R"(Skill "%s": %s. The skills extension does not offer it.)";
+    const auto notOffered = Testing::ShownText("Skills.NotOffered", english);
+    EXPECT_THAT(lines[0],
+                HasSubstr(Testing::ShownFormatUpTo("Skills.NotOffered", english, "%s.", "bad") +
+                          Testing::ShownFormatUpTo("Skills.NoYaml", "frontmatter is no valid YAML: %s", "%s")));
+    EXPECT_THAT(lines[0], testing::EndsWith(notOffered.substr(notOffered.rfind("%s") + 2)));
     EXPECT_THAT(lines[0], testing::Not(HasSubstr(".. The skills"))) << "one full stop";
     EXPECT_THAT(lines[0], testing::Not(testing::ContainsRegex("[\r\n]"))) << "one line";
 }
