@@ -1,12 +1,19 @@
 #include "mcp/setup/Kelm.MCP.AgentFiles.h"
 
-#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Text.h"
 
 namespace Kelm::Mcp {
+
+namespace {
+
+constexpr Loc::TWording NoJsonObject{"Setup.NoJsonObject", "%s contains no JSON object"};
+constexpr Loc::TWording Wordings[] = {NoJsonObject};
+
+} // namespace
 
 std::optional<TJson> TryLoadJsonObject(const std::string& AFile)
 {
@@ -24,13 +31,21 @@ TJson LoadJsonObject(const std::string& AFile)
         return TJson::Object();
     if (auto json = TryLoadJsonObject(AFile))
         return std::move(*json);
-    throw Exception(Loc::Format("Setup.NoJsonObject", "%s contains no JSON object", AFile));
+    throw Exception(Format(NoJsonObject.English, AFile));
 }
 
 void SaveJsonFile(const TJson& AJson, const std::string& AFile)
 {
     ForceDirectories(ExtractFileDir(AFile));
     ReplaceFileBytes(AFile, AJson.Format() + CrLf);
+}
+
+Loc::TBilingual SetupErrorText(const std::exception& AError)
+{
+    auto text = Loc::ErrorText(AError);
+    if (text.Shown == text.English)
+        text.Shown = Loc::TextOf(Wordings, text.English);
+    return text;
 }
 
 } // namespace Kelm::Mcp

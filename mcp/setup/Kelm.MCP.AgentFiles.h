@@ -1,7 +1,10 @@
 // The agent program's JSON files. They are the user's, so only the members that we know are touched.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/runtime/Json.h"
+
+#include <exception>
 
 namespace Kelm::Mcp {
 
@@ -11,5 +14,9 @@ std::optional<TJson> TryLoadJsonObject(const std::string& AFile);
 TJson LoadJsonObject(const std::string& AFile);
 /// Replaces the file in one step, creating missing folders.
 void SaveJsonFile(const TJson& AJson, const std::string& AFile);
+
+/// The message of an error that reading or writing those files raised, in the windows' language beside the English
+/// that it was thrown with, as the log file and agents keep it.
+Loc::TBilingual SetupErrorText(const std::exception& AError);
 
 } // namespace Kelm::Mcp

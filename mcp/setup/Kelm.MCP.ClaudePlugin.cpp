@@ -1,6 +1,5 @@
 #include "mcp/setup/Kelm.MCP.ClaudePlugin.h"
 
-#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/server/Kelm.MCP.Resources.Reg.h"
@@ -143,7 +142,7 @@ bool InstallAgentPlugin(const std::string& ARoot, const std::string& AVersion)
         return PathExists(folders.Target) ? UpdateCopy(folders, AVersion) : PlaceFirstCopy(folders, AVersion);
     } catch (const std::exception& error) {
         PluginLogError(Loc::FormatBoth("ClaudePlugin.Failed", "Claude Code plugin: not placed in %s - %s: %s",
-                                       folders.Target, ExceptionClassName(error), Loc::ErrorText(error)));
+                                       folders.Target, ExceptionClassName(error), SetupErrorText(error)));
         return false;
     }
 }

@@ -114,6 +114,20 @@ TEST_F(McpWindows, TheSetUpCommandPreparesTheChosenFolder)
     EXPECT_TRUE(FileExists(Example.Path(".claude/skills/corvane-ide-mcp/skills/ide-todos/SKILL.md")));
 }
 
+TEST_F(McpWindows, TheSetUpCommandSaysInTheWindowsLanguageWhichFileItLeavesAlone)
+{
+    Example.Write(".mcp.json", "[]");
+    const TModalAnswer chooseFolder([&](TForm& ADialog) {
+        Named<TEdit>(ADialog, "edtFileName").SetText(Example.Path());
+        ClickOn(Named<TButton>(ADialog, "btnOk"));
+    });
+    const TModalAnswer refused(mrOk);
+    ClickMenuEntry(ShownText("Menu.SetupProject", "Set up project for MCP..."));
+    EXPECT_THAT(refused.Texts, testing::Contains(ShownFormat("Setup.NoJsonObject", "%s contains no JSON object",
+                                                             Example.Path(".mcp.json"))));
+    EXPECT_EQ(Example.Read(".mcp.json"), "[]");
+}
+
 struct McpWindowsInGerman : TMcpWorkbenchTest
 {
     McpWindowsInGerman()

@@ -4,6 +4,7 @@
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/core/server/Kelm.MCP.Main.Intf.h"
+#include "mcp/setup/Kelm.MCP.AgentFiles.h"
 #include "mcp/setup/Kelm.MCP.ClaudePlugin.h"
 #include "mcp/setup/Kelm.MCP.ProjectSetup.h"
 #include "mcp/ui/Kelm.MCP.DockForm.Server.h"
@@ -52,7 +53,14 @@ void SetUpProjectClick()
         Loc::Text("Setup.SelectRoot", "Select the workspace root (target for .mcp.json)"), GetActiveProjectDir());
     if (!folder)
         return;
-    const TSetupOutcome outcome = RunProjectSetup(*folder, main->GetServer());
+    TSetupOutcome outcome;
+    try {
+        outcome = RunProjectSetup(*folder, main->GetServer());
+    } catch (const Exception& error) {
+        // A file that the setup leaves alone, or one it could not write, in the window's language.
+        MessageDlg(SetupErrorText(error).Shown, mtError);
+        return;
+    }
     if (outcome == soFolderMissing) {
         MessageDlg(Loc::Format("Setup.DirNotFound", "Directory not found:\r\n%s", *folder), mtError);
         return;

@@ -3,6 +3,7 @@
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "mcp/core/server/Kelm.MCP.Resources.Reg.h"
 #include "mcp/core/server/Kelm.MCP.ServerHost.h"
+#include "mcp/setup/Kelm.MCP.AgentFiles.h"
 #include "mcp/setup/Kelm.MCP.ClaudePlugin.h"
 #include "mcp/setup/Kelm.MCP.ProjectSetup.h"
 #include "platform/os/Environment.h"
@@ -81,13 +82,20 @@ TEST_F(ProjectSetup, ChangesNothingWhenAFileCannotBeRead)
     EXPECT_FALSE(PathExists(Root.Path(".mcp.json")));
 }
 
-TEST_F(ProjectSetup, SaysInGermanWhichFileItLeavesAlone)
+TEST_F(ProjectSetup, SaysInGermanWhichFileItLeavesAloneWhileTheErrorStaysEnglish)
 {
     Loc::SetGerman(true);
     const TScopeGuard english([] { Loc::SetGerman(false); });
     Root.Write(".mcp.json", "[]");
-    EXPECT_THAT([&] { RunProjectSetup(Root.Path(), Server); },
-                testing::ThrowsMessage<Exception>(HasSubstr(".mcp.json enthält kein JSON-Objekt")));
+    try {
+        RunProjectSetup(Root.Path(), Server);
+        ADD_FAILURE() << "the setup went on";
+    } catch (const Exception& error) {
+        const auto text = SetupErrorText(error);
+        EXPECT_EQ(text.English, error.what());
+        EXPECT_EQ(text.English, Root.Path(".mcp.json") + " contains no JSON object");
+        EXPECT_EQ(text.Shown, Root.Path(".mcp.json") + " enthält kein JSON-Objekt");
+    }
 }
 
 TEST_F(ProjectSetup, NamesATemplateManifestThatHoldsNoJsonObject)
@@ -97,6 +105,8 @@ TEST_F(ProjectSetup, NamesATemplateManifestThatHoldsNoJsonObject)
     EXPECT_THAT(Host.Log(), testing::Contains(testing::EndsWith(Testing::ShownFormat(
                                 "Setup.NoJsonObject", "%s contains no JSON object",
                                 Root.Path(".claude/.corvane-ide-mcp.new/.claude-plugin/plugin.json")))));
+    EXPECT_THAT(Host.EnglishLog(), testing::Contains(testing::EndsWith("/.claude-plugin/plugin.json contains no JSON "
+                                                                       "object")));
 }
 
 TEST_F(ProjectSetup, KeepsSchemeUserAndHostOfAnEarlierAddress)
