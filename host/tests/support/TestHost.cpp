@@ -30,6 +30,8 @@ TTestHost::~TTestHost()
 {
     SetHostLookup({});
     SetLogSource(DefaultLogSource);
+    // The program's own language again, for a later test in the same process that runs without a host.
+    Loc::SetGerman(false);
 }
 
 const std::vector<std::string>& TTestHost::Log()

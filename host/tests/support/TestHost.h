@@ -1,6 +1,6 @@
 // The host's real registry, event bus, automation counter and log for tests that need neither an IDE nor a display.
 // While it exists, the test program's own `GetHostService`, `PluginLogInfo` and their kin lead here, and its texts are
-// in the language that the run asks for (`RunInGerman`). Main thread only.
+// in the language that the run asks for (`RunInGerman`); afterwards they are English again. Main thread only.
 #pragma once
 
 #include "host/services/Kelm.Main.Logging.h"
