@@ -1,3 +1,4 @@
+#include "platform/runtime/CallerBuffer.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/EnumNames.h"
@@ -106,6 +107,24 @@ TEST(Unicode, CountsAndCutsInUtf16Units)
     EXPECT_EQ(ToUtf16("ab\xC3"), u"ab\uFFFD") << "a sequence cut off after a run of ASCII";
     EXPECT_EQ(ToUtf8(u"ab\xDC00"), "ab\uFFFD");
     EXPECT_LT(CompareOrdinal("😀", "\uFF21"), 0);
+}
+
+/// The buffer holds the first units of ToUtf16's text that fit, a pair's first half included, and always ends.
+TEST(Unicode, HandsACallerTheUnitsOfTheTextThatFit)
+{
+    constexpr std::string_view text = "ab\xC3\xA4\xF0\x9F\x98\x80\xFFz";
+    const auto wide = ToUtf16(text);
+    for (std::int32_t capacity = -1; capacity <= static_cast<std::int32_t>(wide.size()) + 2; ++capacity) {
+        std::u16string buffer(wide.size() + 4, u'#');
+        const auto copy = CopyToCallerBuffer(text, buffer.data(), capacity);
+        EXPECT_EQ(copy.Length, static_cast<std::int32_t>(wide.size()));
+        EXPECT_EQ(copy.IsComplete, capacity > copy.Length) << capacity;
+        const auto kept = capacity > 0 ? std::min<size_t>(static_cast<size_t>(capacity) - 1, wide.size()) : 0;
+        EXPECT_EQ(buffer.substr(0, kept), wide.substr(0, kept)) << capacity;
+        EXPECT_EQ(buffer[kept], capacity > 0 ? u'\0' : u'#') << capacity;
+        EXPECT_EQ(buffer[kept + 1], u'#') << capacity;
+    }
+    EXPECT_TRUE(CopyToCallerBuffer(text, nullptr, 0).IsComplete);
 }
 
 TEST(Encoding, FindsIllFormedUtf8)

@@ -30,7 +30,7 @@ struct TValidationAnswer
 
 TValidationAnswer AnswerOf(const TSBOMValidationResult& AResult, std::string ALine, TLogLevel ALevel)
 {
-    return {FormatJson(AResult.ToJson()), AResult.CountOf(fsError), std::move(ALine), ALevel};
+    return {AResult.Format(), AResult.CountOf(fsError), std::move(ALine), ALevel};
 }
 
 TValidationAnswer Validate(const std::string& AFile, TSBOMProfile AProfile)

@@ -145,6 +145,24 @@ TEST(SbomValidation, ResultSpellsOutEveryFinding)
               R"([ERROR] CDX004: "X" is not a bom-ref of this SBOM. ($.dependencies[0]/ref))");
 }
 
+TEST(SbomValidation, TheResultsTextIsItsJsonFormatted)
+{
+    TSBOMValidationResult result{.ProfileName = "CycloneDX [1.7]", .Timestamp = "2026-01-31T08:05:09Z"};
+    EXPECT_EQ(result.Format(), result.ToJson().Format(2)) << "no findings";
+    result.Add({.Severity = fsError, .RuleId = "CDX001", .Message = "Größe \"x\"\r\nzwei [Zeilen]\t{"});
+    EXPECT_EQ(result.Format(), result.ToJson().Format(2)) << "one finding";
+    result.Add({.Severity = fsWarning,
+                .RuleId = "CDX006",
+                .BomRef = "L",
+                .Location = "$.components[0]",
+                .Field = "bom-ref",
+                .Message = "m",
+                .Reference = "r",
+                .Suggestion = "s"});
+    result.Add({.RuleId = "", .Message = ""});
+    EXPECT_EQ(result.Format(), result.ToJson().Format(2)) << "several";
+}
+
 TEST(CycloneDxRules, Document)
 {
     ExpectFindings(

@@ -70,13 +70,35 @@ std::string TSBOMValidationResult::Summary() const
 
 TJson TSBOMValidationResult::ToJson() const
 {
-    auto json = TJson::Object({{"status", StatusText()},
-                               {"profile", ProfileName},
-                               {"profileVersion", ProfileVersion},
-                               {"taxonomyVersion", TaxonomyVersion},
-                               {"timestamp", Timestamp}});
-    json.Add("findings", TJson::ArrayOf(Findings, &TSBOMFinding::ToJson));
-    return json;
+    return JsonWithFindings(TJson::ArrayOf(Findings, &TSBOMFinding::ToJson));
+}
+
+std::string TSBOMValidationResult::Format() const
+{
+    // The findings are the last member, two levels down: each of their lines gets four blanks more than alone, and
+    // they go between the brackets of the empty array that the text of the rest ends with.
+    constexpr std::string_view LineBreak = "\r\n", IndentedBreak = "\r\n    ";
+    const auto rest = JsonWithFindings(TJson::Array()).Format(2);
+    const auto open = rest.rfind('[') + 1;
+    std::string text(rest, 0, open);
+    for (const auto& finding : Findings) {
+        if (&finding != Findings.data())
+            text += ',';
+        text += IndentedBreak;
+        text += ReplaceAll(finding.ToJson().Format(2), LineBreak, IndentedBreak);
+    }
+    text.append(rest, open);
+    return text;
+}
+
+TJson TSBOMValidationResult::JsonWithFindings(TJson AFindings) const
+{
+    return TJson::Object({{"status", StatusText()},
+                          {"profile", ProfileName},
+                          {"profileVersion", ProfileVersion},
+                          {"taxonomyVersion", TaxonomyVersion},
+                          {"timestamp", Timestamp},
+                          {"findings", std::move(AFindings)}});
 }
 
 } // namespace Kelm::Sbom

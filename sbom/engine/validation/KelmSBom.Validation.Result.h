@@ -45,6 +45,12 @@ struct TSBOMValidationResult
     std::string_view StatusText() const;
     std::string Summary() const;
     TJson ToJson() const;
+    /// The text of ToJson as stored files are formatted, put together one finding at a time: a large document can
+    /// have millions of them, and as one tree they would take several times the memory of the text.
+    std::string Format() const;
+
+private:
+    TJson JsonWithFindings(TJson AFindings) const;
 };
 
 } // namespace Kelm::Sbom
