@@ -6,6 +6,8 @@
 #include "platform/os/Path.h"
 #include "platform/runtime/Text.h"
 
+#include <list>
+
 namespace Kelm::Mcp {
 
 namespace {
@@ -36,8 +38,31 @@ TJson LoadJsonObject(const std::string& AFile)
 
 void SaveJsonFile(const TJson& AJson, const std::string& AFile)
 {
-    ForceDirectories(ExtractFileDir(AFile));
-    ReplaceFileBytes(AFile, AJson.Format() + CrLf);
+    SaveJsonFiles({{AJson, AFile}});
+}
+
+void SaveJsonFiles(const std::vector<TJsonFile>& AFiles)
+{
+    std::list<TFileReplacement> replacements;
+    std::vector<std::optional<std::string>> before;
+    for (const auto& file : AFiles) {
+        ForceDirectories(ExtractFileDir(file.Path));
+        replacements.emplace_back(file.Path).Write(file.Json.Format() + CrLf);
+        before.push_back(TryReadFileBytes(file.Path));
+    }
+    size_t moved = 0;
+    try {
+        for (auto& replacement : replacements) {
+            replacement.Commit();
+            ++moved;
+        }
+    } catch (const Exception&) {
+        // A move that fails after others succeeded is rare, but would leave the files disagreeing.
+        for (size_t index = 0; index < moved; ++index)
+            before[index] ? ReplaceFileBytes(AFiles[index].Path, *before[index])
+                          : static_cast<void>(DeleteFile(AFiles[index].Path));
+        throw;
+    }
 }
 
 Loc::TBilingual SetupErrorText(const std::exception& AError)

@@ -5,6 +5,7 @@
 #include "platform/runtime/Json.h"
 
 #include <exception>
+#include <vector>
 
 namespace Kelm::Mcp {
 
@@ -18,5 +19,15 @@ void SaveJsonFile(const TJson& AJson, const std::string& AFile);
 /// The message of an error that reading or writing those files raised, in the windows' language beside the English
 /// that it was thrown with, as the log file and agents keep it.
 Loc::TBilingual SetupErrorText(const std::exception& AError);
+
+struct TJsonFile
+{
+    const TJson& Json;
+    std::string Path;
+};
+
+/// Replaces the files together: each is written beside its target first, and only then are they moved over their
+/// targets, so that a file that cannot be written leaves the others as they were. Creates missing folders.
+void SaveJsonFiles(const std::vector<TJsonFile>& AFiles);
 
 } // namespace Kelm::Mcp

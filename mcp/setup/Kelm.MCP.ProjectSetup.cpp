@@ -39,29 +39,40 @@ TJson& EnsureMember(TJson& AParent, std::string_view AName, const TJson& AEmpty 
     return *AParent.Find(AName);
 }
 
-void WriteMcpJson(TAgentFile AFile, const TMCPServer& AServer)
+/// The address of the server, now in the file's entry "delphi-ide".
+std::string AddServer(TJson& AServers, const TMCPServer& AServer)
 {
-    TJson& server = EnsureMember(EnsureMember(AFile.Json, "mcpServers"), "delphi-ide");
-    const auto url = BuildServerUrl(server["url"].AsString(), AServer.ClientPort(), AServer.Endpoint());
+    TJson& server = EnsureMember(EnsureMember(AServers, "mcpServers"), "delphi-ide");
+    auto url = BuildServerUrl(server["url"].AsString(), AServer.ClientPort(), AServer.Endpoint());
     server.Replace("type", "http").Replace("url", url);
-    SaveJsonFile(AFile.Json, AFile.Path);
-    PluginLogInfo(Loc::FormatBoth("Setup.McpJsonWritten",
-                                  "Project setup: .mcp.json written (server delphi-ide) - %s (%s)", AFile.Path,
-                                  TRegex("://[^/]*@").Replace(url, "://")));
+    return url;
 }
 
-void WriteAgentSettings(TAgentFile AFile)
+/// Whether a permission was missing.
+bool AddReadOnlyPermissions(TJson& ASettings)
 {
-    TJson& allowed = EnsureMember(EnsureMember(AFile.Json, "permissions"), "allow", TJson::Array());
+    TJson& allowed = EnsureMember(EnsureMember(ASettings, "permissions"), "allow", TJson::Array());
     const size_t before = allowed.Count();
     for (const TJson permission : ReadOnlyPermissions)
         if (std::ranges::count(allowed.Items(), permission) == 0)
             allowed.Append(permission);
-    SaveJsonFile(AFile.Json, AFile.Path);
-    if (allowed.Count() > before)
+    return allowed.Count() > before;
+}
+
+/// Both files change, or neither: an agent that found its server without its permissions, or the other way round,
+/// would be set up by halves.
+void WriteAgentFiles(TAgentFile AServers, TAgentFile ASettings, const TMCPServer& AServer)
+{
+    const auto url = AddServer(AServers.Json, AServer);
+    const bool permitted = AddReadOnlyPermissions(ASettings.Json);
+    SaveJsonFiles({{AServers.Json, AServers.Path}, {ASettings.Json, ASettings.Path}});
+    PluginLogInfo(Loc::FormatBoth("Setup.McpJsonWritten",
+                                  "Project setup: .mcp.json written (server delphi-ide) - %s (%s)", AServers.Path,
+                                  TRegex("://[^/]*@").Replace(url, "://")));
+    if (permitted)
         PluginLogInfo(Loc::FormatBoth(
             "Setup.SettingsWritten",
-            "Project setup: .claude/settings.json written (read-only permissions for MCP) - %s", AFile.Path));
+            "Project setup: .claude/settings.json written (read-only permissions for MCP) - %s", ASettings.Path));
 }
 
 /// Earlier versions shipped one skill that only pointed at the server's.
@@ -102,8 +113,7 @@ TSetupOutcome RunProjectSetup(const std::string& ARoot, const TMCPServer& AServe
     PluginLogInfo(Loc::FormatBoth("Setup.For", "Project setup for %s", ARoot));
     TAgentFile servers{CombinePath(ARoot, ".mcp.json")};
     TAgentFile settings{CombinePath(ARoot, ".claude/settings.json")};
-    WriteMcpJson(std::move(servers), AServer);
-    WriteAgentSettings(std::move(settings));
+    WriteAgentFiles(std::move(servers), std::move(settings), AServer);
     const bool placed = InstallAgentPlugin(ARoot, OwnVersionText());
     RemoveBridgeSkill(CombinePath(ARoot, ".claude/skills"));
     return placed ? soComplete : soWithoutPlugin;

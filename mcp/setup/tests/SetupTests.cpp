@@ -82,6 +82,32 @@ TEST_F(ProjectSetup, ChangesNothingWhenAFileCannotBeRead)
     EXPECT_FALSE(PathExists(Root.Path(".mcp.json")));
 }
 
+TEST_F(ProjectSetup, ChangesNeitherAgentFileWhenOneCannotBeWritten)
+{
+    const std::string servers = R"({"mcpServers":{"other":1}})";
+    const std::string settings = R"({"permissions":{"allow":["mine"]}})";
+    for (int step = 1;; ++step) {
+        Root.Write(".mcp.json", servers);
+        Root.Write(".claude/settings.json", settings);
+        const TWriteFault fault(step);
+        const bool failed = [&] {
+            try {
+                RunProjectSetup(Root.Path(), Server);
+                return false;
+            } catch (const Exception&) {
+                return true;
+            }
+        }();
+        if (!fault.Fired())
+            break;
+        if (failed) {
+            EXPECT_EQ(Root.Read(".mcp.json"), servers) << step;
+            EXPECT_EQ(Root.Read(".claude/settings.json"), settings) << step;
+        }
+    }
+    EXPECT_EQ(Json(".mcp.json")["mcpServers"]["delphi-ide"]["type"], "http");
+}
+
 TEST_F(ProjectSetup, SaysInGermanWhichFileItLeavesAloneWhileTheErrorStaysEnglish)
 {
     Loc::SetGerman(true);
