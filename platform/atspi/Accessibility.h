@@ -37,7 +37,8 @@ inline constexpr uint32_t CheckBox = 7, ComboBox = 11, Dialog = 16, Filler = 20,
                           DocumentFrame = 82, Link = 88, TreeItem = 91, ListBox = 98, Static = 116;
 }
 namespace AccessibleState {
-inline constexpr int Checked = 4, Enabled = 8, Pressed = 20, Indeterminate = 32, Selected = 23, Sensitive = 24;
+inline constexpr int Checked = 4, Enabled = 8, Pressed = 20, Indeterminate = 32, Selected = 23, Sensitive = 24,
+                     Showing = 25;
 }
 
 /// Whether a state's bit is set in a set of states numbered as AccessibleState.

@@ -169,6 +169,12 @@ TIdeActionResult RunIdeAction(TAccessibilityBus& ABus, uint64_t AWindow, const T
         target = std::get<TAccessibleRef>(found);
     }
     const auto facts = ABus.Describe(target);
+    // A hidden widget is offered on the bus as well, with no place that tells it from its neighbours, and a person
+    // could not reach it; the entry that a selection picks may lie scrolled away, so its list counts.
+    if (const auto shown = selects ? ABus.Describe(AElement) : facts;
+        shown.States && !shown.Has(AccessibleState::Showing))
+        return {"UIA: the element is not shown: it is hidden, or on a tab page that is not in front - select that tab "
+                "first"};
     if (IsReservedForPersonAt(AWindow, facts))
         return {"UIA: the control is changed only by a person, not by a tool"};
     if (facts.States && !facts.Has(AccessibleState::Enabled))

@@ -220,6 +220,7 @@ TEST_F(AppTools, TheIdesOwnControlsAreOperatedOverTheAccessibilityBusAsByAPerson
     const auto errors = std::vector<std::pair<std::pair<std::string, std::string>, std::string>>{
         {{"Nothing of that name", "click"}, "UIA: no element matches the selector - read the names with"},
         {{"Error dialogs of the IDE", "set_text"}, "UIA: the control is changed only by a person"},
+        {{"Theme:", "click"}, "UIA: the element is not shown"}, // on the first page, now behind this one
         {{"OFFER THE SKILLS through the skills extension", "set_text"},
          "UIA: the element takes no text (no ValuePattern)"},
         {{"OFFER THE SKILLS through the skills extension", "select_item"},
