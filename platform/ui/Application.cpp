@@ -233,10 +233,7 @@ TApplication::TApplication(const TApplicationOptions& AOptions)
 
     IdleTimer = &FImpl->Idle;
     IdleTimer->setSingleShot(true);
-    QObject::connect(IdleTimer, &QTimer::timeout, [this] {
-        TControlPeer::UpdateShownActions();
-        Guarded([this] { Idle.Emit(); });
-    });
+    QObject::connect(IdleTimer, &QTimer::timeout, [] { IdleNow(); });
     QObject::connect(qApp, &QApplication::focusChanged, IdleTimer,
                      [](QWidget*, QWidget* to) { Guarded([to] { TControlPeer::FocusMoved(to); }); });
     QObject::connect(qApp, &QApplication::applicationStateChanged, IdleTimer, [this](Qt::ApplicationState state) {
@@ -349,6 +346,15 @@ void NoteActivity()
 {
     if (IdleTimer && !IdleTimer->isActive())
         IdleTimer->start(IdleDelayMs);
+}
+
+void IdleNow()
+{
+    if (!IdleTimer)
+        return;
+    IdleTimer->stop();
+    TControlPeer::UpdateShownActions();
+    Guarded([] { Application().Idle.Emit(); });
 }
 
 void WakeMessageLoop()

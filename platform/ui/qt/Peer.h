@@ -3,6 +3,7 @@
 
 #include "platform/ui/qt/Bridge.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -122,6 +123,8 @@ void DeleteDisposedWidgets();
 bool IsDropTarget(const TControl& AControl);
 /// Starts the wait for the next idle moment.
 void NoteActivity();
+/// Does at once what the next idle moment would do: updates the actions of visible controls and emits Idle.
+void IdleNow();
 /// Makes the innermost message loop look at its condition again.
 void WakeMessageLoop();
 /// For a top-level form's close request and changes of activation.

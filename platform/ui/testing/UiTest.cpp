@@ -13,6 +13,7 @@
 #include "platform/ui/Labels.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Timer.h"
+#include "platform/ui/qt/Peer.h"
 #include "tests/support/TestSupport.h"
 
 #include <QPixmapCache>
@@ -420,6 +421,9 @@ int PixelsStandingOut(const TBitmap& APicture, TColor AGround, double AMinimum)
 
 void SaveScreenshot(TControl& AControl, const std::string& AName)
 {
+    // The tool bars follow a change once the program is idle, which a test that acts and takes its picture at once
+    // would overtake.
+    IdleNow();
     Pump();
     ExpectCaptionsClearOfFields(AControl);
     const auto picture = AControl.Screenshot();
