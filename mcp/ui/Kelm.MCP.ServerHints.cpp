@@ -1,5 +1,6 @@
 #include "mcp/ui/Kelm.MCP.ServerHints.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/markdown/Kelm.CompLib.Markdown.Parser.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Reg.h"
 #include "mcp/core/server/Kelm.MCP.SessionContext.h"
@@ -88,8 +89,8 @@ std::string FormatByteSize(std::int64_t ABytes)
     constexpr double Kilo = 1024;
     if (ABytes < Kilo)
         return fmt::format("{} B", ABytes);
-    return ABytes < Kilo * Kilo ? fmt::format("{:.1f} KB", ABytes / Kilo)
-                                : fmt::format("{:.1f} MB", ABytes / Kilo / Kilo);
+    return ABytes < Kilo * Kilo ? FormatIn(Loc::Numbers(), "%.1f KB", ABytes / Kilo)
+                                : FormatIn(Loc::Numbers(), "%.1f MB", ABytes / Kilo / Kilo);
 }
 
 } // namespace Kelm::Mcp

@@ -1,3 +1,4 @@
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/markdown/Kelm.CompLib.Markdown.Parser.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.ArgDecl.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Reg.h"
@@ -5,6 +6,8 @@
 #include "mcp/ui/Kelm.MCP.ServerHints.h"
 
 #include <gmock/gmock.h>
+
+#include <tuple>
 
 namespace Kelm::Mcp {
 namespace {
@@ -59,6 +62,16 @@ TEST(ServerHints, ShowNamesAndTextsOfToolsAndSkillsAsTheyStand)
     EXPECT_FALSE(skillHint.Italic) << SkillItemHint(skill);
     EXPECT_THAT(skillHint.Blocks, Contains("db_tools_v2"));
     EXPECT_THAT(skillHint.Blocks, Contains("Problem: the field allowed_tools is not_known"));
+}
+
+TEST(ServerHints, WriteASizeWithTheDecimalSeparatorOfTheWindowsLanguage)
+{
+    for (const auto& [german, bytes, shown] :
+         {std::tuple{false, 1536, "1.5 KB"}, {true, 1536, "1,5 KB"}, {true, 3 << 20, "3,0 MB"}, {true, 800, "800 B"}}) {
+        Loc::SetGerman(german);
+        EXPECT_EQ(FormatByteSize(bytes), shown) << bytes;
+    }
+    Loc::SetGerman(false);
 }
 
 } // namespace
