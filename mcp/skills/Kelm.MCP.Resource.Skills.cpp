@@ -74,7 +74,7 @@ TResourceDef ReadEntry(TResourceDef AFile, TSkillManifest& ASkill, const std::st
 void CheckLimits(TSkillManifest& ASkill)
 {
     TStringArray exceeded;
-    const auto report = [&](std::string AText, std::string_view AWarning) {
+    const auto report = [&](std::string AText, const Loc::TBilingual& AWarning) {
         if (!Contains(ASkill.LimitWarning, AText))
             PluginLogWarning(
                 Loc::FormatBoth("Skills.OverLimit",
@@ -83,12 +83,14 @@ void CheckLimits(TSkillManifest& ASkill)
         exceeded.push_back(std::move(AText));
     };
     if (ASkill.Files.size() > MostFiles) {
-        const auto text = fmt::format("{} files exceed the limit of {}", ASkill.Files.size(), MostFiles);
-        report(text, text);
+        const auto warning =
+            Loc::FormatBoth("Skills.TooManyFiles", "%d files exceed the limit of %d", ASkill.Files.size(), MostFiles);
+        report(warning.English, warning);
     }
     if (const auto bytes = ASkill.TotalBytes(); bytes > MostBytes)
         report(fmt::format("{} bytes exceed the limit of {}", bytes, MostBytes),
-               fmt::format("{} bytes exceed the skills extension limit of {}", bytes, MostBytes));
+               Loc::FormatBoth("Skills.TooManyBytes", "%d bytes exceed the skills extension limit of %d", bytes,
+                               MostBytes));
     ASkill.LimitWarning = Join(exceeded, "; ");
 }
 

@@ -107,6 +107,11 @@ TEST_F(Skills, WithAProblemStayReadableButAreRefusedWithTheReason)
     EXPECT_EQ(client.Request("skills/get", R"({"uri":"corvane://skill/many/SKILL.md"})").ErrorMessage(),
               R"(Skill many is not offered: name "other" differs from the directory name "many"; 513 files exceed the )"
               "limit of 512; file corvane://skill/many/big.png cannot be delivered");
+    EXPECT_THAT(
+        Host.Log(),
+        testing::Contains(HasSubstr(Testing::ShownFormat(
+            "Skills.OverLimit", R"(Skill "%s": %s. Registered as resource; the skills extension does not offer it.)",
+            "many", Testing::ShownFormat("Skills.TooManyFiles", "%d files exceed the limit of %d", 513, 512)))));
     EXPECT_THAT(client.Request("skills/get", R"({"uri":1})").ErrorMessage(), HasSubstr("uri is required"));
     EXPECT_THAT(client.Request("skills/list", R"({"cursor":""})").ErrorMessage(), HasSubstr("Invalid cursor"));
 }
