@@ -64,8 +64,9 @@ void MeasureBoard(IDravService& AService, const Testing::TExample& AExample)
         form.ShowData(nullptr, nullptr);
         Testing::Pump();
     };
-    Bench::ReportAtMost({"refreshing 2,000 cards", Bench::MedianMilliseconds(refresh, 11)}, 2,
-                        {"ListTodos", Bench::MedianMilliseconds([&] { AService.ListTodos("", ""); }, 11)});
+    const auto [refreshing, listing] = Bench::MedianMillisecondsInTurns(
+        refresh, [&] { AService.ListTodos("", ""); }, 11);
+    Bench::ReportAtMost({"refreshing 2,000 cards", refreshing}, 2, {"ListTodos", listing});
 }
 
 } // namespace
@@ -85,8 +86,9 @@ void Kelm::Bench::RunBenchmark()
         frame.SetFilter({dvAll, true, true});
         if (frame.lvTodos.Count() != 2000)
             throw Exception("The list does not show every to-do");
-        Bench::ReportAtMost({"refreshing 2,000 rows", Bench::MedianMilliseconds([&] { frame.RefreshTodos(); }, 11)}, 2,
-                            {"ListTodos", Bench::MedianMilliseconds([&] { service->ListTodos("", ""); }, 11)});
+        const auto [refreshing, listing] =
+            Bench::MedianMillisecondsInTurns([&] { frame.RefreshTodos(); }, [&] { service->ListTodos("", ""); }, 11);
+        Bench::ReportAtMost({"refreshing 2,000 rows", refreshing}, 2, {"ListTodos", listing});
         Bench::ReportLimit({"a burst of 200 changes", static_cast<double>(RefreshesForBurst(service, 200))}, 10,
                            "refreshes");
     }
