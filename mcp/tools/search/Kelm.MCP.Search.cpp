@@ -19,6 +19,35 @@ size_t SearchThreads()
     return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 12);
 }
 
+/// The threads of all running searches. Agents search at the same time, and with the threads of one search each they
+/// put many times the cores to work, each thread with a heap arena of its own that stays after the thread has ended.
+std::atomic<size_t> BusySearchThreads = 0;
+
+/// A search's share of the threads: those that the running searches leave free, and at least one.
+class TThreadShare
+{
+public:
+    TThreadShare() : FCount(Take()) {}
+    ~TThreadShare() { BusySearchThreads -= FCount; }
+    TThreadShare(const TThreadShare&) = delete;
+    TThreadShare& operator=(const TThreadShare&) = delete;
+
+    size_t Count() const { return FCount; }
+
+private:
+    static size_t Take()
+    {
+        auto busy = BusySearchThreads.load();
+        size_t count = 0;
+        do
+            count = busy < SearchThreads() ? SearchThreads() - busy : 1;
+        while (!BusySearchThreads.compare_exchange_weak(busy, busy + count));
+        return count;
+    }
+
+    size_t FCount;
+};
+
 } // namespace
 
 void ForEachMatchingFile(const std::string& AFolder, std::string_view AMask, TSearchDepth ADepth,
@@ -105,9 +134,10 @@ void TTextSearch::SearchFolder(const std::string& AFolder, std::string_view AMas
         work.Walked = true;
         work.Changed.notify_all();
     };
+    const TThreadShare share;
     std::vector<std::jthread> threads;
     const TScopeGuard release(endWalk);
-    for (size_t i = 0; i < SearchThreads(); ++i)
+    for (size_t i = 0; i < share.Count(); ++i)
         threads.emplace_back(searchFiles);
     TSearchState walkEnd = ssRunning;
     const auto walkMustStop = [&] {
