@@ -6,10 +6,15 @@ namespace Kelm::Loc {
 
 TBilingual ErrorText(const std::exception& AError)
 {
-    const auto* osError = dynamic_cast<const EOSError*>(&AError);
-    if (IsGerman() && osError && !osError->GermanMessage.empty())
-        return {osError->GermanMessage, AError.what()};
+    const auto* error = dynamic_cast<const Exception*>(&AError);
+    if (IsGerman() && error && !error->GermanMessage.empty())
+        return {error->GermanMessage, AError.what()};
     return ErrorText(AError.what());
+}
+
+TBilingual DescribeError(const std::exception& AError)
+{
+    return ExceptionClassName(AError) + ": " + ErrorText(AError);
 }
 
 TBilingual ErrorText(std::string_view AEnglish)

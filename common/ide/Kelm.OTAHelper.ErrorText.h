@@ -13,9 +13,19 @@ namespace Kelm::Loc {
 /// else the message read as the next overload reads it.
 TBilingual ErrorText(const std::exception& AError);
 
+/// "<class>: <message>", as DescribeException writes it, with the message in the windows' language beside the English.
+TBilingual DescribeError(const std::exception& AError);
+
 /// An error's message that came as text, such as from another module, with the platform's texts in it read in the
 /// windows' language.
 TBilingual ErrorText(std::string_view AEnglish);
+
+/// The German message of an error that the suite throws with AText's English as its message: the text that a German
+/// window shows, and none in an English IDE.
+inline std::string GermanOf(const TBilingual& AText)
+{
+    return IsGerman() ? AText.Shown : std::string();
+}
 
 /// What a Windows error number means, in the windows' language beside the English.
 TBilingual SysErrorText(int AErrorCode);

@@ -22,8 +22,9 @@ struct EkvYamlPathException : EkvYamlException
 
 struct EkvYamlParseException : EkvYamlException
 {
-    EkvYamlParseException(const std::string& AMessage, int APosition)
-        : EkvYamlException(AMessage), StringPosition(APosition)
+    /// AGermanMessage is the message as a German window shows it.
+    EkvYamlParseException(const std::string& AMessage, std::string AGermanMessage, int APosition)
+        : EkvYamlException(AMessage, std::move(AGermanMessage)), StringPosition(APosition)
     {}
 
     int StringPosition; // in UTF-16 units, counted from 1

@@ -270,15 +270,38 @@ std::string TkvYamlReader::ParsePlainScalar(bool AInFlow)
     return Trim(FYaml.substr(start, FPos - start));
 }
 
+namespace {
+
+/// The words that the parser's failures name, as a German message has them; a symbol such as ":" stays.
+constexpr std::pair<std::string_view, std::string_view> GermanWords[] = {
+    {"nested too deeply", "zu tief verschachtelt"}, {"in flow mapping", "in einer Flow-Zuordnung"},
+    {"in flow sequence", "in einer Flow-Folge"},    {"aliases copy too much data", "Aliase kopieren zu viele Daten"},
+    {"unexpected end", "unerwartetes Ende"},        {"character", "Zeichen"},
+    {"escape sequence", "Escape-Sequenz"},          {"end of block scalar header", "Ende des Blockskalar-Kopfs"},
+};
+
+std::string_view InGerman(std::string_view AWords)
+{
+    const auto* found = std::ranges::find(GermanWords, AWords, &std::pair<std::string_view, std::string_view>::first);
+    return found != std::end(GermanWords) ? found->second : AWords;
+}
+
+} // namespace
+
 void TkvYamlReader::Fail(std::string_view AExpected, std::string_view AMsg) const
 {
     const auto before = FYaml.substr(0, FPos);
     const auto position = static_cast<int>(Utf16Length(before)) + 1;
+    const auto line = LineAtOffset(FYaml, FPos);
+    const auto column = Utf16ColumnAtOffset(FYaml, FPos);
+    const auto excerpt = Excerpt(FYaml.substr(FPos));
     const auto message =
         fmt::format("Parse error: {}{}{}at line {} col {} pos {} ('{}'...).", AMsg, AMsg.empty() ? "" : " ",
-                    AExpected.empty() ? "" : fmt::format("expected <{}> ", AExpected), LineAtOffset(FYaml, FPos),
-                    Utf16ColumnAtOffset(FYaml, FPos), position, Excerpt(FYaml.substr(FPos)));
-    throw EkvYamlParseException(message, position);
+                    AExpected.empty() ? "" : fmt::format("expected <{}> ", AExpected), line, column, position, excerpt);
+    const auto german = fmt::format(
+        "Lesefehler: {}{}{}in Zeile {}, Spalte {}, Position {} ('{}'...).", InGerman(AMsg), AMsg.empty() ? "" : " ",
+        AExpected.empty() ? "" : fmt::format("<{}> erwartet ", InGerman(AExpected)), line, column, position, excerpt);
+    throw EkvYamlParseException(message, german, position);
 }
 
 } // namespace Kelm::Yaml

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/os/FileReader.h"
+#include "platform/os/OsErrorTexts.h"
 
 #include <bit>
 #include <cstdint>
@@ -72,7 +73,7 @@ inline std::string ReadImageBytes(const TFileReader& AFile, std::uint64_t AOffse
 {
     auto bytes = FitsWithin(AOffset, ACount, AFile.Size()) ? AFile.ReadAt(AOffset, ACount) : std::string();
     if (bytes.size() != ACount)
-        throw EInvalidImage("The file ends before the data that its headers describe");
+        throw EInvalidImage(OsText(OsWordings::ImageEndsEarly));
     return bytes;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/os/Credentials.h"
 
+#include "platform/os/OsErrorTexts.h"
+
 #include <libsecret/secret.h>
 
 #include <cstdlib>
@@ -38,18 +40,18 @@ struct TErrorFree
     void operator()(GError* AError) const { g_error_free(AError); }
 };
 
-[[noreturn]] void Fail(std::string_view AAction, std::string_view ATarget, GError* AError,
+/// AFailure names the credential and the reason; without an error of the service, the keyring is locked.
+[[noreturn]] void Fail(const TOsWording& AFailure, std::string_view ATarget, GError* AError,
                        int ACode = ErrorNoSuchLogonSession)
 {
     const std::unique_ptr<GError, TErrorFree> owned(AError);
-    throw ECredentialError("Could not " + std::string(AAction) + " the credential " + std::string(ATarget) + ": " +
-                               (AError ? AError->message : "the keyring is locked"),
-                           ACode);
+    const std::string reason = AError ? AError->message : std::string(OsWordings::KeyringLocked.English);
+    throw ECredentialError(OsText(AFailure, {ATarget, reason}), ACode);
 }
 
 /// The service on the bus that the environment names now. GLib shares one connection per process, which would keep
 /// answering "closed" once its bus has ended: a new address, or a closed connection, makes a new one.
-TService Connect(std::string_view AAction, std::string_view ATarget)
+TService Connect(const TOsWording& AFailure, std::string_view ATarget)
 {
     static std::mutex lock;
     static std::string lastAddress;
@@ -67,7 +69,7 @@ TService Connect(std::string_view AAction, std::string_view ATarget)
         service.reset(secret_service_get_sync(SECRET_SERVICE_LOAD_COLLECTIONS, nullptr, &error));
     }
     if (!service)
-        Fail(AAction, ATarget, error);
+        Fail(AFailure, ATarget, error);
     // GLib ends the whole process when the session bus goes away; a credential store must not.
     g_dbus_connection_set_exit_on_close(g_dbus_proxy_get_connection(G_DBUS_PROXY(service.get())), FALSE);
     return service;
@@ -100,7 +102,7 @@ bool DefaultCollectionLocked(SecretService* AService)
 }
 
 /// The items of the target, locked ones included; the caller frees the list.
-GList* Find(SecretService* AService, const std::string& ATarget, SecretSearchFlags AFlags, std::string_view AAction)
+GList* Find(SecretService* AService, const std::string& ATarget, SecretSearchFlags AFlags, const TOsWording& AFailure)
 {
     GHashTable* attributes = Attributes(ATarget);
     GError* error = nullptr;
@@ -108,7 +110,7 @@ GList* Find(SecretService* AService, const std::string& ATarget, SecretSearchFla
         AService, Schema(), attributes, static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | AFlags), nullptr, &error);
     g_hash_table_unref(attributes);
     if (error)
-        Fail(AAction, ATarget, error);
+        Fail(AFailure, ATarget, error);
     return items;
 }
 
@@ -122,33 +124,33 @@ void FreeItems(GList* AItems)
 bool HasCredential(std::string_view ATarget)
 {
     const std::string target(ATarget);
-    const auto service = Connect("read", target);
-    GList* items = Find(service.get(), target, SECRET_SEARCH_NONE, "read");
+    const auto service = Connect(OsWordings::CredentialNotRead, target);
+    GList* items = Find(service.get(), target, SECRET_SEARCH_NONE, OsWordings::CredentialNotRead);
     const bool found = items != nullptr;
     FreeItems(items);
     if (!found && DefaultCollectionLocked(service.get()))
-        Fail("read", target, nullptr, ErrorAccessDenied);
+        Fail(OsWordings::CredentialNotRead, target, nullptr, ErrorAccessDenied);
     return found;
 }
 
 std::optional<std::string> ReadCredential(std::string_view ATarget)
 {
     const std::string target(ATarget);
-    const auto service = Connect("read", target);
-    GList* items = Find(service.get(), target, SECRET_SEARCH_LOAD_SECRETS, "read");
+    const auto service = Connect(OsWordings::CredentialNotRead, target);
+    GList* items = Find(service.get(), target, SECRET_SEARCH_LOAD_SECRETS, OsWordings::CredentialNotRead);
     std::optional<std::string> secret;
     if (items) {
         SecretValue* value = secret_item_get_secret(static_cast<SecretItem*>(items->data));
         if (!value) {
             FreeItems(items);
-            Fail("read", target, nullptr, ErrorAccessDenied);
+            Fail(OsWordings::CredentialNotRead, target, nullptr, ErrorAccessDenied);
         }
         gsize length = 0;
         const gchar* bytes = secret_value_get(value, &length);
         secret.emplace(bytes, length);
         secret_value_unref(value);
     } else if (DefaultCollectionLocked(service.get())) {
-        Fail("read", target, nullptr, ErrorAccessDenied);
+        Fail(OsWordings::CredentialNotRead, target, nullptr, ErrorAccessDenied);
     }
     FreeItems(items);
     return secret;
@@ -157,9 +159,9 @@ std::optional<std::string> ReadCredential(std::string_view ATarget)
 void StoreCredential(std::string_view ATarget, std::string_view AUserName, std::string_view ASecret)
 {
     const std::string target(ATarget), user(AUserName);
-    const auto service = Connect("store", target);
+    const auto service = Connect(OsWordings::CredentialNotStored, target);
     if (DefaultCollectionLocked(service.get()))
-        Fail("store", target, nullptr, ErrorAccessDenied);
+        Fail(OsWordings::CredentialNotStored, target, nullptr, ErrorAccessDenied);
     GHashTable* attributes = Attributes(target);
     g_hash_table_insert(attributes, const_cast<char*>("user"), const_cast<char*>(user.c_str()));
     SecretValue* value = secret_value_new(ASecret.data(), static_cast<gssize>(ASecret.size()), "text/plain");
@@ -169,13 +171,13 @@ void StoreCredential(std::string_view ATarget, std::string_view AUserName, std::
     secret_value_unref(value);
     g_hash_table_unref(attributes);
     if (!stored)
-        Fail("store", target, error);
+        Fail(OsWordings::CredentialNotStored, target, error);
 }
 
 bool DeleteCredential(std::string_view ATarget)
 {
     const std::string target(ATarget);
-    const auto service = Connect("delete", target);
+    const auto service = Connect(OsWordings::CredentialNotDeleted, target);
     if (!HasCredential(target))
         return false;
     GHashTable* attributes = Attributes(target);
@@ -183,7 +185,7 @@ bool DeleteCredential(std::string_view ATarget)
     const bool deleted = secret_service_clear_sync(service.get(), Schema(), attributes, nullptr, &error);
     g_hash_table_unref(attributes);
     if (error)
-        Fail("delete", target, error);
+        Fail(OsWordings::CredentialNotDeleted, target, error);
     return deleted;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/FileWrite.h"
+#include "platform/os/OsErrorTexts.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Hash.h"
 
@@ -33,7 +34,7 @@ std::string LoadOrCreateKey()
     static_cast<void>(CreateFileExclusive(path, RandomBytes(KeySize), TFileAccess::faOwnerOnly));
     auto key = ReadFileBytes(path);
     if (key.size() != KeySize)
-        throw EOSError("The key file \"" + path + "\" is damaged", ErrorInvalidData);
+        throw EOSError(OsText(OsWordings::KeyFileDamaged, {path}), ErrorInvalidData);
     return key;
 }
 
@@ -72,7 +73,7 @@ std::string Header(std::string_view ADescription)
     if (ADescription.empty())
         return std::string(FormatMark);
     if (ADescription.size() > MaxDescription)
-        throw EOSError("The description of the data is too long", ErrorInvalidData);
+        throw EOSError(OsText(OsWordings::DescriptionTooLong), ErrorInvalidData);
     std::string header(DescribedMark);
     header += static_cast<char>(ADescription.size() & 0xFF);
     header += static_cast<char>(ADescription.size() >> 8);
@@ -102,7 +103,7 @@ std::string ProtectData(std::string_view APlainBytes, std::string_view ADescript
     const auto authenticated = header.size() == FormatMark.size() ? std::string_view() : std::string_view(header);
     const auto cipherText = RunCipher(dirEncrypt, LoadOrCreateKey(), nonce, authenticated, APlainBytes, tag);
     if (!cipherText)
-        throw EOSError("The data cannot be encrypted", ErrorInvalidData);
+        throw EOSError(OsText(OsWordings::NotEncrypted), ErrorInvalidData);
     return header + nonce + *cipherText + tag;
 }
 

@@ -32,7 +32,7 @@ std::vector<std::string> ExportedNames(const std::vector<Elf64_Sym>& ASymbols, s
         const auto name = TerminatedTextAt(ANames, symbol.st_name, LongestSymbolName);
         nameBytes += name ? name->size() : LongestSymbolName;
         if (nameBytes > MostNameBytes)
-            throw EInvalidImage("The ELF symbol table is damaged");
+            throw EInvalidImage(OsText(OsWordings::ElfSymbolsDamaged));
         if (name)
             exports.emplace_back(*name);
     }
@@ -45,12 +45,12 @@ TElfFile::TElfFile(std::string_view APath) : FFile(APath)
 {
     const auto header = ValueAt<Elf64_Ehdr>(FFile.ReadAt(0, sizeof(Elf64_Ehdr)), 0);
     if (!header || std::memcmp(header->e_ident, ELFMAG, SELFMAG) != 0)
-        throw EInvalidImage("\"" + std::string(APath) + "\" is not an ELF file");
+        throw EInvalidImage(OsText(OsWordings::NotElf, {APath}));
     if (header->e_ident[EI_CLASS] != ELFCLASS64 || header->e_ident[EI_DATA] != ELFDATA2LSB)
-        throw EInvalidImage("\"" + std::string(APath) + "\" is not a little-endian ELF64 file");
+        throw EInvalidImage(OsText(OsWordings::NotElf64, {APath}));
     if ((header->e_phnum > 0 && header->e_phentsize != sizeof(Elf64_Phdr)) ||
         (header->e_shnum > 0 && header->e_shentsize != sizeof(Elf64_Shdr)))
-        throw EInvalidImage("\"" + std::string(APath) + "\" has a damaged ELF header");
+        throw EInvalidImage(OsText(OsWordings::ElfHeaderDamaged, {APath}));
 
     FMachine = header->e_machine;
     FSectionsOffset = header->e_shoff;
@@ -77,7 +77,7 @@ std::vector<std::string> TElfFile::Exports() const
     if (symbols == sections.end())
         return {};
     if (symbols->sh_link >= sections.size())
-        throw EInvalidImage("The ELF symbol table is damaged");
+        throw EInvalidImage(OsText(OsWordings::ElfSymbolsDamaged));
     const auto& names = sections[symbols->sh_link];
     return ExportedNames(RecordsIn<Elf64_Sym>(Read(symbols->sh_offset, symbols->sh_size)),
                          Read(names.sh_offset, names.sh_size));

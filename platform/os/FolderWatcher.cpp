@@ -224,7 +224,7 @@ TFileDescriptor Checked(int ADescriptor)
 {
     if (ADescriptor < 0) {
         const int code = Win32ErrorOf(errno);
-        throw EOSError("Cannot watch folders. " + SysErrorMessage(code), code);
+        throw EOSError(OsText(OsWordings::WatchFolders, {SysErrorMessage(code)}), code);
     }
     return TFileDescriptor(ADescriptor);
 }

@@ -1,6 +1,6 @@
 #include "platform/os/Inflate.h"
 
-#include "platform/os/OsError.h"
+#include "platform/os/OsErrorTexts.h"
 #include "platform/runtime/ScopeGuard.h"
 
 #define ZLIB_CONST
@@ -21,8 +21,11 @@ std::string InflateStart(std::string_view ACompressed, std::size_t AMaxSize)
     stream.next_out = reinterpret_cast<Bytef*>(content.data());
     stream.avail_out = static_cast<uInt>(content.size());
     const int status = inflate(&stream, Z_SYNC_FLUSH);
-    if (status != Z_STREAM_END && (status != Z_OK || stream.avail_out > 0))
-        throw EReadError(stream.msg ? stream.msg : "the compressed data is incomplete", ErrorInvalidData);
+    if (status != Z_STREAM_END && (status != Z_OK || stream.avail_out > 0)) {
+        if (stream.msg) // zlib's own words
+            throw EReadError(stream.msg, ErrorInvalidData);
+        throw EReadError(OsText(OsWordings::InflateIncomplete), ErrorInvalidData);
+    }
     content.resize(stream.total_out);
     return content;
 }

@@ -38,7 +38,7 @@ void RequireWholeModule(const std::string& APath)
         throw EOSError(message, ErrorModuleNotFound, GermanOsText(message));
     }
     if (!TElfFile(APath).IsComplete())
-        throw EInvalidImage("The module \"" + APath + "\" is truncated");
+        throw EInvalidImage(OsText(OsWordings::ModuleTruncated, {APath}));
 }
 
 } // namespace

@@ -28,15 +28,21 @@ std::string SysErrorMessage(int AErrorCode);
 /// The same in German, for a German window.
 std::string GermanSysErrorMessage(int AErrorCode);
 
+/// An error's message in English and in German.
+struct TOsText
+{
+    std::string English;
+    std::string German;
+};
+
 struct EOSError : Exception
 {
     explicit EOSError(const std::string& AMessage, int AErrorCode = 0, std::string AGermanMessage = {})
-        : Exception(AMessage), ErrorCode(AErrorCode), GermanMessage(std::move(AGermanMessage))
+        : Exception(AMessage, std::move(AGermanMessage)), ErrorCode(AErrorCode)
     {}
+    EOSError(const TOsText& AText, int AErrorCode) : Exception(AText.English, AText.German), ErrorCode(AErrorCode) {}
 
     int ErrorCode;
-    /// The message as a German window shows it; empty where the message has no German form of its own.
-    std::string GermanMessage;
 };
 
 struct EInOutError : EOSError
@@ -67,7 +73,7 @@ struct EWriteError : EInOutError
 /// A program or library file that is not what its headers claim.
 struct EInvalidImage : EOSError
 {
-    explicit EInvalidImage(const std::string& AMessage) : EOSError(AMessage, ErrorBadImageFormat) {}
+    explicit EInvalidImage(const TOsText& AText) : EOSError(AText, ErrorBadImageFormat) {}
 };
 
 } // namespace Kelm

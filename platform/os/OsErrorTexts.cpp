@@ -2,6 +2,7 @@
 
 #include "platform/os/OsError.h"
 #include "platform/os/Path.h"
+#include "platform/runtime/Format.h"
 
 #include <fmt/format.h>
 
@@ -148,10 +149,37 @@ std::optional<TFailure> ReadFailure(std::string_view AText)
                     AText.substr(pathEnd + PathEnd.size())};
 }
 
+std::optional<std::string> GermanOfWholeText(std::string_view AEnglish);
+
+/// A value inside one of the layer's sentences: a reason in German, a path as it is.
+std::string GermanOfValue(std::string_view AValue)
+{
+    return GermanOfWholeText(AValue).value_or(std::string(AValue));
+}
+
+std::string GermanSentence(const TOsWording& AWording, const std::vector<std::string>& AValues)
+{
+    std::vector<std::string> german;
+    for (const auto& value : AValues)
+        german.push_back(GermanOfValue(value));
+    const std::vector<TFormatArg> arguments(german.begin(), german.end());
+    return FormatList(AWording.German, arguments);
+}
+
+std::optional<std::string> GermanOfWording(std::string_view AEnglish)
+{
+    for (const auto& wording : OsWordings::All)
+        if (const auto values = ReadFormatted(wording.English, AEnglish))
+            return GermanSentence(wording, *values);
+    return std::nullopt;
+}
+
 std::optional<std::string> GermanOfWholeText(std::string_view AEnglish)
 {
     if (auto reason = GermanOfReason(AEnglish))
         return reason;
+    if (auto sentence = GermanOfWording(AEnglish))
+        return sentence;
     const auto failure = ReadFailure(AEnglish);
     auto sentence = failure ? GermanSentence(failure->Action, failure->Path) : std::nullopt;
     if (!sentence)
@@ -160,6 +188,12 @@ std::optional<std::string> GermanOfWholeText(std::string_view AEnglish)
 }
 
 } // namespace
+
+TOsText OsText(const TOsWording& AWording, std::initializer_list<std::string_view> AValues)
+{
+    const std::vector<TFormatArg> english(AValues.begin(), AValues.end());
+    return {FormatList(AWording.English, english), GermanSentence(AWording, {AValues.begin(), AValues.end()})};
+}
 
 std::string GermanReason(int AErrorNumber)
 {

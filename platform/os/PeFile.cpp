@@ -13,7 +13,6 @@ constexpr std::uint32_t PeSignature = 0x4550;
 constexpr std::uint16_t Pe32Magic = 0x10B;
 constexpr std::uint16_t Pe64Magic = 0x20B;
 constexpr std::uint32_t SubTableFlag = 0x8000'0000;
-constexpr auto DamagedHeaders = "The PE headers are damaged";
 
 struct TFileHeader
 {
@@ -52,7 +51,7 @@ template <typename T>
 T Required(const std::optional<T>& AValue)
 {
     if (!AValue)
-        throw EInvalidImage(DamagedHeaders);
+        throw EInvalidImage(OsText(OsWordings::PeHeadersDamaged));
     return *AValue;
 }
 
@@ -81,7 +80,7 @@ TPeFile::TPeFile(std::string_view APath) : FFile(APath)
 // The checks run in the order of the headers, so that a damaged file is reported by the first thing wrong in it.
 void TPeFile::ReadHeaders(std::string_view APath)
 {
-    const std::string notPe = "\"" + std::string(APath) + "\" is not a PE file";
+    const auto notPe = OsText(OsWordings::NotPe, {APath});
     if (!FitsWithin(0, DosHeaderSize, FFile.Size()))
         Damaged(notPe, {TPeDamage::pdTooSmall});
     if (const auto signature = ValueInFile<std::uint16_t>(0); signature != DosSignature)
@@ -99,20 +98,20 @@ void TPeFile::ReadHeaders(std::string_view APath)
     FOptionalHeaderOffset = headerOffset + sizeof(TFileHeader);
     const auto magic = ValueInFile<std::uint16_t>(FOptionalHeaderOffset);
     if (magic != Pe32Magic && magic != Pe64Magic)
-        Damaged("\"" + std::string(APath) + "\" is neither PE32 nor PE32+", {TPeDamage::pdMagic, magic});
+        Damaged(OsText(OsWordings::NeitherPe32, {APath}), {TPeDamage::pdMagic, magic});
     FIs64Bit = magic == Pe64Magic;
 
     const auto tableOffset = FOptionalHeaderOffset + header.OptionalHeaderSize;
     const std::uint64_t tableSize = header.SectionCount * sizeof(TSectionHeader);
     if (!FitsWithin(tableOffset, tableSize, FFile.Size()))
-        Damaged(DamagedHeaders, {TPeDamage::pdSectionsOutside, header.SectionCount, tableOffset});
+        Damaged(OsText(OsWordings::PeHeadersDamaged), {TPeDamage::pdSectionsOutside, header.SectionCount, tableOffset});
     for (const auto& section : RecordsIn<TSectionHeader>(FFile.ReadAt(tableOffset, tableSize))) {
         FSections.push_back({std::string(section.Name, strnlen(section.Name, sizeof section.Name)), section.VirtualSize,
                              section.Rva, section.RawSize, section.RawOffset});
     }
 }
 
-void TPeFile::Damaged(const std::string& AMessage, TPeDamage ADamage) const
+void TPeFile::Damaged(const TOsText& AMessage, TPeDamage ADamage) const
 {
     ADamage.FileSize = FFile.Size();
     throw EInvalidPeFile(AMessage, ADamage);
@@ -128,12 +127,12 @@ std::optional<TPeDirectory> TPeFile::Directory(std::size_t AIndex) const
 {
     const auto countOffset = FOptionalHeaderOffset + (FIs64Bit ? 108 : 92);
     if (!FitsWithin(countOffset, sizeof(std::uint32_t), FFile.Size()))
-        Damaged(DamagedHeaders, {TPeDamage::pdDirectoryCountOutside, 0, countOffset});
+        Damaged(OsText(OsWordings::PeHeadersDamaged), {TPeDamage::pdDirectoryCountOutside, 0, countOffset});
     if (AIndex >= ValueInFile<std::uint32_t>(countOffset))
         return std::nullopt;
     const auto entryOffset = countOffset + sizeof(std::uint32_t) + AIndex * sizeof(TPeDirectory);
     if (!FitsWithin(entryOffset, sizeof(TPeDirectory), FFile.Size()))
-        Damaged(DamagedHeaders, {TPeDamage::pdDirectoryOutside, AIndex, entryOffset});
+        Damaged(OsText(OsWordings::PeHeadersDamaged), {TPeDamage::pdDirectoryOutside, AIndex, entryOffset});
     const auto entry = ValueInFile<TPeDirectory>(entryOffset);
     if (entry.Rva == 0 || entry.Size == 0)
         return std::nullopt;
@@ -189,7 +188,7 @@ std::optional<std::string> TPeFile::FirstResource(std::uint32_t AType) const
         offset = entries.front().Offset;
     }
     if (offset & SubTableFlag)
-        throw EInvalidImage("The PE resource tables are damaged");
+        throw EInvalidImage(OsText(OsWordings::PeResourcesDamaged));
     const auto data = RecordAtRva<TPeDirectory>(*this, root + offset);
     return ReadRva(data.Rva, data.Size);
 }

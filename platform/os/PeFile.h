@@ -52,7 +52,7 @@ struct TPeDamage
 
 struct EInvalidPeFile : EInvalidImage
 {
-    EInvalidPeFile(const std::string& AMessage, const TPeDamage& ADamage) : EInvalidImage(AMessage), Damage(ADamage) {}
+    EInvalidPeFile(const TOsText& AMessage, const TPeDamage& ADamage) : EInvalidImage(AMessage), Damage(ADamage) {}
 
     TPeDamage Damage;
 };
@@ -82,7 +82,7 @@ public:
 
 private:
     void ReadHeaders(std::string_view APath);
-    [[noreturn]] void Damaged(const std::string& AMessage, TPeDamage ADamage) const;
+    [[noreturn]] void Damaged(const TOsText& AMessage, TPeDamage ADamage) const;
     const TPeSection* SectionOfRva(std::uint64_t ARva) const;
     template <typename T>
     T ValueInFile(std::uint64_t AOffset) const;

@@ -44,7 +44,7 @@ TJson LoadStore()
     auto store = TJson::TryParse(WithoutUtf8Bom(ReadFileBytes(path)));
     const auto isKey = [](const TJsonMember& member) { return member.Value.IsObject(); };
     if (!store || !store->IsObject() || !std::ranges::all_of(store->Members(), isKey))
-        throw EOSError("The registry file \"" + path + "\" is damaged", ErrorInvalidData);
+        throw EOSError(OsText(OsWordings::RegistryDamaged, {path}), ErrorInvalidData);
     return std::move(*store);
 }
 

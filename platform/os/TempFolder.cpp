@@ -27,7 +27,7 @@ std::string UserTemporaryFolder()
     if (!folder || fstat(folder.Get(), &facts) != 0)
         Native::Fail<EInOutError>("open folder", path);
     if (facts.st_uid != getuid())
-        throw EInOutError(fmt::format("The folder \"{}\" belongs to another user", path), ErrorAccessDenied);
+        throw EInOutError(OsText(OsWordings::OtherUsersFolder, {path}), ErrorAccessDenied);
     if ((facts.st_mode & 077) != 0 && fchmod(folder.Get(), 0700) != 0)
         Native::Fail<EInOutError>("close folder to others", path);
     return path;

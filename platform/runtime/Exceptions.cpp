@@ -7,6 +7,10 @@ namespace Kelm {
 
 Exception::Exception(const std::string& AMessage) : std::runtime_error(WithVisibleZeroBytes(AMessage)) {}
 
+Exception::Exception(const std::string& AMessage, std::string AGermanMessage)
+    : std::runtime_error(WithVisibleZeroBytes(AMessage)), GermanMessage(WithVisibleZeroBytes(AGermanMessage))
+{}
+
 std::string ExceptionClassName(const std::exception& AError)
 {
     return UnqualifiedName(typeid(AError));

@@ -19,9 +19,14 @@ public:
     /// what() ends at the first zero byte, so each one in the message, as a path may hold, is written "\0".
     explicit Exception(const std::string& AMessage);
     explicit Exception(const char* AMessage) : std::runtime_error(AMessage) {}
+    /// The message stays English, as files, consoles and agents read it; a German window shows AGermanMessage.
+    Exception(const std::string& AMessage, std::string AGermanMessage);
 
     std::string ClassName() const { return ExceptionClassName(*this); }
     std::string Message() const { return what(); }
+
+    /// The message as a German window shows it; empty where the message has no German form of its own.
+    std::string GermanMessage;
 };
 
 /// Ends an operation silently: handlers that show errors pass over it.

@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/StandardClasses.h"
+#include "platform/ui/StandardTexts.h"
 #include "platform/ui/core/WindowMirror.h"
 #include "platform/ui/qt/LostWindows.h"
 #include "platform/ui/qt/Peer.h"
@@ -186,17 +187,20 @@ struct TErrorText
     std::string Details;
 };
 
-/// Nothing for the silent EAbort.
+/// Nothing for the silent EAbort. The message in the layer's language; the details stay as thrown.
 std::optional<TErrorText> TextOf(const std::exception_ptr& AException)
 {
     try {
         std::rethrow_exception(AException);
     } catch (const EAbort&) {
         return std::nullopt;
+    } catch (const Exception& error) {
+        const bool german = Application().German && !error.GermanMessage.empty();
+        return TErrorText{german ? error.GermanMessage : error.what(), DescribeException(error)};
     } catch (const std::exception& error) {
         return TErrorText{error.what(), DescribeException(error)};
     } catch (...) {
-        return TErrorText{"Unknown error.", "An exception of an unknown class."};
+        return TErrorText{TStandardText{"Unknown error.", "Unbekannter Fehler."}, "An exception of an unknown class."};
     }
 }
 

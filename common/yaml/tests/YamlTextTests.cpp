@@ -1,6 +1,6 @@
 #include "common/yaml/uKvYaml.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <cmath>
 
@@ -130,6 +130,24 @@ TEST(YamlParser, SaysWhereItFailed)
     };
     for (const auto& [text, message] : cases)
         EXPECT_EQ(ErrorOf(text), message);
+}
+
+TEST(YamlParser, SaysInGermanWhereItFailedWhileTheMessageStaysEnglish)
+{
+    const TCase cases[] = {
+        {"{a}", "Lesefehler: in einer Flow-Zuordnung <:> erwartet in Zeile 1, Spalte 3, Position 3 ('}'...)."},
+        {"a: 1\nä: \"x\\", "Lesefehler: <Escape-Sequenz> erwartet in Zeile 2, Spalte 7, Position 12 (''...)."},
+        {"a: |x", "Lesefehler: <Ende des Blockskalar-Kopfs> erwartet in Zeile 1, Spalte 5, Position 5 ('x'...)."},
+        {std::string(1'000, '['), "Lesefehler: zu tief verschachtelt in Zeile 1, Spalte "},
+    };
+    for (const auto& [text, german] : cases)
+        try {
+            TkvYamlMap map(text);
+            ADD_FAILURE() << text;
+        } catch (const EkvYamlParseException& error) {
+            EXPECT_THAT(error.GermanMessage, testing::StartsWith(german));
+            EXPECT_THAT(error.what(), testing::StartsWith("Parse error: "));
+        }
 }
 
 TEST(YamlParser, RefusesHostileInput)

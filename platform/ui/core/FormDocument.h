@@ -119,8 +119,6 @@ struct EFormTextError : EConvertError
     EFormTextError(int ALine, std::string_view AReason, std::string_view AGermanReason);
 
     int Line;
-    /// "Der Formulartext lässt sich in Zeile 2 nicht lesen: ..."
-    std::string GermanMessage;
 };
 /// CR LF line breaks, two blanks an indent; strings as ASCII with every other character as #code, in lines of 64.
 std::string WriteFormText(const TFormObject& AObject);

@@ -696,8 +696,9 @@ private:
 } // namespace
 
 EFormTextError::EFormTextError(int ALine, std::string_view AReason, std::string_view AGermanReason)
-    : EConvertError(fmt::format("The form text does not read at line {}: {}", ALine, AReason)), Line(ALine),
-      GermanMessage(fmt::format("Der Formulartext lässt sich in Zeile {} nicht lesen: {}", ALine, AGermanReason))
+    : EConvertError(fmt::format("The form text does not read at line {}: {}", ALine, AReason),
+                    fmt::format("Der Formulartext lässt sich in Zeile {} nicht lesen: {}", ALine, AGermanReason)),
+      Line(ALine)
 {}
 
 TFormObject ReadFormText(std::string_view AText)

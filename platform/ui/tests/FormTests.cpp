@@ -326,7 +326,7 @@ TEST_F(Forms, AFailingHandlerEndsInOneErrorDialog)
     Application().OnException = nullptr;
     TfrmLogin form;
     ShowAndWait(form);
-    form.btnOk.OnClick = [] { throw Exception("Disk full"); };
+    form.btnOk.OnClick = [] { throw Exception("Disk full", "Datenträger voll"); };
     form.btnCancel.OnClick = [] { throw EAbort("silent"); };
     TModalAnswer answer([](TForm& dialog) {
         ClickOn(Named<TButton>(dialog, "DetailsButton"));
@@ -335,7 +335,7 @@ TEST_F(Forms, AFailingHandlerEndsInOneErrorDialog)
     for (auto* button : {&form.btnCancel, &form.btnOk, &form.btnOk})
         ClickOn(*button);
     ASSERT_TRUE(PumpUntil([&] { return !answer.Texts.empty(); }));
-    EXPECT_THAT(answer.Texts, ElementsAre("Disk full"));
+    EXPECT_THAT(answer.Texts, ElementsAre(InRunLanguage("Disk full", "Datenträger voll")));
     ClickOn(form.chkKeep);
     EXPECT_TRUE(form.chkKeep.Checked());
     EXPECT_THROW(form.btnOk.Click(), Exception);
