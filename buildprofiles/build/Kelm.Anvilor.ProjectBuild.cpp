@@ -1,5 +1,6 @@
 #include "Kelm.Anvilor.ProjectBuild.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 
@@ -295,7 +296,7 @@ TBuildCellResult TBuildProject::Build(std::string_view APlatform, std::string_vi
                 result.Resaved = FProject->Save(false, true);
             } catch (const std::exception& error) { // The guard runs while an error may be passing.
                 PluginLogWarning(Loc::FormatBoth("Build.NotResaved", "%s could not be saved again: %s", FileName(),
-                                                 DescribeException(error)));
+                                                 Loc::DescribeError(error)));
             }
         }
     });

@@ -1,5 +1,6 @@
 #include "Kelm.Anvilor.Runner.h"
 
+#include "buildprofiles/build/Kelm.Anvilor.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
@@ -15,17 +16,6 @@
 #include "platform/ui/Timer.h"
 
 namespace Kelm::Anvilor {
-
-namespace {
-
-Loc::TBilingual ErrorText(const std::exception& AError)
-{
-    if (const auto* anvilor = dynamic_cast<const EAnvilorError*>(&AError))
-        return anvilor->Bilingual();
-    return Loc::Untranslated(AError.what());
-}
-
-} // namespace
 
 std::string_view StepStatusName(TStepStatus AStatus)
 {
@@ -118,7 +108,7 @@ void TBuildRun::AdvanceGuarded()
         Advance();
     } catch (const std::exception& error) {
         FInStep = false;
-        MarkRemaining(Loc::Untranslated(error.what()));
+        MarkRemaining(AnvilorErrorText(error));
         if (FRunning)
             Finish();
     }
@@ -169,7 +159,7 @@ void TBuildRun::ExecuteStep(int AIndex)
             BuildStep(result);
         } catch (const std::exception& error) {
             result.Status = TStepStatus::ssFailed;
-            result.Message = ErrorText(error);
+            result.Message = AnvilorErrorText(error);
         }
     }
     RaiseStep(OnStepFinished, AIndex);

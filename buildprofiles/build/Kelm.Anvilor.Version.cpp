@@ -1,5 +1,6 @@
 #include "Kelm.Anvilor.Version.h"
 
+#include "buildprofiles/build/Kelm.Anvilor.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 
 #include "platform/pascal/KeyLists.h"
@@ -20,10 +21,10 @@ namespace {
 constexpr std::string_view AutoIncKey = "VerInfo_AutoIncVersion";
 constexpr std::array<std::string_view, 2> VersionTextKeys = {"FileVersion", "ProductVersion"};
 
-std::string NotRestoredText()
+Loc::TBilingual NotRestoredText()
 {
-    return Loc::Text("Build.VersionNotRestored",
-                     "Restoring the previous values failed - check the version in the project options.");
+    return Loc::FormatBoth("Build.VersionNotRestored",
+                           "Restoring the previous values failed - check the version in the project options.");
 }
 
 /// Sets the key when the chain does not give it the wanted text or the node has none of its own; true when the
@@ -204,7 +205,7 @@ TVersionApplyResult ApplyChainVersion(const TOptionsChain& AChain, bool AApplyVe
             result.Changed |= WriteOwn(node, AutoIncKey, "false");
     } catch (const std::exception& error) {
         if (!RestoreOwnValues(node, snapshots))
-            throw EAnvilorError(std::string(error.what()) + " " + NotRestoredText());
+            throw EAnvilorError(AnvilorErrorText(error) + " " + NotRestoredText());
         throw;
     }
 

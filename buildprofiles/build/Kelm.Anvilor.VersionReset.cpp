@@ -1,5 +1,6 @@
 #include "Kelm.Anvilor.VersionReset.h"
 
+#include "buildprofiles/build/Kelm.Anvilor.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 
 #include "platform/pascal/KeyLists.h"
@@ -147,7 +148,8 @@ public:
     {
         const auto* target = FView.FindConfig(ATarget);
         if (!target)
-            throw EAnvilorError(Format("The project has no configuration \"%s\".", Trim(ATarget)));
+            throw EAnvilorError(
+                Loc::FormatBoth("Reset.NoConfiguration", "The project has no configuration \"%s\".", Trim(ATarget)));
         FTarget = target->Name;
         FNodes = FModel.Nodes;
         TResetPlan plan{.Target = FTarget};
@@ -432,7 +434,7 @@ TVersionResetResult ApplyResetPlan(IOTAProjectOptionsConfigurations* AConfigs, c
         }
     } catch (const std::exception& error) {
         if (!RestoreAll(snapshots))
-            throw EAnvilorError(std::string(error.what()) + " " +
+            throw EAnvilorError(AnvilorErrorText(error) + " " +
                                 Loc::FormatBoth("Build.VersionNotRestored",
                                                 "Restoring the previous values failed - check the version in the "
                                                 "project options."));

@@ -1,14 +1,18 @@
+#include "buildprofiles/build/Kelm.Anvilor.ErrorText.h"
 #include "buildprofiles/build/Kelm.Anvilor.Messages.h"
 #include "buildprofiles/build/Kelm.Anvilor.Plan.h"
 #include "buildprofiles/build/Kelm.Anvilor.ProjectCheck.h"
 #include "buildprofiles/build/Kelm.Anvilor.Runner.h"
+#include "buildprofiles/build/Kelm.Anvilor.VersionReset.h"
 #include "buildprofiles/tests/ExampleGroupTest.h"
 #include "platform/ide/Compile.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Module.h"
 #include "platform/ide/ProjectOptions.h"
+#include "platform/os/OsErrorTexts.h"
 #include "platform/os/Registry.h"
 #include "platform/os/VersionResource.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/testing/UiTest.h"
@@ -385,4 +389,32 @@ TEST_F(AnvilorBuild, NoStepStartsWhileAModalWindowIsOpenAndTheRunGoesOnAfterIt)
         },
         std::chrono::minutes(1)));
     EXPECT_EQ(run->StepResult(0).Status, TStepStatus::ssSucceeded) << run->StepResult(0).Message.English;
+}
+
+TEST(AnvilorErrorText, AWindowShowsAnErrorInItsLanguageWhileAgentsReadTheEnglish)
+{
+    const struct
+    {
+        std::function<void()> Throw;
+        std::string English, German;
+    } cases[] = {
+        {[] { PlanVersionReset(TResetModel{}, "Setup", false); }, "The project has no configuration \"Setup\".",
+         "Das Projekt hat keine Konfiguration \"Setup\"."},
+        {[] { throw EOSError(OsText(OsWordings::RegistryDamaged, {"/a/registry.json"}), ErrorInvalidData); },
+         "The registry file \"/a/registry.json\" is damaged",
+         "Die Registrierungsdatei \"/a/registry.json\" ist beschädigt"},
+        {[] { throw std::runtime_error("Not worded here"); }, "Not worded here", "Not worded here"},
+    };
+    const TScopeGuard language([run = Loc::IsGerman()] { Loc::SetGerman(run); });
+    for (const bool german : {false, true}) {
+        Loc::SetGerman(german);
+        for (const auto& [raise, english, inGerman] : cases) {
+            try {
+                raise();
+                ADD_FAILURE() << english;
+            } catch (const std::exception& error) {
+                EXPECT_EQ(AnvilorErrorText(error), (Loc::TBilingual{german ? inGerman : english, english}));
+            }
+        }
+    }
 }

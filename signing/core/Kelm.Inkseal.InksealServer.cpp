@@ -145,14 +145,16 @@ bool WriteServerMetadataFile(const TInksealSettings& ASettings, TServerLoginKind
             metadata.Add("TimeoutSeconds", ASettings.InksealServerTimeout);
         if (AKind == slkClientCertificate)
             metadata.Add("ClientCertificate", Trim(ASettings.InksealServerClientCert));
-        if (!CreateFileExclusive(path, metadata.ToString(), TFileAccess::faOwnerOnly))
-            throw EFCreateError("The file exists already.", ErrorFileExists);
+        if (!CreateFileExclusive(path, metadata.ToString(), TFileAccess::faOwnerOnly)) {
+            const auto exists = Loc::FormatBoth("Server.FileExists", "The file exists already.");
+            throw EFCreateError(exists.English, ErrorFileExists, Loc::GermanOf(exists));
+        }
         AFileName = path;
         return true;
     } catch (const std::exception& error) {
         AError = Loc::FormatBoth("Server.MetadataFailed",
                                  "The metadata file for Brassquill.dll could not be written to \"%s\": %s", path,
-                                 error.what());
+                                 Loc::ErrorText(error));
         return false;
     }
 }

@@ -1,5 +1,6 @@
 #include "signing/core/Kelm.Inkseal.ProjectSettings.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "platform/ide/ProjectOptions.h"
@@ -79,7 +80,7 @@ TProjectOptionWrites WriteProjectSettings(IOTAProject& AProject, const TInksealP
     } catch (const std::exception& error) {
         writes.Undo();
         PluginLogError(Loc::FormatBoth("Settings.ProjectNotSaved", "Could not save the project settings (%s): %s",
-                                       ExceptionClassName(error), error.what()));
+                                       ExceptionClassName(error), Loc::ErrorText(error)));
     }
     return writes;
 }

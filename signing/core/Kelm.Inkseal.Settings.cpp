@@ -1,5 +1,6 @@
 #include "signing/core/Kelm.Inkseal.Settings.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "common/plugin/Kelm.Plugin.SettingsFiles.h"
@@ -81,7 +82,7 @@ std::string ProtectedSecret(std::string_view ASecret, std::string_view ADescript
     } catch (const std::exception& error) {
         PluginLogError(Loc::FormatBoth("Settings.NotProtected",
                                        "Could not protect the %s - it is not stored, enter it again (%s)", AName,
-                                       DescribeException(error)));
+                                       Loc::DescribeError(error)));
         return {};
     }
 }
@@ -152,7 +153,7 @@ TInksealSettings LoadInksealSettings()
         ReadSettings(*json, settings);
     } catch (const std::exception& error) {
         PluginLogWarning(Loc::FormatBoth("Settings.NotRead", "Could not read the configuration (%s): %s",
-                                         ExceptionClassName(error), error.what()));
+                                         ExceptionClassName(error), Loc::ErrorText(error)));
     }
     return settings;
 }
@@ -166,7 +167,7 @@ void TInksealSettings::Save() const
         ReplaceFileBytes(SettingsFileName(), SettingsJson(*this).Format(2), TFileAccess::faOwnerOnly);
     } catch (const std::exception& error) {
         PluginLogError(Loc::FormatBoth("Settings.NotSaved", "Could not save the configuration (%s): %s",
-                                       ExceptionClassName(error), error.what()));
+                                       ExceptionClassName(error), Loc::ErrorText(error)));
     }
 }
 

@@ -82,7 +82,7 @@ bool TSignToolProcess::Start(const std::string& ACommandLine, int ATimeoutSecond
             osError && osError->ErrorCode == ErrorTooManyOpenFiles
                 ? Loc::FormatBoth("SignTool.PipeFailed", "Could not create the output pipe: %s",
                                   Loc::SysErrorText(osError->ErrorCode))
-                : Loc::FormatBoth("SignTool.StartFailed", "Could not start %s: %s", FToolName, error.what());
+                : Loc::FormatBoth("SignTool.StartFailed", "Could not start %s: %s", FToolName, Loc::ErrorText(error));
         return false;
     }
     FRunning = true;

@@ -1,5 +1,6 @@
 #include "signing/plugin/Kelm.Inkseal.CompileNotifier.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "platform/runtime/Exceptions.h"
@@ -26,7 +27,7 @@ void TInksealCompileNotifier::FileNotification(TOTAFileNotification ACode, const
         FOnActiveProjectChanged();
     } catch (const std::exception& error) {
         PluginLogError(Loc::FormatBoth("Plugin.SwitchFailed", "Could not process the project switch (%s): %s",
-                                       ExceptionClassName(error), error.what()));
+                                       ExceptionClassName(error), Loc::ErrorText(error)));
     }
 }
 

@@ -1,4 +1,5 @@
 // The plug-in that signs build results: after each successful build of a project that asks for it, and on demand.
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/ide/Kelm.OTAHelper.UILanguage.h"
 #include "common/plugin/Kelm.Plugin.Base.h"
@@ -22,7 +23,7 @@ TRef<IOTAProject> ActiveProject()
         return modules ? modules->GetActiveProject() : nullptr;
     } catch (const std::exception& error) {
         PluginLogError(Loc::FormatBoth("Plugin.NoActiveProject", "Could not determine the active project (%s): %s",
-                                       ExceptionClassName(error), error.what()));
+                                       ExceptionClassName(error), Loc::ErrorText(error)));
         return nullptr;
     }
 }

@@ -218,7 +218,7 @@ void RemoveWorkingCopy(const std::string& ARunName, const TRunFiles& AFiles)
         DeleteFile(AFiles.WorkingCopy);
     } catch (const std::exception& error) {
         PluginLogWarning(Loc::FormatBoth("Signer.CopyNotRemoved", "%s: could not remove the working copy %s (%s)",
-                                         ARunName, AFiles.WorkingCopy, DescribeException(error)));
+                                         ARunName, AFiles.WorkingCopy, Loc::DescribeError(error)));
     }
 }
 
@@ -242,7 +242,7 @@ void RemoveStaleWorkingCopies(const std::string& ARunName, const std::string& AF
     } catch (const std::exception& error) {
         PluginLogWarning(Loc::FormatBoth("Signer.NoStaleSearch",
                                          "%s: could not look for working copies of earlier runs (%s)", ARunName,
-                                         DescribeException(error)));
+                                         Loc::DescribeError(error)));
         return;
     }
     for (const auto& entry : entries) {
@@ -255,7 +255,7 @@ void RemoveStaleWorkingCopies(const std::string& ARunName, const std::string& AF
         } catch (const std::exception& error) {
             PluginLogWarning(Loc::FormatBoth("Signer.StaleNotRemoved",
                                              "%s: could not remove the working copy of an earlier run %s (%s)",
-                                             ARunName, entry.Path, DescribeException(error)));
+                                             ARunName, entry.Path, Loc::DescribeError(error)));
         }
     }
 }
@@ -302,11 +302,12 @@ TInksealOutcome RunSigning(const std::string& ARunName, const std::string& AFile
         outcome = Decide(ARunName, AFileName, settings, progress, files, AReason);
     } catch (const EOSError& copyError) {
         if (FileExists(AFileName) && !FileExists(files.WorkingCopy))
-            outcome = Refuse(ARunName, AReason,
-                             Loc::FormatBoth("Signer.NoCopy",
-                                             "could not create the working copy %s (%s: %s) - the file is unchanged.",
-                                             files.WorkingCopy, ExceptionClassName(copyError), copyError.what()),
-                             isoFailed);
+            outcome =
+                Refuse(ARunName, AReason,
+                       Loc::FormatBoth("Signer.NoCopy",
+                                       "could not create the working copy %s (%s: %s) - the file is unchanged.",
+                                       files.WorkingCopy, ExceptionClassName(copyError), Loc::ErrorText(copyError)),
+                       isoFailed);
         else {
             RemoveWorkingCopy(ARunName, files);
             throw;
@@ -335,7 +336,7 @@ void PublishInksealOutcome(const std::string& ARunName, const std::string& AFile
         bus->Publish(MakeRef<TInksealOutcomeEvent>(AFileName, ARunName, AOutcome, AReason, AUnattended));
     } catch (const std::exception& error) {
         PluginLogError(Loc::FormatBoth("Signer.NotPublished", "%s: could not publish the outcome of signing (%s)",
-                                       ARunName, DescribeException(error)));
+                                       ARunName, Loc::DescribeError(error)));
     }
 }
 
@@ -417,8 +418,8 @@ TInksealOutcome SignProjectTarget(IOTAProject* AProject, bool AInteractive)
         return RunSigningRequest(runName, target, settings.Description, settings.Url,
                                  IsUnattendedRun(runName, AInteractive), reason);
     } catch (const std::exception& error) {
-        PluginLogError(
-            Loc::FormatBoth("Signer.Aborted", "Signing run aborted (%s): %s", ExceptionClassName(error), error.what()));
+        PluginLogError(Loc::FormatBoth("Signer.Aborted", "Signing run aborted (%s): %s", ExceptionClassName(error),
+                                       Loc::ErrorText(error)));
         return isoFailed;
     }
 }
@@ -429,8 +430,8 @@ TInksealOutcome InksealSignFile(const std::string& AFileName, const std::string&
         std::string reason;
         return RunSigningRequest(ExtractFileName(AFileName), AFileName, ADescription, AUrl, false, reason);
     } catch (const std::exception& error) {
-        PluginLogError(
-            Loc::FormatBoth("Signer.Aborted", "Signing run aborted (%s): %s", ExceptionClassName(error), error.what()));
+        PluginLogError(Loc::FormatBoth("Signer.Aborted", "Signing run aborted (%s): %s", ExceptionClassName(error),
+                                       Loc::ErrorText(error)));
         return isoFailed;
     }
 }
@@ -442,8 +443,8 @@ TInksealOutcome InksealSignFileUnattended(const std::string& AFileName, const st
         return RunSigningRequest(ExtractFileName(AFileName), AFileName, ADescription, AUrl, true, AReason);
     } catch (const std::exception& error) {
         AReason = "signing run aborted (" + ExceptionClassName(error) + "): " + error.what();
-        PluginLogError(
-            Loc::FormatBoth("Signer.Aborted", "Signing run aborted (%s): %s", ExceptionClassName(error), error.what()));
+        PluginLogError(Loc::FormatBoth("Signer.Aborted", "Signing run aborted (%s): %s", ExceptionClassName(error),
+                                       Loc::ErrorText(error)));
         return isoFailed;
     }
 }
@@ -454,7 +455,7 @@ bool InksealIsConfigured(Loc::TBilingual& AReason)
         return CheckSigningReady(LoadInksealSettings(), AReason);
     } catch (const std::exception& error) {
         AReason = Loc::FormatBoth("Signer.ReadinessUnknown", "Signing readiness could not be determined (%s): %s",
-                                  ExceptionClassName(error), error.what());
+                                  ExceptionClassName(error), Loc::ErrorText(error));
         return false;
     }
 }
@@ -467,7 +468,7 @@ std::string ProjectTargetFile(IOTAProject& AProject)
     } catch (const std::exception& error) {
         PluginLogError(Loc::FormatBoth("Signer.NoTargetFile",
                                        "Could not determine the target file of the project (%s): %s",
-                                       ExceptionClassName(error), error.what()));
+                                       ExceptionClassName(error), Loc::ErrorText(error)));
         return {};
     }
 }
@@ -481,7 +482,7 @@ std::string ActiveConfigurationName(IOTAProject& AProject)
     } catch (const std::exception& error) {
         PluginLogError(Loc::FormatBoth("Signer.NoActiveConfiguration",
                                        "Could not determine the active build configuration (%s): %s",
-                                       ExceptionClassName(error), error.what()));
+                                       ExceptionClassName(error), Loc::ErrorText(error)));
         return {};
     }
 }
@@ -493,7 +494,7 @@ std::vector<std::string> BuildableConfigurationNames(IOTAProject& AProject)
     } catch (const std::exception& error) {
         PluginLogError(Loc::FormatBoth("Signer.NoConfigurations",
                                        "Could not determine the build configurations (%s): %s",
-                                       ExceptionClassName(error), error.what()));
+                                       ExceptionClassName(error), Loc::ErrorText(error)));
         return {};
     }
 }

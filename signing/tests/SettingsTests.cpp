@@ -95,6 +95,34 @@ TEST_F(Settings, ASecretThatCannotBeProtectedIsReportedNotSilentlyDropped)
     EXPECT_THAT(log, Not(HasSubstr("token password")));
 }
 
+TEST_F(Settings, AFailureOfTheSystemShowsInTheWindowsLanguageAndLogsInEnglish)
+{
+    Testing::TTestHost host;
+    const auto key = CombinePath(AppDataFolder(), "Kelm", "protection.key");
+    Testing::WriteBytes(key, "short");
+    const TScopeGuard language([run = Loc::IsGerman()] { Loc::SetGerman(run); });
+    Loc::SetGerman(true);
+    auto settings = TInksealSettings::Defaults();
+    settings.CertFilePassword = "file password";
+    settings.Save();
+    {
+        const TWriteFault diskFull(1);
+        settings.Save();
+    }
+    const auto shown = Join(host.Log(), "\n");
+    EXPECT_THAT(shown, HasSubstr("Das Dateikennwort ließ sich nicht schützen - es ist nicht gespeichert, bitte erneut "
+                                 "eingeben (EOSError: Die Schlüsseldatei \"" +
+                                 key + "\" ist beschädigt)"));
+    EXPECT_THAT(shown, HasSubstr("Die Konfiguration ließ sich nicht speichern (EFCreateError): Die Datei \"" +
+                                 SettingsFileName() +
+                                 "\" lässt sich nicht anlegen. Auf dem Gerät ist kein Speicherplatz mehr verfügbar"));
+    const auto log = Join(host.EnglishLog(), "\n");
+    EXPECT_THAT(log, HasSubstr("(EOSError: The key file \"" + key + "\" is damaged)"));
+    EXPECT_THAT(log, HasSubstr("Could not save the configuration (EFCreateError): Cannot create file \"" +
+                               SettingsFileName() + "\". No space left on device"));
+    EXPECT_THAT(log, Not(HasSubstr("ließ")));
+}
+
 TEST_F(Settings, AnInterruptedSaveKeepsTheOldFile)
 {
     auto settings = TInksealSettings::Defaults();

@@ -1,5 +1,6 @@
 #include "smartsetup/engine/Kelm.SmartSetup.ProductMeta.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/yaml/uKvYaml.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
@@ -65,8 +66,10 @@ public:
     explicit TProductMeta(std::string_view AProductDir) : FProductDir(ExcludeTrailingPathDelimiter(AProductDir))
     {
         const auto path = CombinePath(FProductDir, "tmsbuild.yaml");
-        if (!FileExists(path))
-            throw EFileNotFoundException(Format("%s not found", path));
+        if (!FileExists(path)) {
+            const auto missing = Loc::FormatBoth("Meta.NotFound", "%s not found", path);
+            throw EFileNotFoundException(missing.English, Loc::GermanOf(missing));
+        }
         const auto text = ReadUtf8TextFile(path, FEncodingFlawed);
         const TkvYamlMap root(text);
         Read(root);

@@ -13,7 +13,9 @@ namespace Kelm::SmartSetup {
 
 struct EFileNotFoundException : EOSError
 {
-    explicit EFileNotFoundException(const std::string& AMessage) : EOSError(AMessage, ErrorFileNotFound) {}
+    explicit EFileNotFoundException(const std::string& AMessage, std::string AGermanMessage = {})
+        : EOSError(AMessage, ErrorFileNotFound, std::move(AGermanMessage))
+    {}
 };
 
 enum class TMetaTargetRefusal { trNone, trScheme, trOutsideProduct, trExtension, trInvalidPath };

@@ -1,5 +1,6 @@
 #include "smartsetup/engine/Kelm.SmartSetup.Refresh.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/runtime/Text.h"
@@ -214,7 +215,7 @@ void TRefreshWorker::Execute()
     } catch (const EProductCatalogError& error) {
         snapshot = FailedFetch(ExceptionClassName(error) + ": " + error.Reason());
     } catch (const std::exception& error) {
-        snapshot = FailedFetch(Loc::Untranslated(DescribeException(error)));
+        snapshot = FailedFetch(Loc::DescribeError(error));
     }
     if (!Terminated())
         FOwner.Deliver(std::move(snapshot));

@@ -1,5 +1,6 @@
 #include "smartsetup/engine/Kelm.SmartSetup.Snapshot.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/yaml/uKvYaml.h"
 #include "platform/os/Files.h"
 #include "platform/runtime/Exceptions.h"
@@ -76,7 +77,7 @@ TSnapshotInfo ReadSnapshot(std::string_view AFileName)
     } catch (const std::exception& error) {
         info.Entries.clear();
         info.Failure = TSnapshotFailure::sfException;
-        info.ErrorText = DescribeException(error);
+        info.ErrorText = Loc::DescribeError(error).Shown;
     }
     return info;
 }

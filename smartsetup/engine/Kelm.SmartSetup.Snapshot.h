@@ -21,7 +21,7 @@ struct TSnapshotInfo
 {
     std::vector<TSnapshotEntry> Entries;
     TSnapshotFailure Failure = TSnapshotFailure::sfNone;
-    std::string ErrorText; ///< "ClassName: Message" for sfException.
+    std::string ErrorText; ///< "ClassName: Message" for sfException, the message in the windows' language.
     bool EncodingFlawed = false;
 
     bool IsUsable() const { return Failure == TSnapshotFailure::sfNone; }

@@ -1,4 +1,6 @@
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "platform/os/FileWrite.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "smartsetup/engine/Kelm.SmartSetup.ProductMeta.h"
 #include "smartsetup/engine/Kelm.SmartSetup.Reasons.h"
 #include "smartsetup/engine/Kelm.SmartSetup.Snapshot.h"
@@ -141,11 +143,17 @@ TEST(ProductMeta, TellsAMissingFileFromABrokenOne)
     folder.Write("bad/tmsbuild.yaml", "application: [a: b]\n");
     EXPECT_FALSE(TryOpenProductMeta(folder.Path("bad"), meta, error));
     EXPECT_THAT(error, ::testing::StartsWith("EkvYamlParseException: "));
-    try {
-        OpenProductMeta(folder.Path("none"));
-        ADD_FAILURE();
-    } catch (const EFileNotFoundException& missing) {
-        EXPECT_EQ(std::string(missing.what()), folder.Path("none/tmsbuild.yaml") + " not found");
+    const auto missingPath = folder.Path("none/tmsbuild.yaml");
+    const TScopeGuard language([run = Loc::IsGerman()] { Loc::SetGerman(run); });
+    for (const auto& [german, shown] :
+         {std::pair{false, missingPath + " not found"}, std::pair{true, missingPath + " nicht gefunden"}}) {
+        Loc::SetGerman(german);
+        try {
+            OpenProductMeta(folder.Path("none"));
+            ADD_FAILURE();
+        } catch (const EFileNotFoundException& missing) {
+            EXPECT_EQ(Loc::ErrorText(missing), (Loc::TBilingual{shown, missingPath + " not found"}));
+        }
     }
 
     EXPECT_TRUE(Open(folder, "application:\n  version file: v.inc\nother: 1\n")->IsEmpty());

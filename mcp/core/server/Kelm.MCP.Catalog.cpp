@@ -1,5 +1,6 @@
 #include "mcp/core/server/Kelm.MCP.Catalog.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "mcp/core/dispatch/Kelm.MCP.Dispatcher.h"
 #include "mcp/core/server/Kelm.MCP.FileLog.h"
@@ -38,7 +39,7 @@ void PrepareResourceFolder()
             ForceDirectories(base);
         } catch (const Exception& error) {
             // The tools work without it.
-            LogServerWarning(Loc::Untranslated(error.what()));
+            LogServerWarning(Loc::ErrorText(error));
         }
         LogServerInfo(Loc::FormatBoth("Server.ResourceBase", "Resource base path: %s", base));
     }

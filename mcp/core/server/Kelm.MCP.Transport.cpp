@@ -9,8 +9,6 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/MainThread.h"
 
-#include <fmt/format.h>
-
 namespace Kelm::Mcp {
 
 namespace {
@@ -29,9 +27,12 @@ void BindExports(TTransport& ATransport)
     };
     const auto required = [&](auto& AExport, const char* AName) {
         optional(AExport, AName);
-        if (!AExport)
-            // English in either language: the reason goes on into mcp.log.
-            throw Exception(fmt::format(R"(Kelm_McpTransport.dll: export "{}" not found)", AName));
+        if (!AExport) {
+            // The English goes on into mcp.log.
+            const auto missing =
+                Loc::FormatBoth("Server.ExportMissing", R"(Kelm_McpTransport.dll: export "%s" not found)", AName);
+            throw Exception(missing.English, Loc::GermanOf(missing));
+        }
     };
     required(ATransport.McpInit, "McpInit");
     required(ATransport.McpAddTool, "McpAddTool");

@@ -1,5 +1,6 @@
 #include "mcp/tools/database/Kelm.MCP.Db.Store.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
@@ -63,7 +64,8 @@ TScopePaths ResolveScopePaths()
             paths[dsProject] = ScopeFileBeside(group ? group->GetActiveProject() : modules->GetActiveProject());
         }
     } catch (const std::exception& error) {
-        PluginLogError(Loc::FormatBoth("DbLog.NoScopePaths", "DbStore: cannot resolve scope paths - %s", error.what()));
+        PluginLogError(
+            Loc::FormatBoth("DbLog.NoScopePaths", "DbStore: cannot resolve scope paths - %s", Loc::ErrorText(error)));
     }
     // A group and a project of one name share a file; as two scopes, each would overwrite the other's entries.
     if (SameFile(paths[dsGroup], paths[dsProject]))
@@ -86,7 +88,8 @@ std::optional<TJson> ReadScopeFile(TDbScope AScope)
             return document;
         PluginLogError(Loc::FormatBoth("DbLog.NotAnObject", "DbStore: not a JSON object, scope ignored - %s", path));
     } catch (const EOSError& error) {
-        PluginLogError(Loc::FormatBoth("DbLog.NotReadable", "DbStore: cannot read %s - %s", path, error.what()));
+        PluginLogError(
+            Loc::FormatBoth("DbLog.NotReadable", "DbStore: cannot read %s - %s", path, Loc::ErrorText(error)));
     }
     return std::nullopt;
 }

@@ -1,4 +1,5 @@
 // debug_get_call_stack, debug_list_threads and debug_set_current_thread.
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/ide/Kelm.OTAHelper.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
@@ -142,7 +143,8 @@ TMcpToolResult AddWaitChainsToAnswer(const TMcpToolResult& AResult)
         return JsonResult(answer);
     } catch (const std::exception& error) {
         PluginLogWarning(Loc::FormatBoth("DebugLog.WaitChainsFailed",
-                                         "debug_list_threads: adding wait-chain information failed: %s", error.what()));
+                                         "debug_list_threads: adding wait-chain information failed: %s",
+                                         Loc::ErrorText(error)));
         return AResult;
     }
 }

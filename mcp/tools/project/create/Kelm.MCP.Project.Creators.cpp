@@ -1,5 +1,6 @@
 #include "mcp/tools/project/create/Kelm.MCP.Project.Creators.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "platform/ide/ProjectOptions.h"
@@ -213,7 +214,7 @@ public:
         } catch (const std::exception& error) {
             PluginLogWarning(Loc::FormatBoth("CreateLog.FrameworkFailed",
                                              "project_create: setting FrameworkType %s failed: %s", FSpec.Framework,
-                                             error.what()));
+                                             Loc::ErrorText(error)));
         }
     }
 
