@@ -53,7 +53,7 @@ TModule::TModule(std::string_view APath)
     if (!FHandle) {
         const std::string reason = dlerror();
         const bool isMissing = reason.find("cannot open shared object") != std::string::npos;
-        throw EOSError(reason, isMissing ? ErrorModuleNotFound : ErrorBadImageFormat);
+        throw EOSError(reason, isMissing ? ErrorModuleNotFound : ErrorBadImageFormat, GermanOsText(reason));
     }
     FPath = isLibraryName ? ModuleOfHandle(FHandle)->l_name : path;
 }

@@ -40,6 +40,9 @@ inline constexpr TOsWording CredentialNotDeleted{"Could not delete the credentia
 inline constexpr TOsWording KeyringLocked{"the keyring is locked", "der Schlüsselbund ist gesperrt"};
 inline constexpr TOsWording ImageEndsEarly{"The file ends before the data that its headers describe",
                                            "Die Datei endet vor den Daten, die ihre Kopfdaten beschreiben"};
+/// How the system's loader says that it finds no module, which the layer passes on.
+inline constexpr TOsWording NoSharedObject{"%s: cannot open shared object file: %s",
+                                           "%s: die Bibliothek lässt sich nicht öffnen: %s"};
 inline constexpr TOsWording ModuleTruncated{"The module \"%s\" is truncated", "Das Modul \"%s\" ist unvollständig"};
 inline constexpr TOsWording NotElf{"\"%s\" is not an ELF file", "\"%s\" ist keine ELF-Datei"};
 inline constexpr TOsWording NotElf64{"\"%s\" is not a little-endian ELF64 file",
@@ -67,6 +70,7 @@ inline constexpr TOsWording All[] = {WatchFolders,
                                      CredentialNotDeleted,
                                      KeyringLocked,
                                      ImageEndsEarly,
+                                     NoSharedObject,
                                      ModuleTruncated,
                                      NotElf,
                                      NotElf64,

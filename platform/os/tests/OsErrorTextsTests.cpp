@@ -80,6 +80,8 @@ TEST(OsErrorTexts, ASentenceThatCameAsTextAloneReadsInGermanWithItsReason)
          "Die Anmeldeinformation Kelm/Token lässt sich nicht lesen: der Schlüsselbund ist gesperrt"},
         {"Loading the key: The data cannot be encrypted", "Loading the key: Die Daten lassen sich nicht verschlüsseln"},
         {"The data cannot be encrypted at all", "The data cannot be encrypted at all"},
+        {"Kelm_McpTransport.so: cannot open shared object file: No such file or directory",
+         "Kelm_McpTransport.so: die Bibliothek lässt sich nicht öffnen: Datei oder Verzeichnis nicht gefunden"},
     };
     for (const auto& [english, german] : cases)
         EXPECT_EQ(GermanOsText(english), german) << english;
