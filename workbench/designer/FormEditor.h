@@ -38,6 +38,7 @@ public:
     const TDiskFile& File() const { return FFile; }
     TComponent& Root() const { return *FForm->Root; }
     TFormFormat Format() const { return FForm->Format; }
+    const TFormTextLayout& Layout() const { return FForm->Layout; }
     /// The form as it would be saved, in its format.
     TFormDocument Document() const;
     void Write();

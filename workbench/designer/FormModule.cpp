@@ -7,6 +7,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/pascal/FormFileRoot.h"
+#include "platform/runtime/Encoding.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Text.h"
@@ -86,6 +87,7 @@ void TFormModule::AdoptForm(TRef<TFormEditor> AForm)
     FUnitSync = MakeRef<TUnitSync>(Editor()->Buffer(), *FForm);
     FUnitSyncIndex = FForm->AddNotifier(FUnitSync);
     FFormat = FForm->Format();
+    FLayout = FForm->Layout();
     FFormChanged = FForm->OnChanged.Connect([this] { Changed(); });
     FFormShown = FForm->OnShowRequested.Connect([this] { OnDesignRequested.Emit(*this); });
     FFormRenamed = FForm->OnFormRenamed.Connect(
@@ -164,7 +166,9 @@ void TFormModule::ShowFormAsText()
     if (!FForm)
         return;
     const bool modified = FForm->GetModified();
-    const auto text = WriteFormText(FForm->Document().Root);
+    // The buffer of a UTF-8 file holds its byte-order mark, and is encoded again as the file was.
+    const auto document = FForm->Document();
+    const auto text = (document.Layout.Utf8Bom ? Utf8Bom : "") + WriteFormText(document.Root, document.Layout);
     auto formText = MakeRef<TSourceEditor>(*this, FFormPath);
     if (formText->GetContent() != text) {
         formText->SetContent(text);
@@ -189,6 +193,7 @@ void TFormModule::ShowFormInDesigner()
         return;
     auto document = ReadForm(FFormText->GetContent());
     document.Format = FFormat;
+    document.Layout = FLayout;
     auto form = MakeRef<TFormEditor>(*this, FFormPath, document, SourceFinder());
     const bool modified = FFormText->GetModified();
     CloseFormText();

@@ -74,6 +74,8 @@ private:
 
     std::string FFormPath;
     TFormFormat FFormat = ffText;
+    /// The file's lines, which its text view keeps as well.
+    TFormTextLayout FLayout;
     TRef<TFormEditor> FForm;
     /// The unit's ear on the form, while the form shows in the designer.
     TRef<TUnitSync> FUnitSync;

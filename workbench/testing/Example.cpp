@@ -11,6 +11,16 @@
 namespace Kelm::Testing {
 namespace {
 
+/// A unit that declares a form class with its fields and takes its form file in.
+std::string FixtureUnit(std::string_view AName, std::string_view AUses, std::string_view AClass,
+                        std::initializer_list<std::string_view> AFields, std::string_view AExtension)
+{
+    auto text = fmt::format("unit {};\r\ninterface\r\nuses {};\r\ntype\r\n  {}\r\n", AName, AUses, AClass);
+    for (const auto field : AFields)
+        text += fmt::format("    {};\r\n", field);
+    return text + fmt::format("  end;\r\nimplementation\r\n{{$R *.{}}}\r\nend.\r\n", AExtension);
+}
+
 /// The units of the form files in platform/ui/core/tests/fixtures, and the ancestor and the frame that they build on.
 const std::pair<const char*, std::string> FixtureUnits[] = {
     {"Base.pas", "unit Base;\r\ninterface\r\nuses Vcl.Forms, Vcl.StdCtrls, Vcl.ExtCtrls;\r\ntype\r\n"
@@ -46,7 +56,18 @@ const std::pair<const char*, std::string> FixtureUnits[] = {
      "unit Tiles;\r\ninterface\r\nuses System.Classes, FMX.Forms, FMX.Layouts;\r\ntype\r\n"
      "  TTilesForm = class(TForm)\r\n    layBottom: TLayout;\r\n  end;\r\nimplementation\r\n{$R *.fmx}\r\nend.\r\n"},
     {"Long.pas", "unit Long;\r\ninterface\r\nuses Vcl.Forms;\r\ntype\r\n  TForm1 = class(TForm)\r\n  end;\r\n"
-                 "implementation\r\n{$R *.dfm}\r\nend.\r\n"}};
+                 "implementation\r\n{$R *.dfm}\r\nend.\r\n"},
+    {"Quotes.pas", FixtureUnit("Quotes", "Vcl.Forms, Vcl.StdCtrls", "TQuotesForm = class(TForm)",
+                               {"Title: TLabel", "Notes: TMemo"}, "dfm")},
+    {"Spellings.pas",
+     FixtureUnit("Spellings", "Vcl.Forms, Vcl.StdCtrls", "TSpellingsForm = class(TForm)", {"Go: TButton"}, "dfm")},
+    {"Unix.pas", FixtureUnit("Unix", "Vcl.Forms, Vcl.StdCtrls", "TUnixForm = class(TForm)", {"Go: TButton"}, "dfm")},
+    {"Bom.pas", FixtureUnit("Bom", "FMX.Forms, FMX.StdCtrls", "TBomForm = class(TForm)", {"lblTitle: TLabel"}, "fmx")},
+    {"Ansi.pas", FixtureUnit("Ansi", "Vcl.Forms", "TAnsiForm = class(TForm)", {}, "dfm")},
+    {"Empty.pas", FixtureUnit("Empty", "Vcl.Forms, Vcl.StdCtrls, Vcl.ComCtrls", "TEmptyForm = class(TForm)",
+                              {"Lines: TMemo", "List: TListView"}, "dfm")},
+    {"Store.pas",
+     FixtureUnit("Store", "System.Classes, Vcl.ExtCtrls", "TStore = class(TDataModule)", {"Ticker: TTimer"}, "dfm")}};
 
 } // namespace
 

@@ -241,6 +241,8 @@ TEST_F(Designer, AControlMovedAndACaptionChangedAreTheOnlyLinesThatASaveChanges)
         std::string Captioned;
         std::string CaptionProperty;
         std::vector<std::string> Changed;
+        /// Binary holds no spelling: its text is written afresh.
+        bool TextOnly = false;
     };
     const TCase cases[] = {
         {"Notes/BaseDialog.pas",
@@ -254,9 +256,23 @@ TEST_F(Designer, AControlMovedAndACaptionChangedAreTheOnlyLinesThatASaveChanges)
          "Text",
          {"      Text = 'Number' =>       Text = 'Abbrechen'",
           "    Position.X = 8 =>     Position.X = 24.000000000000000000"}},
+        // The other lines keep how they were spelt, and the file its line breaks.
+        {"Fixtures/Quotes.pas",
+         "Notes",
+         "Title",
+         "Hint",
+         {"    Hint = 'plain' + 'joined' + #$20AC#9 =>     Hint = 'Abbrechen'", "    Left = 8 =>     Left = 24"},
+         true},
+        {"Fixtures/Unix.pas",
+         "Go",
+         "Go",
+         "Caption",
+         {"    Left = 8 =>     Left = 24", "    Caption = 'Go' =>     Caption = 'Abbrechen'"}},
     };
     for (const auto* format : {"text", "binary"})
         for (const auto& sample : cases) {
+            if (sample.TextOnly && std::string_view(format) == "binary")
+                continue;
             const auto folder = Folder.Path(format);
             if (!DirectoryExists(folder)) {
                 CopyTree(SourcePath("examples/Notes"), folder + "/Notes");
@@ -284,6 +300,9 @@ TEST_F(Designer, AControlMovedAndACaptionChangedAreTheOnlyLinesThatASaveChanges)
             const auto saved = ReadFileBytes(formFile);
             EXPECT_EQ(saved.starts_with("TPF0"), stored.starts_with("TPF0")) << unit;
             EXPECT_EQ(ChangedLines(text, FormFileText(formFile)), sample.Changed) << unit;
+            if (std::string_view(format) == "text") {
+                EXPECT_EQ(TFormTextLayout::Of(saved), TFormTextLayout::Of(stored)) << unit;
+            }
             ASSERT_TRUE(module.CloseModule(true));
         }
 }
@@ -580,6 +599,26 @@ TEST_F(DesignerMessages, TextThatDoesNotReadIsOneEntryAtItsLineInThePersonsLangu
         EXPECT_EQ(line.Text, folder.Path(entry));
         EXPECT_EQ(line.FileName, folder.Path("Main.dfm"));
         EXPECT_EQ(line.Line, 2) << "a double click goes there";
+    }
+}
+
+TEST_F(Designer, AFormSavedInItsTextViewAndAfterItKeepsTheLinesOfItsFile)
+{
+    CopyFormFixtures(Folder.Path("Fixtures"));
+    for (const auto* name : {"Unix", "Bom", "Ansi", "Quotes"}) {
+        const auto unit = Folder.Path(fmt::format("Fixtures/{}.pas", name));
+        const auto formFile = FormFileOf(unit).value_or("");
+        const auto stored = ReadFileBytes(formFile);
+        auto& module = Ide.OpenFormUnit(unit);
+        module.ShowFormAsText();
+        ASSERT_TRUE(module.FormText()) << name;
+        ASSERT_TRUE(module.Save(false, true)) << name;
+        EXPECT_EQ(ReadFileBytes(formFile), stored) << name << " in its text view";
+        module.ShowFormInDesigner();
+        ASSERT_TRUE(Ide.FormEditorOf(unit)) << name;
+        ASSERT_TRUE(module.Save(false, true)) << name;
+        EXPECT_EQ(ReadFileBytes(formFile), stored) << name << " back in the designer";
+        ASSERT_TRUE(module.CloseModule(true));
     }
 }
 

@@ -7,12 +7,11 @@
 #include "platform/ide/IdeServices.h"
 #include "platform/os/CaseBlind.h"
 #include "platform/os/Path.h"
-#include "platform/runtime/Encoding.h"
 #include "platform/runtime/Unicode.h"
-#include "platform/ui/core/BinaryForm.h"
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/Collection.h"
 #include "platform/ui/core/Component.h"
+#include "platform/ui/core/FormDocument.h"
 
 #include <fmt/format.h>
 
@@ -186,7 +185,9 @@ std::string ReadFormText(IOTAFormEditor& AFormEditor)
     const auto resource = native->GetFormResource();
     if (resource.empty())
         throw EToolRefusal("Empty form resource");
-    return Decode(IsBinaryForm(resource) ? ObjectBinaryToText(resource) : resource, encUtf8);
+    // Agents read ASCII with CR LF line breaks and every other character as #code, whatever the file's format,
+    // encoding, line breaks and spelling.
+    return WriteFormText(WithWritersSpelling(ReadForm(resource).Root));
 }
 
 TRef<IOTAComponent> FindDesignerComponent(const IOTAFormEditor& AFormEditor, const std::string& AName)

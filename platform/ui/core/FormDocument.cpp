@@ -79,16 +79,64 @@ const TFormObject* TFormObject::FindChild(std::string_view AName) const
     return found == Children.end() ? nullptr : &*found;
 }
 
+namespace {
+
+void ForgetSpelling(TFormValue& AValue)
+{
+    if (!AValue.IsFloat() && AValue.Type != TFormValueType::Currency)
+        AValue.Spelling.clear();
+    for (auto& value : AValue.Values)
+        ForgetSpelling(value);
+    for (auto& item : AValue.Items)
+        for (auto& property : item.Properties)
+            ForgetSpelling(property.Value);
+}
+
+void ForgetSpelling(TFormObject& AObject)
+{
+    for (auto& property : AObject.Properties)
+        ForgetSpelling(property.Value);
+    for (auto& child : AObject.Children)
+        ForgetSpelling(child);
+}
+
+} // namespace
+
+TFormObject WithWritersSpelling(TFormObject AObject)
+{
+    ForgetSpelling(AObject);
+    return AObject;
+}
+
+TFormTextLayout TFormTextLayout::Of(std::string_view AText)
+{
+    TFormTextLayout layout;
+    const auto text = WithoutUtf8Bom(AText);
+    layout.Utf8Bom = text.size() != AText.size();
+    layout.Ansi = !IsValidUtf8(text);
+    if (const auto end = text.find('\n'); end != text.npos && (end == 0 || text[end - 1] != '\r'))
+        layout.LineBreak = "\n";
+    const auto last = text.find_last_not_of(" \t");
+    layout.EndsWithLineBreak = last == text.npos || text[last] == '\n';
+    return layout;
+}
+
 TFormDocument ReadForm(std::string_view AData)
 {
     if (AData.starts_with("TPF0"))
-        return {ffBinary, ReadBinaryForm(AData)};
-    return {ffText, ReadFormText(WithoutUtf8Bom(AData))};
+        return {ffBinary, ReadBinaryForm(AData), {}};
+    return {ffText, ReadFormText(WithoutUtf8Bom(AData)), TFormTextLayout::Of(AData)};
 }
 
 std::string WriteForm(const TFormDocument& ADocument)
 {
-    return ADocument.Format == ffBinary ? WriteBinaryForm(ADocument.Root) : WriteFormText(ADocument.Root);
+    if (ADocument.Format == ffBinary)
+        return WriteBinaryForm(ADocument.Root);
+    auto text = WriteFormText(ADocument.Root, ADocument.Layout);
+    // What a save adds is ASCII, and what it keeps came from the same encoding.
+    if (ADocument.Layout.Ansi)
+        return EncodeStrict(text, encAnsi).value_or(std::move(text));
+    return (ADocument.Layout.Utf8Bom ? Utf8Bom : "") + text;
 }
 
 } // namespace Kelm

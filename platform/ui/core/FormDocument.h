@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Text.h"
 
 #include <cstdint>
 #include <optional>
@@ -58,8 +59,11 @@ struct TFormValue
     long double Float = 0;
     /// Of the string types as UTF-8; of Ident the name; of Binary the bytes.
     std::string Text;
-    /// Of a number read from form text, its spelling, which is written again unless the value changes.
+    /// Of a value other than a list or a collection read from form text, its spelling with the blanks and line
+    /// breaks before it ("\n" each), which is written again while it still reads as the value (" $FF", " true",
+    /// " 'It''s'") and stands as deep as it was read.
     std::string Spelling;
+    int SpeltAt = 0;
     /// Of Set its members, of List its values, of Collection its items.
     std::vector<std::string> Names;
     std::vector<TFormValue> Values;
@@ -102,16 +106,33 @@ struct TFormObject
 
 enum TFormFormat { ffText, ffBinary };
 
-/// A form remembers the format it was read in, so that it is written back in that format.
+/// How a form text file lays out its lines, which a save keeps.
+struct TFormTextLayout
+{
+    bool Utf8Bom = false;
+    /// Windows-1252 rather than UTF-8, which a text that is not UTF-8 is read as.
+    bool Ansi = false;
+    /// That of the text's first line: CR LF, or LF alone.
+    std::string LineBreak = CrLf;
+    bool EndsWithLineBreak = true;
+
+    /// Of text that ReadForm takes, beginning with a byte-order mark or not.
+    static TFormTextLayout Of(std::string_view AText);
+    bool operator==(const TFormTextLayout&) const = default;
+};
+
+/// A form remembers the format it was read in, so that it is written back in that format and its lines.
 struct TFormDocument
 {
     TFormFormat Format = ffText;
     TFormObject Root;
+    TFormTextLayout Layout;
 };
 
 /// The names of all readers and writers are compared without regard to case. Each reader throws EConvertError
-/// for damaged input, saying at which line (text) or byte offset (binary) it stopped.
-TFormObject ReadFormText(std::string_view AText);
+/// for damaged input, saying at which line (text) or byte offset (binary) it stopped. Text may begin with a UTF-8
+/// byte-order mark, and is read as Windows-1252 where it is not UTF-8.
+TFormObject ReadFormText(std::string_view ABytes);
 
 /// Form text that does not read, at that line, for a person in either language: what() is English.
 struct EFormTextError : EConvertError
@@ -120,8 +141,12 @@ struct EFormTextError : EConvertError
 
     int Line;
 };
-/// CR LF line breaks, two blanks an indent; strings as ASCII with every other character as #code, in lines of 64.
-std::string WriteFormText(const TFormObject& AObject);
+/// Two blanks an indent; strings as ASCII with every other character as #code, in lines of 64. The layout gives
+/// the line breaks; its byte-order mark is left to WriteForm.
+std::string WriteFormText(const TFormObject& AObject, const TFormTextLayout& ALayout = {});
+/// The object as the writer spells what it did not read: strings with every character beyond ASCII as #code,
+/// integers in decimal, names, sets and binary data as the writer spells them. A float keeps how it was spelt.
+TFormObject WithWritersSpelling(TFormObject AObject);
 /// AData begins with "TPF0".
 TFormObject ReadBinaryForm(std::string_view AData);
 /// Each value keeps its stored type where it holds the value; throws EConvertError for a name of over 255 bytes.

@@ -645,6 +645,30 @@ private:
         }
     }
 
+    static const TFormValue* HeldLines(const std::vector<TFormProperty>* AStored, std::string_view AName,
+                                       const TFormValue& ALines)
+    {
+        if (!AStored)
+            return nullptr;
+        const auto stored = FindNamed(*AStored, AName);
+        const auto same = [](const TFormValue& AHeld, const TFormValue& ALine) {
+            return AHeld.IsString() && AHeld.Text == ALine.Text;
+        };
+        return stored != AStored->end() && stored->Value.Type == TFormValueType::List &&
+                       std::ranges::equal(stored->Value.Values, ALines.Values, same)
+                   ? &stored->Value
+                   : nullptr;
+    }
+
+    static bool HeldNoItems(const std::vector<TFormProperty>* AStored, std::string_view AName)
+    {
+        if (!AStored)
+            return false;
+        const auto stored = FindNamed(*AStored, AName);
+        return stored != AStored->end() && stored->Value.Type == TFormValueType::Collection &&
+               stored->Value.Items.empty();
+    }
+
     /// What a save would add to the text, as it was when the form was read: a size that follows from the class or
     /// the layout, a tab order that follows from the order of the siblings.
     static void LeaveOutLaid(std::vector<TFormProperty>& AList, const TFormResidue::TKept& AKept)
@@ -766,16 +790,19 @@ private:
         }
         if (!object)
             return;
+        // Lines or items that the text held, none among them, stay as it spelt them while they stand.
         if (auto* lines = dynamic_cast<TStrings*>(object)) {
-            if (lines->Count() == 0 && !AWithDefaults)
-                return;
             TFormValue list;
             list.Type = TFormValueType::List;
             for (const auto& line : lines->ToVector())
                 list.Values.push_back(TFormValue::OfString(line));
-            AList.push_back({AName + ".Strings", std::move(list)});
+            const auto name = AName + ".Strings";
+            const auto* held = HeldLines(AStored, name, list);
+            if (!held && lines->Count() == 0 && !AWithDefaults)
+                return;
+            AList.push_back({name, held ? *held : std::move(list)});
         } else if (auto* collection = dynamic_cast<TCollection*>(object)) {
-            if (collection->Count() == 0 && !AWithDefaults)
+            if (collection->Count() == 0 && !AWithDefaults && !HeldNoItems(AStored, AName))
                 return;
             TFormValue items;
             items.Type = TFormValueType::Collection;
@@ -933,6 +960,7 @@ std::unique_ptr<TLoadedForm> LoadForm(const TFormDocument& ADocument, TFormSourc
     auto form = std::make_unique<TLoadedForm>();
     form->Sources = std::move(ASources);
     form->Format = ADocument.Format;
+    form->Layout = ADocument.Layout;
     form->Designing = ADesigning;
     const auto* info = ResolveFormClass(*form, ADocument.Root.ClassName);
     if (!info || !info->Create)
@@ -1003,7 +1031,7 @@ bool TLoadedForm::Hold(const TPropertyInfo& AProperty, const TValue& AValue)
 
 TFormDocument SaveForm(const TLoadedForm& AForm)
 {
-    return {AForm.Format, TWriter(AForm).WriteRoot()};
+    return {AForm.Format, TWriter(AForm).WriteRoot(), AForm.Layout};
 }
 
 std::string ReferenceName(const TComponent& ATarget, const TComponent& ARoot)

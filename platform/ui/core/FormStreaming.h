@@ -98,6 +98,7 @@ public:
     TRuntimeClasses Classes;
     TFormSources Sources;
     TFormFormat Format = ffText;
+    TFormTextLayout Layout;
     /// The stored form of the root's ancestor, for an inherited form.
     std::optional<TFormDocument> Ancestor;
     TFormResidue Residue;

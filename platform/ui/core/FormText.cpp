@@ -52,6 +52,8 @@ struct TToken
     int Line = 1;
     /// Blanks or a line break stand before it, which end a string unless a "+" joins the next piece.
     bool Spaced = false;
+    /// Where it ends in the text.
+    size_t End = 0;
 };
 
 /// Splits form text into names (dotted ones whole), numbers with their suffix, string pieces and symbols.
@@ -62,7 +64,20 @@ public:
 
     const TToken& Current() const { return FCurrent; }
 
-    TToken Next() { return std::exchange(FCurrent, Scan()); }
+    TToken Next()
+    {
+        FTakenEnd = FCurrent.End;
+        return std::exchange(FCurrent, Scan());
+    }
+
+    /// Where the token taken last ends.
+    size_t TakenEnd() const { return FTakenEnd; }
+
+    /// The text from AStart up to the end of the token taken last, with "\n" for each line break.
+    std::string SpellingFrom(size_t AStart) const
+    {
+        return AStart < FTakenEnd ? ReplaceAll(FText.substr(AStart, FTakenEnd - AStart), "\r\n", "\n") : "";
+    }
 
     [[noreturn]] void Fail(const TReason& AWhat) const { FailAt(FCurrent.Line, AWhat); }
 
@@ -79,7 +94,7 @@ private:
     {
         const auto before = FPos;
         SkipBlanks();
-        TToken token{ttEnd, {}, FLine, FPos != before};
+        TToken token{ttEnd, {}, FLine, FPos != before, FPos};
         // The end of the text lies on its last line, not on the one behind its last line break.
         if (FPos >= FText.size()) {
             token.Line = LineOfLastText();
@@ -104,6 +119,7 @@ private:
             ++FPos;
         }
         token.Text = FText.substr(start, FPos - start);
+        token.End = FPos;
         return token;
     }
 
@@ -186,6 +202,7 @@ private:
     size_t FPos = 0;
     int FLine = 1;
     TToken FCurrent;
+    size_t FTakenEnd = 0;
 };
 
 class TFormTextReader
@@ -242,7 +259,19 @@ private:
         return property;
     }
 
+    /// A list or a collection is spelt by its values and properties.
     TFormValue ReadValue(int ALevel)
+    {
+        const auto start = FScanner.TakenEnd();
+        auto value = ReadBareValue(ALevel);
+        if (value.Type != List && value.Type != Collection) {
+            value.Spelling = FScanner.SpellingFrom(start);
+            value.SpeltAt = ALevel + 1;
+        }
+        return value;
+    }
+
+    TFormValue ReadBareValue(int ALevel)
     {
         const auto& token = FScanner.Current();
         switch (token.Kind) {
@@ -344,7 +373,6 @@ private:
             value.Integer = std::llroundl(value.Float * 10000);
             value.Float = 0;
         }
-        value.Spelling = spelling;
         return value;
     }
 
@@ -500,10 +528,14 @@ std::string CurrencyText(std::int64_t AScaled)
 class TFormTextWriter
 {
 public:
+    explicit TFormTextWriter(const TFormTextLayout& ALayout) : FLayout(ALayout) {}
+
     std::string Write(const TFormObject& AObject)
     {
         WriteObject(AObject, 0);
-        return std::move(FText) + CrLf;
+        if (FLayout.EndsWithLineBreak)
+            FText += FLayout.LineBreak;
+        return std::move(FText);
     }
 
 private:
@@ -529,8 +561,11 @@ private:
         for (const auto& property : AProperties) {
             Require(IsFormName(property.Name, true), property.Name);
             NewLine(ALevel);
-            FText += property.Name + " = ";
-            WriteValue(property.Value, ALevel);
+            FText += property.Name + " =";
+            if (!WriteSpelt(property.Value, ALevel)) {
+                FText += ' ';
+                WriteValue(property.Value, ALevel);
+            }
         }
     }
 
@@ -572,10 +607,13 @@ private:
             return;
         case List:
             FText += '(';
-            for (const auto& value : AValue.Values) {
-                NewLine(ALevel + 1);
-                WriteValue(value, ALevel + 1);
-            }
+            // A value spelt right after the one before it would run into that one once it is written afresh.
+            for (const auto& value : AValue.Values)
+                if ((!value.Spelling.starts_with(' ') && !value.Spelling.starts_with('\n')) ||
+                    !WriteSpelt(value, ALevel + 1)) {
+                    NewLine(ALevel + 1);
+                    WriteValue(value, ALevel + 1);
+                }
             FText += ')';
             return;
         case Binary:
@@ -591,8 +629,6 @@ private:
 
     static std::string NumberText(const TFormValue& AValue)
     {
-        if (!AValue.Spelling.empty() && Reads(AValue.Spelling, AValue))
-            return AValue.Spelling;
         if (AValue.Type == Currency)
             return CurrencyText(AValue.Integer) + 'c';
         if (!std::isfinite(AValue.Float))
@@ -607,15 +643,33 @@ private:
         }
     }
 
-    /// Whether the spelling still stands for the value, which may have been changed since it was read.
-    static bool Reads(const std::string& ASpelling, const TFormValue& AValue)
+    /// The value as its text spelt it, with what stood before it, while that still stands for the value, which
+    /// may have been changed since it was read, and at the depth it was read at, which changes when its object moves.
+    bool WriteSpelt(const TFormValue& AValue, int ALevel)
     {
+        if (AValue.Spelling.empty() || AValue.SpeltAt != ALevel)
+            return false;
         try {
-            const auto spelled = TFormTextReader("object T X = " + ASpelling + " end").ReadRoot().Properties[0].Value;
-            return spelled.Type == AValue.Type && spelled.Integer == AValue.Integer && spelled.Float == AValue.Float;
+            const auto spelt =
+                TFormTextReader("object T X =" + AValue.Spelling + " end").ReadRoot().Properties[0].Value;
+            if (!SameValue(spelt, AValue))
+                return false;
         } catch (const EConvertError&) {
             return false;
         }
+        FText += ReplaceAll(AValue.Spelling, "\n", FLayout.LineBreak);
+        return true;
+    }
+
+    /// A string or an integer may be stored in a type of another size than reading gives it.
+    static bool SameValue(const TFormValue& ASpelt, const TFormValue& AValue)
+    {
+        if (ASpelt.IsString() || AValue.IsString())
+            return ASpelt.IsString() && AValue.IsString() && ASpelt.Text == AValue.Text;
+        if (ASpelt.IsInteger() || AValue.IsInteger())
+            return ASpelt.IsInteger() && AValue.IsInteger() && ASpelt.Integer == AValue.Integer;
+        return ASpelt.Type == AValue.Type && ASpelt.Integer == AValue.Integer && ASpelt.Float == AValue.Float &&
+               ASpelt.Text == AValue.Text && ASpelt.Names == AValue.Names;
     }
 
     /// A Pascal literal: printable ASCII in quotes, everything else as #code. A text of more than 64 characters
@@ -686,10 +740,11 @@ private:
 
     void NewLine(int ALevel)
     {
-        FText += CrLf;
+        FText += FLayout.LineBreak;
         FText.append(2 * static_cast<size_t>(ALevel), ' ');
     }
 
+    const TFormTextLayout& FLayout;
     std::string FText;
 };
 
@@ -701,16 +756,17 @@ EFormTextError::EFormTextError(int ALine, std::string_view AReason, std::string_
       Line(ALine)
 {}
 
-TFormObject ReadFormText(std::string_view AText)
+TFormObject ReadFormText(std::string_view ABytes)
 {
-    if (IsValidUtf8(AText))
-        return TFormTextReader(AText).ReadRoot();
-    return TFormTextReader(Decode(AText, encAnsi)).ReadRoot();
+    const auto text = WithoutUtf8Bom(ABytes);
+    if (IsValidUtf8(text))
+        return TFormTextReader(text).ReadRoot();
+    return TFormTextReader(Decode(text, encAnsi)).ReadRoot();
 }
 
-std::string WriteFormText(const TFormObject& AObject)
+std::string WriteFormText(const TFormObject& AObject, const TFormTextLayout& ALayout)
 {
-    return TFormTextWriter().Write(AObject);
+    return TFormTextWriter(ALayout).Write(AObject);
 }
 
 } // namespace Kelm

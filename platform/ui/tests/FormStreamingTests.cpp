@@ -504,11 +504,11 @@ end
 TEST_F(FormStreaming, ACharacterIsStoredAsAStringOfOneInEitherFormat)
 {
     const TProject project{{}, {}};
-    // A character beyond ASCII is one code unit, which a form file writes as its code.
+    // A character beyond ASCII is one code unit, which a form file keeps as it spelt it.
     for (const auto& [spelling, code, written] : {std::tuple{"'*'", u'*', "'*'"},
                                                   {"42", u'*', "'*'"},
                                                   {"#9679", u'\u25CF', "#9679"},
-                                                  {"'\xC3\xA4'", u'\u00E4', "#228"}}) {
+                                                  {"'\xC3\xA4'", u'\u00E4', "'\xC3\xA4'"}}) {
         const auto text = Crlf(std::string("object Form1: TForm\n  object edtKey: TEdit\n    PasswordChar = ") +
                                spelling + "\n  end\nend\n");
         const auto form = LoadForm(ReadForm(text), project.Sources(), true);

@@ -5,10 +5,13 @@
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/os/Process.h"
+#include "platform/runtime/Encoding.h"
+#include "platform/runtime/Text.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/Component.h"
+#include "platform/ui/core/FormDocument.h"
 #include "workbench/modules/ModuleList.h"
 #include "workbench/testing/Example.h"
 
@@ -448,6 +451,26 @@ TEST_F(FormTools, APlaceAndACaptionSetThroughTheToolsAreTheOnlyLinesThatTheSaved
                         {{"file", unit}, {"componentName", component}, {"propertyName", property}, {"value", value}}));
         Succeed("editor_save_all");
         EXPECT_EQ(ChangedLines(text, FormFileText(formFile)), sample.Changed) << unit;
+    }
+}
+
+TEST_F(FormTools, AFormTextReadAndWrittenBackUnchangedKeepsTheLinesOfTheFile)
+{
+    CopyFormFixtures(Path("Fixtures"));
+    for (const auto* name : {"Unix", "Ansi", "Quotes", "Spellings"}) {
+        const auto unit = Path(fmt::format("Fixtures/{}.pas", name));
+        const auto formFile = ChangeFileExt(unit, ".dfm");
+        const auto stored = ReadBytes(formFile);
+        Ide.Open(unit);
+        const auto text = Succeed("designer_get_dfm_text", TJson::Object({{"file", unit}})).Text;
+        // Agents read ASCII with CR LF line breaks, whatever the file holds.
+        EXPECT_TRUE(text.starts_with("object ")) << name;
+        EXPECT_EQ(text, Crlf(ReplaceAll(text, "\r\n", "\n"))) << name;
+        EXPECT_TRUE(IsAscii(text)) << name;
+        Succeed("designer_set_dfm_text", TJson::Object({{"file", unit}, {"dfmText", text}}));
+        Succeed("editor_save_all");
+        // What the text spelt otherwise is written as the agent's text spells it, in the file's lines.
+        EXPECT_EQ(ReadBytes(formFile), WriteForm({ffText, ReadFormText(text), TFormTextLayout::Of(stored)})) << name;
     }
 }
 

@@ -13,7 +13,13 @@ using testing::HasSubstr;
 
 /// Form.bin was made from Form.dfm by another implementation of the format; Dialog.dfm is an inherited form with an
 /// embedded frame and a class that nothing here registers; Long.dfm holds texts that go on over several lines;
-/// Tiles.fmx holds collections, nested ones among them, in classes and properties that nothing here knows.
+/// Tiles.fmx holds collections, nested ones among them, in classes and properties that nothing here knows. Each of
+/// the others holds one way of writing a form that a save must keep: quotes and characters beyond ASCII spelt as
+/// they are, numbers, names, sets and binary data spelt otherwise than a writer would, lines that end in LF alone,
+/// a byte-order mark, Windows-1252, empty values, and a data module.
+const char* const SpeltFixtures[] = {"Quotes.dfm", "Spellings.dfm", "Unix.dfm", "Bom.fmx",
+                                     "Ansi.dfm",   "Empty.dfm",     "Store.dfm"};
+
 std::string Fixture(const std::string& AName)
 {
     return Testing::ReadBytes(Testing::SourcePath("platform/ui/core/tests/fixtures/" + AName));
@@ -36,6 +42,31 @@ TEST(FormDocument, WritesWhatItReadToTheSameBytesInEitherFormat)
     const auto binary = Fixture("Form.bin");
     EXPECT_EQ(WriteBinaryForm(ReadBinaryForm(binary)), binary);
     EXPECT_EQ(ObjectTextToBinary(Fixture("Form.dfm")), binary);
+    for (const auto* name : SpeltFixtures) {
+        const auto bytes = Fixture(name);
+        EXPECT_EQ(WriteForm(ReadForm(bytes)), bytes) << name;
+    }
+}
+
+TEST(FormDocument, KeepsTheLinesOfItsTextFile)
+{
+    const auto layoutOf = [](const char* AName) { return ReadForm(Fixture(AName)).Layout; };
+    EXPECT_EQ(layoutOf("Unix.dfm").LineBreak, "\n");
+    EXPECT_FALSE(layoutOf("Unix.dfm").EndsWithLineBreak);
+    EXPECT_TRUE(layoutOf("Bom.fmx").Utf8Bom);
+    EXPECT_TRUE(layoutOf("Ansi.dfm").Ansi);
+    const auto plain = layoutOf("Form.dfm");
+    EXPECT_EQ(plain.LineBreak, "\r\n");
+    EXPECT_TRUE(plain.EndsWithLineBreak);
+    EXPECT_FALSE(plain.Utf8Bom || plain.Ansi);
+
+    // A property added to an LF form gets LF, and a changed value of a Windows-1252 form stays Windows-1252.
+    auto unix = ReadForm(Fixture("Unix.dfm"));
+    unix.Root.Properties.push_back({"Hint", TFormValue::OfString("new")});
+    EXPECT_THAT(WriteForm(unix), HasSubstr("ClientWidth = 240\n  Hint = 'new'\n  object Go"));
+    auto ansi = ReadForm(Fixture("Ansi.dfm"));
+    ansi.Root.Properties[0].Value = TFormValue::OfString("K\u00F6ln");
+    EXPECT_THAT(WriteForm(ansi), HasSubstr("Caption = 'K'#246'ln'\r\n"));
 }
 
 TEST(FormDocument, IsWrittenInTheFormatItWasReadIn)
@@ -48,7 +79,7 @@ TEST(FormDocument, IsWrittenInTheFormatItWasReadIn)
     const auto text = Fixture("Dialog.dfm");
     const auto fromText = ReadForm("\xEF\xBB\xBF" + text);
     EXPECT_EQ(fromText.Format, ffText);
-    EXPECT_EQ(WriteForm(fromText), text);
+    EXPECT_EQ(WriteForm(fromText), "\xEF\xBB\xBF" + text);
 }
 
 TEST(FormDocument, KeepsInheritedObjectsFramesAndUnknownClasses)
@@ -76,7 +107,7 @@ TEST(FormDocument, KeepsInheritedObjectsFramesAndUnknownClasses)
     EXPECT_EQ(gauge->Children.at(0).ClassName, "TLegend");
 }
 
-TEST(FormDocument, ReadsOtherSpellingsOfTheSameValues)
+TEST(FormDocument, KeepsTheSpellingOfAValueWhileItStandsForItAndWritesItAfreshOtherwise)
 {
     const struct
     {
@@ -93,9 +124,26 @@ TEST(FormDocument, ReadsOtherSpellingsOfTheSameValues)
         {"{00 ff\n 10}", "{00FF10}"},
     };
     for (const auto& [value, written] : cases) {
-        const auto form = ReadFormText(std::string("object F: TF\n  X = ") + value + "\nend\n");
+        const auto text = Testing::Crlf(std::string("object F: TF\n  X = ") + value + "\nend\n");
+        auto form = ReadFormText(text);
+        EXPECT_EQ(WriteFormText(form), text) << value;
+        // Given to an object one level deeper, the value's lines no longer stand where they were read.
+        TFormObject parent{.ClassName = "TP", .Children = {form}};
+        EXPECT_EQ(WriteFormText(parent),
+                  std::string("object TP\r\n  object F: TF\r\n    X = ") + written + "\r\n  end\r\nend\r\n")
+            << value;
+        form.Properties[0].Value.Spelling = "garbage";
         EXPECT_EQ(WriteFormText(form), std::string("object F: TF\r\n  X = ") + written + "\r\nend\r\n") << value;
     }
+    // Values of a list that touch each other are written on lines of their own, so that a changed one cannot join
+    // the next.
+    auto list = ReadFormText("object F: TF\r\n  X = (1'a')\r\nend\r\n");
+    list.Properties[0].Value.Values[0] = TFormValue::OfString("b");
+    EXPECT_EQ(WriteFormText(list), "object F: TF\r\n  X = (\r\n    'b'\r\n    'a')\r\nend\r\n");
+    auto form = ReadFormText("object F: TF\r\n  X = 'It''s'\r\n  Y = $FF\r\nend\r\n");
+    form.Properties[0].Value.Text = "Its";
+    form.Properties[1].Value.Integer = 254;
+    EXPECT_EQ(WriteFormText(form), "object F: TF\r\n  X = 'Its'\r\n  Y = 254\r\nend\r\n");
 }
 
 TEST(FormDocument, StoresStringsInTheSmallestTypeThatHoldsThem)
