@@ -1,10 +1,12 @@
 #include "mcp/tests/support/ProjectFixture.h"
 #include "platform/ide/FormEditor.h"
 #include "platform/ide/IdeServices.h"
+#include "platform/os/Directory.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/os/Process.h"
+#include "platform/os/WriteSeam.h"
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Form.h"
@@ -472,6 +474,27 @@ TEST_F(FormTools, AFormTextReadAndWrittenBackUnchangedKeepsTheLinesOfTheFile)
         // What the text spelt otherwise is written as the agent's text spells it, in the file's lines.
         EXPECT_EQ(ReadBytes(formFile), WriteForm({ffText, ReadFormText(text), TFormTextLayout::Of(stored)})) << name;
     }
+}
+
+TEST_F(FormTools, AFormFileThatCannotBeWrittenFailsTheSaveAndStaysWhole)
+{
+    CopyFormFixtures(Path("Fixtures"));
+    const auto unit = Path("Fixtures/Quotes.pas");
+    const auto formFile = Path("Fixtures/Quotes.dfm");
+    const auto stored = ReadBytes(formFile);
+    Ide.Open(unit);
+    Succeed("designer_set_property",
+            TJson::Object({{"file", unit}, {"componentName", "Notes"}, {"propertyName", "Left"}, {"value", "40"}}));
+    for (const auto step : {TWriteStep::wsCreate, TWriteStep::wsWrite, TWriteStep::wsRename}) {
+        const TScopedWriteHook diskFull([&](TWriteStep AStep, const std::string& APath) {
+            return AStep == step && APath == formFile ? ENOSPC : 0;
+        });
+        Fail("editor_save_all");
+        EXPECT_EQ(ReadBytes(formFile), stored);
+        EXPECT_THAT(ListFiles(Path("Fixtures"), "*.tmp"), testing::IsEmpty());
+    }
+    Succeed("editor_save_all");
+    EXPECT_EQ(ChangedLines(stored, ReadBytes(formFile)), std::vector<std::string>{"    Left = 8 =>     Left = 40"});
 }
 
 TEST_F(FormTools, AnFmxControlGoesIntoAnFmxContainerThroughItsParentLink)
