@@ -1,3 +1,4 @@
+#include "platform/os/Directory.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "workbench/projects/ProgramSource.h"
@@ -179,6 +180,23 @@ TEST_F(Workspace, ProjectFilesAreWrittenOnlyOnRequestAndUnchanged)
     EXPECT_FALSE(FileExists(Example.Path("Bare.dproj")));
     bare->Save(false, true);
     EXPECT_THAT(Example.Read("Bare.dproj"), HasSubstr("<MainSource>Bare.dpr</MainSource>"));
+}
+
+TEST_F(Workspace, EveryExampleGroupProjectAndProgramMarkedChangedIsSavedToItsBytes)
+{
+    std::map<std::string, std::string> stored;
+    for (const auto* mask : {"*.groupproj", "*.dproj", "*.dpr", "*.dpk"})
+        for (const auto& file : ListFiles(Example.Path(), mask, TSearchDepth::sdRecursive))
+            stored[file] = ReadBytes(file);
+    ASSERT_TRUE(Actions->OpenProject(Example.Path("Examples.groupproj"), true));
+    const auto group = Modules->GetMainProjectGroup();
+    ASSERT_TRUE(group);
+    group->MarkModified();
+    for (int i = 0; i < group->GetProjectCount(); ++i)
+        group->GetProject(i)->MarkModified();
+    EXPECT_TRUE(Ide.Modules.SaveAll());
+    for (const auto& [file, bytes] : stored)
+        EXPECT_EQ(ReadBytes(file), bytes) << file;
 }
 
 TEST_F(Workspace, AForcedSaveWritesNoOldCopyOverWhatAnotherProgramWrote)
