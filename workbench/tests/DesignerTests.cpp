@@ -2,7 +2,9 @@
 #include "platform/os/Directory.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
+#include "platform/os/OsError.h"
 #include "platform/os/Path.h"
+#include "platform/os/WriteSeam.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Menus.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/core/Errors.h"
 #include "platform/ui/core/EventTypes.h"
 #include "platform/ui/core/WindowRegistry.h"
+#include "platform/ui/testing/UiTest.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/core/Texts.h"
 #include "workbench/designer/DesignGrid.h"
@@ -620,6 +623,37 @@ TEST_F(Designer, AFormSavedInItsTextViewAndAfterItKeepsTheLinesOfItsFile)
         EXPECT_EQ(ReadFileBytes(formFile), stored) << name << " back in the designer";
         ASSERT_TRUE(module.CloseModule(true));
     }
+}
+
+TEST_F(Designer, AFormFileThatCannotBeWrittenFailsTheSaveStaysWholeAndKeepsTheChangeForTheNextSave)
+{
+    CopyFormFixtures(Folder.Path("Fixtures"));
+    const auto unit = Folder.Path("Fixtures/Quotes.pas");
+    const auto formFile = Folder.Path("Fixtures/Quotes.dfm");
+    const auto stored = ReadFileBytes(formFile);
+    auto& module = ShowFormUnit(Ide, unit);
+    const auto form = Ide.FormEditorOf(unit);
+    ASSERT_TRUE(form);
+    SetPropValue(*form->FindComponent("Notes")->GetComponentHandle(), "Left", std::int64_t{40});
+    form->MarkModified();
+    {
+        const TScopedWriteHook diskFull([&](TWriteStep AStep, const std::string& APath) {
+            return AStep == TWriteStep::wsRename && APath == formFile ? ENOSPC : 0;
+        });
+        // The command's error reaches the application's box, as every command's does.
+        try {
+            Ide.Execute("FileSaveCommand");
+            ADD_FAILURE() << "the save reported no failure";
+        } catch (const EOSError& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr("Quotes.dfm"));
+        }
+    }
+    EXPECT_EQ(ReadFileBytes(formFile), stored);
+    EXPECT_THAT(ListFiles(Folder.Path("Fixtures"), "*.tmp"), testing::IsEmpty());
+    EXPECT_TRUE(module.IsModified());
+    ASSERT_TRUE(Ide.Execute("FileSaveCommand"));
+    EXPECT_EQ(ChangedLines(stored, ReadFileBytes(formFile)), std::vector<std::string>{"    Left = 8 =>     Left = 40"});
+    EXPECT_FALSE(module.IsModified());
 }
 
 TEST_F(Designer, ABinaryFormAndAnInheritedOneWithAFrameAreSavedInTheirOwnForm)
