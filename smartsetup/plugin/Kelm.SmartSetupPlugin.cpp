@@ -31,6 +31,7 @@ void TSmartSetupPlugin::Init()
     FRequests = std::make_unique<TProductRequests>(FRefresher, FActions, [this] { return ResolveFolder(); });
     SetTmsCommandObserver([](const std::string& ALine) { PluginLogInfo(Loc::Untranslated("> " + ALine)); });
     FLoader->SetOnRefreshRequested([this] { StartRefresh(); });
+    FLoader->SetOnCancelRefreshRequested([this] { CancelRefresh(); });
     FLoader->SetOnActionRequested([this](int ACode, const std::string& AText) { ActionRequested(ACode, AText); });
     FLoader->SetProductMetaProvider([this](const std::string& AId) { return FRequests->ProductMetaJson(AId); });
     FLoader->SetRequestHandler([this](const std::string& ARequest) { return FRequests->HandleRequest(ARequest); });
@@ -53,6 +54,7 @@ void TSmartSetupPlugin::Done()
         FRefresher->Unsubscribe(this);
     if (FLoader) {
         FLoader->SetOnRefreshRequested(nullptr);
+        FLoader->SetOnCancelRefreshRequested(nullptr);
         FLoader->SetOnActionRequested(nullptr);
         FLoader->SetOnTick(nullptr);
         FLoader->SetProductMetaProvider(nullptr);
@@ -107,6 +109,12 @@ void TSmartSetupPlugin::StartRefresh()
     RefreshSmartSetupWelcomeTiles();
 }
 
+void TSmartSetupPlugin::CancelRefresh()
+{
+    if (FRefresher && FRefresher->IsRefreshing())
+        FRefresher->Cancel();
+}
+
 void TSmartSetupPlugin::OpenProductsWindow()
 {
     if (!FLoader || !FRefresher)
@@ -115,7 +123,7 @@ void TSmartSetupPlugin::OpenProductsWindow()
         return;
     const auto snapshot = FRefresher->Snapshot();
     // The log heard of this list, or of its failure, when it was fetched.
-    ShowInWindow(snapshot);
+    ShowInWindow(snapshot, false);
     if (!snapshot.HasCatalog())
         StartRefresh();
     FLoader->ShowModal();
@@ -125,8 +133,11 @@ void TSmartSetupPlugin::OpenProductsWindow()
 
 namespace {
 
+/// A cancel is the person's own doing: it is said as it is, not as a failure.
 Loc::TBilingual FetchFailure(const TCatalogSnapshot& ASnapshot)
 {
+    if (ASnapshot.Failure == TCatalogFailure::cfCancelled)
+        return CatalogFailureText(ASnapshot);
     return Loc::FormatBoth("Refresh.Failed", "Fetching the product list failed: %s", CatalogFailureText(ASnapshot));
 }
 
@@ -134,7 +145,9 @@ Loc::TBilingual FetchFailure(const TCatalogSnapshot& ASnapshot)
 
 void TSmartSetupPlugin::CatalogChanged(const TCatalogSnapshot& ASnapshot)
 {
-    if (ASnapshot.State == TCatalogState::csFailed)
+    if (ASnapshot.Failure == TCatalogFailure::cfCancelled)
+        PluginLogWarning(FetchFailure(ASnapshot));
+    else if (ASnapshot.State == TCatalogState::csFailed)
         PluginLogError(FetchFailure(ASnapshot));
     if (ASnapshot.EncodingFlawed)
         PluginLogWarning(
@@ -143,19 +156,25 @@ void TSmartSetupPlugin::CatalogChanged(const TCatalogSnapshot& ASnapshot)
                             "single characters in product descriptions may be wrong - the rest of the list is "
                             "intact."));
     RefreshSmartSetupWelcomeTiles();
-    ShowInWindow(ASnapshot);
+    ShowInWindow(ASnapshot, true);
 }
 
-void TSmartSetupPlugin::ShowInWindow(const TCatalogSnapshot& ASnapshot)
+void TSmartSetupPlugin::ShowInWindow(const TCatalogSnapshot& ASnapshot, bool AListShown)
 {
     const bool failed = ASnapshot.State == TCatalogState::csFailed;
     if (!FLoader || !FLoader->IsOpen() || (ASnapshot.State != TCatalogState::csReady && !failed))
         return;
     // With no earlier list to keep on screen, the window would only say that nothing was fetched yet.
-    if (failed && !ASnapshot.HasCatalog())
+    if (failed && !ASnapshot.HasCatalog()) {
         FLoader->ShowNotice(FetchFailure(ASnapshot).Shown);
-    else
-        FLoader->ShowCatalog(ASnapshot.InstalledJson, ASnapshot.RemoteJson, FormatFetchedAt(ASnapshot.FetchedAt));
+    } else {
+        const bool cancelled = ASnapshot.Failure == TCatalogFailure::cfCancelled;
+        // A cancel leaves the list on screen as it was, selection and scrolling included.
+        if (!cancelled || !AListShown)
+            FLoader->ShowCatalog(ASnapshot.InstalledJson, ASnapshot.RemoteJson, FormatFetchedAt(ASnapshot.FetchedAt));
+        if (cancelled)
+            FLoader->ShowStatus(FetchFailure(ASnapshot).Shown);
+    }
 }
 
 bool TSmartSetupPlugin::Tick()

@@ -30,6 +30,8 @@ public:
     void OpenProductsWindow();
     /// Starts a catalog refresh, or says that no folder is set.
     void StartRefresh();
+    /// The window's Cancel: stops a fetch in progress, keeping the list there was.
+    void CancelRefresh();
     /// The window's action request: confirms, starts and prepares the follow-up of a run.
     void ActionRequested(int ACode, const std::string& AText);
     /// The loader's tick: true while a run is in progress.
@@ -43,7 +45,8 @@ public:
 private:
     std::string ResolveFolder();
     void CatalogChanged(const TCatalogSnapshot& ASnapshot);
-    void ShowInWindow(const TCatalogSnapshot& ASnapshot);
+    /// AListShown: the window shows the snapshot's catalog already.
+    void ShowInWindow(const TCatalogSnapshot& ASnapshot, bool AListShown);
     std::string PollRun();
     void CheckRunFinished();
     std::vector<std::string> InstalledProductIds() const;

@@ -6,6 +6,7 @@
 #include "platform/runtime/Text.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListView.h"
@@ -169,6 +170,55 @@ TEST_F(SmartSetupPlugin, CancelOfTheProgressWindowStopsAHangingStepWhileTheProdu
     EXPECT_TRUE(Logs("Warning", ShownText("Action.CancelRequested", "Cancelling the run at the user request.")));
     EXPECT_TRUE(
         Logs("Warning", ShownFormat("Action.StepCancelled", "%s was cancelled.", "tms update tms.biz.aurelius")));
+}
+
+TEST_F(SmartSetupPlugin, CancelOfAHangingFetchEndsTmsAndKeepsTheListThatWasShown)
+{
+    const auto cancelled = ShownText("Refresh.Cancelled", "The refresh was cancelled.");
+    const TModalAnswer window([&](TForm& AWindow) {
+        auto& list = ShownProducts(AWindow, 3);
+        Row(list, "sparkle").SetChecked(true);
+        auto& cancel = Named<TToolButton>(AWindow, "tbCancelRefresh");
+        EXPECT_FALSE(cancel.Visible());
+        // A tms that ignores SIGTERM and leaves a child of its own behind.
+        Tms.AddFault(
+            TJson::Object({{"command", "list-remote"}, {"hang", true}, {"ignoreTerm", true}, {"grandchild", true}}));
+        ClickOn(Named<TToolButton>(AWindow, "tbRefresh"));
+        ASSERT_TRUE(PumpUntil([&] { return Tms.RunningCopies() == 2 && cancel.Visible(); }));
+        SaveScreenshot(AWindow, "smartsetup-products-fetching");
+        ClickOn(cancel);
+        EXPECT_TRUE(PumpUntil([&] { return Tms.RunningCopies() == 0; })) << "tms and its child are gone";
+        auto& status = Named<TLabel>(AWindow, "lblStatus");
+        EXPECT_TRUE(PumpUntil([&] { return status.Caption() == cancelled && !cancel.Visible(); })) << status.Caption();
+        EXPECT_EQ(list.Count(), 3);
+        EXPECT_TRUE(Row(list, "sparkle").Checked()) << "the selection stays";
+        EXPECT_EQ(Row(list, "aurelius").Cell(5), ShownText("Status.Update", "update available"));
+        SaveScreenshot(AWindow, "smartsetup-products-fetch-cancelled");
+        AWindow.Close();
+    });
+    ProductsItem().Click();
+    EXPECT_TRUE(Logs("Warning", cancelled));
+    for (const auto& line : Ide.MessageLines("Kelm"))
+        EXPECT_THAT(line, Not(HasSubstr(FetchFailed("")))) << "a cancel is no failure";
+}
+
+TEST_F(SmartSetupPlugin, CancelOfTheFirstFetchSaysSoInAnEmptyWindow)
+{
+    Tms.AddFault(TJson::Object({{"command", "list"}, {"hang", true}, {"ignoreTerm", true}}));
+    const TModalAnswer window([&](TForm& AWindow) {
+        auto& cancel = Named<TToolButton>(AWindow, "tbCancelRefresh");
+        ASSERT_TRUE(PumpUntil([&] { return Tms.RunningCopies() == 1 && cancel.Visible(); }));
+        ClickOn(cancel);
+        EXPECT_TRUE(PumpUntil([&] { return Tms.RunningCopies() == 0; }));
+        auto& status = Named<TLabel>(AWindow, "lblStatus");
+        const auto cancelled = ShownText("Refresh.Cancelled", "The refresh was cancelled.");
+        EXPECT_TRUE(PumpUntil([&] { return status.Caption() == cancelled; })) << status.Caption();
+        EXPECT_FALSE(Named<TPanel>(AWindow, "pnlWait").Visible());
+        EXPECT_EQ(Named<TListView>(AWindow, "lvProducts").Count(), 0);
+        AWindow.Close();
+    });
+    ProductsItem().Click();
+    EXPECT_EQ(Tms.RunLines(), (std::vector<std::string>{"list -json -detailed"}));
 }
 
 TEST_F(SmartSetupPlugin, AsksNothingWhenNothingWillRun)

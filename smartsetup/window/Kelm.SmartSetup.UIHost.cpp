@@ -67,6 +67,11 @@ public:
         if (IsOpen())
             ProductsShowNotice(AText);
     }
+    void ShowStatus(const std::string& AText) override
+    {
+        if (IsOpen())
+            ProductsShowStatus(AText);
+    }
     void SetBusy(const std::string& AText) override
     {
         if (IsOpen())
@@ -87,6 +92,10 @@ public:
     bool IsOpen() const override { return ProductsWindowOpen(); }
 
     void SetOnRefreshRequested(TRefreshRequestedProc AProc) override { FOnRefreshRequested = std::move(AProc); }
+    void SetOnCancelRefreshRequested(TRefreshRequestedProc AProc) override
+    {
+        FOnCancelRefreshRequested = std::move(AProc);
+    }
     void SetOnActionRequested(TActionRequestedProc AProc) override { FOnActionRequested = std::move(AProc); }
     void SetOnTick(TTickFunc AFunc) override { FOnTick = std::move(AFunc); }
 
@@ -134,6 +143,8 @@ private:
                 PluginLogError(Loc::FormatBoth("UI.Exception", "The product window reported a problem: %s", error));
             const bool open = ProductsWindowOpen();
             if (open) {
+                if (TakeCancelRefreshRequest() && FOnCancelRefreshRequested)
+                    FOnCancelRefreshRequested();
                 if (TakeRefreshRequest() && FOnRefreshRequested)
                     FOnRefreshRequested();
                 std::string text;
@@ -154,6 +165,7 @@ private:
     TTimer FTimer;
     int FOwnModalLevel = 0;
     TRefreshRequestedProc FOnRefreshRequested;
+    TRefreshRequestedProc FOnCancelRefreshRequested;
     TActionRequestedProc FOnActionRequested;
     TTickFunc FOnTick;
 };

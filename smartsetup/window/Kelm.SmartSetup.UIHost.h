@@ -27,12 +27,15 @@ struct ISmartSetupUILoader : virtual IInterface
     virtual void ShowCatalog(const std::string& AInstalledJson, const std::string& ARemoteJson,
                              const std::string& AFetchedAt) = 0;
     virtual void ShowNotice(const std::string& AText) = 0;
+    /// A line in the status bar beside the list that is shown.
+    virtual void ShowStatus(const std::string& AText) = 0;
     virtual void SetBusy(const std::string& AText) = 0;
     virtual void SetRestartPending(bool APending) = 0;
     virtual void SetFetching(bool AFetching) = 0;
     virtual void CloseWindow() = 0;
     virtual bool IsOpen() const = 0;
     virtual void SetOnRefreshRequested(TRefreshRequestedProc AProc) = 0;
+    virtual void SetOnCancelRefreshRequested(TRefreshRequestedProc AProc) = 0;
     virtual void SetOnActionRequested(TActionRequestedProc AProc) = 0;
     /// Wrapped, so that an exception of the provider becomes an empty answer and a line in the log.
     virtual void SetProductMetaProvider(TProductMetaProvider AProvider) = 0;

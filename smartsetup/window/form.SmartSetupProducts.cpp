@@ -66,6 +66,7 @@ struct TMailbox
 {
     bool Closed = false;
     bool RefreshWanted = false;
+    bool CancelFetchWanted = false;
     int ActionCode = 0;
     std::string ActionText;
     std::string LastUIError;
@@ -147,6 +148,7 @@ public:
     TImageList& imlSymbols = Make<TImageList>("imlSymbols");
 
     TToolButton* tbRefresh = nullptr;
+    TToolButton* tbCancelRefresh = nullptr;
     TToolButton* tbUpdateAll = nullptr;
     TToolButton* tbManage = nullptr;
     TToolButton* tbSelectAll = nullptr;
@@ -338,6 +340,9 @@ void TfrmSmartSetupProducts::BuildToolbars()
     tbTools.SetShowCaptions(true);
     tbRefresh = &tbTools.AddButton("tbRefresh", "Reload list", [] { Mailbox.RefreshWanted = true; });
     tbRefresh->SetHint("Fetches the product list from the servers again. **Changes nothing on this machine.**");
+    tbCancelRefresh = &tbTools.AddButton("tbCancelRefresh", "Cancel", [] { Mailbox.CancelFetchWanted = true; });
+    tbCancelRefresh->SetHint("Stops fetching the product list. The list shown so far stays as it is.");
+    tbCancelRefresh->SetVisible(false);
     tbUpdateAll = &tbTools.AddButton("tbUpdateAll", "Update all", [] { PostAction(ucUpdateAll, ""); });
     tbUpdateAll->SetHint("Installs the newest version of every installed product (tms self-update, tms update). "
                          "**This changes the installation.**");
@@ -851,6 +856,7 @@ void TfrmSmartSetupProducts::SetBusy(const std::string& AText)
 
 void TfrmSmartSetupProducts::SetFetching(bool AFetching)
 {
+    tbCancelRefresh->SetVisible(AFetching);
     const bool visible = AFetching && !FCatalog;
     if (visible != pnlWait.Visible()) {
         if (visible) {
@@ -1044,6 +1050,11 @@ bool TakeRefreshRequest()
     return std::exchange(Mailbox.RefreshWanted, false);
 }
 
+bool TakeCancelRefreshRequest()
+{
+    return std::exchange(Mailbox.CancelFetchWanted, false);
+}
+
 int TakeActionRequest(std::string& AText)
 {
     AText = std::exchange(Mailbox.ActionText, {});
@@ -1095,6 +1106,12 @@ void ProductsShowNotice(const std::string& AText)
 {
     if (Window)
         Window->ShowNotice(AText);
+}
+
+void ProductsShowStatus(const std::string& AText)
+{
+    if (Window)
+        Window->ShowStatus(AText);
 }
 
 void ProductsSetBusy(const std::string& AText)

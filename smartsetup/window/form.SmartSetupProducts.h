@@ -26,6 +26,7 @@ bool ProductsWindowOpen();
 void ShowProductsWindowModal();
 
 bool TakeRefreshRequest();
+bool TakeCancelRefreshRequest();
 /// 0 when nothing is pending; then AText is empty.
 int TakeActionRequest(std::string& AText);
 std::string TakeUIException();
@@ -39,6 +40,8 @@ void SetProductMetaProvider(TProductMetaProvider AProvider);
 void ProductsShowCatalog(const std::string& AInstalledJson, const std::string& ARemoteJson,
                          const std::string& AFetchedAt);
 void ProductsShowNotice(const std::string& AText);
+/// Until the status line is next worked out anew.
+void ProductsShowStatus(const std::string& AText);
 void ProductsSetBusy(const std::string& AText);
 void ProductsSetRestartPending(bool APending);
 void ProductsSetFetching(bool AFetching);
