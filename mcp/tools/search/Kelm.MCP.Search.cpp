@@ -5,6 +5,7 @@
 #include "platform/runtime/ScopeGuard.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <thread>

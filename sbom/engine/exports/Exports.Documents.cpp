@@ -67,12 +67,13 @@ public:
         return std::nullopt;
     }
 
-    void Keep(const std::string& AFile, TSBOMProfile AProfile, TValidationAnswer AAnswer)
+    /// AFacts are those from before the file was read: a change while it was read must not pass for the kept state.
+    void Keep(const std::string& AFile, TSBOMProfile AProfile, const std::optional<TFileFacts>& AFacts,
+              TValidationAnswer AAnswer)
     {
-        const auto facts = GetFileFacts(AFile);
         const std::scoped_lock lock(FLock);
-        if (facts)
-            FKept = {AFile, AProfile, *facts, std::move(AAnswer)};
+        if (AFacts)
+            FKept = {AFile, AProfile, *AFacts, std::move(AAnswer)};
         else
             FKept.reset();
     }
@@ -109,6 +110,7 @@ std::int32_t ValidateInto(const std::string& AFile, const std::string& AProfile,
     if (!profile)
         return Refuse(erInvalidArguments, Format(LogLines::ValidateUnknownProfile.English, AProfile));
 
+    const auto facts = GetFileFacts(*file);
     auto answer = UntakenAnswer.Take(*file, *profile);
     if (!answer)
         answer = Validate(*file, *profile);
@@ -121,7 +123,7 @@ std::int32_t ValidateInto(const std::string& AFile, const std::string& AProfile,
     const auto errors = answer->Errors;
     // A call without room for any text asks how much it needs.
     if (!copy.IsComplete || !ABuffer || ACapacity <= 0)
-        UntakenAnswer.Keep(*file, *profile, std::move(*answer));
+        UntakenAnswer.Keep(*file, *profile, facts, std::move(*answer));
     return errors;
 }
 
