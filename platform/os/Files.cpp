@@ -47,15 +47,15 @@ constexpr int LinkLimit = 40;
 std::string ResolveLinks(std::string AFolder, std::string_view APath, int& ALinksLeft)
 {
     auto path = IsAbsolutePath(APath) ? "/" : std::move(AFolder);
-    for (const auto& name : SplitPath(APath)) {
-        if (name == "..") {
+    ForEachPathName(APath, [&](std::string_view AName) {
+        if (AName == "..") {
             path = ExtractFileDir(path);
-        } else if (name != ".") {
-            auto next = IncludeTrailingPathDelimiter(path) + name;
+        } else if (AName != ".") {
+            auto next = IncludeTrailingPathDelimiter(path).append(AName);
             const auto target = ALinksLeft > 0 ? LinkTarget(next) : std::nullopt;
             path = target ? ResolveLinks(path, *target, --ALinksLeft) : std::move(next);
         }
-    }
+    });
     return path;
 }
 
@@ -153,13 +153,18 @@ std::string RealPath(std::string_view APath)
 
 std::string TRealPathCache::RealPath(std::string_view APath)
 {
-    auto names = SplitPath(APath);
+    std::string folder;
+    std::string_view name;
+    ForEachPathName(APath, [&](std::string_view AName) {
+        if (!name.empty())
+            folder.append("/").append(name);
+        name = AName;
+    });
     // A relative path depends on the current folder, and a last name that looks like a drive would start anew.
-    if (SystemPath(APath).empty() || !IsAbsolutePath(APath) || names.empty() || IsAbsolutePath(names.back()))
+    if (SystemPath(APath).empty() || !IsAbsolutePath(APath) || name.empty() || IsAbsolutePath(name))
         return Kelm::RealPath(APath);
-    const auto name = std::move(names.back());
-    names.pop_back();
-    const auto folder = "/" + Join(names, "/");
+    if (folder.empty())
+        folder = "/";
     auto known = FFolders.find(folder);
     if (known == FFolders.end()) {
         int linksLeft = LinkLimit;

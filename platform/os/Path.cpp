@@ -10,12 +10,16 @@ namespace Kelm {
 namespace {
 
 constexpr auto npos = std::string_view::npos;
-constexpr std::string_view Delimiters = "/\\";
+
+// Paths are taken apart for every file of a project on each listing: a delimiter is looked for by comparing
+// characters, which find_first_of does through a search of its set for each one.
 
 std::size_t NameStart(std::string_view APath)
 {
-    const auto delimiter = APath.find_last_of(Delimiters);
-    return delimiter == npos ? 0 : delimiter + 1;
+    auto start = APath.size();
+    while (start > 0 && !IsPathDelimiter(APath[start - 1]))
+        --start;
+    return start;
 }
 
 std::size_t ExtensionStart(std::string_view APath)
@@ -33,17 +37,6 @@ std::size_t RootLength(std::string_view APath)
     if (IsNetworkPath(APath))
         return 2;
     return !APath.empty() && IsPathDelimiter(APath.front()) ? 1 : 0;
-}
-
-/// Calls AVisit with each name between delimiters, in order.
-template <typename TVisit>
-void ForEachName(std::string_view APath, TVisit&& AVisit)
-{
-    for (auto start = APath.find_first_not_of(Delimiters); start != npos;) {
-        const auto end = APath.find_first_of(Delimiters, start);
-        AVisit(APath.substr(start, end - start));
-        start = APath.find_first_not_of(Delimiters, end);
-    }
 }
 
 void AppendName(std::string& APath, std::string_view AName)
@@ -182,7 +175,7 @@ std::string CombinePath(std::string_view AFolder, std::string_view APath)
 std::vector<std::string> SplitPath(std::string_view APath)
 {
     std::vector<std::string> names;
-    ForEachName(APath, [&names](std::string_view AName) { names.emplace_back(AName); });
+    ForEachPathName(APath, [&names](std::string_view AName) { names.emplace_back(AName); });
     return names;
 }
 
@@ -191,7 +184,7 @@ std::string NormalizePath(std::string_view APath)
     // Paths are normalised for every file of a project on each listing, so the names stay views into APath.
     const auto root = RootLength(APath);
     std::vector<std::string_view> kept;
-    ForEachName(APath.substr(root), [&](std::string_view AName) {
+    ForEachPathName(APath.substr(root), [&](std::string_view AName) {
         const bool up = AName == "..";
         if (up && !kept.empty() && kept.back() != "..")
             kept.pop_back();

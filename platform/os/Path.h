@@ -63,6 +63,24 @@ std::string CombinePath(std::string_view AFolder, std::string_view AFirst, std::
 /// The names between the delimiters, without empty ones.
 std::vector<std::string> SplitPath(std::string_view APath);
 
+/// Calls AVisit with each name of `SplitPath`, as a view into APath, in order: for paths taken apart for every file of
+/// a project.
+template <typename TVisit>
+void ForEachPathName(std::string_view APath, TVisit&& AVisit)
+{
+    for (std::size_t start = 0; start < APath.size();) {
+        if (IsPathDelimiter(APath[start])) {
+            ++start;
+            continue;
+        }
+        auto end = start;
+        while (end < APath.size() && !IsPathDelimiter(APath[end]))
+            ++end;
+        AVisit(APath.substr(start, end - start));
+        start = end;
+    }
+}
+
 /// Resolves "." and ".." and drops repeated and trailing delimiters; a relative path stays relative.
 std::string NormalizePath(std::string_view APath);
 

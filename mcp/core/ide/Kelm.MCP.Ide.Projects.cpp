@@ -13,6 +13,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace Kelm::Mcp {
 
 TRef<IOTAProject> GetActiveProject()
@@ -108,16 +110,22 @@ std::optional<std::string> FindProjectFile(const IOTAProject& AProject, std::str
         return std::nullopt;
     const auto folder = ExtractFileDir(AProject.GetFileName());
     const auto files = AProject.GetCompleteFileList();
-    const auto expanded = [&](const std::string& AFile) { return ExpandFileName(ToSlashes(AFile), folder); };
+    std::vector<std::string> expanded;
+    expanded.reserve(files.size());
     for (const auto& file : files)
-        if (expanded(file) == wanted || SameFile(expanded(file), wanted))
-            return file;
+        expanded.push_back(ExpandFileName(ToSlashes(file), folder));
+    // An entry spelt as wanted is the rule; only without one is the disk asked about each of the project's entries.
+    if (const auto spelt = std::ranges::find(expanded, wanted); spelt != expanded.end())
+        return files[static_cast<size_t>(spelt - expanded.begin())];
+    for (size_t i = 0; i < files.size(); ++i)
+        if (SameFile(expanded[i], wanted))
+            return files[i];
     std::optional<std::string> found;
-    for (const auto& file : files)
-        if (SameText(expanded(file), wanted)) {
+    for (size_t i = 0; i < files.size(); ++i)
+        if (SameText(expanded[i], wanted)) {
             if (found)
                 return std::nullopt;
-            found = file;
+            found = files[i];
         }
     return found;
 }
