@@ -102,13 +102,12 @@ TEST_F(AboutDialog, OpensOnlyWebAndMailAddresses)
 
 TEST_F(AboutDialog, TheLogoStandsOnTheGroundOfTheTheme)
 {
-    for (const auto theme : {thLight, thDark}) {
-        SetTheme(theme);
+    Testing::InEachTheme([&](TTheme ATheme) {
         Show(&Record, [&](TForm& form) {
-            EXPECT_EQ(ColorToRGB(Named<TControl>(form, "Logo").Color()), ColorToRGB(form.Color())) << theme;
-            Testing::SaveScreenshot(form, theme == thDark ? "about-dark" : "about-light");
+            EXPECT_EQ(ColorToRGB(Named<TControl>(form, "Logo").Color()), ColorToRGB(form.Color())) << ATheme;
+            Testing::SaveScreenshot(form, ATheme == thDark ? "about-dark" : "about-light");
         });
-    }
+    });
 }
 
 TEST_F(AboutDialog, TheWheelScrollsThePluginsOnlyWhileTheyAreInFront)

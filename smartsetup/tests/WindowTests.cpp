@@ -674,8 +674,7 @@ TEST_F(SmartSetupActionRequests, LogWhatTheyCannotServe)
 
 TEST_F(SmartSetupWindows, TheSymbolsOfARowShowOnItsGroundAndOnItsSelectionInEitherTheme)
 {
-    for (const auto theme : {thLight, thDark}) {
-        SetTheme(theme);
+    InEachTheme([](TTheme ATheme) {
         TImageCollection symbols;
         LoadSymbols(&symbols);
         for (const auto ground : {clWindow, clHighlight})
@@ -683,10 +682,9 @@ TEST_F(SmartSetupWindows, TheSymbolsOfARowShowOnItsGroundAndOnItsSelectionInEith
                  {"state-current", "state-update", "state-pinned", "state-error", "state-notinstalled", "sbom"})
                 for (const int size : {16, 32})
                     EXPECT_GE(PixelsStandingOut(symbols.Best(SymbolIndex(name), size), ColorToRGB(ground)), size)
-                        << name << " at " << size << (theme == thDark ? " in the dark" : " in the light")
+                        << name << " at " << size << (ATheme == thDark ? " in the dark" : " in the light")
                         << (ground == clWindow ? " on the ground" : " on the selection");
-    }
-    SetTheme(thLight);
+    });
 }
 
 TEST(SmartSetupLook, NamesSymbolsAndBlendsColours)

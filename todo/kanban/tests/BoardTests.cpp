@@ -229,12 +229,11 @@ TEST_F(KanbanBoardInGerman, ReportsUnreadableSettingsAndLeavesThem)
     EXPECT_EQ(person.Owner, Window().Handle());
     EXPECT_EQ(Example.Read(FileOf("_kanban")), "{");
     SaveScreenshot(Window(), "kanban-de");
-    for (const auto theme : {thDark, thLight}) {
-        SetTheme(theme);
+    InEachTheme([&](TTheme ATheme) {
         EXPECT_GE(ContrastRatio(Named<TLabel>(Window(), "lblSettingsProblem").Font().Color, clBtnFace),
                   ReadableContrast)
-            << "theme " << theme;
-    }
+            << "theme " << ATheme;
+    });
 }
 
 TEST_F(KanbanBoardInGerman, AsksInGermanWithTheRulesReasons)
