@@ -13,6 +13,7 @@
 
 #include <mutex>
 #include <optional>
+#include <utility>
 
 using namespace Kelm;
 using namespace Kelm::Sbom;
