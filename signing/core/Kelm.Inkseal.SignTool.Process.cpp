@@ -15,7 +15,10 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int DefaultTimeoutSeconds = 180;
+/// The whole stop, from the request to the end of the child, takes no longer than this.
 constexpr auto KillWait = 2000ms;
+/// How long a child that was asked to end may take to clean up before it is killed: a time-out stays a time-out.
+constexpr auto StopGrace = 500ms;
 
 /// Console tools here write UTF-8; anything else is taken for the ANSI code page.
 std::string DecodeToolOutput(std::string_view ABytes)
@@ -139,10 +142,11 @@ void TSignToolProcess::Finish()
 }
 
 // A killed child counts as having exited with 1, whatever signal ended it. It is asked first, so that it removes its
-// scratch files.
+// scratch files; the answer waits for it to be gone.
 void TSignToolProcess::Kill()
 {
-    FChild->Stop(KillWait);
+    FChild->Stop(StopGrace);
+    (void)FChild->Wait(KillWait - StopGrace);
     FExitCode = 1;
     Finish();
 }

@@ -124,13 +124,24 @@ TEST(SignToolProcess, AStopAsksTheChildFirstAndKillsWhatDoesNotListen)
     EXPECT_EQ(polite.ResultInfo().Output, "started\ncleaned up\n");
     EXPECT_EQ(polite.ResultInfo().ExitCode, 1);
 
-    TSignToolProcess deaf("signtool");
-    ASSERT_TRUE(deaf.Start(R"("/bin/sh" -c "trap '' TERM; echo $$; exec sleep 600")", 30));
-    ASSERT_TRUE(Testing::SleepUntil([&] { return Contains(deaf.CurrentOutput(), "\n") || !deaf.Poll(); }));
-    const int pid = std::stoi(deaf.CurrentOutput());
-    deaf.Cancel();
-    EXPECT_TRUE(deaf.ResultInfo().Cancelled);
-    EXPECT_FALSE(IsProcessAlive(pid));
+    // One that ignores the request: the answer comes a short grace after the time-out or the cancel, not the whole
+    // wait for a kill later, and the child is gone by then.
+    for (const bool cancel : {true, false}) {
+        TSignToolProcess deaf("signtool");
+        ASSERT_TRUE(deaf.Start(R"("/bin/sh" -c "trap '' TERM; echo $$; exec sleep 600")", 1));
+        ASSERT_TRUE(Testing::SleepUntil([&] { return Contains(deaf.CurrentOutput(), "\n") || !deaf.Poll(); }));
+        const int pid = std::stoi(deaf.CurrentOutput());
+        const auto due = TickCount() + (cancel ? 0 : 1000);
+        if (cancel)
+            deaf.Cancel();
+        else
+            ASSERT_TRUE(Testing::SleepUntil([&] { return !deaf.Poll(); }));
+        const auto late = static_cast<int64_t>(TickCount()) - static_cast<int64_t>(due);
+        EXPECT_LT(late, 1500) << (cancel ? "cancel" : "time-out");
+        EXPECT_EQ(deaf.ResultInfo().Cancelled, cancel);
+        EXPECT_EQ(deaf.ResultInfo().TimedOut, !cancel);
+        EXPECT_FALSE(IsProcessAlive(pid));
+    }
 }
 
 } // namespace
