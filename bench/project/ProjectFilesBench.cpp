@@ -21,19 +21,29 @@ std::string ProgramWith(const std::string& AName, int AEntries)
         UsesEntries(AEntries, 10));
 }
 
-double AddMilliseconds(TMcpClient& AClient, const TScratchFolder& AFolder, int AEntries)
+/// A program of its own, opened, to which each call adds a new unit.
+class TProgramAdds
 {
-    const auto name = fmt::format("Big{}", AEntries);
-    const auto program = AFolder.Write(name + "/" + name + ".dpr", ProgramWith(name, AEntries));
-    Succeed(AClient, "project_open", TJson::Object({{"path", program}, {"newGroup", false}}));
-    int added = 0;
-    const auto add = [&] {
-        const auto unit = AFolder.Write(fmt::format("{}/Added{}.pas", name, added), "unit Added;\r\nend.\r\n");
-        Succeed(AClient, "project_add_file", TJson::Object({{"path", unit}, {"project", name}}));
-        ++added;
-    };
-    return MedianMilliseconds(add, 11);
-}
+public:
+    TProgramAdds(TMcpClient& AClient, const TScratchFolder& AFolder, int AEntries)
+        : FClient(AClient), FFolder(AFolder), FName(fmt::format("Big{}", AEntries))
+    {
+        const auto program = AFolder.Write(FName + "/" + FName + ".dpr", ProgramWith(FName, AEntries));
+        Succeed(AClient, "project_open", TJson::Object({{"path", program}, {"newGroup", false}}));
+    }
+
+    void Add()
+    {
+        const auto unit = FFolder.Write(fmt::format("{}/Added{}.pas", FName, FAdded++), "unit Added;\r\nend.\r\n");
+        Succeed(FClient, "project_add_file", TJson::Object({{"path", unit}, {"project", FName}}));
+    }
+
+private:
+    TMcpClient& FClient;
+    const TScratchFolder& FFolder;
+    std::string FName;
+    int FAdded = 0;
+};
 
 } // namespace
 
@@ -42,6 +52,9 @@ void Kelm::Bench::RunBenchmark()
     const TScratchFolder folder;
     const TChildWorkbench workbench;
     TMcpClient client(workbench.Port());
-    const TFigure small{"200 entries", AddMilliseconds(client, folder, 200)};
-    ReportAtMost({"project_add_file: 2,000 entries", AddMilliseconds(client, folder, 2'000)}, 15, small);
+    TProgramAdds small(client, folder, 200);
+    TProgramAdds large(client, folder, 2'000);
+    // In turns, so that a machine whose load changes meanwhile slows both alike.
+    const auto [smallAdd, largeAdd] = MedianMillisecondsInTurns([&] { small.Add(); }, [&] { large.Add(); }, 11);
+    ReportAtMost({"project_add_file: 2,000 entries", largeAdd}, 15, {"200 entries", smallAdd});
 }
