@@ -47,10 +47,10 @@ TEST_F(GuardedOptionsPages, RefuseToolsOnEveryControl)
     {
         const char *Page, *Control, *Action, *Value;
     } refused[] = {
-        {"Inkseal", "edtSignTool", "set_text", "/tmp/other-signtool"},
+        {"Inkseal", "edtSignTool", "set_text", "/opt/other/signtool"},
         {"Inkseal", "edtAdditional", "set_text", "/p"},
         {"Inkseal", "rbProviderCertFile", "check", "true"},
-        {"SmartSetup", "edtFolder", "set_text", "/tmp"},
+        {"SmartSetup", "edtFolder", "set_text", "/opt/other"},
         {"SmartSetup", "btnBrowse", "click", ""},
     };
     for (const auto& [page, control, action, value] : refused) {

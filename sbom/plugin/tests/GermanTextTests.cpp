@@ -159,7 +159,7 @@ TEST_F(GermanEngineTexts, TheJsonParsersReasonInsideAnEngineReasonReadsInGerman)
 
 TEST_F(GermanEngineTexts, ACaughtErrorShowsTheGermanFormItCarriesOrTheEnginesWording)
 {
-    const EOSError platform("Cannot lock /tmp/a.json: the lock is held", EAGAIN, "Kann /tmp/a.json nicht sperren");
+    const EOSError platform("Cannot lock /data/a.json: the lock is held", EAGAIN, "Kann /data/a.json nicht sperren");
     // The system's reason inside the engine's sentence reads in German with it.
     const auto reason = [&] {
         try {
@@ -170,14 +170,14 @@ TEST_F(GermanEngineTexts, ACaughtErrorShowsTheGermanFormItCarriesOrTheEnginesWor
         return Loc::TBilingual{};
     }();
     ASSERT_FALSE(reason.Shown.empty());
-    const Exception engine(Format(LogLines::CannotWrite.English, "/tmp/b.json", reason.English));
+    const Exception engine(Format(LogLines::CannotWrite.English, "/data/b.json", reason.English));
     const struct
     {
         const std::exception& Error;
         std::string Shown;
     } cases[] = {
-        {platform, "Kann /tmp/a.json nicht sperren"},
-        {engine, "/tmp/b.json lässt sich nicht schreiben: " + reason.Shown},
+        {platform, "Kann /data/a.json nicht sperren"},
+        {engine, "/data/b.json lässt sich nicht schreiben: " + reason.Shown},
     };
     for (const auto& [error, shown] : cases) {
         const auto text = EngineErrorText(error);
