@@ -1,6 +1,8 @@
 #include "mcp/core/dispatch/Kelm.MCP.Dispatcher.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "mcp/core/dispatch/Kelm.MCP.IdeLock.h"
+#include "mcp/core/dispatch/Kelm.MCP.Refusals.Wordings.h"
 #include "mcp/core/dispatch/Kelm.MCP.Refusals.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
@@ -21,13 +23,21 @@ struct TOutcome
 {
     TMcpToolResult Result;
     /// For the log; without it the log takes the start of an error result.
-    std::string Reason;
+    std::optional<Loc::TBilingual> Reason;
     bool Busy = false;
 };
 
 TOutcome OutcomeOf(const TRefusal& ARefusal, const TToolDef& ATool)
 {
-    return {ARefusal.ToResult(ATool.ReturnType), ARefusal.Text, ARefusal.Busy};
+    return {ARefusal.ToResult(ATool.ReturnType), RefusalWordings::Shown(ARefusal.Text), ARefusal.Busy};
+}
+
+/// The German form that the error carries, else the message read back as the server words it.
+Loc::TBilingual ShownReason(const std::exception& AError, const std::string& AMessage)
+{
+    if (const auto text = Loc::ErrorText(AError); text.Shown != text.English)
+        return text;
+    return RefusalWordings::Shown(AMessage);
 }
 
 TMCPSessionCall NoteSession(const std::string& ASessionId, TMcpSessionProtocol* AProtocolOf)
@@ -70,27 +80,32 @@ TOutcome Run(const TToolDef& ATool)
         return OutcomeOf(RefuseBusy(busy), ATool);
     } catch (const std::exception& error) {
         const std::string message = *error.what() ? error.what() : ExceptionClassName(error);
-        return {ErrorResult("Error: " + message), message};
+        return {ErrorResult("Error: " + message), ShownReason(error, message)};
     }
 }
 
-std::string FirstLineOfError(const std::string& AResultText)
+std::string Shortened(const std::string& AText)
+{
+    const auto start = Utf16Left(AText, LongestLoggedError);
+    return start.size() < AText.size() ? start + "..." : start;
+}
+
+/// Read back whole, so that a long refusal of the server is still recognised.
+Loc::TBilingual FirstLineOfError(const std::string& AResultText)
 {
     const auto json = TJson::TryParse(AResultText).value_or(nullptr);
     const std::string_view text = json["error"].IsString() ? json["error"].AsString() : AResultText;
-    const auto line = text.substr(0, text.find_first_of("\r\n"));
-    const auto start = Utf16Left(line, LongestLoggedError);
-    return start.size() < line.size() ? start + "..." : start;
+    const auto line = RefusalWordings::Shown(text.substr(0, text.find_first_of("\r\n")));
+    return {Shortened(line.Shown), Shortened(line.English)};
 }
 
 void Log(const std::string& AToolName, uint64_t AElapsedMs, const TOutcome& AOutcome)
 {
     const auto call = fmt::format("{} ({}ms)", AToolName, AElapsedMs);
     if (AOutcome.Busy)
-        LogServerInfo(Loc::FormatBoth("Server.CallBusy", "%s - busy: %s", call, AOutcome.Reason));
+        LogServerInfo(Loc::FormatBoth("Server.CallBusy", "%s - busy: %s", call, *AOutcome.Reason));
     else if (AOutcome.Result.IsError)
-        LogToolError(Loc::Untranslated(
-            call + " - " + (AOutcome.Reason.empty() ? FirstLineOfError(AOutcome.Result.Text) : AOutcome.Reason)));
+        LogToolError(call + " - " + (AOutcome.Reason ? *AOutcome.Reason : FirstLineOfError(AOutcome.Result.Text)));
     else
         LogServerInfo(Loc::Untranslated(call));
 }

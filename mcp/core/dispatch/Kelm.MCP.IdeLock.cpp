@@ -2,11 +2,10 @@
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
+#include "mcp/core/dispatch/Kelm.MCP.Refusals.Wordings.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/TimeLimits.h"
-
-#include <fmt/format.h>
 
 #include <mutex>
 
@@ -82,13 +81,10 @@ private:
 
 std::string BusyMessage(const std::string& AOwnerTool, int64_t AElapsedMs, bool AContinuesAfterCall)
 {
+    using namespace RefusalWordings;
     if (AOwnerTool.empty())
-        return "IDE is busy: another tool is running. Retry shortly.";
-    if (AContinuesAfterCall)
-        return fmt::format("IDE is busy: the work started by tool \"{}\" is still running ({} ms so far) although its "
-                           "call has already returned - it keeps the IDE until it ends. Retry shortly.",
-                           AOwnerTool, AElapsedMs);
-    return fmt::format(R"(IDE is busy: tool "{}" has been running for {} ms. Retry shortly.)", AOwnerTool, AElapsedMs);
+        return English(BusyAnyTool);
+    return English(AContinuesAfterCall ? BusyAfterCall : BusyTool, AOwnerTool, std::to_string(AElapsedMs));
 }
 
 } // namespace
@@ -105,9 +101,7 @@ EIdeBusy::EIdeBusy(const std::string& AOwnerTool, int64_t AElapsedMs, bool ACont
 
 EIdeBusy EIdeBusy::CreateNested(const std::string& AOwnerTool, int64_t AElapsedMs)
 {
-    EIdeBusy busy(fmt::format("IDE is busy: the IDE main thread is still working for tool \"{}\" ({} ms so far), and "
-                              "this call would have run nested inside that work. Retry shortly.",
-                              AOwnerTool, AElapsedMs),
+    EIdeBusy busy(RefusalWordings::English(RefusalWordings::BusyNested, AOwnerTool, std::to_string(AElapsedMs)),
                   AOwnerTool, AElapsedMs);
     busy.NestedCall = true;
     return busy;

@@ -1,6 +1,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Refusals.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.IdeLock.h"
+#include "mcp/core/dispatch/Kelm.MCP.Refusals.Wordings.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Dialogs.h"
 #include "platform/runtime/TimeLimits.h"
@@ -10,6 +11,8 @@
 namespace Kelm::Mcp {
 
 namespace {
+
+namespace Wordings = RefusalWordings;
 
 constexpr char ReadItHint[] = "Read it with ide_list_dialogs, answer it with ide_click_dialog(handle, button) - both "
                               "work while the IDE is blocked - then retry.";
@@ -51,37 +54,37 @@ TJson DescribeBlockingDialog(const TDialogInfo& ADialog)
     return json.Add("buttons", TJson::ArrayOf(ADialog.Buttons, &TDialogButton::Caption));
 }
 
-std::string RefusalTail(const TDialogInfo& ADialog)
+std::string Elapsed(int64_t AMs)
 {
-    return fmt::format("{} - refusing to run {}.", ADialog.Label(), CurrentToolName());
+    return std::to_string(AMs);
+}
+
+TRefusal Blocked(const TDialogInfo& ADialog, std::string AText)
+{
+    return {std::move(AText), TJson::Object({{"dialogOpen", true}, {"dialog", DescribeBlockingDialog(ADialog)}}),
+            ReadItHint};
 }
 
 TRefusal Blocked(const TDialogInfo& ADialog)
 {
-    return {"IDE is blocked by a modal dialog: " + RefusalTail(ADialog),
-            TJson::Object({{"dialogOpen", true}, {"dialog", DescribeBlockingDialog(ADialog)}}), ReadItHint};
+    return Blocked(ADialog, Wordings::English(Wordings::Blocked, ADialog.Label(), CurrentToolName()));
 }
 
 TRefusal BlockedByQuestionOf(const THolder& AHolder, const TDialogInfo& ADialog)
 {
-    auto refusal = Blocked(ADialog);
-    refusal.Text += AHolder.Tool.empty()
-                        ? " The running work waits for this answer and keeps the IDE until it ends."
-                        : fmt::format(" The work started by tool \"{}\" ({} ms so far) waits for this answer and keeps "
-                                      "the IDE until it ends.",
-                                      AHolder.Tool, AHolder.ElapsedMs);
+    auto refusal = Blocked(
+        ADialog, AHolder.Tool.empty() ? Wordings::English(Wordings::BlockedWaiting, ADialog.Label(), CurrentToolName())
+                                      : Wordings::English(Wordings::BlockedWaitingTool, ADialog.Label(),
+                                                          CurrentToolName(), AHolder.Tool, Elapsed(AHolder.ElapsedMs)));
     refusal.Details = AHolder.AddTo(refusal.Details);
     return refusal;
 }
 
 TRefusal BusyWithDialog(const THolder& AHolder, const TDialogInfo& ADialog)
 {
-    const auto who = AHolder.ContinuesAfterCall
-                         ? fmt::format("the work started by tool \"{}\" is still running ({} ms so far) although its "
-                                       "call has already returned",
-                                       AHolder.Tool, AHolder.ElapsedMs)
-                         : fmt::format(R"(tool "{}" has been running for {} ms)", AHolder.Tool, AHolder.ElapsedMs);
-    return {fmt::format("IDE is busy: {}, and a modal dialog is open meanwhile: {}", who, RefusalTail(ADialog)),
+    const auto who = Wordings::English(AHolder.ContinuesAfterCall ? Wordings::WorkAfterCall : Wordings::ToolRunning,
+                                       AHolder.Tool, Elapsed(AHolder.ElapsedMs));
+    return {Wordings::English(Wordings::BusyWithDialog, who, ADialog.Label(), CurrentToolName()),
             AHolder.AddTo(TJson::Object({{"busy", true}})).Add("dialog", DescribeBlockingDialog(ADialog)), RetryHint,
             true};
 }
@@ -93,8 +96,8 @@ TRefusal BusyInWorkWindow(const TDialogInfo& ADialog)
         hint += fmt::format(" Should it still be open after {} s, it is reported as an open dialog instead, and "
                             "cancelling it is up to you.",
                             TimeLimits::Mcp::CancelOnlyWork.SecondsText());
-    return {fmt::format("IDE is busy: work is running in a window of its own, open for {} s: {}", ADialog.OpenMs / 1000,
-                        RefusalTail(ADialog)),
+    return {Wordings::English(Wordings::BusyInWorkWindow, std::to_string(ADialog.OpenMs / 1000), ADialog.Label(),
+                              CurrentToolName()),
             TJson::Object({{"busy", true}, {"elapsedMs", ADialog.OpenMs}, {"dialog", DescribeBlockingDialog(ADialog)}}),
             hint, true};
 }
@@ -127,10 +130,8 @@ std::optional<TRefusal> RefuseUnknownParams()
     TStringArray valid;
     std::ranges::transform(params, std::back_inserter(valid), &TToolParam::Name);
     return TRefusal{
-        fmt::format("Error: {} does not know the parameter(s) {}. Nothing was executed - an unknown "
-                    "parameter would be ignored and the call would silently run with defaults. Valid "
-                    "parameters: {}.",
-                    CurrentToolName(), Join(unknown, ", "), valid.empty() ? "(none)" : Join(valid, ", ")),
+        Wordings::English(Wordings::UnknownParams, CurrentToolName(), Join(unknown, ", "),
+                          valid.empty() ? std::string(Wordings::NoParams.English) : Join(valid, ", ")),
         TJson::Object({{"unknownParameters", TJson::ArrayOf(unknown)}, {"validParameters", TJson::ArrayOf(valid)}})};
 }
 
@@ -145,8 +146,8 @@ std::optional<TRefusal> RefuseMissingParams()
         return std::nullopt;
     const auto last = missing.back();
     missing.pop_back();
-    return missing.empty() ? TRefusal{fmt::format("Error: {} is required", last)}
-                           : TRefusal{fmt::format("Error: {} and {} are required", Join(missing, ", "), last)};
+    return missing.empty() ? TRefusal{Wordings::English(Wordings::RequiredParam, last)}
+                           : TRefusal{Wordings::English(Wordings::RequiredParams, Join(missing, ", "), last)};
 }
 
 std::optional<TRefusal> RefuseOpenDialog()

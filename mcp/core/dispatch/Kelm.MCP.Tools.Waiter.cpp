@@ -1,6 +1,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
 
 #include "common/plugin/Kelm.Plugin.Services.h"
+#include "mcp/core/dispatch/Kelm.MCP.Refusals.Wordings.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
@@ -189,11 +190,7 @@ bool WaitForToolWaiter(IToolWaiter& AWaiter, TMilliseconds ATimeout)
 TMcpToolResult MainThreadBusyResult(TMilliseconds ATimeout)
 {
     return JsonErrorResultWith(
-        fmt::format("{} got no turn on the IDE main thread within {} s - the main thread is busy (with a halted "
-                    "process the debugger may be loading symbols, or a modal loop of the IDE is running). Nothing was "
-                    "cancelled: the read runs once the main thread is free. Retry later; ide_list_dialogs and "
-                    "ide_get_event_log answer meanwhile and show whether a dialog is waiting.",
-                    CurrentToolName(), SecondsText(ATimeout)),
+        RefusalWordings::English(RefusalWordings::NoTurn, CurrentToolName(), SecondsText(ATimeout)),
         TJson::Object({{"stillRunning", true}}));
 }
 

@@ -82,6 +82,9 @@ TEST_F(Dialogs, AQuestionRefusesToolsAndCanBeReadAndAnswered)
         EXPECT_EQ(answer["error"],
                   R"(IDE is blocked by a modal dialog: TQuestionForm ("Confirm") - refusing to run guarded.)");
         EXPECT_EQ(answer["dialog"]["buttons"], TJson::Array({"Yes", "Later"}));
+        EXPECT_THAT(Host.Log(), Contains(HasSubstr(Testing::ShownFormat(
+                                    "Refusal.Blocked", "IDE is blocked by a modal dialog: %s - refusing to run %s.",
+                                    R"(TQuestionForm ("Confirm"))", "guarded"))));
         EXPECT_THAT(FindBlockingDialog()->Texts, ElementsAre("Go on?"));
         EXPECT_EQ(ClickDialogButton(form.Handle(), "later"), R"(button "Later" is disabled)");
         EXPECT_EQ(ClickDialogButton(form.Handle(), "No"), R"(no button "No" - available: "Yes", "Later")");
@@ -134,6 +137,12 @@ TEST_F(Dialogs, WorkThatStopsAtAQuestionIsReportedAndKeepsTheIde)
         EXPECT_EQ(dialog["buttons"], TJson::Array({"Yes"}));
         EXPECT_THAT(CallGuardedTool()["error"].AsString(),
                     StartsWith(R"(IDE is busy: the work started by tool "build")"));
+        // Who keeps the IDE, as the tab words it inside the refusal.
+        EXPECT_THAT(Host.Log(), Contains(HasSubstr(Testing::ShownFormatUpTo(
+                                    "Refusal.WorkAfterCall",
+                                    R"(the work started by tool "%s" is still running (%s ms so far) although its )"
+                                    "call has already returned",
+                                    "%s ms", "build"))));
         return TMcpToolResult(ClickDialogButton(dialog["handle"].AsInt64(), "Yes").value_or("clicked"));
     });
     EXPECT_EQ(Finish(std::move(agent)).Text, "clicked");

@@ -186,6 +186,80 @@ TEST_F(Dispatcher, ASecondCallerIsToldAtOnceWhoHasTheIde)
     EXPECT_FALSE(Call(JsonTool("later", UseTheIde)).IsError);
 }
 
+TEST_F(Dispatcher, ARefusalIsShownInTheTabsLanguageWhileAgentsReadItInEnglish)
+{
+    const TScopedTimeLimit read(TimeLimits::Mcp::MainThreadRead, 500ms);
+    struct TCase
+    {
+        std::function<std::string()> Answer;
+        /// What the agent and the log's English half read, and the start of what the Kelm tab shows.
+        std::string English, Shown;
+    };
+    const auto inFirst = [&](TToolDef ATool) {
+        return [&, tool = std::move(ATool)] {
+            std::string answer;
+            Call(
+                JsonTool("first", [&] { return WithIde([&] { return answer = Call(tool).Text, TMcpToolResult(); }); }));
+            return answer;
+        };
+    };
+    const auto returning = [](std::string AError) {
+        return [error = std::move(AError)] { return Call(JsonTool("t", [&] { return TextErrorResult(error); })).Text; };
+    };
+    const TToolDef unknown{{.Name = "t"}, {}, [] { return TMcpToolResult("ran"); }};
+    const auto required = Declared({.Name = "t"}, [](const TWriteArgs&) { return TMcpToolResult("ran"); });
+    const TCase cases[] = {
+        {inFirst(JsonTool("second", UseTheIde)), R"(IDE is busy: tool "first" has been running for )",
+         Testing::ShownFormatUpTo("Refusal.BusyTool",
+                                  R"(IDE is busy: tool "%s" has been running for %s ms. Retry shortly.)", "%s ms",
+                                  "first")},
+        {inFirst(JsonTool("third", [] { return SyncToolOnMainThread([] { return "ran"; }); })),
+         R"(IDE is busy: the IDE main thread is still working for tool "first" ()",
+         Testing::ShownFormatUpTo("Refusal.BusyNested",
+                                  R"(IDE is busy: the IDE main thread is still working for tool "%s" (%s ms so far), )"
+                                  "and this call would have run nested inside that work. Retry shortly.",
+                                  "%s ms", "first")},
+        {[&] { return Call(unknown, R"({"a":1,"b":2})").Text; },
+         "Error: t does not know the parameter(s) a, b. Nothing was executed - an unknown parameter would be ignored "
+         "and the call would silently run with defaults. Valid parameters: (none).",
+         Testing::ShownFormat("Refusal.UnknownParams",
+                              "Error: %s does not know the parameter(s) %s. Nothing was executed - an unknown "
+                              "parameter would be ignored and the call would silently run with defaults. Valid "
+                              "parameters: %s.",
+                              "t", "a, b", Testing::ShownText("Refusal.NoParams", "(none)"))},
+        {[&] { return Call(required, R"({"force":true})").Text; }, "Error: file and content are required",
+         Testing::ShownFormat("Refusal.BothRequired", "Error: %s and %s are required", "file", "content")},
+        {[&] { return Call(required, R"({"file":"a"})").Text; }, "Error: content is required",
+         Testing::ShownFormat("Refusal.Required", "Error: %s is required", "content")},
+        // Nobody serves the queue while the call waits, so the read gets no turn.
+        {[&] { return StartCall(JsonTool("read", [] { return ReadOnMainThread([] { return "{}"; }); })).get().Text; },
+         "read got no turn on the IDE main thread within 0.5 s - the main thread is busy",
+         Testing::ShownFormatUpTo("Refusal.NoTurn",
+                                  "%s got no turn on the IDE main thread within %s s - the main thread is busy (with a "
+                                  "halted process the debugger may be loading symbols, or a modal loop of the IDE is "
+                                  "running).",
+                                  " (", "read", "0.5")},
+        // A tool that hands on one of the server's refusals, and one that answers in its own words.
+        {returning("IDE is busy: another tool is running. Retry shortly."),
+         "Error: IDE is busy: another tool is running. Retry shortly.",
+         Testing::ShownFormat(
+             "Refusal.AnyError", "Error: %s",
+             Testing::ShownText("Refusal.BusyAnyTool", "IDE is busy: another tool is running. Retry shortly."))},
+        {returning("no such thing"), "Error: no such thing",
+         Testing::ShownFormat("Refusal.AnyError", "Error: %s", "no such thing")},
+    };
+    for (const auto& [answer, english, shown] : cases) {
+        const auto lines = Host.Log().size();
+        const auto text = answer();
+        const auto json = TJson::TryParse(text).value_or(nullptr);
+        EXPECT_THAT(json["error"].IsString() ? json["error"].AsString() : text, HasSubstr(english));
+        const std::vector tab(Host.Log().begin() + lines, Host.Log().end());
+        const std::vector agents(Host.EnglishLog().begin() + lines, Host.EnglishLog().end());
+        EXPECT_THAT(tab, testing::Contains(HasSubstr(shown))) << english;
+        EXPECT_THAT(agents, testing::Contains(HasSubstr(english)));
+    }
+}
+
 TEST_F(Dispatcher, ALockHeldPastItsLimitIsReportedAsStuck)
 {
     const TScopedTimeLimit stuck(TimeLimits::Mcp::StuckLock, 0ms);

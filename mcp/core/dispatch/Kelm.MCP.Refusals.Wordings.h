@@ -1,0 +1,79 @@
+// How the server words what it answers in place of a tool: the busy IDE, a blocking dialog, arguments that it refuses
+// and a read that gets no turn. Agents read these texts in English; the Kelm tab reads them back in its language.
+#pragma once
+
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+
+namespace Kelm::Mcp::RefusalWordings {
+
+inline constexpr Loc::TWording BusyAnyTool{"Refusal.BusyAnyTool",
+                                           "IDE is busy: another tool is running. Retry shortly."};
+inline constexpr Loc::TWording BusyTool{"Refusal.BusyTool",
+                                        "IDE is busy: tool \"%s\" has been running for %s ms. Retry shortly."};
+inline constexpr Loc::TWording BusyAfterCall{
+    "Refusal.BusyAfterCall",
+    "IDE is busy: the work started by tool \"%s\" is still running (%s ms so far) although its call has already "
+    "returned - it keeps the IDE until it ends. Retry shortly."};
+inline constexpr Loc::TWording BusyNested{
+    "Refusal.BusyNested", "IDE is busy: the IDE main thread is still working for tool \"%s\" (%s ms so far), and this "
+                          "call would have run nested inside that work. Retry shortly."};
+
+/// Who keeps the IDE, inside the busy refusal with an open dialog.
+inline constexpr Loc::TWording ToolRunning{"Refusal.ToolRunning", "tool \"%s\" has been running for %s ms"};
+inline constexpr Loc::TWording WorkAfterCall{
+    "Refusal.WorkAfterCall",
+    "the work started by tool \"%s\" is still running (%s ms so far) although its call has already returned"};
+
+inline constexpr Loc::TWording BlockedWaitingTool{
+    "Refusal.BlockedWaitingTool",
+    "IDE is blocked by a modal dialog: %s - refusing to run %s. The work started by tool \"%s\" (%s ms so far) waits "
+    "for this answer and keeps the IDE until it ends."};
+inline constexpr Loc::TWording BlockedWaiting{
+    "Refusal.BlockedWaiting", "IDE is blocked by a modal dialog: %s - refusing to run %s. The running work waits for "
+                              "this answer and keeps the IDE until it ends."};
+inline constexpr Loc::TWording Blocked{"Refusal.Blocked", "IDE is blocked by a modal dialog: %s - refusing to run %s."};
+inline constexpr Loc::TWording BusyWithDialog{
+    "Refusal.BusyWithDialog", "IDE is busy: %s, and a modal dialog is open meanwhile: %s - refusing to run %s."};
+inline constexpr Loc::TWording BusyInWorkWindow{
+    "Refusal.BusyInWorkWindow",
+    "IDE is busy: work is running in a window of its own, open for %s s: %s - refusing to run %s."};
+
+inline constexpr Loc::TWording UnknownParams{
+    "Refusal.UnknownParams",
+    "Error: %s does not know the parameter(s) %s. Nothing was executed - an unknown parameter would be ignored and the "
+    "call would silently run with defaults. Valid parameters: %s."};
+inline constexpr Loc::TWording NoParams{"Refusal.NoParams", "(none)"};
+inline constexpr Loc::TWording RequiredParam{"Refusal.Required", "Error: %s is required"};
+inline constexpr Loc::TWording RequiredParams{"Refusal.BothRequired", "Error: %s and %s are required"};
+
+inline constexpr Loc::TWording NoTurn{
+    "Refusal.NoTurn",
+    "%s got no turn on the IDE main thread within %s s - the main thread is busy (with a halted process the debugger "
+    "may be loading symbols, or a modal loop of the IDE is running). Nothing was cancelled: the read runs once the "
+    "main thread is free. Retry later; ide_list_dialogs and ide_get_event_log answer meanwhile and show whether a "
+    "dialog is waiting."};
+
+/// Any error of a tool, whose message may itself be one of the texts above.
+inline constexpr Loc::TWording AnyError{"Refusal.AnyError", "Error: %s"};
+
+/// The more particular wording of two that a text could follow comes first.
+inline constexpr Loc::TWording All[] = {
+    BusyAnyTool,        BusyTool,       BusyAfterCall,  BusyNested,     ToolRunning,      WorkAfterCall,
+    BlockedWaitingTool, BlockedWaiting, Blocked,        BusyWithDialog, BusyInWorkWindow, UnknownParams,
+    NoParams,           RequiredParam,  RequiredParams, NoTurn,         AnyError};
+
+/// The English text of a wording, as agents read it.
+template <typename... TArguments>
+std::string English(const Loc::TWording& AWording, const TArguments&... AArguments)
+{
+    return Kelm::Format(AWording.English, AArguments...);
+}
+
+/// An answer or a reason that agents read in English, beside its form in the Kelm tab's language when it is one of
+/// the server's texts; else the same text twice.
+inline Loc::TBilingual Shown(std::string_view AEnglish)
+{
+    return Loc::ReadBack(All, AEnglish);
+}
+
+} // namespace Kelm::Mcp::RefusalWordings
