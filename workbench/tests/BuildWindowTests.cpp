@@ -1,7 +1,9 @@
 #include "platform/ide/EditView.h"
+#include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Process.h"
 #include "platform/os/VersionResource.h"
+#include "platform/runtime/Text.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edits.h"
@@ -132,11 +134,14 @@ TEST_F(BuildWindows, AFailureWaitsForOkAndItsMessageLeadsToTheLine)
 TEST_F(BuildWindows, BuildEventsRunOnlyWhenTrustedAndCanBeCancelled)
 {
     const auto marker = Example.Path("Invoice/ran");
-    Project().Options().GetBaseConfiguration()->SetValue("PreBuildEvent", "touch ran\nsleep 600");
+    const auto started = Example.Path("Invoice/started");
+    // An event that ignores the request to stop and leaves a program of its own behind.
+    Project().Options().GetBaseConfiguration()->SetValue(
+        "PreBuildEvent", "trap '' TERM\nsleep 600 & echo $! > started\ntouch ran\nwait");
     {
         const TModalAnswer distrust(mrNo);
         EXPECT_FALSE(Project().GetProjectBuilder()->BuildProject(cmOTAMake, false));
-        EXPECT_THAT(distrust.Texts, testing::Contains(HasSubstr("touch ran&&sleep 600")));
+        EXPECT_THAT(distrust.Texts, testing::Contains(HasSubstr("touch ran&&wait")));
         EXPECT_FALSE(FileExists(marker));
         EXPECT_TRUE(IdeService<IOTACompileServices>()->LastBuildCancelled());
     }
@@ -151,6 +156,9 @@ TEST_F(BuildWindows, BuildEventsRunOnlyWhenTrustedAndCanBeCancelled)
         EXPECT_THAT(Ide.MessageLines(Ide.Messages().BuildGroup().GetGroupName()),
                     testing::Contains(Tr("Cancelled", "Abgebrochen")));
         EXPECT_TRUE(IdeService<IOTACompileServices>()->LastBuildCancelled());
+        const int program = std::stoi(Trim(ReadFileBytes(started)));
+        EXPECT_TRUE(PumpUntil([&] { return !IsProcessAlive(program); })) << "the event's program is gone";
+        DeleteFile(marker);
     }
 
     // Trust covers the commands that were shown: changed ones ask again, whoever changed them.
