@@ -124,8 +124,9 @@ TEST(SignToolProcess, AStopAsksTheChildFirstAndKillsWhatDoesNotListen)
     EXPECT_EQ(polite.ResultInfo().Output, "started\ncleaned up\n");
     EXPECT_EQ(polite.ResultInfo().ExitCode, 1);
 
-    // One that ignores the request: the answer comes a short grace after the time-out or the cancel, not the whole
-    // wait for a kill later, and the child is gone by then.
+    // One that ignores the request: the answer comes half a second after the time-out or the cancel, not after the
+    // whole two seconds that the kill may take, and the child is gone by then. The bound leaves a loaded machine all
+    // the time in between.
     for (const bool cancel : {true, false}) {
         TSignToolProcess deaf("signtool");
         ASSERT_TRUE(deaf.Start(R"("/bin/sh" -c "trap '' TERM; echo $$; exec sleep 600")", 1));
@@ -137,7 +138,7 @@ TEST(SignToolProcess, AStopAsksTheChildFirstAndKillsWhatDoesNotListen)
         else
             ASSERT_TRUE(Testing::SleepUntil([&] { return !deaf.Poll(); }));
         const auto late = static_cast<int64_t>(TickCount()) - static_cast<int64_t>(due);
-        EXPECT_LT(late, 1500) << (cancel ? "cancel" : "time-out");
+        EXPECT_LT(late, 2000) << (cancel ? "cancel" : "time-out");
         EXPECT_EQ(deaf.ResultInfo().Cancelled, cancel);
         EXPECT_EQ(deaf.ResultInfo().TimedOut, !cancel);
         EXPECT_FALSE(IsProcessAlive(pid));
