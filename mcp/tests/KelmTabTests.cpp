@@ -1,6 +1,8 @@
 // The plug-ins' own lines in a German IDE: the Kelm tab shows them in German, an agent reads them in English.
 #include "mcp/tests/support/McpWorkbench.h"
+#include "platform/runtime/MainThread.h"
 #include "platform/runtime/Text.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "workbench/testing/MainMenu.h"
 
@@ -47,6 +49,48 @@ TEST_F(KelmTabInGerman, AgentsReadTheWarningsOfThePlugInsInEnglish)
         for (const auto& read : {resource, tabs}) {
             EXPECT_THAT(read, HasSubstr(line.English));
             EXPECT_THAT(read, Not(HasSubstr(line.German)));
+        }
+    }
+}
+
+// The server's refusals that the tab quotes: each in German there, in English in the answer and where agents read it.
+TEST_F(KelmTabInGerman, ARefusedCallIsShownInGermanWhileTheAgentReadsItInEnglish)
+{
+    struct TRefused
+    {
+        std::string Answer;
+        const char* German;
+        const char* English;
+    };
+    std::vector<TRefused> refused;
+    refused.push_back({Fail("ide_list_dialogs", R"({"bogus": 1})").Text,
+                       "Fehler: ide_list_dialogs hat keinen Parameter bogus. Nichts wurde ausgeführt",
+                       "Error: ide_list_dialogs does not know the parameter(s) bogus. Nothing was executed"});
+    refused.push_back({Fail("editor_insert_text", R"({"file": "Main.pas"})").Text, "Fehler: text ist erforderlich",
+                       "Error: text is required"});
+
+    TModalResult answer = mrNone;
+    MainThread::Queue([&] { answer = MessageDlg("Überschreiben?", mtConfirmation, {mbYes, mbNo}); });
+    RunAgent(Port, [&](TMcpClient& AAgent) {
+        TJson listing;
+        EXPECT_TRUE(
+            WaitUntil([&] { return (listing = AAgent.CallTool("ide_list_dialogs").Json()).Has("blockingHandle"); }));
+        refused.push_back({AAgent.CallTool("editor_insert_text", R"({"file": "Main.pas", "text": "x"})").Text,
+                           " - editor_insert_text wird nicht ausgeführt.", " - refusing to run editor_insert_text."});
+        AAgent.CallTool("ide_click_dialog", R"({"button": "nein"})");
+    });
+    EXPECT_EQ(answer, mrNo);
+
+    const auto shown = Join(Ide.MessageLines("Kelm"), "\n");
+    EXPECT_THAT(shown, HasSubstr("Die IDE ist durch einen modalen Dialog blockiert: "));
+    const auto resource = Client.ReadResource("delphi-ide://logs/kelm");
+    const auto tabs = Succeed("ide_list_messages").Text;
+    for (const auto& call : refused) {
+        EXPECT_THAT(call.Answer, HasSubstr(call.English));
+        EXPECT_THAT(shown, HasSubstr(call.German));
+        for (const auto& read : {resource, tabs}) {
+            EXPECT_THAT(read, HasSubstr(call.English));
+            EXPECT_THAT(read, Not(HasSubstr(call.German)));
         }
     }
 }
