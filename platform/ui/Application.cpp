@@ -187,7 +187,7 @@ struct TErrorText
     std::string Details;
 };
 
-/// Nothing for the silent EAbort. The message in the layer's language; the details stay as thrown.
+/// Nothing for the silent EAbort. The message in the layer's language, and the details with it after the class.
 std::optional<TErrorText> TextOf(const std::exception_ptr& AException)
 {
     try {
@@ -195,8 +195,9 @@ std::optional<TErrorText> TextOf(const std::exception_ptr& AException)
     } catch (const EAbort&) {
         return std::nullopt;
     } catch (const Exception& error) {
-        const bool german = Application().German && !error.GermanMessage.empty();
-        return TErrorText{german ? error.GermanMessage : error.what(), DescribeException(error)};
+        if (!Application().German || error.GermanMessage.empty())
+            return TErrorText{error.what(), DescribeException(error)};
+        return TErrorText{error.GermanMessage, ExceptionClassName(error) + ": " + error.GermanMessage};
     } catch (const std::exception& error) {
         return TErrorText{error.what(), DescribeException(error)};
     } catch (...) {
