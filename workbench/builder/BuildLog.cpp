@@ -27,6 +27,12 @@ constexpr TSeverity Severities[] = {{otamkHint, "Hint", "Hinweis", &TBuildProgre
                                     {otamkError, "Error", "Fehler", &TBuildProgress::Errors},
                                     {otamkFatal, "Fatal Error", "Fataler Fehler", &TBuildProgress::Errors}};
 
+/// The line as this run's language shows it; a compiler's own words are the same in both.
+const std::string& ShownText(const TBuildOutput& AOutput)
+{
+    return Language() == TLanguage::lgGerman && !AOutput.GermanText.empty() ? AOutput.GermanText : AOutput.Text;
+}
+
 std::string HeadingOf(TBuildAction AAction)
 {
     if (AAction == baClean)
@@ -49,7 +55,7 @@ TBuildLog::TBuildLog(TMessageList& AMessages, const TProject& AProject, TBuildAc
 void TBuildLog::Add(const TBuildOutput& AOutput)
 {
     if (AOutput.Kind == okLog)
-        AddLine("  " + AOutput.Text);
+        AddLine("  " + ShownText(AOutput));
     else if (AOutput.Kind == okProgress)
         FProgress.Step = AOutput.FileName.empty() ? AOutput.Text : ExtractFileName(AOutput.FileName);
     else
@@ -69,15 +75,15 @@ void TBuildLog::AddMessage(const TBuildOutput& AMessage)
     const auto place =
         AMessage.FileName.empty() ? "" : fmt::format("{}({}): ", ExtractFileName(AMessage.FileName), AMessage.Line);
     if (AMessage.Kind >= okError && FProgress.FirstError.empty())
-        FProgress.FirstError = place + AMessage.Text;
-    FMessages.Add(
-        FMessages.BuildGroup(),
-        {.Text = fmt::format("[{} {}] {}{}", FCompilerTag, Tr(severity.English, severity.German), place, AMessage.Text),
-         .Kind = severity.Kind,
-         .FileName = AMessage.FileName,
-         .Line = AMessage.Line,
-         .Column = AMessage.Column,
-         .CompilerMessage = AMessage.Text});
+        FProgress.FirstError = place + ShownText(AMessage);
+    FMessages.Add(FMessages.BuildGroup(),
+                  {.Text = fmt::format("[{} {}] {}{}", FCompilerTag, Tr(severity.English, severity.German), place,
+                                       ShownText(AMessage)),
+                   .Kind = severity.Kind,
+                   .FileName = AMessage.FileName,
+                   .Line = AMessage.Line,
+                   .Column = AMessage.Column,
+                   .CompilerMessage = AMessage.Text});
 }
 
 void TBuildLog::Finish(bool ASucceeded)

@@ -22,6 +22,13 @@ namespace Kelm::Workbench {
 
 namespace {
 
+/// What an error of the build says, with the German form that an error of the platform carries.
+TBuildOutput ErrorOutput(TOutputKind AKind, const std::exception& AError)
+{
+    const auto* own = dynamic_cast<const Exception*>(&AError);
+    return {.Kind = AKind, .Text = AError.what(), .GermanText = own ? own->GermanMessage : std::string()};
+}
+
 /// The linker's response files, "link<process id>.res", which a failed link leaves beside the output.
 TStringArray LinkerResponseFiles(const std::string& AFolder)
 {
@@ -71,9 +78,9 @@ public:
         for (const auto& file : files)
             try {
                 if (DeleteFile(file))
-                    FListener.Report({okLog, "Deleted " + file});
+                    FListener.Report({.Kind = okLog, .Text = "Deleted " + file, .GermanText = "Gelöscht: " + file});
             } catch (const EOSError& error) {
-                FListener.Report({okError, error.what()});
+                FListener.Report(ErrorOutput(okError, error));
                 allGone = false;
             }
         return allGone;
@@ -216,7 +223,7 @@ bool RunBuild(const TBuildRequest& ARequest, const TBuildListener& AListener)
     } catch (const EAbort&) {
         return false;
     } catch (const std::exception& error) {
-        AListener.Report({okFatal, error.what()});
+        AListener.Report(ErrorOutput(okFatal, error));
         return false;
     }
 }

@@ -99,6 +99,8 @@ struct TBuildOutput
     std::string FileName{};
     int Line = 0;
     int Column = 0;
+    /// The text as a German IDE shows it, where the build worded it itself; empty where Text serves both.
+    std::string GermanText{};
 };
 
 /// Both are called on the thread that builds.

@@ -228,10 +228,10 @@ TEST_F(BuildTools, CleanRemovesTheOutputOrSaysWhyNot)
     EXPECT_FALSE(FileExists(Program));
 
     WriteBytes(Program + "/in the way", "");
-    EXPECT_THAT(
-        SplitLines(Fail("project_clean", ForInvoice({})).Text),
-        ElementsAre("Error: Clean failed: Invoice.dproj", "Error lines from the build log:",
-                    AllOf(StartsWith(InRunLanguage("  [dcc64 Error]", "  [dcc64 Fehler]")), HasSubstr(Program))));
+    EXPECT_THAT(SplitLines(Fail("project_clean", ForInvoice({})).Text),
+                ElementsAre("Error: Clean failed: Invoice.dproj", "Error lines from the build log:",
+                            AllOf(StartsWith(InRunLanguage("  [dcc64 Error]", "  [dcc64 Fehler]")), HasSubstr(Program),
+                                  EndsWith(InRunLanguage("Is a directory", "Ist ein Verzeichnis")))));
 }
 
 } // namespace
