@@ -23,11 +23,20 @@ std::string Text(std::string_view AKey, std::string_view ADefault);
 /// The text in the language asked for, whichever the module speaks: for a test that knows what a window shows.
 std::string TextIn(bool AGerman, std::string_view AKey, std::string_view ADefault);
 
-/// A German text must keep the placeholders of the default, in the same order.
+/// APattern with each "{N:one|other}" made "one" when the argument of index N (counted from 0, as "%N:s" counts) is
+/// 1, else "other", also for a number that comes as text: a text about several counts, or one read back from English,
+/// names in this way which value each word follows, "%s {0:Datei|Dateien} in %s {1:Ordner|Ordnern}". A brace that
+/// does not begin such a choice stays as it is.
+std::string WithCountedForms(std::string_view APattern, std::span<const TFormatArg> AArguments);
+
+/// A German text must keep the placeholders of the default, in the same order; its words may follow the counts
+/// among the arguments (see WithCountedForms).
 template <typename... TArguments>
 std::string Format(std::string_view AKey, std::string_view ADefault, const TArguments&... AArguments)
 {
-    return Kelm::FormatIn(Numbers(), Text(AKey, ADefault), AArguments...);
+    const std::initializer_list<TFormatArg> arguments{TFormatArg(AArguments)...};
+    const std::span<const TFormatArg> values(arguments.begin(), arguments.size());
+    return Kelm::FormatList(WithCountedForms(Text(AKey, ADefault), values), values, Numbers());
 }
 
 /// A text that a window shows, and the same text in English for what agents and peers read: a log file, the

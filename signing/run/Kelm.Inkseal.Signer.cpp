@@ -297,8 +297,10 @@ TInksealOutcome RunSigning(const std::string& ARunName, const std::string& AFile
         if (!Trim(progress.SignResult.CommandLine).empty())
             PluginLogDebug(Loc::Untranslated("  " + progress.SignResult.CommandLine));
         if (!progress.FailedTimestampUrls.empty())
+            // The German text follows the number of services, which the English does not write.
             PluginLogWarning(Loc::FormatBoth("Signer.TimestampSilent", "%s: timestamp service(s) did not respond: %s",
-                                             ARunName, Join(progress.FailedTimestampUrls, ", ")));
+                                             ARunName, Join(progress.FailedTimestampUrls, ", "),
+                                             progress.FailedTimestampUrls.size()));
         outcome = Decide(ARunName, AFileName, settings, progress, files, AReason);
     } catch (const EOSError& copyError) {
         if (FileExists(AFileName) && !FileExists(files.WorkingCopy))

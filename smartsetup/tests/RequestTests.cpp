@@ -288,6 +288,10 @@ TEST(SbomReport, CountsFilesWrittenJustBeforeTheFileTimeTicked)
                                                "%d SBOM file(s) written, %d left unchanged, %d product(s) without "
                                                "one. They lie next to the product under %s.",
                                                1, 1, 2, tms.Path("Products"))));
+    if (Kelm::Testing::RunInGerman()) {
+        EXPECT_THAT(host.Log().back(), HasSubstr("1 SBOM-Datei geschrieben, 1 unverändert gelassen, 2 Produkte ohne."));
+    }
+    EXPECT_THAT(host.EnglishLog().back(), HasSubstr("1 SBOM file(s) written, 1 left unchanged, 2 product(s) without"));
 }
 
 } // namespace

@@ -16,11 +16,21 @@ namespace Kelm::Testing {
 /// The key's text in the run's language, with "\n" made CR LF.
 std::string ShownText(std::string_view AKey, std::string_view AEnglish);
 
-/// The key's text in the run's language, filled as `Loc::Format` fills it, with that language's numbers.
+/// APattern filled as `Loc::Format` fills a text, with the run's language's numbers and the words that follow the
+/// counts.
+template <typename... TArguments>
+std::string ShownFill(std::string_view APattern, const TArguments&... AArguments)
+{
+    const std::initializer_list<TFormatArg> arguments{TFormatArg(AArguments)...};
+    const std::span<const TFormatArg> values(arguments.begin(), arguments.size());
+    return FormatList(Loc::WithCountedForms(APattern, values), values, RunInGerman() ? GermanNumbers : EnglishNumbers);
+}
+
+/// The key's text in the run's language, filled as `Loc::Format` fills it.
 template <typename... TArguments>
 std::string ShownFormat(std::string_view AKey, std::string_view AEnglish, const TArguments&... AArguments)
 {
-    return FormatIn(RunInGerman() ? GermanNumbers : EnglishNumbers, ShownText(AKey, AEnglish), AArguments...);
+    return ShownFill(ShownText(AKey, AEnglish), AArguments...);
 }
 
 /// The start of the key's text in the run's language up to AStop, a piece of its pattern such as the placeholder of a
@@ -30,7 +40,7 @@ std::string ShownFormatUpTo(std::string_view AKey, std::string_view AEnglish, st
                             const TArguments&... AArguments)
 {
     const auto text = ShownText(AKey, AEnglish);
-    return FormatIn(RunInGerman() ? GermanNumbers : EnglishNumbers, text.substr(0, text.find(AStop)), AArguments...);
+    return ShownFill(text.substr(0, text.find(AStop)), AArguments...);
 }
 
 /// The text about ACount things in the run's language, as `Loc::FormatCount` chooses it: the key "<AKey>.One" and AOne

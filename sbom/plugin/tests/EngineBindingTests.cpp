@@ -177,7 +177,8 @@ TEST(EngineLog, EveryLineOfTheEngineReadsInGerman)
         for (const auto& wording : table) {
             const auto german = Loc::Text(wording.Key, "");
             EXPECT_FALSE(german.empty()) << wording.Key;
-            EXPECT_EQ(Loc::TextOf(table, FormatList(wording.English, values)), FormatList(german, values))
+            EXPECT_EQ(Loc::TextOf(table, FormatList(wording.English, values)),
+                      FormatList(Loc::WithCountedForms(german, values), values))
                 << wording.Key;
         }
 }
@@ -193,6 +194,29 @@ TEST(EngineLog, AnEngineLineShowsInGermanWhileAgentsReadItAsWritten)
     ForwardEngineLog(llWarning, line);
     EXPECT_THAT(host.Log(), ElementsAre("[PLUGIN] [Warnung] " + FormatList(Loc::Text(wording.Key, ""), values)));
     EXPECT_THAT(host.EnglishLog(), ElementsAre("[PLUGIN] [Warning] " + line));
+}
+
+/// The engine writes its counts hedged, "edge(s)"; the Kelm tab shows each noun in the number that it counts.
+TEST(EngineLog, AGermanLineNamesEachCountInItsOwnNumber)
+{
+    Testing::TTestHost host;
+    Loc::SetGerman(true);
+    const TScopeGuard english([] { Loc::SetGerman(false); });
+    const auto dependencies = [](int AProject, int APackages, int AComponents) {
+        return FormatList(LogLines::DependenciesDirectEdgeSOf.English, {AProject, APackages, AComponents});
+    };
+    ForwardEngineLog(llInfo, dependencies(1, 3, 1));
+    ForwardEngineLog(llInfo, dependencies(0, 1, 2));
+    ForwardEngineLog(llInfo, FormatList(LogLines::UsesLinkedUnitSHave.English, {1}));
+    EXPECT_THAT(
+        host.Log(),
+        ElementsAre("[PLUGIN] [Info] Abhängigkeiten: 1 direkte Kante des Projekts, 3 Kanten zwischen Paketen; "
+                    "1 Komponente ohne bekannten Pfad direkt am Projekt",
+                    "[PLUGIN] [Info] Abhängigkeiten: 0 direkte Kanten des Projekts, 1 Kante zwischen Paketen; "
+                    "2 Komponenten ohne bekannten Pfad direkt am Projekt",
+                    "[PLUGIN] [Info] Uses: 1 gelinkte Unit hat keine lesbare Quelle (nur DCU oder nicht lesbar) "
+                    "- die Kanten von ihr fehlen; was nur sie linkt, hängt direkt am Projekt"));
+    EXPECT_THAT(host.EnglishLog()[0], HasSubstr("1 direct edge(s) of the project, 3 edge(s) between packages"));
 }
 
 } // namespace
