@@ -191,7 +191,8 @@ TEST(Loc, GermanTextsComeFromTheModuleAndFallBackToEnglish)
 
     Loc::SetGerman(true);
     const TScopeGuard english([] { Loc::SetGerman(false); });
-    EXPECT_THAT(Loc::Format("log.linesdropped", "%d of %d", 5, 7), testing::StartsWith("5 Protokollzeilen"));
+    EXPECT_THAT(Loc::Format("log.linesdropped", "%d of %d", 5, 7), testing::StartsWith("5 Protokollzeilen wurden"));
+    EXPECT_THAT(Loc::Format("Log.LinesDropped", "%d of %d", 1, 7), testing::StartsWith("1 Protokollzeile wurde"));
     EXPECT_EQ(Loc::Format("No.Such.Key", "%s\\n", "a"), "a\r\n");
 }
 

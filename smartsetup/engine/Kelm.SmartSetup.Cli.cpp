@@ -196,8 +196,9 @@ public:
         }
         const auto result = Info();
         if (result.TimedOut) {
-            AMessage = Loc::Format("Cli.InfoTimedOut", "tms info did not finish within %s seconds and was stopped.",
-                                   TimeLimits::SmartSetup::TmsInfo.SecondsText());
+            AMessage =
+                Loc::Format("Cli.InfoTimedOut", "tms info did not finish within %s {0:second|seconds} and was stopped.",
+                            TimeLimits::SmartSetup::TmsInfo.SecondsText());
             return false;
         }
         AMessage = result.Said().Shown;

@@ -76,7 +76,8 @@ std::string ReasonText(std::string_view AReason)
         shown.push_back(
             ValueText(i < parts->Wording->Values.size() ? parts->Wording->Values[i] : drvText, parts->Values[i]));
     const std::vector<TFormatArg> values(shown.begin(), shown.end());
-    return FormatList(Loc::Text(parts->Wording->Key, parts->Wording->English), values, Loc::Numbers());
+    return FormatList(Loc::WithCountedForms(Loc::Text(parts->Wording->Key, parts->Wording->English), values), values,
+                      Loc::Numbers());
 }
 
 Loc::TBilingual ReasonLines(const TDravViolations& AViolations, std::string_view APrefix)

@@ -124,6 +124,9 @@ TEST_F(BuildTools, ABuildFromTheMenuLeavesItsMessagesToo)
     Edit(Report, "Line: TInvoiceLine;", "Line: TInvoiceLine; Unused: Byte;");
     ASSERT_TRUE(Ide.Execute("ProjectCompileCommand"));
     EXPECT_EQ(Succeed("project_list_compiler_messages").Json()["messages"][0]["type"], "hint");
+    // The Kelm tab counts the one message in the singular, while the log's English keeps its wording.
+    EXPECT_TRUE(AwaitLogLine(RunInGerman() ? "] 1 Compilermeldung aus dem Meldungsmodell gesammelt"
+                                           : "] Collected 1 compiler message(s) from the message model"));
 }
 
 class TBuildObjector : public TNotifierObject<IOTAIDENotifier>
