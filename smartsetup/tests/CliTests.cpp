@@ -186,7 +186,7 @@ TEST(TmsRunner, StopsAHangingProgramAndAllItStartedOnATimeOut)
     const auto cli = NewTmsCli(folder.Path());
     std::string message;
     EXPECT_FALSE(cli->Probe(message));
-    EXPECT_EQ(message, "tms info did not finish within 1 seconds and was stopped.");
+    EXPECT_EQ(message, "tms info did not finish within 1 second and was stopped.");
 
     const auto result = cli->Info();
     EXPECT_TRUE(result.TimedOut);

@@ -172,6 +172,7 @@ TEST(EngineLog, EveryLineOfTheEngineReadsInGerman)
     Loc::SetGerman(true);
     const TScopeGuard english([] { Loc::SetGerman(false); });
     const std::vector<TFormatArg> values = {"<0>", "<1>", "<2>", "<3>", "<4>", "<5>", "<6>", "<7>"};
+    const std::vector<TFormatArg> ones(values.size(), "1");
     for (const auto table :
          {std::span<const Loc::TWording>(LogLines::All), std::span<const Loc::TWording>(FindingTexts::All)})
         for (const auto& wording : table) {
@@ -179,6 +180,10 @@ TEST(EngineLog, EveryLineOfTheEngineReadsInGerman)
             EXPECT_FALSE(german.empty()) << wording.Key;
             EXPECT_EQ(Loc::TextOf(table, FormatList(wording.English, values)),
                       FormatList(Loc::WithCountedForms(german, values), values))
+                << wording.Key;
+            // A word that follows a count names a value that the line has.
+            EXPECT_EQ(Loc::TextOf(table, FormatList(wording.English, ones)),
+                      FormatList(Loc::WithCountedForms(german, ones), ones))
                 << wording.Key;
         }
 }
