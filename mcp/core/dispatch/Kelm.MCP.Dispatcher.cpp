@@ -91,11 +91,9 @@ std::string Shortened(const std::string& AText)
 }
 
 /// Read back whole, so that a long refusal of the server is still recognised.
-Loc::TBilingual FirstLineOfError(const std::string& AResultText)
+Loc::TBilingual StartOfError(const std::string& AResultText)
 {
-    const auto json = TJson::TryParse(AResultText).value_or(nullptr);
-    const std::string_view text = json["error"].IsString() ? json["error"].AsString() : AResultText;
-    const auto line = RefusalWordings::Shown(text.substr(0, text.find_first_of("\r\n")));
+    const auto line = FirstLineOfError(AResultText);
     return {Shortened(line.Shown), Shortened(line.English)};
 }
 
@@ -105,7 +103,7 @@ void Log(const std::string& AToolName, uint64_t AElapsedMs, const TOutcome& AOut
     if (AOutcome.Busy)
         LogServerInfo(Loc::FormatBoth("Server.CallBusy", "%s - busy: %s", call, *AOutcome.Reason));
     else if (AOutcome.Result.IsError)
-        LogToolError(call + " - " + (AOutcome.Reason ? *AOutcome.Reason : FirstLineOfError(AOutcome.Result.Text)));
+        LogToolError(call + " - " + (AOutcome.Reason ? *AOutcome.Reason : StartOfError(AOutcome.Result.Text)));
     else
         LogServerInfo(Loc::Untranslated(call));
 }

@@ -1,6 +1,7 @@
 // What the dispatcher answers in place of the current tool.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "mcp/transport/Kelm.MCP.HostContract.h"
 #include "platform/runtime/Json.h"
 
@@ -27,5 +28,9 @@ std::optional<TRefusal> RefuseUnknownParams();
 std::optional<TRefusal> RefuseMissingParams();
 std::optional<TRefusal> RefuseOpenDialog();
 TRefusal RefuseBusy(const EIdeBusy& ABusy);
+
+/// The first line of an error answer's message, its "error" member for a JSON tool, in the Kelm tab's language beside
+/// the English when it is one of the server's refusals.
+Loc::TBilingual FirstLineOfError(std::string_view AResultText);
 
 } // namespace Kelm::Mcp

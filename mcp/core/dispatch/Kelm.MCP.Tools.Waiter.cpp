@@ -2,6 +2,7 @@
 
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.Refusals.Wordings.h"
+#include "mcp/core/dispatch/Kelm.MCP.Refusals.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
@@ -140,8 +141,12 @@ TRef<IToolWaiter> PostToolWork(TMcpToolFunc AWork, TPostOptions AOptions)
 
 void LogLateResult(const TMcpToolResult& AResult)
 {
-    const auto text = Loc::FormatBoth("Server.LateResult", "%s finished after the call had returned: %s",
-                                      CurrentToolName(), AResult.Text);
+    // Agents read the whole answer; a person reads one of the server's refusals in the tab's language.
+    auto answer = Loc::Untranslated(AResult.Text);
+    if (const auto error = FirstLineOfError(AResult.Text); AResult.IsError && error.Shown != error.English)
+        answer.Shown = error.Shown;
+    const auto text =
+        Loc::FormatBoth("Server.LateResult", "%s finished after the call had returned: %s", CurrentToolName(), answer);
     PluginLog(AResult.IsError ? TKelmLogLevel::llWarning : TKelmLogLevel::llInfo, text);
 }
 

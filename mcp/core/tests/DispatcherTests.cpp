@@ -282,9 +282,11 @@ TEST_F(Dispatcher, WorkThatOutlastsItsCallKeepsTheIdeUntilItEnds)
     // Nobody serves the queue while `get` blocks, so the work gets no turn.
     const auto outcome = StartCall(JsonTool("slow", [&] {
                              const TIdeLock lock;
-                             const auto waiter = PostToolWork(
-                                 []() -> TMcpToolResult { throw Exception("too late"); },
-                                 {.OnLateResult = [&](const TMcpToolResult& AResult) { late = AResult.Text; }});
+                             const auto waiter = PostToolWork([]() -> TMcpToolResult { throw Exception("too late"); },
+                                                              {.OnLateResult = [&](const TMcpToolResult& AResult) {
+                                                                  late = AResult.Text;
+                                                                  LogLateResult(AResult);
+                                                              }});
                              return JsonResult(WaitForToolWork(*waiter, 0ms).Outcome == woTimedOut);
                          })).get();
     EXPECT_EQ(outcome.Text, "true");
@@ -293,6 +295,14 @@ TEST_F(Dispatcher, WorkThatOutlastsItsCallKeepsTheIdeUntilItEnds)
 
     MainThread::Pump();
     EXPECT_EQ(late, R"({"error":"Error: too late"})");
+    // Agents read the whole answer; the tab shows a refusal's message in its language.
+    const auto line = [](std::string_view AAnswer) {
+        return Testing::ShownFormat("Server.LateResult", "%s finished after the call had returned: %s", "slow",
+                                    AAnswer);
+    };
+    const auto shown = Testing::ShownFormat("Refusal.AnyError", "Error: %s", "too late");
+    EXPECT_THAT(Host.Log(), testing::Contains(HasSubstr(line(Testing::RunInGerman() ? shown : late))));
+    EXPECT_THAT(Host.EnglishLog(), testing::Contains(HasSubstr("slow finished after the call had returned: " + late)));
     EXPECT_FALSE(GetIdeLockState().Held);
     EXPECT_FALSE(GetAutomation()->IsAutomationActive());
 }
