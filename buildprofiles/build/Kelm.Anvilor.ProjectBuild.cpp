@@ -55,9 +55,7 @@ auto ChangeOptions(IOTAProject& AProject, const TChange& AChange)
 Loc::TBilingual RestoreOutcome(bool ARestored)
 {
     return ARestored ? Loc::FormatBoth("Build.VersionUnchanged", "The project options are unchanged.")
-                     : Loc::FormatBoth("Build.VersionNotRestored",
-                                       "Restoring the previous values failed - check the version in the project "
-                                       "options.");
+                     : VersionNotRestoredText();
 }
 
 } // namespace

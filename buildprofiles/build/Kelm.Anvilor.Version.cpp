@@ -21,12 +21,6 @@ namespace {
 constexpr std::string_view AutoIncKey = "VerInfo_AutoIncVersion";
 constexpr std::array<std::string_view, 2> VersionTextKeys = {"FileVersion", "ProductVersion"};
 
-Loc::TBilingual NotRestoredText()
-{
-    return Loc::FormatBoth("Build.VersionNotRestored",
-                           "Restoring the previous values failed - check the version in the project options.");
-}
-
 /// Sets the key when the chain does not give it the wanted text or the node has none of its own; true when the
 /// node's own value changed.
 bool WriteOwn(IOTABuildConfiguration& ANode, std::string_view AKey, const std::string& AText)
@@ -205,7 +199,7 @@ TVersionApplyResult ApplyChainVersion(const TOptionsChain& AChain, bool AApplyVe
             result.Changed |= WriteOwn(node, AutoIncKey, "false");
     } catch (const std::exception& error) {
         if (!RestoreOwnValues(node, snapshots))
-            throw EAnvilorError(AnvilorErrorText(error) + " " + NotRestoredText());
+            throw EAnvilorError(AnvilorErrorText(error) + " " + VersionNotRestoredText());
         throw;
     }
 
@@ -246,6 +240,12 @@ TVersionApplyResult ApplyChainVersion(const TOptionsChain& AChain, bool AApplyVe
         result.Changed = !result.Restored;
     }
     return result;
+}
+
+Loc::TBilingual VersionNotRestoredText()
+{
+    return Loc::FormatBoth("Build.VersionNotRestored",
+                           "Restoring the previous values failed - check the version in the project options.");
 }
 
 } // namespace Kelm::Anvilor

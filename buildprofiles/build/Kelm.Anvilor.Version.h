@@ -5,6 +5,8 @@
 
 #include "buildprofiles/model/Kelm.Anvilor.Model.Scheme.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+
 #include "platform/ide/ProjectOptions.h"
 
 #include <string>
@@ -54,6 +56,9 @@ struct TVersionApplyResult
     /// After a mismatch the node's own values are all as before.
     bool Restored = false;
 };
+
+/// Says that a failed write could not be taken back, so the user must look at the version.
+Loc::TBilingual VersionNotRestoredText();
 
 /// Writes into the last node of the chain, reads the result back along the chain and, on a mismatch, puts the node
 /// back. An error while writing puts it back too and passes on.

@@ -434,10 +434,7 @@ TVersionResetResult ApplyResetPlan(IOTAProjectOptionsConfigurations* AConfigs, c
         }
     } catch (const std::exception& error) {
         if (!RestoreAll(snapshots))
-            throw EAnvilorError(AnvilorErrorText(error) + " " +
-                                Loc::FormatBoth("Build.VersionNotRestored",
-                                                "Restoring the previous values failed - check the version in the "
-                                                "project options."));
+            throw EAnvilorError(AnvilorErrorText(error) + " " + VersionNotRestoredText());
         throw;
     }
     result.Changed = std::ranges::any_of(snapshots, [](const auto& AEntry) {
