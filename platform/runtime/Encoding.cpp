@@ -90,6 +90,22 @@ std::optional<char> HexByte(std::string_view ADigits)
     return static_cast<char>(HexDigitValue(ADigits[0]) * 16 + HexDigitValue(ADigits[1]));
 }
 
+/// A byte below 20 that text never holds: no tab, line break, form feed, end of file or escape. The high byte of
+/// every UTF-16 unit of Cyrillic, Greek or Hebrew is one.
+bool IsForeignControl(unsigned char AByte)
+{
+    constexpr std::string_view textControls = "\t\n\v\f\r\x1A\x1B";
+    return AByte < 0x20 && textControls.find(static_cast<char>(AByte)) == std::string_view::npos;
+}
+
+/// A unit that a text may hold: no control but tab, line break and form feed, no byte-order mark read backwards.
+bool IsTextUnit(unsigned AUnit)
+{
+    if (AUnit < 0x20)
+        return AUnit == '\t' || AUnit == '\n' || AUnit == '\f' || AUnit == '\r';
+    return !(AUnit >= 0x7F && AUnit < 0xA0) && AUnit != 0xFFFE && AUnit != 0xFFFF;
+}
+
 } // namespace
 
 std::string_view BomOf(TEncoding AEncoding)
@@ -163,11 +179,29 @@ std::optional<std::string> EncodeStrict(std::string_view AText, TEncoding AEncod
     return Decode(bytes, AEncoding) == AText ? std::optional(std::move(bytes)) : std::nullopt;
 }
 
+void TUnmarkedTextProbe::FeedLittleEndianUnit(unsigned AUnit)
+{
+    const bool isHigh = AUnit >= 0xD800 && AUnit < 0xDC00;
+    const bool isLow = AUnit >= 0xDC00 && AUnit < 0xE000;
+    if (FHighSurrogate ? !isLow : isLow || !IsTextUnit(AUnit))
+        FLittleEndianText = false;
+    FHighSurrogate = isHigh;
+}
+
 void TUnmarkedTextProbe::Feed(std::string_view ABytes)
 {
-    for (size_t i = 0; i < ABytes.size(); ++i)
-        if (ABytes[i] == '\0')
-            ++FNulBytes[(FSize + i) % 2];
+    for (size_t i = 0; i < ABytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(ABytes[i]);
+        const auto parity = (FSize + i) % 2;
+        if (byte == 0)
+            ++FNulBytes[parity];
+        if (parity == 0)
+            FLowByte = byte;
+        else if (FLittleEndianText) {
+            FForeignHighBytes += IsForeignControl(byte);
+            FeedLittleEndianUnit(FLowByte | unsigned{byte} << 8);
+        }
+    }
     FSize += ABytes.size();
     if (FHasSequence)
         return;
@@ -192,6 +226,8 @@ TEncoding TUnmarkedTextProbe::Encoding() const
     for (int parity : {0, 1})
         if (FSize % 2 == 0 && FNulBytes[parity] == 0 && FNulBytes[1 - parity] > 0 && FNulBytes[1 - parity] * 2 >= units)
             return parity == 0 ? encUtf16LE : encUtf16BE;
+    if (FSize % 2 == 0 && FLittleEndianText && !FHighSurrogate && FForeignHighBytes * 2 >= units && units > 0)
+        return encUtf16LE;
     return FHasHighByte && !FHasSequence ? encAnsi : encUtf8;
 }
 

@@ -38,7 +38,9 @@ std::string Encode(std::string_view AText, TEncoding AEncoding);
 std::optional<std::string> EncodeStrict(std::string_view AText, TEncoding AEncoding);
 
 /// How stored text without a byte-order mark is read. UTF-16 when only every other byte is ever NUL and at least half
-/// the units are, as in text of mostly Latin letters. Else UTF-8, unless the bytes hold some above 7F but not one
+/// the units are, as in text of mostly Latin letters. UTF-16LE too when the bytes read so are well-formed text without
+/// controls and at least half the units have a high byte below 20 that no text holds, NUL or other, as in Cyrillic or
+/// Greek text, whose bytes would read as ASCII controls. Else UTF-8, unless the bytes hold some above 7F but not one
 /// well-formed UTF-8 sequence of two bytes or more: then they are the ANSI code page. So a UTF-8 file with a stray byte
 /// stays UTF-8, and nothing that it holds is read as a character that is not there. Takes the bytes in blocks, so that
 /// a large file need not be held whole.
@@ -56,6 +58,13 @@ private:
     uint64_t FSize = 0;
     /// At even and at odd offsets.
     uint64_t FNulBytes[2] = {};
+    void FeedLittleEndianUnit(unsigned AUnit);
+    /// The bytes so far, read as UTF-16LE: each unit a character of text, no surrogate alone.
+    bool FLittleEndianText = true;
+    bool FHighSurrogate = false;
+    unsigned char FLowByte = 0;
+    /// Of the units read as UTF-16LE.
+    uint64_t FForeignHighBytes = 0;
 };
 
 struct TTextForm

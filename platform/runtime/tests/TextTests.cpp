@@ -182,6 +182,19 @@ TEST(Encoding, ReadsTheAnsiCodePageOnlyWhereNoUtf8SequenceIsFound)
         EXPECT_EQ(DecodeAnyText(bytes), text) << testing::PrintToString(std::string(bytes));
 }
 
+// Cyrillic, Greek or Hebrew in UTF-16LE hold no NUL but in a blank, and their bytes read as UTF-8 are controls.
+TEST(Encoding, ReadsUnmarkedUtf16LEOfScriptsBeyondLatin)
+{
+    for (std::string_view text : {"Привет мир", "Ελληνικά\r\n", "שלום", "Да, 𝄞"}) {
+        const auto bytes = Encode(text, encUtf16LE);
+        EXPECT_EQ(DetectTextForm(bytes).Encoding, encUtf16LE) << text;
+        EXPECT_EQ(DecodeAnyText(bytes), text);
+    }
+    // UTF-8 stays UTF-8, with a stray control or escape too, and a surrogate alone is no UTF-16.
+    for (std::string_view bytes : {"Привет мир"sv, "ab\x01c"sv, "\x1B[1mX\x1B[0m!"sv, "\x00\xD8\x61\x04"sv})
+        EXPECT_NE(DetectTextForm(bytes).Encoding, encUtf16LE) << testing::PrintToString(std::string(bytes));
+}
+
 TEST(Encoding, ProbeFindsASequenceThatBlocksCutApart)
 {
     TUnmarkedTextProbe probe;
@@ -192,6 +205,10 @@ TEST(Encoding, ProbeFindsASequenceThatBlocksCutApart)
     for (auto block : {"x\xE4y", "\xC3"})
         ansi.Feed(block);
     EXPECT_EQ(ansi.Encoding(), encAnsi);
+    TUnmarkedTextProbe cyrillic;
+    for (auto block : {"\x1F", "\x04\x40\x04\x38", "\x04"})
+        cyrillic.Feed(block);
+    EXPECT_EQ(cyrillic.Encoding(), encUtf16LE);
 }
 
 TEST(Encoding, Base64AndPercentForms)
