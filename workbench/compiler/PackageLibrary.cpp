@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace Kelm::Workbench {
 
@@ -50,12 +51,15 @@ std::string PackageLibrarySource(const TPackageRequest& APackage, const TStringA
     TStringArray calls;
     for (const auto& name : UnitNames(ARegistering))
         calls.push_back(fmt::format("      {}.Register;", name));
+    // A new package contains no unit yet.
+    TStringArray used{"BaseUnix", "Classes", "SysUtils", HeldUnitsUnit};
+    std::ranges::copy(UnitNames(APackage.Units), std::back_inserter(used));
     return fmt::format(R"(library {0};
 
 {{ Made by the workbench from the package's source; changes are lost. }}
 
 uses
-  BaseUnix, Classes, SysUtils, {4}, {1};
+  {1};
 
 type
   TComponentReport = procedure(AContext: Pointer; APage, AClassName, AUnitName: PAnsiChar); cdecl;
@@ -117,7 +121,7 @@ begin
   end;
 end;
 
-procedure {5}(AReport: TComponentReport; AContext: Pointer); cdecl;
+procedure {4}(AReport: TComponentReport; AContext: Pointer); cdecl;
 var
   Failure: string;
 begin
@@ -131,13 +135,13 @@ begin
     AReport(AContext, nil, PAnsiChar(AnsiString(Failure)), nil);
 end;
 
-exports {2}, {5};
+exports {2}, {4};
 
 begin
 end.
 )",
-                       PackageLibraryName(APackage), fmt::join(UnitNames(APackage.Units), ", "), RegisterPackageExport,
-                       calls.empty() ? "      ;" : Join(calls, "\n"), HeldUnitsUnit, FinalizePackageExport);
+                       PackageLibraryName(APackage), fmt::join(used, ", "), RegisterPackageExport,
+                       calls.empty() ? "      ;" : Join(calls, "\n"), FinalizePackageExport);
 }
 
 std::string HeldUnitsSource()

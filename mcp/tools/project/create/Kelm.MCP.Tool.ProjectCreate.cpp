@@ -9,6 +9,7 @@
 #include "mcp/tools/project/create/Kelm.MCP.Project.Create.h"
 #include "mcp/tools/project/files/Kelm.MCP.Project.FileTools.h"
 #include "platform/ide/Creators.h"
+#include "platform/ide/IdePlatform.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/os/Path.h"
 #include "platform/pascal/ReservedWords.h"
@@ -96,7 +97,8 @@ struct TCreateToolArgs
                           "source - or, without source, the template - must declare that class."};
     TArg<std::string> Platforms{"platforms",
                                 "Projects only: comma-separated platforms, e.g. \"Win32,Win64\". The first becomes the "
-                                "active one. Default: Win64."};
+                                "active one. Default: Win64, and for a package the platform of the IDE's own process "
+                                "(Linux64 here), as the IDE loads only packages built for it."};
     TArg<bool> MainForm{"mainForm", "kind=form only: make it the main form of the project."};
     TArg<bool> Open{"open",
                     "Show the new file or project source in the editor/designer. Default true. false closes a new file "
@@ -133,7 +135,7 @@ std::optional<std::string> CanonicalOf(std::string_view AText, const TStringArra
     return index ? std::optional(AWords[*index]) : std::nullopt;
 }
 
-std::string ParsePlatformList(std::string_view AText, TStringArray& APlatforms)
+std::string ParsePlatformList(std::string_view AText, bool AIsPackage, TStringArray& APlatforms)
 {
     const auto services = Supports<IOTAPlatformServices>(BorlandIDEServices());
     const auto known = services ? services->GetAllPlatforms() : TStringArray();
@@ -147,7 +149,7 @@ std::string ParsePlatformList(std::string_view AText, TStringArray& APlatforms)
         APlatforms.push_back(found.value_or(name));
     }
     if (APlatforms.empty())
-        APlatforms.push_back("Win64");
+        APlatforms.push_back(AIsPackage ? IdeProcessPlatform : "Win64");
     return {};
 }
 
@@ -214,7 +216,7 @@ std::string ValidateTarget(TCreateArgs& AArgs, const std::string& APlatforms)
         if (AArgs.Path.empty())
             return "Error: path is required for kind " + AArgs.Kind + ": the folder the project files go into";
         AArgs.Platforms.clear();
-        return ParsePlatformList(APlatforms, AArgs.Platforms);
+        return ParsePlatformList(APlatforms, AArgs.Kind == "package", AArgs.Platforms);
     }
     if (!APlatforms.empty())
         return "Error: platforms applies to projects only";

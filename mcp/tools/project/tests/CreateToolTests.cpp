@@ -67,7 +67,12 @@ TEST_F(CreateTool, ANewUnitKeepsTheCommentsOfTheClause)
 
 TEST_F(CreateTool, TheFirstUnitOfANewPackageGetsItsClauseAndTheRestStaysAsItWas)
 {
-    Create(TJson::Object({{"kind", "package"}, {"name", "Pkg"}, {"path", Example.Path("Pkg")}}));
+    // A package is made for the platform of the IDE, which loads it, and builds as it is, without a unit.
+    const auto created = Create(TJson::Object({{"kind", "package"}, {"name", "Pkg"}, {"path", Example.Path("Pkg")}}));
+    EXPECT_EQ(created["activePlatform"].AsString(), "Linux64");
+    const auto built = Answer("project_compile", TJson::Object({{"project", "Pkg"}}));
+    EXPECT_TRUE(built["success"].AsBool()) << built.ToString();
+
     const auto module = IdeService<IOTAModuleServices>()->FindModule(Example.Path("Pkg/Pkg.dproj"));
     const auto content = Supports<IOTAEditorContent>(Mcp::FindProjectSourceEditor(*module));
     const auto before = content->GetContent();
