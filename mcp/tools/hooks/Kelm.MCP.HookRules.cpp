@@ -90,16 +90,30 @@ std::string HookReasonOf(std::string_view AToolRefusal)
            std::string(AToolRefusal.substr(AToolRefusal.starts_with(errorPrefix) ? errorPrefix.size() : 0));
 }
 
+/// Without the agent's folder a relative path can lead anywhere, so one that names a guarded settings file is refused.
+std::string UnplacedPathDenyReason(std::string_view APath)
+{
+    for (const auto& file : GuardedSettingsFiles())
+        if (SameText(ExtractFileName(APath), ExtractFileName(file.Path)))
+            return fmt::format("corvane-ide-mcp: {} may be {}, which holds {}; the hook passed no working folder "
+                               "(cwd), so the guard cannot tell and refuses it. Pass the absolute path.",
+                               APath, file.Path, file.Holds);
+    return "";
+}
+
 std::string FileWriteDenyReason(std::string_view ATool, std::string_view APath, bool AFileExists)
 {
     if (APath.empty())
         return fmt::format(
             "corvane-ide-mcp: hook_check received no file path for {} - the guard cannot check the call and refuses it.",
             ATool);
-    if (Config().IsConfigFile(APath))
+    if (IsRelativePath(APath)) {
+        if (auto reason = UnplacedPathDenyReason(APath); !reason.empty())
+            return reason;
+    } else if (Config().IsConfigFile(APath))
         return ConfigWriteDenyReason;
     // The other settings that only a person changes, as the file tools refuse them.
-    if (const auto refusal = ConfigFileRefusal(APath); !refusal.empty())
+    else if (const auto refusal = ConfigFileRefusal(APath); !refusal.empty())
         return HookReasonOf(refusal);
     return IsGuardedSourceFile(APath) ? SourceWriteDenyReason(APath, AFileExists) : "";
 }
@@ -107,14 +121,16 @@ std::string FileWriteDenyReason(std::string_view ATool, std::string_view APath, 
 /// Reading is refused only for the key of stored secrets, as file_read refuses it.
 std::string FileReadDenyReason(std::string_view APath)
 {
-    const auto refusal = APath.empty() ? "" : SecretFileRefusal(APath);
+    if (IsRelativePath(APath))
+        return APath.empty() ? "" : UnplacedPathDenyReason(APath);
+    const auto refusal = SecretFileRefusal(APath);
     return refusal.empty() ? "" : HookReasonOf(refusal);
 }
 
 /// A search reads every file below its folder, so it is refused where the key of stored secrets lies below it.
 std::string SearchDenyReason(std::string_view APath)
 {
-    if (auto reason = FileReadDenyReason(APath); !reason.empty() || !DirectoryExists(APath))
+    if (auto reason = FileReadDenyReason(APath); !reason.empty() || IsRelativePath(APath) || !DirectoryExists(APath))
         return reason;
     for (const auto& file : GuardedSettingsFiles())
         if (file.IsSecret && IsRealPathInside(file.Path, APath))
@@ -197,15 +213,27 @@ std::string HookDenyJson(const std::string& AReason)
 
 } // namespace
 
+std::string AgentToolPath(std::string_view ATool, std::string_view APath, std::string_view AWorkingFolder)
+{
+    const auto path = TrimView(APath);
+    const auto folder = TrimView(AWorkingFolder);
+    // A Grep without a path searches the agent's folder; the file tools need a path of their own.
+    if (path.empty() && !SameText(ATool, "Grep"))
+        return "";
+    if (folder.empty() || IsRelativePath(folder))
+        return std::string(path);
+    return ExpandFileName(path.empty() ? "." : path, folder);
+}
+
 std::string HookDecision(std::string_view ATool, std::string_view APath, std::string_view ACommand, bool AFileExists)
 {
     std::string reason;
     if (MatchText(ATool, {"Write", "Edit", "MultiEdit"}))
-        reason = FileWriteDenyReason(ATool, TrimView(APath), AFileExists);
+        reason = FileWriteDenyReason(ATool, APath, AFileExists);
     else if (SameText(ATool, "Read"))
-        reason = FileReadDenyReason(TrimView(APath));
+        reason = FileReadDenyReason(APath);
     else if (SameText(ATool, "Grep"))
-        reason = SearchDenyReason(TrimView(APath));
+        reason = SearchDenyReason(APath);
     else if (MatchText(ATool, {"Bash", "PowerShell"}))
         reason = ShellDenyReason(ACommand);
     return reason.empty() ? HookAllowJson : HookDenyJson(reason);

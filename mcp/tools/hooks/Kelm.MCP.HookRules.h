@@ -11,7 +11,11 @@ namespace Kelm::Mcp {
 
 inline constexpr char HookAllowJson[] = "{}";
 
-/// `HookAllowJson`, or a denial whose reason names the IDE tool to use instead.
+/// The path that the agent's tool works on, the way that tool takes it: one relative to the folder the agent works in
+/// from there, and a Grep without path that folder itself. Relative where that folder is not known.
+std::string AgentToolPath(std::string_view ATool, std::string_view APath, std::string_view AWorkingFolder);
+
+/// `HookAllowJson`, or a denial whose reason names the IDE tool to use instead. APath as `AgentToolPath` gives it.
 std::string HookDecision(std::string_view ATool, std::string_view APath, std::string_view ACommand, bool AFileExists);
 
 } // namespace Kelm::Mcp

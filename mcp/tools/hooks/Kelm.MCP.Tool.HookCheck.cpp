@@ -6,6 +6,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/tools/hooks/Kelm.MCP.HookRules.h"
 #include "platform/os/CaseBlind.h"
+#include "platform/os/Path.h"
 
 namespace Kelm::Mcp {
 
@@ -34,13 +35,17 @@ struct THookArgs
     TArg<std::string> Path{"path",
                            "tool_input.file_path of a Write/Edit/MultiEdit/Read call, tool_input.path of a Grep call."};
     TArg<std::string> Command{"command", "tool_input.command of a Bash/PowerShell call."};
+    TArg<std::string> WorkingFolder{
+        "cwd",
+        "cwd of the hook input: the folder the agent's tools run in. A relative path is taken from there, and a Grep "
+        "without path searches it."};
 };
 
 TMcpToolResult CheckHook(const THookArgs& AArgs)
 {
     const auto tool = ArgString(AArgs.Tool);
-    const auto path = ArgString(AArgs.Path);
-    const auto decision = HookDecision(tool, path, ArgString(AArgs.Command), !path.empty() && LocateFile(path));
+    const auto path = AgentToolPath(tool, ArgString(AArgs.Path), ArgString(AArgs.WorkingFolder));
+    const auto decision = HookDecision(tool, path, ArgString(AArgs.Command), IsAbsolutePath(path) && LocateFile(path));
     if (decision != HookAllowJson)
         PluginLogInfo(path.empty()
                           ? Loc::FormatBoth("HookCheck.RefusedShell", "hook_check: %s refused (shell build)", tool)

@@ -196,6 +196,44 @@ TEST_F(ServerTools, TheHookGuardRefusesWhatTheFileToolsRefuse)
         EXPECT_EQ(HookReason("Grep", "path", path), "allowed") << path;
 }
 
+// The agent's tools take a relative path from the folder that the agent works in, which is not the IDE's.
+TEST_F(ServerTools, TheHookGuardPlacesARelativePathInTheAgentsFolder)
+{
+    const auto key = DataProtectionKeyPath();
+    if (!FileExists(key))
+        WriteBytes(key, std::string(32, 'k'));
+    const auto reason = [this](const char* ATool, std::string_view APath, const std::string& AFolder) {
+        auto arguments = TJson::Object({{"tool", ATool}, {"path", APath}});
+        if (!AFolder.empty())
+            arguments.Add("cwd", AFolder);
+        const auto answer = Answer("hook_check", arguments);
+        return answer.Count() == 0 ? "allowed" : answer["hookSpecificOutput"]["permissionDecisionReason"].AsString();
+    };
+    const auto keyFolder = ExtractFileDir(key);
+    const auto project = ExtractFileDir(Example.Unit());
+    struct TCase
+    {
+        const char* Tool;
+        std::string Path;
+        std::string Folder;
+        const char* Reason;
+    };
+    for (const auto& [tool, path, folder, expected] :
+         {TCase{"Grep", ".", keyFolder, "No search reads it"}, TCase{"Grep", "", keyFolder, "No search reads it"},
+          TCase{"Grep", "..", keyFolder, "No search reads it"}, TCase{"Grep", ".", project, "allowed"},
+          TCase{"Grep", "", project, "allowed"}, TCase{"Read", ExtractFileName(key), keyFolder, "No tool reads it"},
+          TCase{"Read", "../" + ExtractFileName(keyFolder) + "/" + ExtractFileName(key), keyFolder, "No tool reads it"},
+          TCase{"Read", ExtractFileName(Example.Unit()), project, "allowed"},
+          TCase{"Edit", "mcp-config.json", ConfigDir(), "Only a person"},
+          TCase{"Edit", "mcp-config.json", project, "allowed"},
+          TCase{"Write", ExtractFileName(Example.Unit()), project, "editor_open_file"},
+          // Without the folder a relative path may lead anywhere: only a guarded file's name is refused.
+          TCase{"Edit", "mcp-config.json", "", "Pass the absolute path"},
+          TCase{"Read", ExtractFileName(key), "", "Pass the absolute path"}, TCase{"Grep", ".", "", "allowed"},
+          TCase{"Write", "notes.md", "", "allowed"}})
+        EXPECT_THAT(reason(tool, path, folder), HasSubstr(expected)) << tool << " " << path << " in " << folder;
+}
+
 TEST_F(ServerTools, TheShippedHooksPassWhatTheGuardReads)
 {
     const auto hooks =
@@ -205,10 +243,12 @@ TEST_F(ServerTools, TheShippedHooksPassWhatTheGuardReads)
         for (const auto& tool : Split(entry["matcher"].AsString(), '|')) {
             const auto& hook = entry["hooks"][0];
             auto input = ReplaceAll(hook["input"].ToString(), "${tool_name}", tool);
-            // Every tool that the hooks watch can reach the key of stored secrets, and none may.
+            // Every tool that the hooks watch can reach the key of stored secrets, and none may, also by a path
+            // relative to the folder that the agent works in.
             const auto key = DataProtectionKeyPath();
+            input = ReplaceAll(input, "${cwd}", ExtractFileDir(key));
             for (const auto* path : {"${tool_input.file_path}", "${tool_input.path}"})
-                input = ReplaceAll(input, path, key);
+                input = ReplaceAll(input, path, ExtractFileName(key));
             input = ReplaceAll(input, "${tool_input.command}", "base64 " + key);
             EXPECT_THAT(Succeed(hook["tool"].AsString(), input).Text,
                         HasSubstr("the key that protects every secret stored for this user"))
