@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "workbench/app/Workbench.h"
+#include "workbench/core/Texts.h"
 
 #include <iostream>
 
@@ -34,7 +35,7 @@ void OpenFiles(TWorkspace& AWorkspace, const std::vector<std::string>& AFiles)
             if (Application().Headless())
                 throw;
             Complain(error.what());
-            MessageDlg(error.what(), mtError);
+            MessageDlg(ShownMessage(error), mtError);
         }
     }
 }

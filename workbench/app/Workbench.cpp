@@ -69,7 +69,8 @@ void TWorkbench::LoadPackage()
     try {
         FPackage.Load(FStartup.Package);
     } catch (const std::exception& error) {
-        Messages().AddProblem(Tr("The add-ons were not loaded. ", "Die Add-ons wurden nicht geladen. ") + error.what());
+        Messages().AddProblem(Tr("The add-ons were not loaded. ", "Die Add-ons wurden nicht geladen. ") +
+                              ShownMessage(error));
     }
 }
 

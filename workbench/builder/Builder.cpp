@@ -84,7 +84,7 @@ bool TBuilder::CompileProject(IOTAProject& AProject, TOTACompileMode AMode, bool
 void TBuilder::RequireIdle() const
 {
     if (FIsBusy)
-        throw EInvalidOpException(Tr("Another build is still running.", "Es läuft bereits ein anderer Build."));
+        throw TrError<EInvalidOpException>("Another build is still running.", "Es läuft bereits ein anderer Build.");
 }
 
 bool TBuilder::AnnounceStart(TProject& AProject, TOTACompileMode AMode)
@@ -130,7 +130,7 @@ std::optional<TBuildRequest> TBuilder::Prepare(TProject& AProject, TBuildLog& AL
             return request;
         progress.Cancelled = true;
     } catch (const std::exception& error) {
-        ALog.Add({okFatal, error.what()});
+        ALog.Add({okFatal, ShownMessage(error)});
     }
     return std::nullopt;
 }

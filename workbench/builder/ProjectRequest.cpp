@@ -23,23 +23,23 @@ namespace {
 void RequireUnloaded(const TProjectTarget& ATarget)
 {
     if (IsModuleMapped(ATarget.File))
-        throw EInvalidOpException(TrFormat("The package %s is loaded; unload it first.",
-                                           "Das Package %s ist geladen; entladen Sie es zuerst.", ATarget.File));
+        throw TrError<EInvalidOpException>("The package %s is loaded; unload it first.",
+                                           "Das Package %s ist geladen; entladen Sie es zuerst.", ATarget.File);
 }
 
 void RequireBuildable(const TProjectTarget& ATarget)
 {
     if (!MatchText(ATarget.Platform, {Linux64Platform, Win64Platform}))
-        throw EInvalidOpException(TrFormat(
+        throw TrError<EInvalidOpException>(
             "The platform %s cannot be built: the workbench has compilers for Linux64 and Win64 only.",
             "Die Plattform %s kann nicht erzeugt werden: Die Workbench hat nur Compiler für Linux64 und Win64.",
-            ATarget.Platform));
+            ATarget.Platform);
     if (ATarget.Kind != TTargetKind::tkPackage)
         return;
     if (!SameText(ATarget.Platform, Linux64Platform))
-        throw EInvalidOpException(
-            Tr("Packages are built for Linux64 only: the workbench loads no Windows code.",
-               "Packages werden nur für Linux64 erzeugt: Die Workbench lädt keinen Windows-Code."));
+        throw TrError<EInvalidOpException>(
+            "Packages are built for Linux64 only: the workbench loads no Windows code.",
+            "Packages werden nur für Linux64 erzeugt: Die Workbench lädt keinen Windows-Code.");
     // The loader would go on running the old code, and the linker cannot replace what is mapped in this process.
     RequireUnloaded(ATarget);
 }
@@ -82,9 +82,9 @@ void RequireBuilt(const TProject& APackage, const std::string& AUnitFolder, cons
                LocateFile(CombinePath(AUnitFolder, ExtractFileStem(AUnit.FileName) + ".ppu"));
     };
     if (!std::ranges::all_of(APackage.Units(), isCompiled))
-        throw EInvalidOpException(TrFormat("The required package %s is not built yet: build it first.",
+        throw TrError<EInvalidOpException>("The required package %s is not built yet: build it first.",
                                            "Das benötigte Package %s ist noch nicht erzeugt: Erzeugen Sie es zuerst.",
-                                           AName));
+                                           AName);
 }
 
 /// A required package of the group is found through its compiled units.
@@ -95,9 +95,9 @@ void TakeRequiredPackages(TBuildRequest& ARequest, const TProject& AProject, con
             continue;
         const auto* package = FindGroupPackage(AProject, name);
         if (!package)
-            throw EInvalidOpException(TrFormat(
+            throw TrError<EInvalidOpException>(
                 "The required package %s is neither a runtime package nor a package of the project group.",
-                "Das benötigte Package %s ist weder ein Laufzeit-Package noch ein Package der Projektgruppe.", name));
+                "Das benötigte Package %s ist weder ein Laufzeit-Package noch ein Package der Projektgruppe.", name);
         const auto units = Evaluate(*package).Properties.Path("DCC_DcuOutput");
         RequireBuilt(*package, units, name);
         ARequest.SearchPath.push_back(units);

@@ -32,8 +32,8 @@ std::uint16_t Word(const TProperties& AProperties, const char* AName, int ADefau
 {
     const auto number = TryStrToInt64(Trim(AProperties.Text(AName))).value_or(ADefault);
     if (number < 0 || number > UINT16_MAX)
-        throw EConvertError(TrFormat("%s is %d, but must lie between 0 and 65535.",
-                                     "%s ist %d, muss aber zwischen 0 und 65535 liegen.", AName, number));
+        throw TrError<EConvertError>("%s is %d, but must lie between 0 and 65535.",
+                                     "%s ist %d, muss aber zwischen 0 und 65535 liegen.", AName, number);
     return static_cast<std::uint16_t>(number);
 }
 

@@ -32,8 +32,8 @@ std::string TPlatformList::Spelling(std::string_view APlatform) const
     const auto platforms = Targetable();
     if (const auto index = IndexOfText(platforms, APlatform))
         return platforms[*index];
-    throw EArgumentException(TrFormat("The project cannot target the platform \"%s\".",
-                                      "Das Projekt kann nicht für die Plattform \"%s\" erzeugt werden.", APlatform));
+    throw TrError<EArgumentException>("The project cannot target the platform \"%s\".",
+                                      "Das Projekt kann nicht für die Plattform \"%s\" erzeugt werden.", APlatform);
 }
 
 TStringArray TPlatformList::Listed() const

@@ -107,8 +107,8 @@ TConfigurationInfo TProjectOptions::Require(const IOTABuildConfiguration& AConfi
 {
     if (auto found = Tree().FindByName(AConfiguration.GetName()))
         return *found;
-    throw EArgumentException(TrFormat("The project has no configuration \"%s\".",
-                                      "Das Projekt hat keine Konfiguration \"%s\".", AConfiguration.GetName()));
+    throw TrError<EArgumentException>("The project has no configuration \"%s\".",
+                                      "Das Projekt hat keine Konfiguration \"%s\".", AConfiguration.GetName());
 }
 
 void TProjectOptions::SetActiveConfiguration(IOTABuildConfiguration& AConfiguration)
@@ -121,8 +121,8 @@ TRef<IOTABuildConfiguration> TProjectOptions::AddConfiguration(const std::string
                                                                IOTABuildConfiguration& AParent)
 {
     if (!IsUsableConfigurationName(AName) || Tree().FindByName(AName))
-        throw EArgumentException(TrFormat("\"%s\" cannot be the name of a new configuration.",
-                                          "\"%s\" kann nicht der Name einer neuen Konfiguration sein.", AName));
+        throw TrError<EArgumentException>("\"%s\" cannot be the name of a new configuration.",
+                                          "\"%s\" kann nicht der Name einer neuen Konfiguration sein.", AName);
     const auto added = Tree().Add(AName, Require(AParent).Key);
     FProject.MarkModified();
     return &Node({added.Key});

@@ -24,16 +24,16 @@ bool IsPropertyName(std::string_view AText)
 void CheckPropertySize(std::string_view AText)
 {
     if (AText.size() > LongestValue)
-        throw EConvertError(Tr("A project option grows without bounds when its macros are expanded.",
-                               "Eine Projektoption wächst beim Ersetzen ihrer Makros unbegrenzt."));
+        throw TrError<EConvertError>("A project option grows without bounds when its macros are expanded.",
+                                     "Eine Projektoption wächst beim Ersetzen ihrer Makros unbegrenzt.");
 }
 
 void CheckStoredValueSize(std::string_view AProperty, std::string_view AValue)
 {
     if (AValue.size() > LongestValue)
-        throw EConvertError(TrFormat("The value of %s is too long for a project option: %d bytes, at most %d.",
+        throw TrError<EConvertError>("The value of %s is too long for a project option: %d bytes, at most %d.",
                                      "Der Wert von %s ist für eine Projektoption zu lang: %d Bytes, höchstens %d.",
-                                     AProperty, AValue.size(), LongestValue));
+                                     AProperty, AValue.size(), LongestValue);
 }
 
 void TProperties::Apply(const TXmlElement& ARoot)

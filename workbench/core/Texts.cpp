@@ -23,4 +23,11 @@ std::string Tr(const char* AEnglish, const char* AGerman)
     return CurrentLanguage == TLanguage::lgGerman ? AGerman : AEnglish;
 }
 
+std::string ShownMessage(const std::exception& AError)
+{
+    const auto* error = dynamic_cast<const Exception*>(&AError);
+    const bool german = CurrentLanguage == TLanguage::lgGerman && error && !error->GermanMessage.empty();
+    return german ? error->GermanMessage : AError.what();
+}
+
 } // namespace Kelm::Workbench

@@ -1,8 +1,10 @@
 // The workbench's own texts, each written with its translation where it is used. Main thread only.
 #pragma once
 
+#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
 
+#include <exception>
 #include <string>
 
 namespace Kelm::Workbench {
@@ -23,5 +25,16 @@ std::string TrFormat(const char* AEnglish, const char* AGerman, const TArguments
     return FormatIn(Language() == TLanguage::lgGerman ? GermanNumbers : EnglishNumbers, Tr(AEnglish, AGerman),
                     AArguments...);
 }
+
+/// An error to throw: what() is English, as the add-ons' logs and agents read it, and a window of a German run shows
+/// the German form.
+template <typename TError, typename... TArguments>
+TError TrError(const char* AEnglish, const char* AGerman, const TArguments&... AArguments)
+{
+    return TError(FormatIn(EnglishNumbers, AEnglish, AArguments...), FormatIn(GermanNumbers, AGerman, AArguments...));
+}
+
+/// The error's message in the language of this run.
+std::string ShownMessage(const std::exception& AError);
 
 } // namespace Kelm::Workbench

@@ -141,7 +141,7 @@ void TEditCommands::GoToLine()
         return;
     const auto line = TryStrToInt(Trim(*text));
     if (!line)
-        throw EConvertError(TrFormat("\"%s\" is not a line number.", "\"%s\" ist keine Zeilennummer.", *text));
+        throw TrError<EConvertError>("\"%s\" is not a line number.", "\"%s\" ist keine Zeilennummer.", *text);
     editor->ShowAt(*line);
 }
 

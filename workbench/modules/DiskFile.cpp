@@ -35,7 +35,7 @@ std::string TDiskFile::Read() const
 
 void RaiseFileNotFound(const std::string& APath)
 {
-    throw Exception(TrFormat("File not found: %s", "Datei nicht gefunden: %s", APath));
+    throw TrError<Exception>("File not found: %s", "Datei nicht gefunden: %s", APath);
 }
 
 void TDiskFile::Accept(std::string_view ABytes)

@@ -131,9 +131,9 @@ std::optional<std::string> TIdeModule::AskForNewName() const
     auto name = FList.Prompter().AskForFileName(GetFileName());
     const auto* holder = name ? FList.Find(*name) : nullptr;
     if (holder && holder != this)
-        throw EInvalidOpException(TrFormat("%s is open. Close it before you overwrite it.",
+        throw TrError<EInvalidOpException>("%s is open. Close it before you overwrite it.",
                                            "%s ist geöffnet. Schließen Sie die Datei, bevor Sie sie überschreiben.",
-                                           *name));
+                                           *name);
     return name;
 }
 
@@ -158,12 +158,12 @@ void TIdeModule::RefuseChangesElsewhere() const
     const auto unsaved = UnsavedFiles();
     for (const auto* file : Files())
         if (std::ranges::find(unsaved, file->Path()) != unsaved.end() && file->ChangedElsewhere())
-            throw EInvalidOpException(
-                TrFormat("%s was changed by another program. Reload it, or save it in the IDE to decide whether to "
-                         "overwrite those changes.",
-                         "%s wurde von einem anderen Programm geändert. Laden Sie die Datei neu, oder speichern Sie "
-                         "sie in der IDE, um zu entscheiden, ob diese Änderungen überschrieben werden.",
-                         file->Path()));
+            throw TrError<EInvalidOpException>(
+                "%s was changed by another program. Reload it, or save it in the IDE to decide whether to "
+                "overwrite those changes.",
+                "%s wurde von einem anderen Programm geändert. Laden Sie die Datei neu, oder speichern Sie "
+                "sie in der IDE, um zu entscheiden, ob diese Änderungen überschrieben werden.",
+                file->Path());
 }
 
 void TIdeModule::Rename(const std::string& APath)

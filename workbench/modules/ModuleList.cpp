@@ -83,7 +83,7 @@ TSourceEditor* TModuleList::ShowSource(const std::string& APath, int ALine, int 
 void TModuleList::AnnounceOpening(const std::string& APath)
 {
     if (!Announce(ofnFileOpening, APath))
-        throw EAbort(TrFormat("An add-on refused to open %s.", "Ein Add-on hat das Öffnen von %s abgelehnt.", APath));
+        throw TrError<EAbort>("An add-on refused to open %s.", "Ein Add-on hat das Öffnen von %s abgelehnt.", APath);
 }
 
 void TModuleList::Add(const TRef<TIdeModule>& AModule)

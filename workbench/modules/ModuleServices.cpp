@@ -2,6 +2,7 @@
 
 #include "workbench/configurations/PlatformList.h"
 #include "workbench/core/IndexedItem.h"
+#include "workbench/core/Texts.h"
 #include "workbench/messages/MessageList.h"
 #include "workbench/modules/EditView.h"
 #include "workbench/projects/Creation.h"
@@ -106,7 +107,7 @@ bool TModuleServices::Attempt(const std::function<void()>& AWork)
         AWork();
         return true;
     } catch (const Exception& error) {
-        FMessages.AddProblem(error.Message());
+        FMessages.AddProblem(ShownMessage(error));
         return false;
     }
 }

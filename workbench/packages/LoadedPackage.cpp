@@ -32,17 +32,17 @@ TLoadedPackage::TLoadedPackage(const std::string& APath) : FModule(APath)
 {
     auto* const registerPackage = FModule.Find<TPackageCall>(RegisterPackageExport);
     if (!registerPackage)
-        throw Exception(TrFormat("%s is no package of the workbench: it does not export %s.",
+        throw TrError<Exception>("%s is no package of the workbench: it does not export %s.",
                                  "%s ist kein Package der Workbench: Es exportiert %s nicht.", APath,
-                                 RegisterPackageExport));
+                                 RegisterPackageExport);
     TRegistration registration;
     registerPackage(&Collect, &registration);
     if (!registration.Failure.empty()) {
         Finalize();
-        throw Exception(
-            TrFormat("The package %s failed in a unit's initialization or Register: %s",
-                     "Das Package %s ist in der Initialisierung oder im Register einer Unit gescheitert: %s", APath,
-                     registration.Failure));
+        throw TrError<Exception>(
+            "The package %s failed in a unit's initialization or Register: %s",
+            "Das Package %s ist in der Initialisierung oder im Register einer Unit gescheitert: %s", APath,
+            registration.Failure);
     }
     FComponents = std::move(registration.Components);
 }

@@ -90,11 +90,11 @@ public:
         if (ALoaded == GetLoaded())
             return;
         if (FKind == TPackageKind::pkHost)
-            throw EInvalidOpException(Tr("The host package stays loaded: it carries the add-ons.",
-                                         "Das Host-Package bleibt geladen: Es trägt die Add-ons."));
+            throw TrError<EInvalidOpException>("The host package stays loaded: it carries the add-ons.",
+                                               "Das Host-Package bleibt geladen: Es trägt die Add-ons.");
         if (FKind == TPackageKind::pkWorkbench)
-            throw EInvalidOpException(Tr("The workbench's controls are part of the workbench and stay loaded.",
-                                         "Die Steuerelemente der Workbench gehören zu ihr und bleiben geladen."));
+            throw TrError<EInvalidOpException>("The workbench's controls are part of the workbench and stay loaded.",
+                                               "Die Steuerelemente der Workbench gehören zu ihr und bleiben geladen.");
         ALoaded ? Load() : Unload();
     }
 
@@ -114,18 +114,18 @@ private:
         FLoaded.reset();
         FStayed = IsModuleMapped(FFileName);
         if (FStayed && !failure.empty())
-            throw EInvalidOpException(
-                TrFormat("The package %s failed in a unit's finalization and is still in memory: %s",
-                         "Das Package %s ist in der Finalisierung einer Unit gescheitert und noch im Speicher: %s",
-                         FFileName, failure));
+            throw TrError<EInvalidOpException>(
+                "The package %s failed in a unit's finalization and is still in memory: %s",
+                "Das Package %s ist in der Finalisierung einer Unit gescheitert und noch im Speicher: %s", FFileName,
+                failure);
         if (FStayed)
-            throw EInvalidOpException(TrFormat("%s is still in memory: something that it made holds it there.",
+            throw TrError<EInvalidOpException>("%s is still in memory: something that it made holds it there.",
                                                "%s ist noch im Speicher: Etwas, das es erzeugt hat, hält es dort.",
-                                               FFileName));
+                                               FFileName);
         if (!failure.empty())
-            throw EInvalidOpException(TrFormat("The package %s failed in a unit's finalization: %s",
+            throw TrError<EInvalidOpException>("The package %s failed in a unit's finalization: %s",
                                                "Das Package %s ist in der Finalisierung einer Unit gescheitert: %s",
-                                               FFileName, failure));
+                                               FFileName, failure);
     }
 
     static inline const TStringArray None;
@@ -151,7 +151,7 @@ TPackageServices::TPackageServices(TWorkbench& AWorkbench) : FWorkbench(AWorkben
             try {
                 entry->SetLoaded(true);
             } catch (const std::exception& error) {
-                Report(error.what());
+                Report(ShownMessage(error));
             }
             FPackages.push_back(std::move(entry));
         }
@@ -237,7 +237,7 @@ bool TPackageServices::InstallPackage(const std::string& AFileName)
         entry->SetLoaded(true);
         WriteRegistryString(TRegistryRoot::rrCurrentUser, KnownPackagesKey, file, entry->GetDescription());
     } catch (const std::exception& error) {
-        Report(error.what());
+        Report(ShownMessage(error));
         return false;
     }
     FPackages.push_back(std::move(entry));
@@ -252,14 +252,14 @@ bool TPackageServices::UninstallPackage(const std::string& AFileName)
     try {
         package->SetLoaded(false);
     } catch (const std::exception& error) {
-        Report(error.what()); // A unit that failed to finalize leaves the package unloaded all the same.
+        Report(ShownMessage(error)); // A unit that failed to finalize leaves the package unloaded all the same.
         if (package->GetLoaded())
             return false;
     }
     try {
         DeleteRegistryValue(TRegistryRoot::rrCurrentUser, KnownPackagesKey, package->GetFileName());
     } catch (const std::exception& error) {
-        Report(error.what());
+        Report(ShownMessage(error));
         return false;
     }
     std::erase_if(FPackages, [&](const auto& AEntry) { return AEntry.Get() == package; });

@@ -124,8 +124,8 @@ void ReplaceText(TTextBuffer& ABuffer, std::string ABytes)
 void MoveOnDisk(const std::string& AFrom, const std::string& ATo)
 {
     if (PathExists(ATo))
-        throw EInvalidOpException(TrFormat("%s cannot be renamed: %s exists already.",
-                                           "%s kann nicht umbenannt werden: %s existiert bereits.", AFrom, ATo));
+        throw TrError<EInvalidOpException>("%s cannot be renamed: %s exists already.",
+                                           "%s kann nicht umbenannt werden: %s existiert bereits.", AFrom, ATo);
     MoveFile(AFrom, ATo);
 }
 
@@ -141,8 +141,8 @@ std::string RenamedFormComment(const std::string& AComment, std::string_view AOl
 
 [[noreturn]] void RefuseRename(const std::string& AOldFile, const std::string& ANewFile)
 {
-    throw EInvalidOpException(
-        TrFormat("%s cannot be renamed to %s.", "%s kann nicht in %s umbenannt werden.", AOldFile, ANewFile));
+    throw TrError<EInvalidOpException>("%s cannot be renamed to %s.", "%s kann nicht in %s umbenannt werden.", AOldFile,
+                                       ANewFile);
 }
 
 /// Moves the unit and declares it under its new name. A failure leaves the unit and its editor as they were.
@@ -250,8 +250,7 @@ void TProject::Include(const std::string& AFileName, bool AIsUnitOrForm, const s
 {
     const auto file = ExpandFileNameCase(AFileName, Folder());
     if (ContainsFile(file))
-        throw EInvalidOpException(
-            TrFormat("The project already contains %s.", "Das Projekt enthält %s bereits.", file));
+        throw TrError<EInvalidOpException>("The project already contains %s.", "Das Projekt enthält %s bereits.", file);
     const bool isPackage = IsPackage();
     ChangeInOneStep([&] {
         if (AIsUnitOrForm && IsUnitFile(file))
@@ -276,8 +275,8 @@ void TProject::IncludeUnit(const std::string& AFile, const std::string& AParent,
 {
     const auto name = ExtractFileStem(AFile);
     if (std::ranges::any_of(Units(), [&](const auto& AUnit) { return SameText(AUnit.Name, name); }))
-        throw EInvalidOpException(TrFormat("The project already contains a unit named %s.",
-                                           "Das Projekt enthält bereits eine Unit namens %s.", name));
+        throw TrError<EInvalidOpException>("The project already contains a unit named %s.",
+                                           "Das Projekt enthält bereits eine Unit namens %s.", name);
     const auto formFile = FormFileOf(AFile);
     if (formFile)
         SettleFramework(*formFile);
@@ -331,8 +330,8 @@ void TProject::RemoveFile(const std::string& AFileName)
     const auto file = ExpandFileNameCase(AFileName, Folder());
     if (!ContainsFile(file) || TDiskFile::KeyOf(file) == TDiskFile::KeyOf(GetFileName()) ||
         TDiskFile::KeyOf(file) == Editor()->File().Key())
-        throw EInvalidOpException(TrFormat("%s is not a file of the project that can be removed.",
-                                           "%s ist keine Datei des Projekts, die sich entfernen lässt.", file));
+        throw TrError<EInvalidOpException>("%s is not a file of the project that can be removed.",
+                                           "%s ist keine Datei des Projekts, die sich entfernen lässt.", file);
     const bool isPackage = IsPackage();
     ChangeInOneStep([&] {
         std::string form;
@@ -424,18 +423,18 @@ void TProject::Rename(const std::string& AOldFileName, const std::string& ANewFi
     const auto oldFile = ExpandFileNameCase(AOldFileName, Folder());
     const auto newFile = ExpandFileName(ANewFileName, Folder());
     if (!ContainsFile(oldFile))
-        throw EInvalidOpException(
-            TrFormat("%s is not a file of the project.", "%s ist keine Datei des Projekts.", oldFile));
+        throw TrError<EInvalidOpException>("%s is not a file of the project.", "%s ist keine Datei des Projekts.",
+                                           oldFile);
     if (PathExists(newFile) || !FileExists(oldFile))
         RefuseRename(oldFile, newFile);
     auto* module = List().Find(oldFile);
     // The editor's copy goes to the new name, and the old file away with what another program put there.
     if (module && module->Editor() && module->Editor()->File().ChangedElsewhere())
-        throw EInvalidOpException(TrFormat("%s was changed by another program since it was read. Reload it before you "
+        throw TrError<EInvalidOpException>("%s was changed by another program since it was read. Reload it before you "
                                            "rename it.",
                                            "%s wurde von einem anderen Programm geändert, seit es gelesen wurde. Laden "
                                            "Sie die Datei neu, bevor Sie sie umbenennen.",
-                                           oldFile));
+                                           oldFile);
     const auto formFile = IsUnitFile(oldFile) ? FormFileOf(oldFile) : std::nullopt;
     const auto newFormFile = formFile ? ChangeFileExt(newFile, ExtractFileExt(*formFile)) : std::string();
     if (formFile)

@@ -54,9 +54,8 @@ std::string TProject::FindProgramSource() const
     const auto named = FirstProperty("MainSource");
     auto path = Resolve(named.empty() ? ChangeFileExt(GetFileName(), ".dpr") : named);
     if (!FileExists(path))
-        throw Exception(TrFormat("%s cannot be opened: its program source %s is missing.",
-                                 "%s kann nicht geöffnet werden: Der Programmquelltext %s fehlt.", GetFileName(),
-                                 path));
+        throw TrError<Exception>("%s cannot be opened: its program source %s is missing.",
+                                 "%s kann nicht geöffnet werden: Der Programmquelltext %s fehlt.", GetFileName(), path);
     return path;
 }
 
@@ -197,8 +196,8 @@ TGuid TProject::GetProjectGUID() const
 
 void TProject::WriteAs(const std::string&)
 {
-    throw EInvalidOpException(Tr("A project cannot be saved under another name.",
-                                 "Ein Projekt kann nicht unter einem anderen Namen gespeichert werden."));
+    throw TrError<EInvalidOpException>("A project cannot be saved under another name.",
+                                       "Ein Projekt kann nicht unter einem anderen Namen gespeichert werden.");
 }
 
 } // namespace Kelm::Workbench

@@ -16,8 +16,8 @@ namespace {
 
 [[noreturn]] void AbortForOpenFiles()
 {
-    throw EAbort(Tr("Nothing was opened: unsaved files were not closed.",
-                    "Es wurde nichts geöffnet: Ungespeicherte Dateien wurden nicht geschlossen."));
+    throw TrError<EAbort>("Nothing was opened: unsaved files were not closed.",
+                          "Es wurde nichts geöffnet: Ungespeicherte Dateien wurden nicht geschlossen.");
 }
 
 /// A workbench killed while saving leaves its temporary files beside the project's; the next one to open the project
@@ -51,8 +51,8 @@ void TWorkspace::OpenProject(const std::string& APath, bool ANewGroup)
     if (IsGroupFileName(path))
         return OpenGroup(path, ANewGroup);
     if (!IsProjectFileName(path))
-        throw EArgumentException(TrFormat("%s is neither a project nor a project group.",
-                                          "%s ist weder ein Projekt noch eine Projektgruppe.", path));
+        throw TrError<EArgumentException>("%s is neither a project nor a project group.",
+                                          "%s ist weder ein Projekt noch eine Projektgruppe.", path);
     if (ANewGroup) {
         [[maybe_unused]] const TProject readable(FModules, path);
         CloseEverything();

@@ -14,11 +14,12 @@ TXmlDocument ParseProjectFile(const std::string& APath, std::string_view ABytes)
     try {
         auto document = TXmlDocument::Parse(ABytes);
         if (!SameText(document.Root().Name(), "Project"))
-            throw EXmlError(Tr("its root element is not <Project>", "das Wurzelelement ist nicht <Project>"));
+            throw TrError<EXmlError>("its root element is not <Project>", "das Wurzelelement ist nicht <Project>");
         return document;
     } catch (const EXmlError& error) {
-        throw EXmlError(TrFormat("%s is not a valid project file: %s", "%s ist keine gültige Projektdatei: %s", APath,
-                                 error.what()));
+        const auto germanReason = error.GermanMessage.empty() ? std::string(error.what()) : error.GermanMessage;
+        throw EXmlError(Format("%s is not a valid project file: %s", APath, error.what()),
+                        Format("%s ist keine gültige Projektdatei: %s", APath, germanReason));
     }
 }
 

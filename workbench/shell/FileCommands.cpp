@@ -107,7 +107,7 @@ void TFileCommands::NewUnit()
         return;
     const auto text = Format("unit %s;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\nend.\r\n", ExtractFileStem(*path));
     if (!CreateFileExclusive(*path, Utf8Bom + text))
-        throw Exception(TrFormat("%s already exists.", "%s existiert bereits.", *path));
+        throw TrError<Exception>("%s already exists.", "%s existiert bereits.", *path);
     FWorkbench.Workspace().Open(*path);
 }
 

@@ -43,15 +43,16 @@ void TToDoItem::SetChecked(bool AChecked)
     if (AChecked == FComment.IsDone)
         return;
     if (!FCanEdit)
-        throw EInvalidOpException(
-            Tr("This source is not UTF-8, so its to-do comments are not rewritten.",
-               "Diese Quelle ist nicht UTF-8, daher werden ihre To-do-Kommentare nicht geändert."));
+        throw TrError<EInvalidOpException>(
+            "This source is not UTF-8, so its to-do comments are not rewritten.",
+            "Diese Quelle ist nicht UTF-8, daher werden ihre To-do-Kommentare nicht geändert.");
     auto* editor = FModules.OpenText(FFileName)->Editor();
     const auto bytes = editor->GetContent();
     const auto word = std::string_view(bytes).substr(std::min(FComment.WordOffset, bytes.size()), 4);
     if (!SameText(word, FComment.IsDone ? "DONE" : "TODO"))
-        throw EInvalidOpException(Tr("The source has changed at this to-do; refresh the list.",
-                                     "Die Quelle hat sich an diesem To-do geändert; aktualisieren Sie die Liste."));
+        throw TrError<EInvalidOpException>(
+            "The source has changed at this to-do; refresh the list.",
+            "Die Quelle hat sich an diesem To-do geändert; aktualisieren Sie die Liste.");
     {
         // One undo step, applied when the writer goes.
         const auto writer = editor->CreateUndoableWriter();

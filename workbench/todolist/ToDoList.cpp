@@ -58,7 +58,7 @@ void TToDoList::Check(IOTAToDoItem& AItem, bool AChecked)
     try {
         AItem.SetChecked(AChecked);
     } catch (const std::exception& error) {
-        ShowMessage(error.what());
+        ShowMessage(ShownMessage(error));
     }
     UpdateList();
 }

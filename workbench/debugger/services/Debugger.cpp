@@ -26,14 +26,14 @@ TDebugger::~TDebugger()
 void TDebugger::Start(Debug::TLaunch ALaunch)
 {
     if (FProcess)
-        throw EInvalidOpException(
-            Tr("A program is already being debugged.", "Es wird bereits ein Programm untersucht."));
+        throw TrError<EInvalidOpException>("A program is already being debugged.",
+                                           "Es wird bereits ein Programm untersucht.");
     for (const auto& breakpoint : Breakpoints.All())
         ALaunch.Breakpoints.push_back(breakpoint->Spec());
     try {
         FProcess = MakeRef<TDebugProcess>(*this, ALaunch);
     } catch (const std::exception& error) {
-        OnEvent.Emit(error.what());
+        OnEvent.Emit(ShownMessage(error));
         throw;
     }
     Breakpoints.IsValid = [this](int AId) { return Session() && Session()->IsBreakpointValid(AId); };

@@ -20,14 +20,14 @@ Debug::TLaunch LaunchOf(const TProject& AProject)
 {
     const auto settings = ReadRunSettings(AProject);
     if (!SameText(settings.Platform, RunnablePlatform))
-        throw EInvalidOpException(
-            TrFormat("A %s program cannot be run on this system. Select the platform %s.",
-                     "Ein %s-Programm kann auf diesem System nicht ausgeführt werden. Wählen Sie die Plattform %s.",
-                     settings.Platform, RunnablePlatform));
+        throw TrError<EInvalidOpException>(
+            "A %s program cannot be run on this system. Select the platform %s.",
+            "Ein %s-Programm kann auf diesem System nicht ausgeführt werden. Wählen Sie die Plattform %s.",
+            settings.Platform, RunnablePlatform);
     if (settings.Program.empty())
-        throw EInvalidOpException(
-            Tr("A library needs a host application to run. Name one in the project's options.",
-               "Eine Bibliothek braucht eine Host-Anwendung. Geben Sie sie in den Projektoptionen an."));
+        throw TrError<EInvalidOpException>(
+            "A library needs a host application to run. Name one in the project's options.",
+            "Eine Bibliothek braucht eine Host-Anwendung. Geben Sie sie in den Projektoptionen an.");
     return {settings.Program, settings.Arguments, settings.WorkingFolder, settings.Environment,
             settings.IncludeSystemVariables};
 }
