@@ -102,12 +102,16 @@ TMcpToolResult BuildFailedResult()
         details);
 }
 
-TMcpToolResult NoProcessResult(const std::string& AStartWarning)
+TMcpToolResult NoProcessResult(const std::string& AStartWarning, bool ARefused)
 {
     if (AStartWarning.empty())
         return JsonErrorResult(fmt::format(
             "Error: no process was started within {} s - the program could not be started, or a build that ran in the background failed. The Event Log (ide_get_event_log) and the Build tab (ide_list_messages) hold the reason.",
             TimeLimits::Mcp::RunStart.SecondsText()));
+    if (ARefused)
+        return JsonErrorResult(fmt::format(
+            "Error: the program was not started - the IDE reported \"{}\" while starting it, and no debug session or process came up. The Event Log (ide_get_event_log) holds the details.",
+            AStartWarning));
     return JsonErrorResult(fmt::format(
         "Error: the program was not started - the IDE reported \"{}\" while starting it, and no process came up within {} s. A debug session that had just ended may still have been closing; start again once debug_list_threads shows no process. The Event Log (ide_get_event_log) holds the details.",
         AStartWarning, TimeLimits::Mcp::RunStart.SecondsText()));
@@ -139,6 +143,8 @@ struct TStartWatch
     bool SessionOpen = false;
     std::optional<TDialogInfo> Dialog;
     std::optional<TAppWindowInfo> MainWindow;
+    /// The IDE reported an error while starting, and no session or process is there: nothing more will come.
+    bool Refused = false;
 
     bool ProcessEnded() const { return ProcessSeen && !SessionOpen; }
 };
@@ -152,7 +158,9 @@ std::optional<TDialogInfo> DialogThatStays(uint64_t ACallStartTick)
     return dialog;
 }
 
-TStartWatch WatchStart(int AStartsBefore, bool AWaitForWindow, uint64_t ACallStartTick)
+// A run command that raised has returned: a process that it started has a session by now. So an error with no
+// session and no process is a refusal, such as of a program for another system, and waiting would not change it.
+TStartWatch WatchStart(const TRunOutcome& AOutcome, bool AWaitForWindow, uint64_t ACallStartTick)
 {
     TStartWatch watch;
     PollUntil(TimeLimits::Mcp::RunStart.Value(), StartPollInterval, [&] {
@@ -160,12 +168,14 @@ TStartWatch WatchStart(int AStartsBefore, bool AWaitForWindow, uint64_t ACallSta
             if (const auto pid = GetDebuggeeOSProcessId())
                 watch.Pid = pid;
             watch.SessionOpen = IsDebuggerActive();
-            watch.ProcessSeen = DebuggeeRunCount() != AStartsBefore;
+            watch.ProcessSeen = DebuggeeRunCount() != AOutcome.StartsBefore;
         });
+        watch.Refused = !AOutcome.StartWarning.empty() && watch.Pid == 0 && !watch.SessionOpen && !watch.ProcessSeen;
         watch.Dialog = DialogThatStays(ACallStartTick);
         if (AWaitForWindow)
             watch.MainWindow = FindMainWindow(watch.Pid);
-        return watch.Dialog || watch.MainWindow || watch.ProcessEnded() || (watch.Pid != 0 && !AWaitForWindow);
+        return watch.Refused || watch.Dialog || watch.MainWindow || watch.ProcessEnded() ||
+               (watch.Pid != 0 && !AWaitForWindow);
     });
     return watch;
 }
@@ -206,12 +216,12 @@ TMcpToolResult AnswerAfterStart(const TRunRequest& ARequest, const TRunOutcome& 
     if (AOutcome.BuildFailed)
         return BuildFailedResult();
     try {
-        const auto watch = WatchStart(AOutcome.StartsBefore, AWaitForWindow, ACallStartTick);
+        const auto watch = WatchStart(AOutcome, AWaitForWindow, ACallStartTick);
         if (watch.Dialog)
             return StartDialogResult(*watch.Dialog, watch.Pid, ARequest.Project);
         if (watch.Pid != 0 || watch.ProcessSeen || watch.SessionOpen)
             return StartedResult(AOutcome, watch, AWaitForWindow);
-        return NoProcessResult(AOutcome.StartWarning);
+        return NoProcessResult(AOutcome.StartWarning, watch.Refused);
     } catch (const std::exception& error) {
         return JsonErrorResult(std::string("Error: application started but result/window detection failed: ") +
                                error.what());

@@ -403,20 +403,19 @@ struct DebugRunInProcess : TMcpWorkbenchTest
 
 TEST_F(DebugRunInProcess, RefusesTheHostPackageAndWindowsPrograms)
 {
-    // The IDE's refusal of a Win64 program is a warning of the start: the tool looks for a process until the limit.
-    const TScopedTimeLimit start(TimeLimits::Mcp::RunStart, 200ms);
+    // The IDE refuses a Win64 program when asked to run it, and nothing can come up after that: the answer comes at
+    // once, long before the limit for a process to come up.
+    const TScopedTimeLimit start(TimeLimits::Mcp::RunStart, 120s);
     const auto host = Example.Write("Invoice/Kelm_IdeHost.dproj", ReadBytes(Example.Project()));
     Ide.Open(Example.Project());
     Ide.Workspace().ActiveProject()->SetCurrentPlatform("Win64");
     Ide.Open(host);
     EXPECT_THAT(Fail("debug_run", R"({"project": "Kelm_IdeHost"})").Text, HasSubstr("Refusing to build and run"));
-    // The IDE's warning comes in its language.
-    const auto refused = Workbench::TrFormat(
-        "A %s program cannot be run on this system. Select the platform %s.",
-        "Ein %s-Programm kann auf diesem System nicht ausgeführt werden. Wählen Sie die Plattform %s.", "Win64",
-        "Linux64");
+    const auto asked = std::chrono::steady_clock::now();
     EXPECT_THAT(Fail("debug_run", R"({"project": "Invoice"})").Text,
-                AllOf(HasSubstr(refused), HasSubstr("no process came up within 0.2 s")));
+                AllOf(HasSubstr("A Win64 program cannot be run on this system"),
+                      HasSubstr("no debug session or process came up.")));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 60s);
 }
 
 TEST_F(DebugRunInProcess, ABuildThatOutlastsTheCallStartsTheProgramWhenItEnds)
