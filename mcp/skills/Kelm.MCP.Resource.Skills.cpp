@@ -41,7 +41,8 @@ TResourceDef NameFile(const std::string& ASkill, const std::string& ABelow)
 
 TResourceDef DescribeCompanion(TResourceDef AFile, const std::string& ASkill, const std::string& APath)
 {
-    AFile.Description = Loc::Format("Resource.SkillCompanion", R"(Companion file of the "%s" skill.)", ASkill);
+    // Only agents read it.
+    AFile.Description = fmt::format(R"(Companion file of the "{}" skill.)", ASkill);
     AFile.MimeType = SkillMimeType(APath);
     return AFile;
 }

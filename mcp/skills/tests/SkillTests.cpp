@@ -85,6 +85,9 @@ TEST_F(Skills, AreOfferedWithTheDigestsOfWhatAClientReads)
     EXPECT_EQ(skills[0]["resources"][2], TJson::Object({{"uri", "corvane://skill/demo/docs/a.md"},
                                                         {"digest", "sha256:" + HashHex(haSha256, "text")},
                                                         {"size", 4}}));
+    // Only agents read what a resource is, in a German IDE too.
+    EXPECT_THAT(client.List("resources/list", "resources").ToString(),
+                HasSubstr(R"("description":"Companion file of the \"demo\" skill.")"));
     EXPECT_EQ(client.ReadResource("corvane://skill/demo/docs/a.md"), "text");
     EXPECT_EQ(client.ReadResource("corvane://skill/demo/blob"), "YQBi");
     EXPECT_THAT(Host.Log(), testing::Contains(testing::EndsWith(Testing::ShownFormat(
