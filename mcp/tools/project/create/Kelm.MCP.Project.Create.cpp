@@ -172,6 +172,15 @@ void AddUtf8BomAdded(TJson& AAnswer, const TStringArray& AAdded)
     AAnswer.Add("utf8BomAdded", files);
 }
 
+std::optional<std::string> FirstSaveFailure(IOTAModule& AModule)
+{
+    try {
+        return AModule.Save(false, true) ? std::nullopt : std::optional<std::string>("the IDE did not save it");
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
 std::string ProjectFrameworkType(const IOTAProject& AProject)
 {
     const auto* framework = dynamic_cast<const IOTAProjectFramework*>(&AProject);

@@ -9,6 +9,7 @@
 #include "platform/runtime/Json.h"
 
 #include <memory>
+#include <optional>
 
 namespace Kelm::Mcp {
 
@@ -77,6 +78,10 @@ TJson ExistingFilesJson(const TStringArray& AFiles);
 /// file to AAdded when it did, else returns a note (empty when there was nothing to do).
 std::string EnsureUtf8Bom(const TRef<IOTAModule>& AModule, const std::string& AFile, TStringArray& AAdded);
 void AddUtf8BomAdded(TJson& AAnswer, const TStringArray& AAdded);
+
+/// What the first save of a new module threw, or why it did not save; nothing when it saved. Left open, a module that
+/// was never saved would hold its name, so a creation takes it back when this says something.
+std::optional<std::string> FirstSaveFailure(IOTAModule& AModule);
 
 /// Empty when the project says nothing.
 std::string ProjectFrameworkType(const IOTAProject& AProject);

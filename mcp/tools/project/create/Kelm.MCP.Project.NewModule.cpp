@@ -8,6 +8,7 @@
 #include "mcp/tools/project/create/Kelm.MCP.Project.Creators.h"
 #include "mcp/tools/project/files/Kelm.MCP.Project.FileTools.h"
 #include "mcp/tools/project/files/Kelm.MCP.Project.SourceRepair.h"
+#include "platform/ide/Editor.h"
 #include "platform/ide/FormEditor.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/os/FileWrite.h"
@@ -281,20 +282,6 @@ TJson ParsedOrText(const std::string& AText)
     return AText;
 }
 
-TMcpToolResult RenameFailedResult(const std::string& AInterim, const std::string& ATarget,
-                                  const TMcpToolResult& ARename, const TStringArray& AFiles)
-{
-    return JsonResult(
-        TJson::Object(
-            {{"error", "Error: the IDE cannot create a form unit with a dot in its name directly, so " +
-                           ExtractFileName(AInterim) + " was created and then renamed to " + ExtractFileName(ATarget) +
-                           " - the rename failed. Check the files and the project with project_list_files; "
-                           "project_rename_file retries the rename."},
-             {"files", ExistingFilesJson(AFiles)},
-             {"rename", ParsedOrText(ARename.Text)}}),
-        true);
-}
-
 void AddFormFileProblems(const TCreateArgs& AArgs, const TModulePlan& APlan, const std::string& AClassName,
                          TStringArray& AProblems)
 {
@@ -367,6 +354,22 @@ void CloseUnlessOpen(const TCreateArgs& AArgs, const TModulePlan& APlan, TRef<IO
     AFacts.Opened = bool(RequireModuleServices()->FindModule(APlan.Target));
 }
 
+/// Takes back a module that was not saved under its name: closes it unsaved under either name and takes it out of its
+/// project, whose source gets the text it had before. The creation's targets then remove what was written of it.
+void TakeBack(IOTAModuleServices& AModules, const TStringArray& ANames, const TModulePlan& APlan,
+              const TCapturedSource& ASource)
+{
+    for (const auto& name : ANames) {
+        if (const auto module = AModules.FindModule(name))
+            module->CloseModule(true);
+        if (const auto entry = APlan.Project ? FindProjectFile(*APlan.Project, name) : std::nullopt)
+            APlan.Project->RemoveFile(*entry);
+    }
+    if (const auto content = Supports<IOTAEditorContent>(ASource.Editor);
+        content && content->GetContent() != ASource.Before)
+        content->SetContent(ASource.Before);
+}
+
 TMcpToolResult CreateModule(const TCreateArgs& AArgs, const std::string& AInterim, TModulePlan& APlan,
                             TCreationTargets& ATargets, size_t& AConverted)
 {
@@ -390,32 +393,46 @@ TMcpToolResult CreateModule(const TCreateArgs& AArgs, const std::string& AInteri
     if (!module)
         return JsonErrorResult("Error: the IDE did not create the file (CreateModule returned nil)." +
                                LineBreakNote(AConverted));
-    ATargets.Commit();
 
     TModuleFacts facts;
     if (APlan.Project)
         facts.Report = (AArgs.Kind == "text" ? RepairUnchangedClause(source) : RepairAfterAdd(source, AInterim)) +
                        LineBreakNote(AConverted);
-    facts.Saved = module->Save(false, true);
-    module = nullptr;
-
-    if (isDotted) {
+    // A dotted form is renamed once it is saved, and saved again under its name.
+    const auto failure = [&]() -> std::optional<std::string> {
+        if (auto first = FirstSaveFailure(*module))
+            return first;
+        module = nullptr;
+        if (!isDotted)
+            return std::nullopt;
         const auto rename = RenameProjectFile(AInterim, APlan.Target, APlan.Project->GetFileName());
-        if (rename.IsError) {
-            auto files = APlan.Files;
-            files.insert(files.end(), {AInterim, ChangeFileExt(AInterim, ".dfm"), ChangeFileExt(AInterim, ".fmx")});
-            return RenameFailedResult(AInterim, APlan.Target, rename, files);
-        }
         facts.CreatedAs = AInterim;
         facts.Rename = ParsedOrText(rename.Text);
+        if (rename.IsError)
+            return "the IDE cannot create a form unit with a dot in its name directly, so it was created as " +
+                   ExtractFileName(AInterim) + ", and renaming it to " + ExtractFileName(APlan.Target) + " failed";
+        const auto renamed = modules->FindModule(APlan.Target);
+        return renamed ? FirstSaveFailure(*renamed) : std::optional<std::string>("the renamed module is not open");
+    }();
+    if (failure) {
+        module = nullptr;
+        TakeBack(*modules, {AInterim, APlan.Target}, APlan, source);
+        auto answer =
+            TJson::Object({{"error", "Error: " + ExtractFileName(APlan.Target) + " could not be saved: " + *failure +
+                                         ". Nothing was created: the new module was closed unsaved and "
+                                         "taken out of its project again." +
+                                         LineBreakNote(AConverted)}});
+        if (facts.Rename)
+            answer.Add("rename", *facts.Rename);
+        return JsonResult(answer, true);
     }
+    ATargets.Commit();
+    facts.Saved = true;
 
     module = modules->FindModule(APlan.Target);
     if (!module)
         facts.Problems.push_back("the IDE does not list the new module as open");
     else {
-        if (isDotted)
-            facts.Saved = module->Save(false, true) && facts.Saved;
         facts.Root = ReadFormRoot(*module);
         if (auto note = EnsureUtf8Bom(module, APlan.Target, facts.BomAdded); !note.empty())
             facts.Problems.push_back(note);

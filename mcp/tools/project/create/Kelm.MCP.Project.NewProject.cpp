@@ -108,6 +108,14 @@ TMcpToolResult ProjectAnswer(const TCreateArgs& AArgs, IOTAProject& AProject, co
     return JsonResult(answer, !problems.empty());
 }
 
+/// The creation's targets then remove what was written of it.
+void TakeBackProject(IOTAProject& AProject, const TRef<IOTAProjectGroup>& AGroup)
+{
+    if (AGroup)
+        AGroup->RemoveProject(AProject);
+    AProject.CloseModule(true);
+}
+
 TMcpToolResult CreateProject(const TCreateArgs& AArgs)
 {
     const auto modules = Supports<IOTAModuleServices>(BorlandIDEServices());
@@ -140,10 +148,16 @@ TMcpToolResult CreateProject(const TCreateArgs& AArgs)
     const auto project = Supports<IOTAProject>(module);
     if (!project)
         return JsonErrorResult("Error: the IDE did not create the project (CreateModule returned no project).");
-    targets.Commit();
 
     EnableMissingPlatforms(*project, AArgs.Platforms);
-    facts.Saved = project->Save(false, true);
+    if (const auto failure = FirstSaveFailure(*project)) {
+        TakeBackProject(*project, group);
+        return JsonErrorResult("Error: " + ExtractFileName(projectFile) + " could not be saved: " + *failure +
+                               ". Nothing was created: the new project was closed unsaved" +
+                               (group ? " and taken out of the project group again." : "."));
+    }
+    targets.Commit();
+    facts.Saved = true;
     facts.BomNote = EnsureUtf8Bom(module, sourceFile, facts.BomAdded);
     return ProjectAnswer(AArgs, *project, facts);
 }

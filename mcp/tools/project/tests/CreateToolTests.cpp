@@ -225,8 +225,20 @@ bool HasModuleBelow(const std::string& AFolder)
     return false;
 }
 
-// A creation that fails before the IDE has made the module leaves the disk as it was, whichever write fails: the
-// folders it made go with the files written into them.
+bool HasProjectFileBelow(const std::string& AFolder)
+{
+    const auto modules = IdeService<IOTAModuleServices>();
+    for (int index = 0; index < modules->GetModuleCount(); ++index)
+        if (const auto project = Supports<IOTAProject>(modules->GetModule(index)))
+            for (const auto& file : project->GetCompleteFileList())
+                if (file.starts_with(AFolder + "/"))
+                    return true;
+    return false;
+}
+
+// A creation that fails before its module was saved leaves the disk and the IDE as they were, whichever write fails:
+// the folders it made go with the files written into them, and the module is closed and out of its project, so that
+// a retry gets the names it asks for.
 TEST_F(CreateTool, AFailedCreationLeavesNoFileOrFolder)
 {
     Succeed("project_open", TJson::Object({{"path", Example.Path("Notes/Notes.dproj")}, {"newGroup", false}}));
@@ -240,22 +252,35 @@ TEST_F(CreateTool, AFailedCreationLeavesNoFileOrFolder)
                                               TCase{"form", "Notes", "C"}, TCase{"form", "Notes", "App.C"}}) {
         for (int step = 1;; ++step) {
             const auto top = Example.Path(fmt::format("New{}{}{}", kind, step, std::strlen(name)));
-            std::atomic<int> stepsLeft = step;
-            const TScopedWriteHook fail([&](TWriteStep, const std::string& APath) {
-                return APath.starts_with(top) && --stepsLeft == 0 ? ENOSPC : 0;
-            });
-            auto arguments = TJson::Object({{"kind", kind}, {"name", name}, {"path", top + "/Deep"}});
+            auto arguments =
+                TJson::Object({{"kind", kind}, {"name", fmt::format("{}{}", name, step)}, {"path", top + "/Deep"}});
             if (*project)
                 arguments.Add("project", project);
             else
                 arguments.Add("platforms", "Linux64");
-            const auto reply = Client.CallTool("project_create", arguments);
+            std::atomic<int> stepsLeft = step;
+            auto reply = [&] {
+                const TScopedWriteHook fail([&](TWriteStep, const std::string& APath) {
+                    return APath.starts_with(top) && --stepsLeft == 0 ? ENOSPC : 0;
+                });
+                return Client.CallTool("project_create", arguments);
+            }();
             if (stepsLeft > 0)
                 break;
-            if (!HasModuleBelow(top)) {
-                EXPECT_TRUE(reply.IsError) << kind << " " << step;
-                EXPECT_FALSE(PathExists(top))
-                    << kind << " " << name << " failed at step " << step << ": " << reply.Text << Leftovers(top);
+            const auto context = fmt::format("{} {} failed at step {}: {}", kind, name, step, reply.Text);
+            EXPECT_TRUE(reply.IsError) << context;
+            // Past its first save the module is made, and the answer says what went wrong after.
+            if (reply.Json().Has("saved"))
+                continue;
+            EXPECT_FALSE(PathExists(top)) << context << Leftovers(top);
+            EXPECT_FALSE(HasModuleBelow(top)) << context;
+            EXPECT_FALSE(HasProjectFileBelow(top)) << context;
+
+            const auto retry = Client.CallTool("project_create", arguments);
+            EXPECT_FALSE(retry.IsError) << context << "; the retry: " << retry.Text;
+            if (Contains(name, ".")) {
+                EXPECT_EQ(retry.Json()["createdAs"].AsString(), fmt::format("{}/Deep/App_C{}.pas", top, step))
+                    << context;
             }
         }
     }
