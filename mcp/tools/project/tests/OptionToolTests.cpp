@@ -194,14 +194,12 @@ TEST_F(OptionTools, AValueThatTheProjectCouldNotReadIsNotWritten)
     Succeed("editor_save_all", TJson::Object());
     const auto before = ReadBytes(Example.Project());
 
-    // The workbench's own refusals, in its language.
+    // The workbench's own refusals reach the agent in English, in a German IDE too.
     const auto tooLong = [](const char* AOption, size_t ASize) {
-        return Workbench::TrFormat("The value of %s is too long for a project option: %d bytes, at most %d.",
-                                   "Der Wert von %s ist für eine Projektoption zu lang: %d Bytes, höchstens %d.",
-                                   AOption, ASize, 1 << 20);
+        return fmt::format("The value of {} is too long for a project option: {} bytes, at most {}.", AOption, ASize,
+                           1 << 20);
     };
-    const auto growing = Workbench::Tr("A project option grows without bounds when its macros are expanded.",
-                                       "Eine Projektoption wächst beim Ersetzen ihrer Makros unbegrenzt.");
+    const std::string growing = "A project option grows without bounds when its macros are expanded.";
     const std::pair<TJson, std::string> refusals[] = {
         {TJson::Object({{"project", "invoice"}, {"option", "defines"}, {"value", std::string(10 << 20, 'D')}}),
          tooLong("DCC_Define", 10 << 20)},

@@ -152,8 +152,7 @@ TEST_F(PackageTools, TheHostAndTheWorkbenchAreListedAndTheHostIsProtected)
     EXPECT_EQ(Manage("load", "kelm_idehost")["success"], true);
     for (const auto* action : {"unload", "uninstall"})
         EXPECT_EQ(Refused(action, "KelmWorkbenchControls"),
-                  "Error: " + Tr("The workbench's controls are part of the workbench and stay loaded.",
-                                 "Die Steuerelemente der Workbench gehören zu ihr und bleiben geladen."))
+                  "Error: The workbench's controls are part of the workbench and stay loaded.")
             << action;
     // The refusal names the parameter; quoting the empty value would name nothing.
     EXPECT_EQ(Refused("load", "  "), "Error: parameter \"package\" required");
@@ -224,9 +223,9 @@ TEST_F(PackageTools, AFailingPackageIsReportedAndTheIdeLivesOn)
 TEST_F(PackageTools, AUnitThatFailsToFinalizeIsReportedAndItsPackageGoesAllTheSame)
 {
     const auto library = BuildFaultyPackage("", "", "PInteger(nil)^ := 1");
-    const auto failure = TrFormat("The package %s failed in a unit's finalization: %s",
-                                  "Das Package %s ist in der Finalisierung einer Unit gescheitert: %s", library,
-                                  "EAccessViolation: Access violation");
+    // The agent reads the workbench's refusals in English, in a German IDE too.
+    const auto failure =
+        "The package " + library + " failed in a unit's finalization: EAccessViolation: Access violation";
     ASSERT_EQ(Manage("install", library)["success"], true);
     EXPECT_EQ(Refused("unload", "Faulty"), "Error: " + failure);
     EXPECT_FALSE(IsModuleMapped(library));
@@ -235,10 +234,8 @@ TEST_F(PackageTools, AUnitThatFailsToFinalizeIsReportedAndItsPackageGoesAllTheSa
         // Held by another handle the library stays in memory, and the failure still has to be told.
         const TModule holder(library);
         EXPECT_EQ(Refused("unload", "Faulty"),
-                  "Error: " + TrFormat("The package %s failed in a unit's finalization and is still in memory: %s",
-                                       "Das Package %s ist in der Finalisierung einer Unit gescheitert und noch im "
-                                       "Speicher: %s",
-                                       library, "EAccessViolation: Access violation"));
+                  "Error: The package " + library +
+                      " failed in a unit's finalization and is still in memory: EAccessViolation: Access violation");
     }
     EXPECT_FALSE(IsModuleMapped(library));
     EXPECT_EQ(Manage("load", "Faulty")["success"], true);

@@ -11,7 +11,6 @@
 #include "sbom/engine/environment/SbomConfig.h"
 #include "sbom/engine/project/Tool.ProjectSettings.h"
 #include "tests/support/ShownText.h"
-#include "workbench/core/Texts.h"
 
 namespace Kelm::Testing {
 namespace {
@@ -195,11 +194,9 @@ TEST_F(SbomTools, SettingsTheProjectCannotHoldAreNotWrittenAtAll)
     for (int i = 0; i < 100'000; ++i)
         references.Append(TJson::Object({{"type", "website"}, {"url", fmt::format("https://example.org/{}", i)}}));
     const auto refused = Refused(TJson::Object({{"license", "GPL-3.0-only"}, {"externalReferences", references}}));
-    // The IDE refuses the value in its language.
-    EXPECT_THAT(
-        refused["error"].AsString(),
-        HasSubstr(Workbench::TrFormat("The value of %s is too long for a project option",
-                                      "Der Wert von %s ist für eine Projektoption zu lang", "SBOM_ExternalRefs")));
+    // The IDE's refusal reaches the agent in English, in a German IDE too.
+    EXPECT_THAT(refused["error"].AsString(),
+                HasSubstr("The value of SBOM_ExternalRefs is too long for a project option"));
     Succeed("editor_save_all", TJson::Object());
     EXPECT_EQ(ReadBytes(Example.SecondProject()), before);
     EXPECT_EQ(Succeed("sbom_get_config", TJson::Object({{"project", "InvoiceTests"}})).Json()["license"].AsString(),
