@@ -1,6 +1,7 @@
 // project_add_file. The IDE may ask a question while it adds a file (whether to enable the framework a unit uses), so
 // the work is posted and the call answers with that question instead of waiting for it.
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Wait.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
@@ -78,6 +79,9 @@ TMcpToolResult AddToProject(const TAddRequest& ARequest)
             text += " (resolved from \"" + ARequest.Path + "\" against project " + ProjectFileName(*project) + ")";
         return TextErrorResult(text);
     }
+    // A file of the project is opened for a double click in its tree, and the IDE's windows show it.
+    if (auto refusal = SecretFileRefusal(resolved); !refusal.empty())
+        return TextErrorResult(refusal);
 
     TCapturedSource source;
     try {

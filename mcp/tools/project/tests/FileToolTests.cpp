@@ -3,7 +3,9 @@
 #include "platform/ide/Editor.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Module.h"
+#include "platform/os/DataProtection.h"
 #include "platform/os/Files.h"
+#include "platform/os/Path.h"
 #include "platform/os/WriteSeam.h"
 #include "platform/runtime/TimeLimits.h"
 #include "workbench/core/Texts.h"
@@ -68,6 +70,16 @@ TEST_F(FileTools, AddingAUnitKeepsTheCommentsOfTheClauseAndAboveIt)
 
     EXPECT_THAT(Text("project_add_file", TJson::Object({{"path", "Extra.pas"}}), false).Text,
                 AllOf(StartsWith("Error: "), HasSubstr("Extra.pas")));
+}
+
+// A file of a project opens for a double click in the project's tree, where a picture of the IDE would show it.
+TEST_F(FileTools, TheKeyOfStoredSecretsJoinsNoProject)
+{
+    const auto key = DataProtectionKeyPath();
+    if (!FileExists(key))
+        WriteBytes(key, std::string(32, 'k'));
+    EXPECT_THAT(Text("project_add_file", TJson::Object({{"path", key}}), false).Text, HasSubstr("No tool reads it"));
+    EXPECT_THAT(Call("project_list_files")["files"].ToString(), Not(HasSubstr(ExtractFileName(key))));
 }
 
 TEST_F(FileTools, ANoteTellsOfDroppedTextOnlyWhereTheIdeDroppedSome)
