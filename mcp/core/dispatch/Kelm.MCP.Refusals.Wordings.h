@@ -53,14 +53,28 @@ inline constexpr Loc::TWording NoTurn{
     "main thread is free. Retry later; ide_list_dialogs and ide_get_event_log answer meanwhile and show whether a "
     "dialog is waiting."};
 
+inline constexpr Loc::TWording InvalidValue{"Refusal.InvalidValue", "Invalid value for \"%s\": %s - %s."};
+inline constexpr Loc::TWording Expected{"Refusal.Expected", "expected %s"};
+inline constexpr Loc::TWording WholeNumber{"Refusal.WholeNumber", "a whole number"};
+inline constexpr Loc::TWording TrueOrFalse{"Refusal.TrueOrFalse", "true or false"};
+inline constexpr Loc::TWording ListOfStrings{"Refusal.ListOfStrings", "a list of strings"};
+inline constexpr Loc::TWording MustBe{"Refusal.MustBe", "must be %s"};
+inline constexpr Loc::TWording AtMost{"Refusal.AtMost", "at most %s"};
+inline constexpr Loc::TWording AtLeast{"Refusal.AtLeast", "at least %s"};
+inline constexpr Loc::TWording Between{"Refusal.Between", "between %s and %s"};
+inline constexpr Loc::TWording MissingValue{"Refusal.MissingValue",
+                                            "Missing value for \"%s\" - this parameter is required."};
+inline constexpr Loc::TWording ShuttingDown{"Refusal.ShuttingDown", "The IDE is shutting down."};
+
 /// Any error of a tool, whose message may itself be one of the texts above.
 inline constexpr Loc::TWording AnyError{"Refusal.AnyError", "Error: %s"};
 
 /// The more particular wording of two that a text could follow comes first.
 inline constexpr Loc::TWording All[] = {
-    BusyAnyTool,        BusyTool,       BusyAfterCall,  BusyNested,     ToolRunning,      WorkAfterCall,
-    BlockedWaitingTool, BlockedWaiting, Blocked,        BusyWithDialog, BusyInWorkWindow, UnknownParams,
-    NoParams,           RequiredParam,  RequiredParams, NoTurn,         AnyError};
+    BusyAnyTool,    BusyTool,      BusyAfterCall,  BusyNested,       ToolRunning,   WorkAfterCall, BlockedWaitingTool,
+    BlockedWaiting, Blocked,       BusyWithDialog, BusyInWorkWindow, UnknownParams, NoParams,      RequiredParam,
+    RequiredParams, NoTurn,        InvalidValue,   MissingValue,     ShuttingDown,  Expected,      WholeNumber,
+    TrueOrFalse,    ListOfStrings, MustBe,         AtMost,           AtLeast,       Between,       AnyError};
 
 /// The English text of a wording, as agents read it.
 template <typename... TArguments>

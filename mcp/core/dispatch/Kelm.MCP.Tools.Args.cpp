@@ -1,10 +1,12 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
 
-#include <fmt/format.h>
+#include "mcp/core/dispatch/Kelm.MCP.Refusals.Wordings.h"
 
 namespace Kelm::Mcp {
 
 namespace {
+
+namespace Wordings = RefusalWordings;
 
 // A plain pointer: a thread-local with a destructor would keep the module from unloading.
 constinit thread_local const TCallScope* InnermostScope = nullptr;
@@ -19,7 +21,7 @@ const TToolCall& CurrentCall()
 
 [[noreturn]] void RefuseValue(std::string_view AName, std::string_view AValue, std::string_view AReason)
 {
-    throw EArgumentException(fmt::format(R"(Invalid value for "{}": {} - {}.)", AName, AValue, AReason));
+    throw EArgumentException(Wordings::English(Wordings::InvalidValue, AName, AValue, AReason));
 }
 
 std::string TextOf(const TArgBase& AArg, std::string_view ADefault)
@@ -32,31 +34,33 @@ std::string TextOf(const TArgBase& AArg, std::string_view ADefault)
 
 /// Nothing for a missing or blank argument.
 template <typename T>
-std::optional<T> ParseArg(const TArgBase& AArg, std::optional<T> (*AParse)(std::string_view), const char* AExpected)
+std::optional<T> ParseArg(const TArgBase& AArg, std::optional<T> (*AParse)(std::string_view),
+                          const Loc::TWording& AExpected)
 {
     const auto text = Trim(TextOf(AArg, {}));
     if (text.empty())
         return std::nullopt;
     const auto value = AParse(text);
     if (!value)
-        RefuseValue(AArg.Name(), '"' + text + '"', fmt::format("expected {}", AExpected));
+        RefuseValue(AArg.Name(), '"' + text + '"', Wordings::English(Wordings::Expected, AExpected.English));
     return value;
 }
 
 std::string DescribeBounds(int AMinimum, int AMaximum)
 {
     if (AMinimum == INT_MIN)
-        return fmt::format("at most {}", AMaximum);
+        return Wordings::English(Wordings::AtMost, std::to_string(AMaximum));
     if (AMaximum == INT_MAX)
-        return fmt::format("at least {}", AMinimum);
-    return fmt::format("between {} and {}", AMinimum, AMaximum);
+        return Wordings::English(Wordings::AtLeast, std::to_string(AMinimum));
+    return Wordings::English(Wordings::Between, std::to_string(AMinimum), std::to_string(AMaximum));
 }
 
 std::optional<int> BoundedArg(const TArgBase& AArg, int AMinimum, int AMaximum)
 {
-    const auto value = ParseArg(AArg, TryStrToInt, "a whole number");
+    const auto value = ParseArg(AArg, TryStrToInt, Wordings::WholeNumber);
     if (value && (*value < AMinimum || *value > AMaximum))
-        RefuseValue(AArg.Name(), std::to_string(*value), "must be " + DescribeBounds(AMinimum, AMaximum));
+        RefuseValue(AArg.Name(), std::to_string(*value),
+                    Wordings::English(Wordings::MustBe, DescribeBounds(AMinimum, AMaximum)));
     return value;
 }
 
@@ -64,7 +68,7 @@ int RequiredInt(const TArgBase& AArg, int AMinimum, int AMaximum)
 {
     if (const auto value = BoundedArg(AArg, AMinimum, AMaximum))
         return *value;
-    throw EArgumentException(fmt::format(R"(Missing value for "{}" - this parameter is required.)", AArg.Name()));
+    throw EArgumentException(Wordings::English(Wordings::MissingValue, AArg.Name()));
 }
 
 TStringArray StringList(const TArgBase& AArg)
@@ -72,7 +76,7 @@ TStringArray StringList(const TArgBase& AArg)
     const auto text = Trim(TextOf(AArg, {}));
     const auto list = text.starts_with('[') ? TJson::TryParse(text) : TJson::Array({text});
     if (!list)
-        RefuseValue(AArg.Name(), text, "expected a list of strings");
+        RefuseValue(AArg.Name(), text, Wordings::English(Wordings::Expected, Wordings::ListOfStrings.English));
     TStringArray items;
     for (const auto& element : list->Items())
         if (auto item = Trim(element.Text()); !item.empty())
@@ -131,12 +135,12 @@ int ArgIntRequired(const TArg<int>& AArg, int AMinimum, int AMaximum)
 
 int64_t ArgInt64(const TArg<int64_t>& AArg, int64_t ADefault)
 {
-    return ParseArg(AArg, TryStrToInt64, "a whole number").value_or(ADefault);
+    return ParseArg(AArg, TryStrToInt64, Wordings::WholeNumber).value_or(ADefault);
 }
 
 bool ArgBool(const TArg<bool>& AArg, bool ADefault)
 {
-    return ParseArg(AArg, TryParseBool, "true or false").value_or(ADefault);
+    return ParseArg(AArg, TryParseBool, Wordings::TrueOrFalse).value_or(ADefault);
 }
 
 TStringArray ArgStringList(const TArg<TStringArray>& AArg)

@@ -1,5 +1,6 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
 
+#include "mcp/core/dispatch/Kelm.MCP.Refusals.Wordings.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
 #include "platform/runtime/DateTime.h"
 
@@ -42,7 +43,7 @@ THandOverScope::~THandOverScope()
 void THandOverScope::ThrowIfEnded()
 {
     if (Ended)
-        throw EAbort("The IDE is shutting down.");
+        throw EAbort(RefusalWordings::English(RefusalWordings::ShuttingDown));
 }
 
 TMainThreadToolScope::TMainThreadToolScope(const std::string& AToolName)

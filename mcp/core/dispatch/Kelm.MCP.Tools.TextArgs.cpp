@@ -1,5 +1,6 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.TextArgs.h"
 
+#include "mcp/core/dispatch/Kelm.MCP.Refusals.Wordings.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 [[noreturn]] void RefuseMissing(const TArgBase& AArg)
 {
-    throw EToolRefusal(fmt::format("Error: {} is required", AArg.Name()));
+    throw EToolRefusal(RefusalWordings::English(RefusalWordings::RequiredParam, AArg.Name()));
 }
 
 bool IsBlank(char AChar)

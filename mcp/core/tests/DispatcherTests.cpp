@@ -207,6 +207,10 @@ TEST_F(Dispatcher, ARefusalIsShownInTheTabsLanguageWhileAgentsReadItInEnglish)
         return [error = std::move(AError)] { return Call(JsonTool("t", [&] { return TextErrorResult(error); })).Text; };
     };
     const TToolDef unknown{{.Name = "t"}, {}, [] { return TMcpToolResult("ran"); }};
+    const auto number = Declared({.Name = "t"}, [](const TNumberArgs& AArgs) {
+        ArgIntRequired(AArgs.N);
+        return TMcpToolResult("ran");
+    });
     const auto required = Declared({.Name = "t"}, [](const TWriteArgs&) { return TMcpToolResult("ran"); });
     const TCase cases[] = {
         {inFirst(JsonTool("second", UseTheIde)), R"(IDE is busy: tool "first" has been running for )",
@@ -231,6 +235,12 @@ TEST_F(Dispatcher, ARefusalIsShownInTheTabsLanguageWhileAgentsReadItInEnglish)
          Testing::ShownFormat("Refusal.BothRequired", "Error: %s and %s are required", "file", "content")},
         {[&] { return Call(required, R"({"file":"a"})").Text; }, "Error: content is required",
          Testing::ShownFormat("Refusal.Required", "Error: %s is required", "content")},
+        {[&] { return Call(number, R"({"n":"x"})").Text; }, R"(Invalid value for "n": "x" - expected a whole number.)",
+         Testing::ShownFormat("Refusal.InvalidValue", R"(Invalid value for "%s": %s - %s.)", "n", R"("x")",
+                              Testing::ShownFormat("Refusal.Expected", "expected %s",
+                                                   Testing::ShownText("Refusal.WholeNumber", "a whole number")))},
+        {[&] { return Call(number).Text; }, R"(Missing value for "n" - this parameter is required.)",
+         Testing::ShownFormat("Refusal.MissingValue", R"(Missing value for "%s" - this parameter is required.)", "n")},
         // Nobody serves the queue while the call waits, so the read gets no turn.
         {[&] { return StartCall(JsonTool("read", [] { return ReadOnMainThread([] { return "{}"; }); })).get().Text; },
          "read got no turn on the IDE main thread within 0.5 s - the main thread is busy",
