@@ -53,6 +53,8 @@ TEST_F(McpWindows, TheServerWindowShowsAndSwitchesTheServer)
                                             fmt::format("http://localhost:{}/mcp", Port)));
     EXPECT_EQ(Named<TListView>(window, "lvTools").Count(), std::ssize(Client.List("tools/list", "tools").Items()));
     Ide.Screenshot("mcp-server-window");
+    EXPECT_TRUE(Named<TPageControl>(window, "pgcMain").Focused())
+        << "the menu opens the window on its pages, where a key pressed at once cannot stop the server";
 
     Named<TPageControl>(window, "pgcMain").Choose(1);
     EXPECT_EQ(Named<TListView>(window, "lvSessions").Item(0).Caption(), Client.SessionId());

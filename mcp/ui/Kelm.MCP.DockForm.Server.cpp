@@ -80,6 +80,9 @@ public:
         btnStartStop.SetHint(StartStopHint);
         btnStartStop.OnClick = [this] { StartOrStop(); };
         pnlTop.SetLayout(Row({Grow(lblStatus), btnStartStop}).Margin(0));
+        // The window opens with the focus on its pages, so that a key pressed right after opening it cannot stop
+        // the server.
+        pnlTop.SetTabOrder(1);
 
         AddPage("tsTools", "Tools", FTools.List);
         AddPage("tsSessions", "Sessions", FSessions.List).OnShow = [this] { RefreshSessions(); };

@@ -226,6 +226,9 @@ void TDockSite::Present(TForm& AForm)
     Reveal(AForm);
     if (auto* dock = PaneOf(AForm).Dock; dock->isFloating())
         dock->activateWindow();
+    // An add-on makes its pane's controls after the pane was shown, so Tab and the first focus follow their order
+    // only once it is laid out anew.
+    AForm.OrderTabStops();
     auto* active = AForm.ActiveControl();
     if (active && active->CanFocus())
         active->SetFocus();
