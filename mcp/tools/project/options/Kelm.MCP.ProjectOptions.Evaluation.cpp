@@ -180,9 +180,26 @@ std::optional<std::string> TryGetResolvedCopy(const TResolvedCopies& ACopies, co
     return copy->second;
 }
 
+/// A build event as the .dproj joins its lines, "&&" between them, with no blank beside an "&". The joined copy
+/// cannot be split back at "&&" where a line ends in "&" ("a &" and "b" give "a &&&b"), so both sides are compared
+/// joined; blanks beside an "&" do not change what the command does.
+std::string ComparableEventText(std::string_view AText)
+{
+    std::string result;
+    for (const char c : Join(SplitTrimmed(AText, CrLf), "&&")) {
+        if (c == '&')
+            while (!result.empty() && (result.back() == ' ' || result.back() == '\t'))
+                result.pop_back();
+        else if ((c == ' ' || c == '\t') && !result.empty() && result.back() == '&')
+            continue;
+        result += c;
+    }
+    return result;
+}
+
 std::string NormalizeForComparison(const TMcpProjectOption& AOption, std::string_view AText)
 {
-    return IsEventTextOption(AOption) ? Join(SplitTrimmed(ReplaceAll(AText, "&&", "\n"), CrLf), "&&") : Trim(AText);
+    return IsEventTextOption(AOption) ? ComparableEventText(AText) : Trim(AText);
 }
 
 bool ResolvedValuesMatch(const TMcpProjectOption& AOption, std::string_view AFirst, std::string_view ASecond)

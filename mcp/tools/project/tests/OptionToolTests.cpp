@@ -149,6 +149,11 @@ TEST_F(OptionTools, ACopyOfABuildEventThatDiffersFromTheNodesIsWhatCounts)
     EXPECT_EQ(builds[0].ToString(), R"({"config":"Debug","platform":"Linux64","value":"one&&two",)"
                                     R"("fromNodes":"one&&two","resolvedCopy":"one&&two","matches":true})");
     EXPECT_FALSE(Get().Has("resolvedCopyDiffers"));
+    // The copy of a line that ends in "&" reads "a &&&b", which splits at the wrong "&&".
+    const auto ampersandAtTheEnd = Set(R"({"option":"preBuildEvent","value":"echo a &\necho b","platform":"Linux64"})");
+    for (const auto& build : ampersandAtTheEnd["builds"].Items())
+        EXPECT_TRUE(build["matches"].AsBool()) << build.ToString();
+    Set(R"({"option":"preBuildEvent","value":"one\ntwo","platform":"Linux64"})");
 
     EditProjectFile("one&amp;&amp;two", "stale");
     const auto options = Get();
