@@ -64,6 +64,9 @@ inline constexpr Loc::TWording AtLeast{"Refusal.AtLeast", "at least %s"};
 inline constexpr Loc::TWording Between{"Refusal.Between", "between %s and %s"};
 inline constexpr Loc::TWording MissingValue{"Refusal.MissingValue",
                                             "Missing value for \"%s\" - this parameter is required."};
+/// A name or a text that a tool refuses, as the sentence of a refusal; a list of problems quotes it without the stop.
+inline constexpr Loc::TWording ControlCharacter{"Refusal.ControlCharacter", "%s must not contain a control character."};
+inline constexpr Loc::TWording TooLong{"Refusal.TooLong", "%s has %s characters - at most %s are allowed."};
 inline constexpr Loc::TWording ShuttingDown{"Refusal.ShuttingDown", "The IDE is shutting down."};
 
 /// Any error of a tool, whose message may itself be one of the texts above.
@@ -71,10 +74,11 @@ inline constexpr Loc::TWording AnyError{"Refusal.AnyError", "Error: %s"};
 
 /// The more particular wording of two that a text could follow comes first.
 inline constexpr Loc::TWording All[] = {
-    BusyAnyTool,    BusyTool,      BusyAfterCall,  BusyNested,       ToolRunning,   WorkAfterCall, BlockedWaitingTool,
-    BlockedWaiting, Blocked,       BusyWithDialog, BusyInWorkWindow, UnknownParams, NoParams,      RequiredParam,
-    RequiredParams, NoTurn,        InvalidValue,   MissingValue,     ShuttingDown,  Expected,      WholeNumber,
-    TrueOrFalse,    ListOfStrings, MustBe,         AtMost,           AtLeast,       Between,       AnyError};
+    BusyAnyTool,        BusyTool,       BusyAfterCall,  BusyNested,     ToolRunning,      WorkAfterCall,
+    BlockedWaitingTool, BlockedWaiting, Blocked,        BusyWithDialog, BusyInWorkWindow, UnknownParams,
+    NoParams,           RequiredParam,  RequiredParams, NoTurn,         InvalidValue,     MissingValue,
+    ControlCharacter,   TooLong,        ShuttingDown,   Expected,       WholeNumber,      TrueOrFalse,
+    ListOfStrings,      MustBe,         AtMost,         AtLeast,        Between,          AnyError};
 
 /// The English text of a wording, as agents read it.
 template <typename... TArguments>

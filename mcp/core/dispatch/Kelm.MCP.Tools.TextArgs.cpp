@@ -6,8 +6,6 @@
 
 #include "platform/runtime/Unicode.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
 namespace Kelm::Mcp {
@@ -17,6 +15,15 @@ namespace {
 [[noreturn]] void RefuseMissing(const TArgBase& AArg)
 {
     throw EToolRefusal(RefusalWordings::English(RefusalWordings::RequiredParam, AArg.Name()));
+}
+
+/// A refusal's sentence without its full stop, as a list of problems quotes it.
+template <typename... TArguments>
+std::string Clause(const Loc::TWording& AWording, const TArguments&... AArguments)
+{
+    auto text = RefusalWordings::English(AWording, AArguments...);
+    text.pop_back();
+    return text;
 }
 
 bool IsBlank(char AChar)
@@ -31,7 +38,7 @@ std::string NameProblem(std::string_view AWhat, std::string_view AName)
     if (auto problem = TextLengthProblem(AWhat, AName, LongestName); !problem.empty())
         return problem;
     if (std::ranges::any_of(AName, [](unsigned char AChar) { return AChar < ' '; }))
-        return fmt::format("{} must not contain a control character", AWhat);
+        return Clause(RefusalWordings::ControlCharacter, AWhat);
     return "";
 }
 
@@ -40,7 +47,7 @@ std::string TextLengthProblem(std::string_view AWhat, std::string_view AText, st
     // Most texts are far below the limit in bytes already; only those near it are counted.
     if (AText.size() <= ALimit || Utf16Length(AText) <= ALimit)
         return "";
-    return fmt::format("{} has {} characters - at most {} are allowed", AWhat, Utf16Length(AText), ALimit);
+    return Clause(RefusalWordings::TooLong, AWhat, std::to_string(Utf16Length(AText)), std::to_string(ALimit));
 }
 
 std::string NameArg(const TArg<std::string>& AArg)

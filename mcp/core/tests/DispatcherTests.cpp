@@ -212,6 +212,11 @@ TEST_F(Dispatcher, ARefusalIsShownInTheTabsLanguageWhileAgentsReadItInEnglish)
         return TMcpToolResult("ran");
     });
     const auto required = Declared({.Name = "t"}, [](const TWriteArgs&) { return TMcpToolResult("ran"); });
+    const auto named =
+        Declared({.Name = "t"}, [](const TPathArgs& AArgs) { return TMcpToolResult(NameArg(AArgs.Path)); });
+    const auto withName = [&](std::string AName) {
+        return [&, name = std::move(AName)] { return Call(named, TJson::Object({{"path", name}}).ToString()).Text; };
+    };
     const TCase cases[] = {
         {inFirst(JsonTool("second", UseTheIde)), R"(IDE is busy: tool "first" has been running for )",
          Testing::ShownFormatUpTo("Refusal.BusyTool",
@@ -248,7 +253,15 @@ TEST_F(Dispatcher, ARefusalIsShownInTheTabsLanguageWhileAgentsReadItInEnglish)
                                   "%s got no turn on the IDE main thread within %s s - the main thread is busy (with a "
                                   "halted process the debugger may be loading symbols, or a modal loop of the IDE is "
                                   "running).",
-                                  " (", "read", "0.5")},
+                                  " (", "read", Testing::InRunLanguage("0.5", "0,5"))},
+        {withName("a\tb"), "Error: path must not contain a control character.",
+         Testing::ShownFormat(
+             "Refusal.AnyError", "Error: %s",
+             Testing::ShownFormat("Refusal.ControlCharacter", "%s must not contain a control character.", "path"))},
+        {withName(std::string(LongestName + 1, 'x')), "Error: path has 256 characters - at most 255 are allowed.",
+         Testing::ShownFormat("Refusal.AnyError", "Error: %s",
+                              Testing::ShownFormat("Refusal.TooLong", "%s has %s characters - at most %s are allowed.",
+                                                   "path", "256", "255"))},
         // A tool that hands on one of the server's refusals, and one that answers in its own words.
         {returning("IDE is busy: another tool is running. Retry shortly."),
          "Error: IDE is busy: another tool is running. Retry shortly.",
