@@ -97,31 +97,13 @@ std::string English(std::string_view ADefault)
     return WithLineBreaks(ADefault);
 }
 
-namespace {
-
-/// A value read back that is a decimal number, "0.5 s" in English, with the decimal separator of the windows'
-/// language: German writes "0,5 s". Any other value stays as it is.
-bool WriteAsDecimal(std::string& AValue)
-{
-    const auto point = AValue.find('.');
-    const auto isDigit = [](char AChar) { return AChar >= '0' && AChar <= '9'; };
-    if (point == 0 || point == std::string::npos || point + 1 == AValue.size() ||
-        !std::all_of(AValue.begin(), AValue.begin() + point, isDigit) ||
-        !std::all_of(AValue.begin() + point + 1, AValue.end(), isDigit))
-        return false;
-    AValue[point] = Numbers().DecimalSeparator;
-    return true;
-}
-
-} // namespace
-
 std::string TextOf(std::span<const TWording> AWordings, std::string_view AText)
 {
     for (const auto& wording : AWordings)
         if (auto values = ReadFormatted(wording.English, AText)) {
             // A value may be a line of its own that a wrapping line quotes, as a reason behind a prefix is.
             for (auto& value : *values)
-                if (!WriteAsDecimal(value) && value.size() < AText.size())
+                if (value.size() < AText.size())
                     value = TextOf(AWordings, value);
             const std::vector<TFormatArg> arguments(values->begin(), values->end());
             return FormatList(WithCountedForms(Text(wording.Key, wording.English), arguments), arguments, Numbers());

@@ -253,7 +253,7 @@ TEST_F(Dispatcher, ARefusalIsShownInTheTabsLanguageWhileAgentsReadItInEnglish)
                                   "%s got no turn on the IDE main thread within %s s - the main thread is busy (with a "
                                   "halted process the debugger may be loading symbols, or a modal loop of the IDE is "
                                   "running).",
-                                  " (", "read", Testing::InRunLanguage("0.5", "0,5"))},
+                                  " (", "read", "0.5")},
         {withName("a\tb"), "Error: path must not contain a control character.",
          Testing::ShownFormat(
              "Refusal.AnyError", "Error: %s",
