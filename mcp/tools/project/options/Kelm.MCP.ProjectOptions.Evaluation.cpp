@@ -3,6 +3,7 @@
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Values.h"
 #include "platform/os/Files.h"
 #include "platform/runtime/Regex.h"
+#include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
 #include "platform/runtime/Xml.h"
 
@@ -188,9 +189,9 @@ std::string ComparableEventText(std::string_view AText)
     std::string result;
     for (const char c : Join(SplitTrimmed(AText, CrLf), "&&")) {
         if (c == '&')
-            while (!result.empty() && (result.back() == ' ' || result.back() == '\t'))
+            while (!result.empty() && IsInlineBlank(result.back()))
                 result.pop_back();
-        else if ((c == ' ' || c == '\t') && !result.empty() && result.back() == '&')
+        else if (IsInlineBlank(c) && !result.empty() && result.back() == '&')
             continue;
         result += c;
     }
