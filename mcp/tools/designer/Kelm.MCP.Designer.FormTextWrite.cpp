@@ -94,9 +94,8 @@ TMcpToolResult SwitchBack(const std::string& AFormFile)
         // The IDE keeps the text view when the text does not read, and says why in the message view.
         if (!FormEditorOf(FindOpenModule(AFormFile)))
             return Failure("the form still shows its text view after the switch back: its text does not read as a "
-                           "form (the message view says where) - put the text from before back with "
-                           "designer_restore_dfm, or correct the text and switch back with designer_toggle_view "
-                           "view=form");
+                           "form (the message view says where) - correct it, then switch back with "
+                           "designer_toggle_view view=form");
         return {};
     } catch (const std::exception& failure) {
         return Failure(std::string("switching back to the form designer failed: ") + failure.what() +
@@ -128,13 +127,6 @@ TFormTextWrite WriteFormText(const std::string& AFile, const std::string& AText)
     const auto resolved = std::make_shared<std::string>();
     const auto swap = PostToolWork(
         [AFile, resolved]() -> TMcpToolResult {
-            // A text that did not read has left the form in its text view already: it is written there.
-            const auto module = FindOpenModule(AFile);
-            if (const auto text = FormTextEditorOf(module); text && !FormEditorOf(module)) {
-                *resolved = module->GetFileName();
-                text->Show();
-                return {};
-            }
             const auto editor = FindFormEditor(AFile, true);
             *resolved = editor->GetModule()->GetFileName();
             if (!ExecuteIdeAction(SwapAction))

@@ -64,17 +64,6 @@ TCurrentForm ReadCurrentForm(const std::string& AFile)
     return {editor->GetModule()->GetFileName(), ReadFormText(*editor)};
 }
 
-/// On the main thread: the unit of the form that a restore writes. The form may still show its text view, as a text
-/// that did not read leaves it, which is what a restore is there to undo; its module then bears the form file's name.
-std::string RestoreTarget(const std::string& AFile)
-{
-    const auto module = FindOpenModule(AFile);
-    if (!FormEditorOf(module) && FormTextEditorOf(module))
-        if (const auto unit = FindSourceEditor(module))
-            return unit->GetFileName();
-    return ReadCurrentForm(AFile).ModuleName;
-}
-
 TMcpToolResult Answer(TJson AAnswer, const std::string& AViewWarning)
 {
     if (!AViewWarning.empty())
@@ -116,7 +105,8 @@ TMcpToolResult RestoreDfm(const TRestoreDfmArgs& AArgs)
     const TIdeLock lock;
     const auto file = DesignerNameArg(AArgs.File);
     const auto [moduleName, snapshot] = SyncOnMainThread([&] {
-        auto unit = RestoreTarget(file);
+        // Like every form tool it takes a form that the designer shows: a text view may hold what a person types.
+        auto unit = ReadCurrentForm(file).ModuleName;
         auto text = DfmSnapshots().Peek(unit);
         if (!text)
             throw EToolRefusal("Error: No snapshot available for " + ExtractFileName(unit));

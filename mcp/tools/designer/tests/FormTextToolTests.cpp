@@ -1,4 +1,5 @@
 #include "mcp/tests/support/McpWorkbench.h"
+#include "platform/ide/EditView.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Services.h"
 #include "platform/runtime/Text.h"
@@ -77,14 +78,14 @@ TEST_F(FormTextTools, AFailedRestoreKeepsItsSnapshot)
     EXPECT_THAT(FormText(), Not(HasSubstr("Extra")));
 }
 
-TEST_F(FormTextTools, ATextThatDoesNotReadStaysInItsViewAndSaysWhereUntilTheSnapshotIsRestored)
+TEST_F(FormTextTools, ATextThatDoesNotReadStaysInItsViewSaysWhereAndTheRestoreLeavesThatViewAlone)
 {
     const auto before = FormText();
     const auto broken = WithComponent(before, "  object Extra: TButton\r\n    Left = \r\n  end\r\n");
     const auto answer = Write(broken);
     EXPECT_EQ(answer["written"], true);
     EXPECT_THAT(answer["viewWarning"].AsString(), HasSubstr("The DFM was written, but the form still shows its text"));
-    EXPECT_THAT(answer["viewWarning"].AsString(), HasSubstr("put the text from before back with designer_restore_dfm"));
+    EXPECT_THAT(answer["viewWarning"].AsString(), HasSubstr("correct it, then switch back with designer_toggle_view"));
     EXPECT_THAT(Fail("designer_get_dfm_text", R"({"file":"Main"})").Text,
                 HasSubstr("shows its text view - switch back with designer_toggle_view view=form"));
     EXPECT_TRUE(Client.CallTool("designer_toggle_view", R"({"file":"Main","view":"form"})").IsError);
@@ -93,12 +94,14 @@ TEST_F(FormTextTools, ATextThatDoesNotReadStaysInItsViewAndSaysWhereUntilTheSnap
                                   HasSubstr(InRunLanguage("a value of Left expected", "ein Wert für Left erwartet")))))
         << "one entry for one fault, at the line of the missing value";
 
-    // The one way back that the tools have: the text view takes no edits of theirs, and does not swap back.
-    const auto restored = Succeed("designer_restore_dfm", R"({"file":"Main"})").Json();
-    EXPECT_EQ(restored["module"].AsString(), Example.Path("Notes/Main.pas"));
-    EXPECT_EQ(restored["remainingSnapshots"], 0);
-    EXPECT_FALSE(restored.Has("viewWarning")) << restored.ToString();
-    EXPECT_EQ(FormText(), before);
+    // The text view is where a person mends the text: a restore neither writes into it nor takes its snapshot.
+    EXPECT_THAT(Fail("designer_restore_dfm", R"({"file":"Main"})").Text,
+                HasSubstr("shows its text view - switch back with designer_toggle_view view=form"));
+    const auto view = IdeService<IOTAEditorServices>()->GetTopView();
+    ASSERT_TRUE(view && view->GetBuffer());
+    EXPECT_EQ(view->GetBuffer()->GetFileName(), Example.Path("Notes/Main.dfm"));
+    EXPECT_THAT(view->GetBuffer()->CreateReader()->GetText(0, broken.size() * 2), HasSubstr("    Left = \r\n"))
+        << "the text view keeps what it holds";
 }
 
 TEST_F(FormTextTools, ToggleBetweenTheFormItsTextAndTheCode)
