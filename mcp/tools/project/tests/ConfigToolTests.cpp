@@ -97,6 +97,8 @@ TEST_F(WorkspaceTools, ProjectsAreOpenedActivatedAndDescribed)
     EXPECT_THAT(Fail("project_open", open("none.dproj", false)).Text,
                 StartsWith("Error: File not found: " + Example.Path()));
     EXPECT_THAT(Fail("project_open", open(Example.Write("Bad.dproj", "<"), false)).Text, HasSubstr("returned False"));
+    Ide.OpenEditor(Example.Write("README.md", "# Notes\r\n"));
+    EXPECT_THAT(Fail("project_open", open(Example.Path("README.md"), false)).Text, HasSubstr("returned False"));
     Ide.OpenEditor(Example.Unit()).Buffer().Apply({{0, 0, " "}});
     EXPECT_THAT(Fail("project_open", open(Example.Group(), true)).Text, HasSubstr("Nothing was closed."));
     EXPECT_TRUE(IdeService<IOTAModuleServices>()->FindModule(Example.Unit()));

@@ -126,6 +126,14 @@ std::string NewGroupMismatchText(const IOTAModuleServices& AModules, const std::
     return alone ? "" : "open projects: " + OpenProjectNames();
 }
 
+// A file that is open already counts as opened, but only as a project or group: a unit or text file that the
+// editor holds is no project, whatever the open call answered.
+bool IsOpenAsProject(const IOTAModuleServices& AModules, const std::string& APath)
+{
+    const auto module = AModules.FindModule(APath);
+    return Supports<IOTAProject>(module) || Supports<IOTAProjectGroup>(module);
+}
+
 TMcpToolResult OpenOnMainThread(const std::string& APath, bool ANewGroup)
 {
     if (!FileExists(APath))
@@ -136,7 +144,7 @@ TMcpToolResult OpenOnMainThread(const std::string& APath, bool ANewGroup)
     const auto modules = RequireModuleServices();
     if (ANewGroup)
         CloseEverything(*modules, APath);
-    if (!actions->OpenProject(APath, ANewGroup) && !modules->FindModule(APath))
+    if (!actions->OpenProject(APath, ANewGroup) && !IsOpenAsProject(*modules, APath))
         return TextErrorResult("Error: OpenProject returned False for: " + APath);
 
     const auto name = ExtractFileName(APath);
