@@ -108,6 +108,12 @@ bool IsTextUnit(unsigned AUnit)
 
 } // namespace
 
+std::string_view EncodingName(TEncoding AEncoding)
+{
+    constexpr std::string_view names[] = {"UTF-8", "UTF-16LE", "UTF-16BE", "Windows-1252"};
+    return names[AEncoding];
+}
+
 std::string_view BomOf(TEncoding AEncoding)
 {
     constexpr std::string_view marks[] = {Utf8Bom, "\xFF\xFE", "\xFE\xFF", ""};

@@ -13,6 +13,8 @@ enum TEncoding { encUtf8, encUtf16LE, encUtf16BE, encAnsi };
 
 inline constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
 
+/// "UTF-8", "UTF-16LE", "UTF-16BE" or "Windows-1252".
+std::string_view EncodingName(TEncoding AEncoding);
 /// The byte-order mark of the encoding; empty for `encAnsi`.
 std::string_view BomOf(TEncoding AEncoding);
 /// The encoding whose byte-order mark the bytes begin with.

@@ -124,7 +124,7 @@ void TSourceEditor::WriteConverted(std::string_view ABytes)
 void TSourceEditor::WriteTo(TDiskFile& AFile)
 {
     auto form = FForm;
-    AFile.Write(StoredBytes(FBuffer.Bytes(), form));
+    AFile.Write(StoredBytes(FBuffer.Bytes(), form, AFile.Path()));
     FForm = form;
     FBuffer.MarkSaved();
 }

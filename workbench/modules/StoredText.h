@@ -15,6 +15,9 @@ struct TStoredForm
     TEncoding Encoding = encUtf8;
     /// Written before the text. A UTF-8 file's own mark is part of the text instead.
     std::string_view Mark;
+    /// The file's bytes do not come back from its text, as with an unpaired surrogate or an odd last byte of UTF-16:
+    /// writing the text would change lines that nobody edited.
+    bool Lossy = false;
 };
 
 struct TStoredText
@@ -27,7 +30,8 @@ struct TStoredText
 TStoredText ReadStoredText(std::string_view ABytes);
 
 /// The bytes of the text in its file's form. A character that the ANSI code page lacks turns the file into UTF-8 with
-/// a byte-order mark, so that compilers read it as such; AForm says so afterwards.
-std::string StoredBytes(std::string_view AText, TStoredForm& AForm);
+/// a byte-order mark, so that compilers read it as such; AForm says so afterwards. Throws for a lossy form, naming
+/// APath.
+std::string StoredBytes(std::string_view AText, TStoredForm& AForm, const std::string& APath);
 
 } // namespace Kelm::Workbench

@@ -33,7 +33,7 @@ std::string TLineBreakCounts::Name() const
 
 std::string TTextFileAnalysis::UnicodeName() const
 {
-    return Encoding == encUtf16LE ? "UTF-16LE" : Encoding == encUtf16BE ? "UTF-16BE" : "UTF-8";
+    return std::string(EncodingName(Encoding == encAnsi ? encUtf8 : Encoding));
 }
 
 std::string TTextFileAnalysis::BomText() const
@@ -45,6 +45,9 @@ std::string TTextFileAnalysis::EncodingText() const
 {
     if (Encoding == encAnsi)
         return "ANSI (no BOM, not valid UTF-8 - probably cp1252/ISO-8859-1)";
+    if (!IsWellFormed && Encoding != encUtf8)
+        return UnicodeName() + (Bom ? " (BOM" : " (no BOM") +
+               ", but not valid: an unpaired surrogate or an odd number of bytes)";
     if (!Bom && Encoding != encUtf8)
         return UnicodeName() + " (no BOM)";
     if (InvalidUtf8.Count > 0)

@@ -144,6 +144,20 @@ TEST_F(EditTools, ASaveKeepsTheBytesOfEveryLineNobodyEdited)
     EXPECT_EQ(Read("Sample.pas"), "// f\xC3\xBCr\r\nx\xE4y\r\nend. // \xE2\x98\x83\r\n");
 }
 
+TEST_F(EditTools, AFileWhoseBytesDoNotComeBackFromItsTextIsNeverSaved)
+{
+    using namespace std::string_literals;
+    for (const auto& bytes : {"\xFF\xFE"
+                              "a\0\r\0\n\0\0\xD8\r\0\n\0"s,
+                              "\xFF\xFE"
+                              "a\0\r\0\n\0b"s}) {
+        Load(bytes);
+        Succeed(Replace, InSample(R"({"oldText":"a","newText":"c"})"));
+        EXPECT_THAT(Fail("editor_save_current_file", InSample()).Text, HasSubstr("Nothing was written"));
+        EXPECT_EQ(Read("Sample.pas"), bytes);
+    }
+}
+
 TEST_F(EditTools, EveryReaderTakesAFileAlike)
 {
     const std::pair<std::string, std::string> cases[] = {{"// f\xFCr \x80\r\n", "// für €"},

@@ -315,6 +315,9 @@ TEST_F(FileTools, EncodingReportsWhatTheBytesSay)
           {Utf8Bom + "a\r"s, "UTF-8|UTF-8|CR|2"},
           {"\xFE\xFF\0\r\0\n\r\n"s, "UTF-16BE|UTF-16BE|CRLF|2"},
           {"a\0\r\0\n\0b\0"s, "UTF-16LE (no BOM)|none|CRLF|2"},
+          {"\xFF\xFE"
+           "a\0\0\xD8"s,
+           "UTF-16LE (BOM, but not valid: an unpaired surrogate or an odd number of bytes)|UTF-16LE|none|1"},
           {"\xC3\xBC\xE4\n"s, "UTF-8 (no BOM, but contains bytes that are not valid UTF-8)|none|LF|2"}}) {
         Write("a.txt", bytes);
         const auto answer = Answer("file_encoding", On("a.txt", R"({"fix": false})"));
