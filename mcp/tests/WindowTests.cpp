@@ -101,6 +101,33 @@ TEST_F(McpWindows, TheOptionsPageMovesTheServerAndOnlyAPersonTicksItsGuards)
     EXPECT_EQ(TMcpClient(newPort).Request("skills/list").ErrorCode(), McpErrorMethodNotFound);
 }
 
+struct McpWindowsWithAWrongSetting : TMcpWorkbenchTest
+{
+    McpWindowsWithAWrongSetting() : TMcpWorkbenchTest(TJson::Object({{"claudePushEnabled", "yes"}})) {}
+};
+
+TEST_F(McpWindowsWithAWrongSetting, TheOptionsPageSaysWhatTheFileHeldAndItStaysUntilThePageIsSaved)
+{
+    const auto file = ConfigDir() + "/mcp-config.json";
+    const auto written = ReadFileBytes(file);
+    EXPECT_THAT(written, HasSubstr(R"("claudePushEnabled":"yes")"));
+    const TModalAnswer person([&](TForm& ADialog) {
+        VisitOptionsPage(ADialog, ServerCaption());
+        const auto& problems = Named<TLabel>(ADialog, "lblConfigProblems");
+        EXPECT_TRUE(problems.Visible());
+        EXPECT_THAT(
+            problems.Caption(),
+            testing::AllOf(testing::StartsWith(ShownText("Options.ConfigProblems",
+                                                         "When the IDE started, the settings file had problems:")),
+                           HasSubstr(R"("claudePushEnabled")"), HasSubstr(R"("yes")")));
+        SaveScreenshot(ADialog, "mcp-options-problems");
+        ADialog.SetModalResult(mrCancel);
+    });
+    Ide.Execute("ToolsOptionsCommand");
+    EXPECT_EQ(ReadFileBytes(file), written);
+    EXPECT_THAT(Succeed("mcp_server_status").Text, HasSubstr(R"(\"claudePushEnabled\" holds \"yes\")"));
+}
+
 TEST_F(McpWindows, TheSetUpCommandPreparesTheChosenFolder)
 {
     const TModalAnswer chooseFolder([&](TForm& ADialog) {

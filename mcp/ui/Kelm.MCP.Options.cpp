@@ -37,6 +37,15 @@ constexpr struct
     {iccProjectCommands, "chkCtlProjectCommands", "Removing and renaming in the Project Manager",
      OptionHints::ProjectCommands}};
 
+/// What was wrong with the file when the IDE read it, which stays so until the page is saved.
+std::string ShownProblems(const TConfig& AConfig)
+{
+    TStringArray lines{Loc::Text("Options.ConfigProblems", "When the IDE started, the settings file had problems:")};
+    for (const auto& problem : AConfig.Problems())
+        lines.push_back(ShownProblem(problem));
+    return Join(lines, "\n");
+}
+
 std::string PortSwitchNote(const TConfig& AConfig)
 {
     if (AConfig.EffectivePort() != 0)
@@ -65,10 +74,12 @@ public:
         lblConfigPath.SetShowAccelChar(false);
         lblConfigPath.SetEllipsisPosition(epPathEllipsis);
         lblPortHint.SetWordWrap(true);
+        lblConfigProblems.SetWordWrap(true);
+        lblConfigProblems.SetShowAccelChar(false);
         SetLayout(Column({Grid(2, {Make<TLabel>("lblPort", "Port:"), AtLeft(edtPort),
                                    Make<TLabel>("lblEndpoint", "Endpoint:"), Grow(AtLeft(edtEndpoint))}),
                           chkAutoStart, chkSkillsExtension, Space(2), Make<TLabel>("lblConfig", "Configuration:"),
-                          lblConfigPath, lblPortHint, Space(2), MakeControlGroup(), Stretch()}));
+                          lblConfigPath, lblConfigProblems, lblPortHint, Space(2), MakeControlGroup(), Stretch()}));
         LocalizeComponents(*this);
         AttachMdHint(*this);
     }
@@ -80,6 +91,8 @@ public:
         chkAutoStart.SetChecked(FConfig.AutoStart());
         chkSkillsExtension.SetChecked(FConfig.SkillsExtension());
         lblConfigPath.SetCaption(FConfig.FilePath());
+        lblConfigProblems.SetCaption(ShownProblems(FConfig));
+        lblConfigProblems.SetVisible(!FConfig.Problems().empty());
         lblPortHint.SetCaption(PortSwitchNote(FConfig));
         lblPortHint.SetVisible(FConfig.HasCmdLinePort());
         for (const auto& [key, box] : FSwitches)
@@ -166,6 +179,7 @@ private:
     TCheckBox& chkSkillsExtension =
         Make<TCheckBox>("chkSkillsExtension", "Offer the skills through the skills extension");
     TLabel& lblConfigPath = Make<TLabel>("lblConfigPath");
+    TLabel& lblConfigProblems = Make<TLabel>("lblConfigProblems");
     TLabel& lblPortHint = Make<TLabel>("lblPortHint");
 };
 

@@ -24,11 +24,14 @@ constexpr Loc::TWording NotAnObject{"Config.NotAnObject",
                                     "not a JSON object - the defaults apply, the file is left as it is"};
 constexpr Loc::TWording NotRead{"Config.NotRead",
                                 "cannot be read (%s) - the defaults apply, the file is left as it is"};
+constexpr Loc::TWording WrongType{
+    "Config.WrongType",
+    R"("%s" holds %s, which is no value of its type - %s applies, and the file stays as it is until the settings are saved)"};
 constexpr Loc::TWording BadPort{"Config.BadPort", "port %s is outside 1..65535 - 8080 applies"};
 constexpr Loc::TWording BadEndpoint{"Config.BadEndpoint", R"(endpoint "%s" does not start with "/" - /mcp applies)"};
 constexpr Loc::TWording BadSwitch{
     "Config.BadSwitch", R"(the command line switch %s"%s" is not a port in 1..65535 - the server does not start)"};
-constexpr Loc::TWording Problems[] = {NotWritten, NotAnObject, NotRead, BadPort, BadEndpoint, BadSwitch};
+constexpr Loc::TWording Problems[] = {NotWritten, NotAnObject, NotRead, WrongType, BadPort, BadEndpoint, BadSwitch};
 
 constexpr int DefaultPort = 8080;
 constexpr char DefaultEndpoint[] = "/mcp";
@@ -55,15 +58,36 @@ TJson OnlyBooleans(const TJson& ASwitches)
     return kept;
 }
 
+TJson Defaults()
+{
+    return TJson::Object({{PortKey, DefaultPort},
+                          {EndpointKey, DefaultEndpoint},
+                          {AutoStartKey, true},
+                          {ClaudePushKey, false},
+                          {SkillsExtensionKey, true},
+                          {WindowControlKey, TJson::Object()}});
+}
+
+/// A problem for each setting that the file holds as a value of another type, whose default then applies.
+TStringArray WrongTypes(const TJson& ADocument)
+{
+    TStringArray problems;
+    const auto defaults = Defaults();
+    for (const auto& [key, fallback] : defaults.Members())
+        if (const auto* stored = ADocument.Find(key); stored && stored->Kind() != fallback.Kind())
+            problems.push_back(Format(WrongType.English, key, stored->ToString(), fallback.ToString()));
+    if (const auto* switches = ADocument.Find(WindowControlKey); switches && switches->IsObject())
+        for (const auto& [name, value] : switches->Members())
+            if (!value.IsBool())
+                problems.push_back(
+                    Format(WrongType.English, std::string(WindowControlKey) + "." + name, value.ToString(), "false"));
+    return problems;
+}
+
 /// The document with exactly one member of the right type for each setting. Unknown members stay.
 TJson Normalised(TJson ADocument)
 {
-    const auto defaults = TJson::Object({{PortKey, DefaultPort},
-                                         {EndpointKey, DefaultEndpoint},
-                                         {AutoStartKey, true},
-                                         {ClaudePushKey, false},
-                                         {SkillsExtensionKey, true},
-                                         {WindowControlKey, TJson::Object()}});
+    const auto defaults = Defaults();
     for (const auto& [key, fallback] : defaults.Members()) {
         const TJson& stored = ADocument[key];
         TJson value = stored.Kind() != fallback.Kind() ? fallback : stored.IsObject() ? OnlyBooleans(stored) : stored;
@@ -88,7 +112,7 @@ std::string ShownProblem(std::string_view AProblem)
 TConfig::TConfig(std::string AFilePath, const TStringArray& ACommandLine) : FFilePath(std::move(AFilePath))
 {
     Load();
-    if (const auto stored = std::exchange(FCfgJson, Normalised(FCfgJson)); stored != FCfgJson && !FFileIsUnreadable) {
+    if (const auto stored = std::exchange(FCfgJson, Normalised(FCfgJson)); stored != FCfgJson && !FKeepFileAsRead) {
         try {
             SaveConfig(FCfgJson);
         } catch (const Exception& error) {
@@ -107,12 +131,17 @@ void TConfig::Load()
     try {
         if (auto document = TJson::TryParse(ReadAllText(FFilePath)); document && document->IsObject()) {
             FCfgJson = std::move(*document);
+            // A value of the wrong type may be one typo away from the user's setting: it is not replaced on disk
+            // before a person saves the settings, and then a copy is kept.
+            const auto wrongTypes = WrongTypes(FCfgJson);
+            FProblems.insert(FProblems.end(), wrongTypes.begin(), wrongTypes.end());
+            FKeepFileAsRead = !wrongTypes.empty();
             return;
         }
     } catch (const Exception& error) {
         problem = Format(NotRead.English, error.what());
     }
-    FFileIsUnreadable = true;
+    FKeepFileAsRead = true;
     FProblems.push_back(problem);
 }
 
@@ -151,9 +180,9 @@ void TConfig::SaveConfig(const TJson& ADocument)
 {
     ForceDirectories(ExtractFileDir(FFilePath));
     // What we could not read may be one typo away from the user's settings. Without a copy there is no save.
-    if (FFileIsUnreadable && PathExists(FFilePath))
+    if (FKeepFileAsRead && PathExists(FFilePath))
         CopyFile(FFilePath, FFilePath + FormatDateTime(".yyyymmdd-hhnnss-zzz'.bak'", Now()));
-    FFileIsUnreadable = false;
+    FKeepFileAsRead = false;
     ReplaceFileBytes(FFilePath, ADocument.Format() + CrLf);
 }
 

@@ -64,7 +64,9 @@ private:
 
     mutable std::recursive_mutex FLock;
     TJson FCfgJson = TJson::Object();
-    bool FFileIsUnreadable = false;
+    /// The file could not be read, or holds values of the wrong type: it is not rewritten at the start, and a copy
+    /// of it is kept before a setter replaces it.
+    bool FKeepFileAsRead = false;
 };
 
 /// The settings of this IDE, read from the user's settings folder as it is now.

@@ -35,7 +35,7 @@ TEST_F(McpConfig, TheFirstRunWritesTheDefaults)
 TEST_F(McpConfig, BadValuesAreReportedAndUnknownMembersKept)
 {
     Testing::WriteBytes(Path, R"({"autoStart":false,"autoStart":true,"mine":1,"port":70000,"endpoint":"x",
-        "claudePushEnabled":"yes","skillsExtension":true,"ideWindowControl":{"ideFault":"true","workWindow":true}})");
+        "skillsExtension":true,"ideWindowControl":{"workWindow":true}})");
     const TConfig config(Path, {});
     EXPECT_EQ(config.Port(), 8080);
     EXPECT_EQ(config.PortSource(), "default");
@@ -50,8 +50,36 @@ TEST_F(McpConfig, BadValuesAreReportedAndUnknownMembersKept)
         R"(der Kommandozeilenschalter --kelm-mcp-port:"x" nennt keinen Port von 1 bis 65535 - der Server startet )"
         "nicht");
     EXPECT_EQ(ShownProblem("someone else's words"), "someone else's words");
-    EXPECT_EQ(Stored(), R"({"mine":1,"port":70000,"endpoint":"x","skillsExtension":true,"autoStart":false,)"
-                        R"("claudePushEnabled":false,"ideWindowControl":{"workWindow":true}})");
+    EXPECT_EQ(Stored(), R"({"mine":1,"port":70000,"endpoint":"x","skillsExtension":true,)"
+                        R"("ideWindowControl":{"workWindow":true},"autoStart":false,"claudePushEnabled":false})");
+}
+
+TEST_F(McpConfig, AValueOfTheWrongTypeKeepsTheFileAsItIsUntilTheSettingsAreSaved)
+{
+    const std::string written =
+        R"({"port":"eighty","claudePushEnabled":"yes","ideWindowControl":{"ideFault":"true","workWindow":true}})";
+    Testing::WriteBytes(Path, written);
+    TConfig config(Path, {});
+    EXPECT_EQ(config.Port(), 8080);
+    EXPECT_FALSE(config.ClaudePushEnabled());
+    EXPECT_FALSE(config.IdeControlEnabled("ideFault"));
+    EXPECT_TRUE(config.IdeControlEnabled("workWindow"));
+    EXPECT_THAT(config.Problems(),
+                ElementsAre(R"("port" holds "eighty", which is no value of its type - 8080 applies, and the file )"
+                            "stays as it is until the settings are saved",
+                            HasSubstr(R"("claudePushEnabled" holds "yes")"),
+                            HasSubstr(R"("ideWindowControl.ideFault" holds "true", which is no value of its type - )"
+                                      "false applies")));
+    EXPECT_EQ(Testing::ReadBytes(Path), written);
+    Loc::SetGerman(true);
+    const TScopeGuard english([] { Loc::SetGerman(false); });
+    EXPECT_THAT(ShownProblem(config.Problems()[0]), HasSubstr(R"("port" enthält "eighty", das ist kein Wert)"));
+
+    config.SetPort(9000);
+    EXPECT_EQ(TConfig(Path, {}).Port(), 9000);
+    const auto copies = ListFiles(Folder.Path("settings"), "*.bak");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(Testing::ReadBytes(copies[0]), written);
 }
 
 TEST_F(McpConfig, AnUnreadableFileIsOnlyReplacedOnceACopyIsKept)
