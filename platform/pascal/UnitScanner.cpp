@@ -54,6 +54,30 @@ const TClauseEntry* TClause::Find(std::string_view AName) const
     return found == Entries.end() ? nullptr : &*found;
 }
 
+TConditional ConditionalOf(std::string_view ADirective)
+{
+    const auto start = ADirective.starts_with("(*") ? 3 : 2;
+    if (ADirective.size() <= static_cast<std::size_t>(start))
+        return TConditional::cdNone;
+    auto name = ADirective.substr(start);
+    name = name.substr(0, std::ranges::find_if(name, [](char AChar) { return !IsAsciiLetter(AChar); }) - name.begin());
+    if (MatchText(name, {"ENDIF", "IFEND"}))
+        return TConditional::cdClose;
+    if (MatchText(name, {"ELSE", "ELSEIF"}))
+        return TConditional::cdBranch;
+    if (MatchText(name, {"IF", "IFDEF", "IFNDEF", "IFOPT"}))
+        return TConditional::cdOpen;
+    return TConditional::cdNone;
+}
+
+std::optional<TSpan> TClause::ConditionalIn(std::size_t ABegin, std::size_t AEnd) const
+{
+    for (const auto& directive : Conditionals)
+        if (directive.Begin >= ABegin && directive.End <= AEnd)
+            return directive;
+    return std::nullopt;
+}
+
 TUnitScanner::TUnitScanner(std::string_view AText) : FText(AText)
 {
     // Units are usually saved with a byte-order mark, which is no part of the code.
@@ -188,8 +212,30 @@ std::optional<TClause> TUnitScanner::ClauseAt(std::size_t AToken, std::string_vi
             continue;
         }
         clause.Semicolon = Is(code, behind, ";") ? SpanOf(behind, behind) : TSpan{separator, separator};
+        ReadConditionals(clause);
         return clause;
     }
+}
+
+void TUnitScanner::ReadConditionals(TClause& AClause) const
+{
+    std::vector<TSpan> open;
+    for (const auto& token : FTokens) {
+        if (token.Offset >= AClause.Semicolon.Begin)
+            break;
+        const auto kind = token.Kind == TTokenKind::tkDirective ? ConditionalOf(token.Text) : TConditional::cdNone;
+        if (kind == TConditional::cdNone)
+            continue;
+        const TSpan span{token.Offset, token.Offset + token.Text.size()};
+        if (token.Offset >= AClause.Keyword.Begin)
+            AClause.Conditionals.push_back(span);
+        if (kind == TConditional::cdOpen)
+            open.push_back(span);
+        else if (kind == TConditional::cdClose && !open.empty())
+            open.pop_back();
+    }
+    if (!open.empty())
+        AClause.OpenAtEnd = open.back();
 }
 
 std::string TUnitScanner::FormCommentIn(TSpan AEntry, std::size_t AAfter) const

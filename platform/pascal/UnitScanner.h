@@ -49,14 +49,32 @@ struct TClauseEntry
     TSpan Span;              ///< What lies between the separators before and behind it, comments and blanks included.
 };
 
+/// What a directive does to conditional compilation.
+enum class TConditional {
+    cdNone,   ///< Any other directive, such as `{$R *.res}`.
+    cdOpen,   ///< `{$IFDEF}`, `{$IFNDEF}`, `{$IF}`, `{$IFOPT}`.
+    cdBranch, ///< `{$ELSE}`, `{$ELSEIF}`.
+    cdClose   ///< `{$ENDIF}`, `{$IFEND}`.
+};
+/// Of a directive token, `{$...}` or `(*$...*)`.
+TConditional ConditionalOf(std::string_view ADirective);
+
 struct TClause
 {
     TSpan Keyword;   ///< `uses`, `requires` or `contains`.
     TSpan Semicolon; ///< The `;` that ends the clause.
     std::vector<TClauseEntry> Entries;
+    /// The conditional directives from the keyword to the `;`, in text order. An entry that shares one with its
+    /// neighbour, as in `A {$IFDEF X}, B {$ENDIF};`, is compiled under another condition than the separator beside it.
+    std::vector<TSpan> Conditionals;
+    /// The innermost `{$IF...}` of the source that is still open at the `;`: what goes in front of the `;` is compiled
+    /// only under its condition. Absent where the `;` is compiled whatever the conditions.
+    std::optional<TSpan> OpenAtEnd;
 
     /// The entry of that unit name, ignoring case.
     const TClauseEntry* Find(std::string_view AName) const;
+    /// The first conditional directive of the clause inside [ABegin, AEnd); absent when there is none.
+    std::optional<TSpan> ConditionalIn(std::size_t ABegin, std::size_t AEnd) const;
 };
 
 /// A field of a class: `Button1: TButton;`. In `A, B: T;` each name is a field of its own with the same `Span`.
@@ -179,6 +197,7 @@ private:
 
     std::optional<TClause> ClauseAt(std::size_t AToken, std::string_view AKeyword) const;
     std::string FormCommentIn(TSpan AEntry, std::size_t AAfter) const;
+    void ReadConditionals(TClause& AClause) const;
     /// Walks declarations from `AFrom` over routines and types; the index of the block or `end.` that ends them.
     std::size_t WalkDeclarations(std::size_t AFrom, std::vector<TRoutineImplementation>& ARoutines) const;
     TRoutineImplementation RoutineOf(const Detail::TRoutineTokens& ATokens) const;

@@ -192,6 +192,12 @@ std::optional<TXmlElement> TProject::FindFileItem(std::string_view AFileName) co
     return std::nullopt;
 }
 
+std::string TProject::FormOfItem(const TXmlElement& AItem)
+{
+    auto form = Trim(AItem.Child("Form").Text());
+    return form.starts_with('$') ? std::string() : form;
+}
+
 bool TProject::ContainsFile(std::string_view AFileName) const
 {
     const auto key = TDiskFile::KeyOf(AFileName);
@@ -336,7 +342,7 @@ void TProject::RemoveFile(const std::string& AFileName)
     ChangeInOneStep([&] {
         std::string form;
         if (const auto item = FindFileItem(file)) {
-            form = Trim(item->Child("Form").Text());
+            form = FormOfItem(*item);
             item->Remove();
         }
         const auto key = TDiskFile::KeyOf(file);

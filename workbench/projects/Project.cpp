@@ -71,7 +71,7 @@ std::vector<TOTAModuleInfo> TProject::ReadUnits() const
     auto listed = ReadUnitEntries(Editor()->Buffer().Bytes());
     for (const auto& item : Items("DCCReference"))
         if (const auto file = item.Attribute("Include"); HasExtension(file, ".pas"))
-            listed.push_back({ExtractFileStem(file), file, Trim(item.Child("Form").Text())});
+            listed.push_back({ExtractFileStem(file), file, FormOfItem(item)});
 
     // A unit of the clause is mostly an item too, stored alike, and each stored path is resolved once.
     std::vector<TOTAModuleInfo> units;

@@ -102,6 +102,9 @@ private:
     /// Relative to the project's folder, with the separator that the IDE writes.
     std::string StoredPath(std::string_view AFileName) const;
     std::optional<TXmlElement> FindFileItem(std::string_view AFileName) const;
+    /// The form that a file item names. A directive is none: an IDE that took the `{$ENDIF}` behind an entry of the
+    /// clause for its form comment stores `<Form>$ENDIF</Form>`.
+    static std::string FormOfItem(const TXmlElement& AItem);
     void Include(const std::string& AFileName, bool AIsUnitOrForm, const std::string& AParent, bool AAsMainForm);
     void IncludeUnit(const std::string& AFile, const std::string& AParent, bool AAsMainForm);
     /// A form joins: a project without framework asks whether to take the form's.

@@ -215,6 +215,32 @@ TEST(UnitScanner, ReadsProgramsAndPackages)
     EXPECT_EQ(package.substr(contains->Semicolon.Begin), "; // last\nend.");
 }
 
+TEST(UnitScanner, TellsTheConditionalsOfAClauseFromOtherDirectives)
+{
+    const struct
+    {
+        std::string_view Directive;
+        TConditional Kind;
+    } cases[] = {{"{$IFDEF X}", TConditional::cdOpen},       {"{$ifopt R+}", TConditional::cdOpen},
+                 {"{$IF Defined(X)}", TConditional::cdOpen}, {"(*$ELSE*)", TConditional::cdBranch},
+                 {"{$ELSEIF X}", TConditional::cdBranch},    {"{$ENDIF X}", TConditional::cdClose},
+                 {"{$IFEND}", TConditional::cdClose},        {"{$I+}", TConditional::cdNone},
+                 {"{$INCLUDE a.inc}", TConditional::cdNone}, {"{$}", TConditional::cdNone}};
+    for (const auto& [directive, kind] : cases)
+        EXPECT_EQ(ConditionalOf(directive), kind) << directive;
+
+    constexpr std::string_view package = "package P;\n{$IFDEF A}{$ENDIF}\ncontains\n  X in 'X.pas' {$IFNDEF B},\n"
+                                         "  Y in 'Y.pas' {$ENDIF} {$R *.res};\nend.";
+    const auto contains = TUnitScanner(package).Contains();
+    ASSERT_TRUE(contains);
+    ASSERT_EQ(contains->Conditionals.size(), 2U);
+    EXPECT_EQ(Cut(package, contains->Conditionals[1]), "{$ENDIF}");
+    EXPECT_EQ(contains->Entries[1].FormComment, "") << "a directive is no form";
+    EXPECT_FALSE(contains->OpenAtEnd);
+    EXPECT_EQ(Cut(package, *contains->ConditionalIn(contains->Entries[0].NameSpan.End, contains->Semicolon.End)),
+              "{$IFNDEF B}");
+}
+
 TEST(UnitScanner, ReadsHalfTypedSourceAsFarAsItGoes)
 {
     // Each text is cut somewhere; scanning must neither throw nor read past the end.

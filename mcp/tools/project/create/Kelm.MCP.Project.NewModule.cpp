@@ -378,6 +378,8 @@ TMcpToolResult CreateModule(const TCreateArgs& AArgs, const std::string& AInteri
     const auto source =
         APlan.Project ? CaptureProjectSource(FindProjectSourceEditor(*APlan.Project)) : TCapturedSource();
     AConverted = source.Converted;
+    if (auto refusal = AArgs.Kind == "text" ? std::string() : AdditionRefusal(source, AInterim); !refusal.empty())
+        return JsonErrorResult(refusal + LineBreakNote(AConverted));
 
     auto module = modules->CreateModule(NewModuleCreator({.Kind = ModuleKindOf(AArgs.Kind),
                                                           .FileName = AInterim,

@@ -27,10 +27,10 @@ constexpr char RestoredWithEntry[] =
 constexpr char RemovalNotRestored[] =
     " | NOTE: the IDE rewrote the uses clause of the project source; its previous text could not be restored - either "
     "the entry was the ONLY one in the clause, or no uses/contains clause with that entry was found";
-constexpr char RemovalUnbalanced[] =
-    " | NOTE: the IDE rewrote the uses clause of the project source; its previous text could not be restored - taking "
-    "the entry out of it would have left a conditional directive of the clause ({$IFDEF}, {$ENDIF}) without its "
-    "partner, so the IDE's text was kept - check the clause";
+constexpr char RemovalShared[] =
+    " | NOTE: the IDE rewrote the uses clause of the project source; its previous text could not be restored - a "
+    "conditional directive ({}) divides the entry from the separators beside it, so the IDE's text was kept - check "
+    "the clause";
 constexpr char RestoredWithoutEntry[] =
     " | NOTE: the IDE rewrote the uses clause of the project source (comments and blank lines in it do not survive "
     "that); its previous text was written back with the entry removed - the rest of the file stays as the IDE left "
@@ -222,7 +222,42 @@ std::string RepairWithMergedClause(const TCapturedSource& ASource, const std::st
     return (restored ? std::string(ARestoredNote) : std::string()) + surroundings;
 }
 
+std::string ClauseName(const IOTASourceEditor& AEditor)
+{
+    return (IsPackageSource(AEditor) ? "contains clause of " : "uses clause of ") +
+           ExtractFileName(AEditor.GetFileName());
+}
+
 } // namespace
+
+std::string AdditionRefusal(const TCapturedSource& ASource, const std::string& AAddedFile)
+{
+    if (!ASource.Editor)
+        return {};
+    const auto directive = ConditionalAtClauseEnd(ASource.Before, IsPackageSource(*ASource.Editor));
+    if (!directive || directive->empty())
+        return {};
+    return fmt::format("Error: {} was not added to the project: the {} ends inside the conditional directive {}, so "
+                       "a new entry in front of its \";\" would be compiled only under that condition. Nothing was "
+                       "changed - put the entry where it belongs with the editor tools, or close the conditional "
+                       "before the \";\" first.",
+                       ExtractFileName(AAddedFile), ClauseName(*ASource.Editor), *directive);
+}
+
+std::string RemovalRefusal(const TCapturedSource& ASource, const std::string& ARemovedFile)
+{
+    if (!ASource.Editor)
+        return {};
+    const auto removal =
+        RemoveClauseEntry(ASource.Before, IsPackageSource(*ASource.Editor), ExtractFileStem(ARemovedFile));
+    if (removal.Outcome != roSharesConditional)
+        return {};
+    return fmt::format("Error: {} was not removed from the project: in the {} a conditional directive ({}) divides "
+                       "its entry from the separators on both sides, so taking it out would change which units the "
+                       "other conditions compile. Nothing was changed - edit the clause with the editor tools first, "
+                       "then remove the file.",
+                       ExtractFileName(ARemovedFile), ClauseName(*ASource.Editor), removal.Directive);
+}
 
 TRef<IOTASourceEditor> FindProjectSourceEditor(const IOTAModule& AModule)
 {
@@ -277,8 +312,11 @@ std::string RepairAfterRemove(const TCapturedSource& ASource, const std::string&
         return {};
     const auto removal =
         RemoveClauseEntry(ASource.Before, IsPackageSource(*ASource.Editor), ExtractFileStem(ARemovedFile));
-    if (removal.Outcome == roUnbalancedDirective)
-        return RemovalUnbalanced;
+    if (removal.Outcome == roSharesConditional)
+        return fmt::format(RemovalShared, removal.Directive);
+    // The IDE writes the clause anew all the same, and without its comments and directives.
+    if (removal.Outcome == roNotFound)
+        return RepairUnchangedClause(ASource);
     if (removal.Outcome != roRemoved)
         return RemovalNotRestored;
     return RepairWithMergedClause(ASource, *current, removal.Text, RestoredWithoutEntry);

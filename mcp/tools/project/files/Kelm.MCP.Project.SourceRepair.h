@@ -28,6 +28,11 @@ struct TCapturedSource
 TCapturedSource CaptureProjectSource(const TRef<IOTASourceEditor>& AEditor);
 std::string LineBreakNote(size_t AConverted);
 
+/// Checked before the IDE is asked: the reason why adding or removing the unit would change what other conditions
+/// compile ("Error: ..."), or nothing.
+std::string AdditionRefusal(const TCapturedSource& ASource, const std::string& AAddedFile);
+std::string RemovalRefusal(const TCapturedSource& ASource, const std::string& ARemovedFile);
+
 std::string RepairAfterAdd(const TCapturedSource& ASource, const std::string& AAddedFile);
 std::string RepairAfterRemove(const TCapturedSource& ASource, const std::string& ARemovedFile);
 /// After adding or removing a file that is no entry of the clause, such as a .rc.

@@ -49,6 +49,15 @@ struct TClauseLayout
     size_t Semicolon = 0;
     std::vector<TEntryPlace> Entries;
     std::vector<std::string> Names;
+    Pascal::TClause Scanned;
+    size_t Base = 0;
+
+    /// The text of the first conditional directive inside [ABegin, AEnd), with offsets into the whole text.
+    std::optional<std::string> ConditionalIn(std::string_view AText, size_t ABegin, size_t AEnd) const
+    {
+        const auto found = Scanned.ConditionalIn(ABegin - Base, AEnd - Base);
+        return found ? std::optional(std::string(AText.substr(found->Begin + Base, found->Length()))) : std::nullopt;
+    }
 
     std::optional<size_t> Find(std::string_view AUnitName) const
     {
@@ -70,6 +79,8 @@ std::optional<TClauseLayout> ScanClause(std::string_view AText, bool AIsDpk)
             {base + entry.Span.Begin, base + entry.Span.End, base + entry.NameSpan.Begin, base + entry.NameSpan.End});
         scanned.Names.push_back(entry.Name);
     }
+    scanned.Scanned = std::move(*clause);
+    scanned.Base = base;
     return scanned;
 }
 
@@ -95,26 +106,6 @@ std::string NormalizeDirective(std::string_view AText)
         if (!IsBlank(byte))
             normalized += UpperCase(byte);
     return normalized;
-}
-
-/// The change of nesting that a conditional directive makes: +1 for {$IF...}, -1 for {$ENDIF} and {$IFEND}, 0 for
-/// {$ELSE...} and all others.
-int NestingOf(std::string_view ADirective)
-{
-    const auto name = UpperCase(ADirective.substr(ADirective.starts_with("{") ? 2 : 3));
-    for (const auto* closer : {"ENDIF", "IFEND"})
-        if (name.starts_with(closer))
-            return -1;
-    return name.starts_with("IF") ? 1 : 0;
-}
-
-bool ConditionalsBalanced(std::string_view AText, size_t AFrom, size_t ATo)
-{
-    int depth = 0;
-    for (const auto& token : TokensOf(AText, AFrom, ATo))
-        if (token.Kind == TTokenKind::tkDirective && (depth += NestingOf(token.Text)) < 0)
-            return false;
-    return depth == 0;
 }
 
 /// Where the entry's text ends: behind its name, its `in '...'` and a form comment on the same line.
@@ -189,6 +180,46 @@ std::string WithoutEntry(std::string_view AText, const TClauseLayout& AClause, s
             ++to;
     }
     return std::string(AText.substr(0, from)) + std::string(AText.substr(to));
+}
+
+/// Only the name with its file and form comment, and the separator in front of it; every other byte stays. The
+/// entry's line goes too where it held nothing else.
+std::string WithoutEntryText(std::string_view AText, const TEntryPlace& AEntry, size_t AComma)
+{
+    bool hasForm = false;
+    auto from = AEntry.Name;
+    auto to = EntryTextEnd(AText, AEntry, hasForm);
+    while (to < AText.size() && IsInlineBlank(AText[to]))
+        ++to;
+    const auto lineStart = LineStartBefore(AText, from);
+    if (std::ranges::all_of(AText.substr(lineStart, from - lineStart), IsInlineBlank) && lineStart > AComma &&
+        EndsLine(AText, to)) {
+        from = lineStart;
+        const auto lineEnd = AText.find('\n', to);
+        to = lineEnd == std::string_view::npos ? AText.size() : lineEnd + 1;
+    }
+    return std::string(AText.substr(0, AComma)) + std::string(AText.substr(AComma + 1, from - AComma - 1)) +
+           std::string(AText.substr(to));
+}
+
+/// A conditional directive between the entry and a separator means that the two are compiled under different
+/// conditions: the separator that goes with the entry is the one that no directive divides from it, and no directive
+/// goes with the entry. The directive that stands in the way when there is no such separator.
+TClauseRemoval WithoutEntryKeepingConditionals(std::string_view AText, const TClauseLayout& AClause, size_t AIndex)
+{
+    const auto& entry = AClause.Entries[AIndex];
+    const bool isLast = AIndex + 1 == AClause.Entries.size();
+    // As far as the plain removal reaches: through the comma behind, or from the comma before through the ";".
+    const auto reach = isLast ? AClause.ConditionalIn(AText, AClause.Entries[AIndex - 1].End, AClause.Semicolon + 1)
+                              : AClause.ConditionalIn(AText, entry.Name, entry.End + 1);
+    if (!reach)
+        return {roRemoved, WithoutEntry(AText, AClause, AIndex)};
+    if (AIndex > 0) {
+        const auto comma = AClause.Entries[AIndex - 1].End;
+        if (!AClause.ConditionalIn(AText, comma, entry.Name))
+            return {roRemoved, WithoutEntryText(AText, entry, comma)};
+    }
+    return TClauseRemoval{.Outcome = roSharesConditional, .Directive = *reach};
 }
 
 } // namespace
@@ -310,11 +341,16 @@ TClauseRemoval RemoveClauseEntry(std::string_view ABefore, bool AIsDpk, std::str
     const auto index = clause->Find(AUnitName);
     if (!index)
         return {roNotFound};
-    auto text = WithoutEntry(ABefore, *clause, *index);
-    // The comments that stay may take a directive of the clause out of it, and the entry may take its partner along.
-    if (ConditionalsBalanced(ABefore, 0, ABefore.size()) && !ConditionalsBalanced(text, 0, text.size()))
-        return {roUnbalancedDirective};
-    return {roRemoved, std::move(text)};
+    return WithoutEntryKeepingConditionals(ABefore, *clause, *index);
+}
+
+std::optional<std::string> ConditionalAtClauseEnd(std::string_view AText, bool AIsDpk)
+{
+    const auto clause = ScanClause(AText, AIsDpk);
+    if (!clause)
+        return std::nullopt;
+    const auto& open = clause->Scanned.OpenAtEnd;
+    return open ? std::string(AText.substr(open->Begin + clause->Base, open->Length())) : std::string();
 }
 
 std::optional<std::string> RenameClauseEntry(std::string_view ABefore, bool AIsDpk, std::string_view AOldUnitName,

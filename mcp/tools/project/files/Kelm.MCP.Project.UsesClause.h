@@ -62,16 +62,24 @@ enum TRemoveOutcome {
     roRemoved,
     roOnlyEntry, ///< An empty clause is no valid source.
     roNotFound,
-    /// Taking the entry out would leave an {$IF...} of the clause without its {$ENDIF}, or the other way round.
-    roUnbalancedDirective
+    /// A conditional directive divides the entry from the separators on both sides of it, as the `{$IFNDEF}` in
+    /// `A {$IFNDEF X}, B {$ENDIF};` does for A: without the entry, the other conditions would compile another list.
+    roSharesConditional
 };
 struct TClauseRemoval
 {
     TRemoveOutcome Outcome = roNotFound;
     /// The text without the entry, with `roRemoved`.
     std::string Text;
+    /// The directive in the way, with `roSharesConditional`.
+    std::string Directive;
 };
+/// The entry goes with one separator, and every conditional directive of the clause stays where it stands.
 TClauseRemoval RemoveClauseEntry(std::string_view ABefore, bool AIsDpk, std::string_view AUnitName);
+
+/// The directive under whose condition an entry put in front of the clause's ";" would be compiled; empty when the
+/// ";" is compiled whatever the conditions. Nothing without a clause.
+std::optional<std::string> ConditionalAtClauseEnd(std::string_view AText, bool AIsDpk);
 
 /// The old unit's name, file and form comment replaced by the new entry; the form comment stays when the new entry
 /// has none.

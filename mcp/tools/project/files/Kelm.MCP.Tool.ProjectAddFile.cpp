@@ -86,13 +86,15 @@ TMcpToolResult AddToProject(const TAddRequest& ARequest)
     TCapturedSource source;
     try {
         source = CaptureProjectSource(FindProjectSourceEditor(*project));
+        const bool isUnit = ARequest.IsUnitOrForm && HasExtension(resolved, ".pas");
+        if (auto refusal = isUnit ? AdditionRefusal(source, resolved) : std::string(); !refusal.empty())
+            return TextErrorResult(refusal + LineBreakNote(source.Converted));
         if (ARequest.Parent.empty())
             project->AddFile(resolved, ARequest.IsUnitOrForm);
         else
             project->AddFileWithParent(resolved, ARequest.IsUnitOrForm, ARequest.Parent);
         auto text = "Added to project: " + ExtractFileName(resolved) + LineBreakNote(source.Converted);
-        text += ARequest.IsUnitOrForm && HasExtension(resolved, ".pas") ? RepairAfterAdd(source, resolved)
-                                                                        : RepairUnchangedClause(source);
+        text += isUnit ? RepairAfterAdd(source, resolved) : RepairUnchangedClause(source);
         return text;
     } catch (const std::exception& error) {
         auto text = std::string("Error: ") + error.what();

@@ -51,9 +51,12 @@ TMcpToolResult RemoveFromProject(const std::string& APath, const std::string& AP
                                    " | NOTE: Use project_list_files for the exact fully-qualified path - it lists all "
                                    "project files, including non-module files like the project .res.");
         source = CaptureProjectSource(FindProjectSourceEditor(*project));
+        const bool isUnit = HasExtension(*entry, ".pas");
+        if (auto refusal = isUnit ? RemovalRefusal(source, *entry) : std::string(); !refusal.empty())
+            return TextErrorResult(refusal + LineBreakNote(source.Converted));
         project->RemoveFile(*entry);
         auto text = "Removed from project: " + ExtractFileName(*entry) + LineBreakNote(source.Converted);
-        text += HasExtension(*entry, ".pas") ? RepairAfterRemove(source, *entry) : RepairUnchangedClause(source);
+        text += isUnit ? RepairAfterRemove(source, *entry) : RepairUnchangedClause(source);
         return text;
     } catch (const std::exception& error) {
         return TextErrorResult(std::string("Error: ") + error.what() + LineBreakNote(source.Converted));

@@ -275,5 +275,90 @@ TEST_F(FileTools, ARenameThatFailsLeavesUnitFormAndEditorAsTheyWere)
     }
 }
 
+/// A package whose last unit is built only where CPUX64 is not defined: the comma in front of it belongs to that
+/// condition, as the IDE leaves it in the sources of a real component library.
+class ConditionalUnits : public FileTools
+{
+protected:
+    ConditionalUnits()
+    {
+        Example.Write(
+            "Syn/Syn.dproj",
+            ReplaceAll(ReplaceAll(Example.Read("MyComponents/MyComponents.dproj"), "MyComponents.dpk", "Syn.dpk"),
+                       "<DCCReference Include=\"MyThing.pas\"/>",
+                       "<DCCReference Include=\"SynUnicode.pas\"/>\r\n        <DCCReference "
+                       "Include=\"SynUsp10.pas\">\r\n            <Form>$ENDIF</Form>\r\n        "
+                       "</DCCReference>\r\n        <DCCReference Include=\"SynLegacy.pas\">\r\n            "
+                       "<Form>$ENDIF</Form>\r\n        </DCCReference>"));
+        Example.Write("Syn/Syn.dpk", Package);
+        for (const auto* unit : {"SynUnicode", "SynUsp10", "SynLegacy", "SynExtra"})
+            Example.Write(fmt::format("Syn/{}.pas", unit),
+                          fmt::format("unit {};\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\nend.\r\n", unit));
+        Ide.Open(Example.Path("Syn/Syn.dproj"));
+    }
+
+    static constexpr std::string_view Package =
+        "package Syn;\r\n\r\n{$R *.res}\r\n\r\nrequires\r\n  rtl;\r\n\r\ncontains\r\n"
+        "  SynUnicode in 'SynUnicode.pas' {$IFNDEF CPUX64},\r\n  SynUsp10 in 'SynUsp10.pas' {$ENDIF};\r\n\r\nend.\r\n";
+
+    std::string Source() const
+    {
+        return Supports<IOTAEditorContent>(Editor(Example.Path("Syn/Syn.dpk")))->GetContent();
+    }
+    TToolReply Remove(const std::string& AUnit, bool ASucceeds)
+    {
+        const auto arguments = TJson::Object({{"project", "Syn"}, {"path", Example.Path("Syn/" + AUnit)}});
+        return ASucceeds ? Succeed("project_remove_file", arguments) : Fail("project_remove_file", arguments);
+    }
+};
+
+TEST_F(ConditionalUnits, ARemovalKeepsWhatEachConditionCompilesOrIsRefused)
+{
+    const auto refused = Remove("SynUnicode.pas", false);
+    EXPECT_THAT(refused.Text, AllOf(StartsWith("Error: SynUnicode.pas was not removed from the project: in the "
+                                               "contains clause of Syn.dpk a conditional directive ({$IFNDEF CPUX64})"),
+                                    HasSubstr("Nothing was changed")));
+    EXPECT_EQ(Source(), Package);
+    EXPECT_THAT(Call("project_list_files", TJson::Object({{"project", "Syn"}}))["files"].ToString(),
+                HasSubstr("SynUnicode.pas"));
+
+    const auto renamed = Call("project_rename_file", TJson::Object({{"project", "Syn"},
+                                                                    {"oldPath", Example.Path("Syn/SynUnicode.pas")},
+                                                                    {"newPath", Example.Path("Syn/SynText.pas")}}));
+    EXPECT_TRUE(renamed["success"].AsBool()) << renamed.ToString();
+    EXPECT_EQ(Source(), ReplaceAll(Package, "SynUnicode in 'SynUnicode.pas'", "SynText in 'SynText.pas'"));
+
+    EXPECT_THAT(Remove("SynUsp10.pas", true).Text, HasSubstr("written back with the entry removed"));
+    const auto expected = ReplaceAll(Package,
+                                     "SynUnicode in 'SynUnicode.pas' {$IFNDEF CPUX64},\r\n  SynUsp10 in "
+                                     "'SynUsp10.pas' {$ENDIF};",
+                                     "SynText in 'SynText.pas' {$IFNDEF CPUX64}\r\n  {$ENDIF};");
+    EXPECT_EQ(Source(), expected);
+    Succeed("editor_save_all");
+    EXPECT_EQ(Example.Read("Syn/Syn.dpk"), expected);
+    EXPECT_TRUE(Succeed("project_compile", R"({"project": "Syn"})").Json()["success"].AsBool());
+}
+
+TEST_F(ConditionalUnits, AnEntryThatWouldBeBuiltUnderAConditionAloneIsNotAdded)
+{
+    const auto source = ReplaceAll(Package, "{$ENDIF};", ";\r\n{$ENDIF}");
+    Supports<IOTAEditorContent>(Editor(Example.Path("Syn/Syn.dpk")))->SetContent(source);
+    const auto refused =
+        Fail("project_add_file", TJson::Object({{"project", "Syn"}, {"path", Example.Path("Syn/SynExtra.pas")}}));
+    EXPECT_THAT(refused.Text, StartsWith("Error: SynExtra.pas was not added to the project: the contains clause of "
+                                         "Syn.dpk ends inside the conditional directive {$IFNDEF CPUX64}"));
+    EXPECT_EQ(Source(), source);
+    EXPECT_THAT(Call("project_list_files", TJson::Object({{"project", "Syn"}}))["files"].ToString(),
+                Not(HasSubstr("SynExtra")));
+}
+
+TEST_F(ConditionalUnits, ADirectiveIsNoFormName)
+{
+    const auto listed = Call("project_list_units", TJson::Object({{"project", "Syn"}}));
+    ASSERT_EQ(listed["units"].Count(), 3U) << listed.ToString();
+    for (const auto& unit : listed["units"].Items())
+        EXPECT_EQ(unit["formName"].AsString(), "") << unit.ToString();
+}
+
 } // namespace
 } // namespace Kelm::Testing

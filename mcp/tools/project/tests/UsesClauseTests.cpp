@@ -106,16 +106,49 @@ TEST(UsesClause, RemovesOneEntryAndKeepsEveryOtherByte)
     EXPECT_EQ(RemoveClauseEntry(Program, false, "Missing").Outcome, roNotFound);
 }
 
-TEST(UsesClause, DeclinesARemovalThatWouldLeaveADirectiveAlone)
+TEST(UsesClause, RemovesAnEntryWithTheSeparatorOfItsOwnConditionOrNotAtAll)
 {
-    const auto conditional =
-        Crlf("program P;\nuses\n  A,\n  {$IFDEF LINUX}\n  B in 'B.pas'\n  {$ENDIF};\nbegin\nend.\n");
-    EXPECT_EQ(RemoveClauseEntry(conditional, false, "B").Outcome, roUnbalancedDirective);
+    const auto program = [](std::string_view AClause) {
+        return Crlf("program P;\nuses\n" + std::string(AClause) + "\nbegin\nend.\n");
+    };
+    const struct
+    {
+        const char* Clause;
+        const char* Unit;
+        const char* Expected; ///< The clause afterwards, or the directive in the way.
+    } cases[] = {
+        // Which units the other condition compiles stays as it was: no directive goes, none moves across a comma.
+        {"  A in 'A.pas' {$IFNDEF CPUX64},\n  B in 'B.pas' {$ENDIF};", "B",
+         "  A in 'A.pas' {$IFNDEF CPUX64}\n  {$ENDIF};"},
+        {"  C,\n  A in 'A.pas' {$IFNDEF CPUX64},\n  B in 'B.pas' {$ENDIF};", "A",
+         "  C\n  {$IFNDEF CPUX64},\n  B in 'B.pas' {$ENDIF};"},
+        {"  A {$IFDEF X}, B {$ENDIF}, C;", "B", "  A {$IFDEF X} {$ENDIF}, C;"},
+        {"  {$IFDEF LINUX} A, {$ENDIF}\n  B;", "A", "  {$IFDEF LINUX} {$ENDIF}\n  B;"},
+        {"  A,\n  {$IFDEF X}\n  B,\n  {$ENDIF}\n  C;", "B", "  A,\n  {$IFDEF X}\n  {$ENDIF}\n  C;"},
+        // Each comma beside the entry belongs to another condition than the entry.
+        {"  A in 'A.pas' {$IFNDEF CPUX64},\n  B in 'B.pas' {$ENDIF};", "A", "{$IFNDEF CPUX64}"},
+        {"  A,\n  {$IFDEF LINUX}\n  B in 'B.pas'\n  {$ENDIF};", "B", "{$IFDEF LINUX}"},
+        {"  {$IFDEF X} A, {$ENDIF} B;", "B", "{$ENDIF}"},
+    };
+    for (const auto& [clause, unit, expected] : cases) {
+        const auto removal = RemoveClauseEntry(program(clause), false, unit);
+        if (std::string_view(expected).starts_with("{$")) {
+            EXPECT_EQ(removal.Outcome, roSharesConditional) << clause;
+            EXPECT_EQ(removal.Directive, expected) << clause;
+        } else {
+            EXPECT_EQ(removal.Outcome, roRemoved) << clause;
+            EXPECT_EQ(removal.Text, program(expected)) << clause;
+        }
+    }
+}
 
-    const auto inside = Crlf("program P;\nuses\n  {$IFDEF LINUX} A, {$ENDIF}\n  B;\nbegin\nend.\n");
-    const auto removal = RemoveClauseEntry(inside, false, "A");
-    EXPECT_EQ(removal.Outcome, roRemoved);
-    EXPECT_EQ(removal.Text, Crlf("program P;\nuses\n  {$IFDEF LINUX} {$ENDIF}\n  B;\nbegin\nend.\n"));
+TEST(UsesClause, NamesTheConditionUnderWhichTheClauseEnds)
+{
+    EXPECT_EQ(ConditionalAtClauseEnd("program P; uses A {$IFDEF X}, B {$ENDIF}; begin end.", false), "");
+    EXPECT_EQ(ConditionalAtClauseEnd("program P; {$IFDEF X} uses A; {$ELSE} uses B; {$ENDIF} begin end.", false),
+              "{$IFDEF X}");
+    EXPECT_EQ(ConditionalAtClauseEnd("package K; contains (*$IFDEF X*) A; (*$ENDIF*) end.", true), "(*$IFDEF X*)");
+    EXPECT_FALSE(ConditionalAtClauseEnd("program P; begin end.", false));
 }
 
 TEST(UsesClause, RenamesAnEntryAndKeepsItsFormComment)
