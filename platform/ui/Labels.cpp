@@ -5,6 +5,7 @@
 #include "platform/ui/qt/Peer.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 
 namespace Kelm {
@@ -129,10 +130,93 @@ void TLinkLabel::Describe(TWindowInfo& AInfo) const
     AInfo.Role = wrLabel;
 }
 
-TBevel::TBevel(TComponent* AOwner) : TControl(AOwner, {new QWidget})
+namespace {
+
+/// Its height is a wish of layouts only, so that a designed bevel keeps any size it is given.
+class TBevelWidget : public QWidget
 {
-    SetFixedSize(0, 1);
-    SetColor(clBtnShadow);
+public:
+    explicit TBevelWidget(const TBevel& ABevel) : FBevel(ABevel)
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override { return {0, 1}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const auto shadow = ToQt(clBtnShadow);
+        const auto light = ToQt(clBtnHighlight);
+        const auto& near = FBevel.Style() == bsLowered ? shadow : light;
+        const auto& far = FBevel.Style() == bsLowered ? light : shadow;
+        const int right = width() - 1;
+        const int bottom = height() - 1;
+        switch (FBevel.Shape()) {
+        case bsBox:
+            Edges(painter, rect(), near, far);
+            break;
+        case bsFrame:
+            Edges(painter, rect().adjusted(0, 0, -1, -1), near, near);
+            Edges(painter, rect().adjusted(1, 1, 0, 0), far, far);
+            break;
+        case bsTopLine:
+            Line(painter, {0, 0}, {right, 0}, {0, 1}, near, far);
+            break;
+        case bsBottomLine:
+            Line(painter, {0, bottom - 1}, {right, bottom - 1}, {0, 1}, near, far);
+            break;
+        case bsLeftLine:
+            Line(painter, {0, 0}, {0, bottom}, {1, 0}, near, far);
+            break;
+        case bsRightLine:
+            Line(painter, {right - 1, 0}, {right - 1, bottom}, {1, 0}, near, far);
+            break;
+        case bsSpacer:
+            break;
+        }
+    }
+
+private:
+    /// The top and left edges in ANear, the bottom and right ones in AFar; a bevel one pixel thin is ANear.
+    static void Edges(QPainter& APainter, const QRect& AArea, const QColor& ANear, const QColor& AFar)
+    {
+        APainter.setPen(AFar);
+        APainter.drawLine(AArea.bottomLeft(), AArea.bottomRight());
+        APainter.drawLine(AArea.topRight(), AArea.bottomRight());
+        APainter.setPen(ANear);
+        APainter.drawLine(AArea.topLeft(), AArea.topRight());
+        APainter.drawLine(AArea.topLeft(), AArea.bottomLeft());
+    }
+
+    /// A line in ANear with its lit twin one step further on.
+    static void Line(QPainter& APainter, QPoint AFrom, QPoint ATo, QPoint AStep, const QColor& ANear,
+                     const QColor& AFar)
+    {
+        APainter.setPen(ANear);
+        APainter.drawLine(AFrom, ATo);
+        APainter.setPen(AFar);
+        APainter.drawLine(AFrom + AStep, ATo + AStep);
+    }
+
+    const TBevel& FBevel;
+};
+
+} // namespace
+
+TBevel::TBevel(TComponent* AOwner) : TControl(AOwner, {new TBevelWidget(*this)}) {}
+
+void TBevel::SetShape(TBevelShape AValue)
+{
+    FShape = AValue;
+    Invalidate();
+}
+
+void TBevel::SetStyle(TBevelStyle AValue)
+{
+    FStyle = AValue;
+    Invalidate();
 }
 
 TProgressBar::TProgressBar(TComponent* AOwner) : TWinControl(AOwner, {new QProgressBar})

@@ -77,12 +77,26 @@ private:
     std::string FUrl;
 };
 
-/// A horizontal dividing line.
+enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
+enum TBevelStyle { bsLowered, bsRaised };
+TTypeInfo TypeInfoOf(TBevelShape);
+TTypeInfo TypeInfoOf(TBevelStyle);
+
+/// A sunken box or line in the colour of shadows. In a layout it is a horizontal dividing line, one pixel high.
 class TBevel : public TControl
 {
 public:
     KELM_PUBLISHED
     explicit TBevel(TComponent* AOwner = nullptr);
+
+    TBevelShape Shape() const { return FShape; }
+    void SetShape(TBevelShape AValue);
+    TBevelStyle Style() const { return FStyle; }
+    void SetStyle(TBevelStyle AValue);
+
+private:
+    TBevelShape FShape = bsBox;
+    TBevelStyle FStyle = bsLowered;
 };
 
 enum TProgressBarStyle { pbstNormal, pbstMarquee };

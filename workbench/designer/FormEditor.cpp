@@ -12,6 +12,7 @@
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/Errors.h"
 #include "platform/ui/core/EventTypes.h"
+#include "platform/ui/core/FormStreaming.h"
 #include "workbench/designer/NewComponentPlace.h"
 #include "workbench/designer/ProjectForms.h"
 #include "workbench/modules/IdeModule.h"
@@ -255,6 +256,8 @@ TRef<IOTAComponent> TFormEditor::CreateComponent(const TRef<IOTAComponent>& ACon
         throw EComponentError(fmt::format("Class {} not found", ATypeName));
     auto* container = AContainer ? AContainer->GetComponentHandle() : nullptr;
     std::unique_ptr<TComponent> made(info->Create(&Root()));
+    // As the class library makes it, not as a form built in code starts it.
+    StartFromDefaults(*made);
     made->SetName(UniqueName(made->ClassName()));
     if (made->HasParent()) {
         try {

@@ -5,11 +5,14 @@
 #include "platform/os/OsError.h"
 #include "platform/os/Path.h"
 #include "platform/os/WriteSeam.h"
+#include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
+#include "platform/ui/Labels.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/SyntheticInput.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/Errors.h"
 #include "platform/ui/core/EventTypes.h"
@@ -348,6 +351,33 @@ TEST_F(Designer, AComponentGivenNoPlaceTakesTheFirstFreeOneBesideWhatTheFormShow
     EXPECT_EQ(made.BoundsRect().TopLeft(), (TPoint{8, 120})) << "below the panel, which the page control stands beside";
     const auto timer = form->CreateComponent(nullptr, "TTimer", 0, 0, 0, 0);
     EXPECT_EQ(timer->GetComponentHandle()->DesignInfo, 120 << 16 | 124) << "beside the button, with room for its name";
+}
+
+TEST_F(Designer, ANewComponentStartsAsTheClassLibraryMakesItNotAsAFormBuiltInCode)
+{
+    const auto form = ShowDesign();
+    const auto make = [&](const char* AClass, TComponent* AContainer = nullptr) -> TComponent& {
+        const auto container = AContainer ? form->FindComponent(AContainer->Name()) : nullptr;
+        return *form->CreateComponent(container, AClass, 0, 0, 0, 0)->GetComponentHandle();
+    };
+    const auto bounds = [](TComponent& AControl) { return dynamic_cast<TControl&>(AControl).BoundsRect(); };
+    auto& bar = make("TToolBar");
+    EXPECT_EQ(dynamic_cast<TControl&>(bar).Align(), alTop);
+    EXPECT_EQ(bounds(bar), (TRect{0, 0, 480, 29})) << "across the top of the form";
+    auto& splitter = make("TSplitter");
+    EXPECT_EQ(dynamic_cast<TControl&>(splitter).Align(), alLeft);
+    EXPECT_EQ(bounds(splitter).Width(), 3);
+    EXPECT_EQ(bounds(make("TBevel")).Size(), (TSize{50, 50}));
+    EXPECT_TRUE(dynamic_cast<TTimer&>(make("TTimer")).Enabled());
+    EXPECT_EQ(dynamic_cast<TLabel&>(make("TLabel")).Layout(), tlTop);
+
+    const auto text = WriteFormText(Supports<TFormEditor>(form)->Document().Root);
+    EXPECT_THAT(text, testing::HasSubstr("  object ToolBar1: TToolBar\r\n    Left = 0\r\n    Top = 0\r\n    Width = "
+                                         "480\r\n    Height = 29\r\n    TabOrder = 2\r\n  end\r\n"))
+        << "its alignment is the class's default";
+    EXPECT_THAT(text, testing::HasSubstr("  object Timer1: TTimer\r\n    Left = "));
+    EXPECT_THAT(text, testing::Not(testing::HasSubstr("Enabled"))) << text;
+    EXPECT_EQ(bounds(make("TToolButton", &bar)).Size(), (TSize{23, 22}));
 }
 
 TEST_F(Designer, TabOrdersStayAnUnbrokenRowWhileControlsComeAndGo)

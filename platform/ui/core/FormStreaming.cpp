@@ -196,8 +196,8 @@ void TakeDefaultSize(TComponent& AComponent)
     }
 }
 
-/// A component made for a stored form starts from the defaults that the form leaves out, also where the class
-/// starts otherwise for forms built in code (a form's Position), and from the size of its class.
+} // namespace
+
 void StartFromDefaults(TComponent& AComponent)
 {
     TakeDefaultSize(AComponent);
@@ -207,6 +207,8 @@ void StartFromDefaults(TComponent& AComponent)
             property.Type.Kind != tkMethod && property.Get(AComponent) != property.Default)
             property.Set(AComponent, property.Default);
 }
+
+namespace {
 
 class TReader
 {

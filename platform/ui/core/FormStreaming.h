@@ -126,6 +126,11 @@ private:
 std::unique_ptr<TLoadedForm> LoadForm(const TFormDocument& ADocument, TFormSources ASources, bool ADesigning);
 TFormDocument SaveForm(const TLoadedForm& AForm);
 
+/// A component made for a form, read from a stored one or new in the designer, starts from the defaults of its
+/// class's table (which a stored form leaves out), also where the class starts otherwise for forms built in code (a
+/// form's Position, a tool bar's Align), and from the size of its class.
+void StartFromDefaults(TComponent& AComponent);
+
 /// The stored text of one component's properties, defaults left out; for tools that show them.
 std::vector<TFormProperty> StoredProperties(const TComponent& AComponent, const TComponent& ARoot);
 

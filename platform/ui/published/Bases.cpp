@@ -213,7 +213,9 @@ const TClassInfo& TScrollBox::StaticClass()
 const TClassInfo& TSplitter::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TSplitter, TWinControl>("TSplitter")
+                                       .DefaultSize(3, 100)
                                        .InUnit("Vcl.ExtCtrls")
+                                       .Property("Align", &TControl::Align, &TControl::SetAlign, alLeft)
                                        .Property("Vertical", &TSplitter::Vertical, &TSplitter::SetVertical, false)
                                        .Event("OnMoved", &TSplitter::OnMoved);
     return info;

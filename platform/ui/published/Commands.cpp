@@ -98,6 +98,7 @@ const TClassInfo& TToolButton::StaticClass()
 {
     static const TClassInfo info =
         TClassBuilder<TToolButton, TWinControl>("TToolButton")
+            .DefaultSize(23, 22)
             .InUnit("Vcl.ComCtrls")
             .Property("Caption", &TToolButton::Caption, &TToolButton::SetCaption, "")
             .Property("Down", &TToolButton::Down, &TToolButton::SetDown, false)
@@ -111,7 +112,9 @@ const TClassInfo& TToolBar::StaticClass()
 {
     static const TClassInfo info =
         TClassBuilder<TToolBar, TWinControl>("TToolBar")
+            .DefaultSize(150, 29)
             .InUnit("Vcl.ComCtrls")
+            .Property("Align", &TControl::Align, &TControl::SetAlign, alTop)
             .Property("Images", &TToolBar::Images, &TToolBar::SetImages)
             .Property("ShowCaptions", &TToolBar::ShowCaptions, &TToolBar::SetShowCaptions, false);
     return info;
@@ -129,6 +132,7 @@ const TClassInfo& TStatusPanel::StaticClass()
 const TClassInfo& TStatusBar::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TStatusBar, TCustomControl>("TStatusBar")
+                                       .DefaultSize(150, 19)
                                        .InUnit("Vcl.ComCtrls")
                                        .Property("Align", &TControl::Align, &TControl::SetAlign, alBottom)
                                        .Part("Panels", &TStatusBar::Panels)
@@ -151,7 +155,7 @@ const TClassInfo& TTimer::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TTimer, TComponent>("TTimer")
                                        .InUnit("Vcl.ExtCtrls")
-                                       .Property("Enabled", &TTimer::Enabled, &TTimer::SetEnabled, false)
+                                       .Property("Enabled", &TTimer::Enabled, &TTimer::SetEnabled, true)
                                        .Property("Interval", &TTimer::Interval, &TTimer::SetInterval, 1000)
                                        .Event("OnTimer", &TTimer::OnTimer);
     return info;

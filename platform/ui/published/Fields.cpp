@@ -28,6 +28,18 @@ TTypeInfo TypeInfoOf(TEllipsisPosition)
     return TTypeInfo::Ordinals(tkEnumeration, "TEllipsisPosition", {"epNone", "epPathEllipsis", "epEndEllipsis"});
 }
 
+TTypeInfo TypeInfoOf(TBevelShape)
+{
+    return TTypeInfo::Ordinals(
+        tkEnumeration, "TBevelShape",
+        {"bsBox", "bsFrame", "bsTopLine", "bsBottomLine", "bsLeftLine", "bsRightLine", "bsSpacer"});
+}
+
+TTypeInfo TypeInfoOf(TBevelStyle)
+{
+    return TTypeInfo::Ordinals(tkEnumeration, "TBevelStyle", {"bsLowered", "bsRaised"});
+}
+
 TTypeInfo TypeInfoOf(TProgressBarStyle)
 {
     return TTypeInfo::Ordinals(tkEnumeration, "TProgressBarStyle", {"pbstNormal", "pbstMarquee"});
@@ -54,7 +66,7 @@ const TClassInfo& TLabel::StaticClass()
             .Field("AutoSize", &TLabel::AutoSize, true)
             .Property("EllipsisPosition", &TLabel::EllipsisPosition, &TLabel::SetEllipsisPosition, epNone)
             .Property("FocusControl", &TLabel::FocusControl, &TLabel::SetFocusControl)
-            .Property("Layout", &TLabel::Layout, &TLabel::SetLayout, tlCenter)
+            .Property("Layout", &TLabel::Layout, &TLabel::SetLayout, tlTop)
             .Property("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar, true)
             .Property("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap, false);
     return info;
@@ -71,7 +83,8 @@ const TClassInfo& TBevel::StaticClass()
     static const TClassInfo info = TClassBuilder<TBevel, TControl>("TBevel")
                                        .DefaultSize(50, 50)
                                        .InUnit("Vcl.ExtCtrls")
-                                       .Property("Color", &TBevel::Color, &TBevel::SetColor, clBtnShadow);
+                                       .Property("Shape", &TBevel::Shape, &TBevel::SetShape, bsBox)
+                                       .Property("Style", &TBevel::Style, &TBevel::SetStyle, bsLowered);
     return info;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/core/ClassInfo.h"
+#include "platform/ui/core/FormStreaming.h"
 #include "platform/ui/core/WindowRegistry.h"
 #include "platform/ui/tests/HostForm.h"
 #include "tests/support/TestSupport.h"
@@ -27,18 +28,18 @@ namespace {
 using Controls = THostedTest;
 using Commands = THostedTest;
 
-TEST_F(Controls, EveryRegisteredClassHasItsDefaultsAndTakesItsOwnValuesBack)
+TEST_F(Controls, EveryRegisteredClassStartsFromItsDefaultsForAFormAndTakesItsOwnValuesBack)
 {
     for (const auto* info : RegisteredClasses()) {
+        // Made as a stored form or the designer makes it: one built in code may start otherwise, as a form centred
+        // over its owner or a tool bar that a layout places.
         auto& component = *info->Create(&Form);
+        StartFromDefaults(component);
         EXPECT_EQ(component.ClassName(), info->Name);
         for (const auto& property : info->Properties) {
             SCOPED_TRACE(info->Name + "." + property.Name);
             const auto value = property.Get(component);
-            // A form built in code starts centred over its owner; one read from a stored form starts from the
-            // default that the form file leaves out.
-            const bool startsOtherwise = info->Name == "TForm" && property.Name == "Position";
-            EXPECT_TRUE(property.Default == TValue() || property.Default == value || startsOtherwise);
+            EXPECT_TRUE(property.Default == TValue() || property.Default == value);
             if (property.Set)
                 property.Set(component, value);
             EXPECT_TRUE(property.Get(component) == value);
