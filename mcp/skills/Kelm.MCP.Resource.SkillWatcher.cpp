@@ -6,6 +6,7 @@
 #include "mcp/core/server/Kelm.MCP.ServerHost.h"
 #include "mcp/skills/Kelm.MCP.Resource.Skills.h"
 #include "platform/os/Files.h"
+#include "platform/os/Path.h"
 
 namespace Kelm::Mcp {
 
@@ -32,13 +33,20 @@ void TSkillWatcher::Changed(IFileSystemMonitor&, const std::string& APath, TFile
 
 void TSkillWatcher::Settled()
 {
-    for (const auto& path : FChanges.Take())
-        try {
-            Apply(path);
-        } catch (const std::exception& error) {
-            PluginLogWarning(
-                Loc::FormatBoth("Skills.WatchFailed", "Skill watch failed for %s: %s", path, Loc::ErrorText(error)));
-        }
+    const auto paths = FChanges.Take();
+    // A folder that came in one step is reported with the files in it; applying the folder takes them in already.
+    const auto inFolderOfBatch = [&](const std::string& APath) {
+        return std::ranges::any_of(
+            paths, [&](const std::string& AOther) { return AOther != APath && IsPathInside(APath, AOther); });
+    };
+    for (const auto& path : paths)
+        if (!inFolderOfBatch(path))
+            try {
+                Apply(path);
+            } catch (const std::exception& error) {
+                PluginLogWarning(Loc::FormatBoth("Skills.WatchFailed", "Skill watch failed for %s: %s", path,
+                                                 Loc::ErrorText(error)));
+            }
 }
 
 void TSkillWatcher::Apply(const std::string& APath)

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <span>
 
 namespace Kelm {
@@ -72,6 +73,41 @@ std::string WithSeparators(std::string ANumber, const TNumberFormat& ANumbers)
     return ANumber;
 }
 
+bool IsNumeric(char AType)
+{
+    return std::string_view("dufgnx").find(AType) != std::string_view::npos;
+}
+
+using TNumber = std::variant<int64_t, uint64_t, double>;
+
+// A number as English writes it, for a text read back from a sentence: "-12", "1,234.5", "1.5E+20", hexadecimal "FF"
+// for x.
+std::optional<TNumber> NumberOfText(char AType, std::string_view AText)
+{
+    const auto whole = [&](auto ANumber, int ABase = 10) -> std::optional<TNumber> {
+        const auto* end = AText.data() + AText.size();
+        if (AText.empty() || std::from_chars(AText.data(), end, ANumber, ABase).ptr != end)
+            return std::nullopt;
+        return ANumber;
+    };
+    switch (AType) {
+    case 'x':
+        return whole(uint64_t{}, 16);
+    case 'd':
+    case 'u':
+        if (auto number = whole(int64_t{}))
+            return number;
+        return whole(uint64_t{});
+    default:
+        const std::string digits = ReplaceAll(AText, ",", "");
+        double number = 0;
+        const auto* end = digits.data() + digits.size();
+        if (digits.empty() || std::from_chars(digits.data(), end, number).ptr != end)
+            return std::nullopt;
+        return number;
+    }
+}
+
 // Each Render gives nothing if the specifier does not suit the value.
 
 std::optional<std::string> Render(const TSpecifier& ASpecifier, std::string_view AText)
@@ -132,8 +168,13 @@ std::string FormatList(std::string_view APattern, std::span<const TFormatArg> AA
         next = specifier.Index.value_or(next);
         if (next >= AArguments.size())
             throw EConvertError(fmt::format("No argument for format '{}'", APattern));
-        auto text = std::visit([&](auto AValue) { return Render(specifier, AValue); }, AArguments[next++].Value);
-        if (text && !std::holds_alternative<std::string_view>(AArguments[next - 1].Value))
+        const auto& value = AArguments[next++].Value;
+        const auto* textValue = std::get_if<std::string_view>(&value);
+        const auto number =
+            textValue && IsNumeric(specifier.Type) ? NumberOfText(specifier.Type, *textValue) : std::nullopt;
+        const auto render = [&](auto AValue) { return Render(specifier, AValue); };
+        auto text = number ? std::visit(render, *number) : std::visit(render, value);
+        if (text && (number || !textValue))
             text = WithSeparators(std::move(*text), ANumbers);
         if (!text)
             throw EConvertError(fmt::format("Format '{}' invalid or incompatible with argument", APattern));
@@ -147,30 +188,32 @@ std::string FormatList(std::string_view APattern, std::span<const TFormatArg> AA
 
 namespace {
 
-/// A pattern's text before a placeholder, and that placeholder's index; the last piece has no placeholder.
+/// A pattern's text before a placeholder, and that placeholder's index and type; the last piece has no placeholder.
 struct TPatternPiece
 {
-    std::string_view Literal;
+    std::string Literal;
     std::optional<size_t> Index;
+    char Type = 0;
 };
 
 std::vector<TPatternPiece> SplitPattern(std::string_view APattern)
 {
-    std::vector<TPatternPiece> pieces;
+    std::vector<TPatternPiece> pieces(1);
     size_t next = 0;
     for (size_t percent; (percent = APattern.find('%')) != APattern.npos;) {
-        const auto literal = APattern.substr(0, percent);
-        auto rest = APattern.substr(percent + 1);
-        size_t index = next;
-        if (rest.size() > 2 && IsAsciiDigit(rest[0]) && rest[1] == ':') {
-            index = rest[0] - '0';
-            rest.remove_prefix(2);
+        pieces.back().Literal += APattern.substr(0, percent);
+        APattern.remove_prefix(percent + 1);
+        if (Skip(APattern, '%')) {
+            pieces.back().Literal += '%';
+            continue;
         }
-        pieces.push_back({literal, index});
-        next = index + 1;
-        APattern = rest.substr(1);
+        const TSpecifier specifier = ReadSpecifier(APattern);
+        next = specifier.Index.value_or(next);
+        pieces.back().Index = next++;
+        pieces.back().Type = specifier.Type;
+        pieces.emplace_back();
     }
-    pieces.push_back({APattern, std::nullopt});
+    pieces.back().Literal += APattern;
     return pieces;
 }
 
@@ -196,6 +239,8 @@ std::optional<std::vector<std::string>> ReadFormatted(std::string_view APattern,
         if (end == AText.npos)
             return std::nullopt;
         const std::string value(AText.substr(0, end));
+        if (IsNumeric(pieces[i].Type) && !NumberOfText(pieces[i].Type, value))
+            return std::nullopt;
         AText.remove_prefix(end);
         const size_t index = *pieces[i].Index;
         if (index >= values.size()) {

@@ -40,7 +40,8 @@ struct TNumberFormat
 inline constexpr TNumberFormat EnglishNumbers{};
 inline constexpr TNumberFormat GermanNumbers{',', '.'};
 
-/// Throws `EConvertError` for a malformed pattern, a missing argument, or text given to a numeric specifier.
+/// Throws `EConvertError` for a malformed pattern, a missing argument, or text given to a numeric specifier that holds
+/// no number as English writes it: a value read back from a sentence (see ReadFormatted) is text.
 std::string FormatList(std::string_view APattern, std::span<const TFormatArg> AArguments,
                        const TNumberFormat& ANumbers = EnglishNumbers);
 inline std::string FormatList(std::string_view APattern, std::initializer_list<TFormatArg> AArguments,
@@ -62,9 +63,10 @@ std::string FormatIn(const TNumberFormat& ANumbers, std::string_view APattern, c
 }
 
 /// The values that a text made from APattern was given, in the order of the placeholders' indexes; nothing when the
-/// text does not follow the pattern. Knows only "%s" and "%N:s". Each value runs up to the first place where the text
-/// after its placeholder follows, so two placeholders need text between them; the last value runs up to the text that
-/// ends the pattern, and may hold that text itself.
+/// text does not follow the pattern, also when a numeric placeholder's value holds no number. Each value runs up to the
+/// first place where the text after its placeholder follows, so two placeholders need text between them; the last
+/// value runs up to the text that ends the pattern, and may hold that text itself. Widths and precisions are not
+/// read back.
 std::optional<std::vector<std::string>> ReadFormatted(std::string_view APattern, std::string_view AText);
 
 } // namespace Kelm

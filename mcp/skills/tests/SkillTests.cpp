@@ -150,6 +150,84 @@ TEST_F(Skills, AWrongFrontmatterIsReportedOnceInOneSentence)
     EXPECT_THAT(lines[0], testing::Not(testing::ContainsRegex("[\r\n]"))) << "one line";
 }
 
+/// The warnings of the log that name the skill.
+TStringArray WarningsAbout(Testing::TTestHost& AHost, std::string_view ASkill)
+{
+    TStringArray lines;
+    std::ranges::copy_if(AHost.EnglishLog(), std::back_inserter(lines), [&](const std::string& ALine) {
+        return Contains(ALine, fmt::format(R"(Skill "{}")", ASkill));
+    });
+    return lines;
+}
+
+TEST_F(Skills, ThatBreakARuleAreRefusedWithTheirReasonOnceAndStayReadable)
+{
+    const std::string longName(65, 'n');
+    Write("long-desc/SKILL.md", SkillText("long-desc", std::string(1068, 'a')));
+    Write(longName + "/SKILL.md", SkillText(longName));
+    Write("wrong-name/SKILL.md", SkillText("other"));
+    Write("edge/SKILL.md", SkillText("edge", std::string(1024, 'a')));
+    Write("fine/SKILL.md", SkillText("fine"));
+    auto client = Serve();
+
+    const auto offered = [&] {
+        TStringArray names;
+        const auto skills = client.Request("skills/list").Result()["skills"];
+        for (const auto& skill : skills.Items())
+            names.push_back(skill["frontmatter"]["name"].AsString());
+        return names;
+    };
+    EXPECT_THAT(offered(), testing::UnorderedElementsAre("edge", "fine"));
+    EXPECT_EQ(client.ReadResource("corvane://skill/long-desc/SKILL.md"),
+              SkillText("long-desc", std::string(1068, 'a')));
+    const std::pair<std::string, std::string> refused[] = {
+        {"long-desc", "description has 1068 characters, at most 1024 are allowed"},
+        {longName, "name has 65 characters, at most 64 are allowed"},
+        {"wrong-name", R"(name "other" differs from the directory name "wrong-name")"}};
+    const auto state = SkillsExtensionStateJson(Server.Catalog().Extensions, Library->SkillManifests());
+    for (const auto& [skill, reason] : refused) {
+        EXPECT_THAT(state["refused"].ToString(),
+                    HasSubstr(TJson::Object({{"name", skill}, {"reason", reason}}).ToString()));
+        EXPECT_THAT(WarningsAbout(Host, skill),
+                    testing::ElementsAre(HasSubstr(
+                        fmt::format(R"(Skill "{}": {}. The skills extension does not offer it.)", skill, reason))));
+    }
+
+    EXPECT_THAT(Host.Log(),
+                testing::Contains(HasSubstr(Testing::ShownFormat(
+                    "Skills.TooLong", "%s has %d characters, at most %d are allowed", "description", 1068, 1024))));
+
+    // One character more, and the skill that was offered is refused, with one line.
+    Write("edge/SKILL.md", SkillText("edge", std::string(1025, 'a')));
+    ASSERT_TRUE(Testing::WaitUntil([&] { return offered() == TStringArray{"fine"}; }));
+    EXPECT_THAT(WarningsAbout(Host, "edge"), testing::ElementsAre(HasSubstr("description has 1025 characters")));
+}
+
+TEST_F(Skills, MovedInWholeAreRegisteredOnce)
+{
+    Write("fine/SKILL.md", SkillText("fine"));
+    auto client = Serve();
+    // Beside the skills folder, on the same file system.
+    const auto outside = TSkillLibrary::Folder() + "/../moved";
+    Testing::WriteBytes(outside + "/SKILL.md", SkillText("other"));
+    Testing::WriteBytes(outside + "/a.md", "a");
+    MoveFile(outside, Path("moved"));
+
+    ASSERT_TRUE(Testing::WaitUntil(
+        [&] { return Contains(client.List("resources/list", "resources").ToString(), "corvane://skill/moved/a.md"); }));
+    // Settles once more, so that a second handling of the move would be over by now.
+    Write("fine/later.md", "");
+    ASSERT_TRUE(Testing::WaitUntil([&] {
+        return Contains(client.List("resources/list", "resources").ToString(), "corvane://skill/fine/later.md");
+    }));
+    EXPECT_EQ(WarningsAbout(Host, "moved").size(), 1u) << Join(WarningsAbout(Host, "moved"), "\n");
+    for (const auto* uri : {"corvane://skill/moved/SKILL.md", "corvane://skill/moved/a.md"})
+        EXPECT_EQ(
+            std::ranges::count_if(Host.EnglishLog(), [&](const std::string& ALine) { return Contains(ALine, uri); }), 1)
+            << uri << "\n"
+            << Join(Host.EnglishLog(), "\n");
+}
+
 /// Hears whether its file has changed.
 struct TChangeSeen
 {

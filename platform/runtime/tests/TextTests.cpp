@@ -235,6 +235,15 @@ TEST(Format, FillsPatternsAtRunTime)
     EXPECT_THROW(Format("%d", "text"), EConvertError);
 }
 
+TEST(Format, FillsNumericPlaceholdersWithTheNumbersThatTextsReadBackHold)
+{
+    const std::vector<TFormatArg> read{"description", "1068", "1,234.5", "FF"};
+    EXPECT_EQ(FormatList("%s has %d characters, %.1n and %x", read, GermanNumbers),
+              "description has 1068 characters, 1.234,5 and FF");
+    for (const auto* notANumber : {"", "12 ", "1e", "many"})
+        EXPECT_THROW(FormatList("%d", {notANumber}), EConvertError) << notANumber;
+}
+
 TEST(Format, ReadsBackTheValuesThatAPatternWasFilledWith)
 {
     using TValues = std::vector<std::string>;
@@ -252,6 +261,9 @@ TEST(Format, ReadsBackTheValuesThatAPatternWasFilledWith)
         {"Value %s.", "Value 1.7", std::nullopt},
         {"Saved: %s", "Loaded: x", std::nullopt},
         {"%s = %0:s", "a = b", std::nullopt},
+        {"%s has %d characters, at most %d", "name has 65 characters, at most 64", TValues{"name", "65", "64"}},
+        {"%d files", "many files", std::nullopt},
+        {"%.1f%% of %s", "12.5% of x", TValues{"12.5", "x"}},
     };
     for (const auto& [pattern, text, values] : cases)
         EXPECT_EQ(ReadFormatted(pattern, text), values) << pattern << " / " << text;
