@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include <csignal>
+#include <set>
 
 namespace Kelm::Debug {
 
@@ -15,6 +16,12 @@ namespace {
 
 /// With this routine of SysUtils in the program, a fault becomes an exception.
 constexpr char FaultTranslator[] = "SYSUTILS_$$_RUNERRORTOEXCEPT$LONGINT$POINTER$POINTER";
+
+/// The thread stands on a stack that lies below that of the other frames: it runs a handler called from there.
+bool IsBelow(const TFrames& AInner, const TFrames& AOuter)
+{
+    return AInner.front().StackPointer < AOuter.front().StackPointer;
+}
 
 int MiInteger(const TJson& AValue)
 {
@@ -116,12 +123,28 @@ std::optional<THalt> TEngine::HaltAtSignal(int AThread, const TJson& AStop)
     if (signal == "SIGINT")
         return FPauseWanted ? std::optional(THalt{hrPause}) : std::nullopt;
 
+    THalt fault{.Reason = hrFault, .ExceptionClass = signal, .Message = AStop["signal-meaning"].AsString()};
     const auto& frames = FTarget.Frames(AThread);
-    if (signal != "SIGABRT" && FTarget.Symbols.FindSymbol(frames[FirstFrameWithSource(frames)].Pc, FaultTranslator)) {
+    if (const auto first = FFaults.extract(AThread); first && IsBelow(frames, first.mapped())) {
+        // The run-time library's handler of the first fault has faulted itself, as it does on a corrupted heap, and
+        // would do so again at each attempt: the fault is shown where it happened, and the program dies of it.
+        FTarget.ReplaceFrames(AThread, std::move(first.mapped()));
+        FFatalSignal = signal;
+        return fault;
+    }
+    if (TranslatesFault(signal, frames)) {
         FFaults[AThread] = frames;
         return std::nullopt;
     }
-    return THalt{.Reason = hrFault, .ExceptionClass = signal, .Message = AStop["signal-meaning"].AsString()};
+    return fault;
+}
+
+bool TEngine::TranslatesFault(const std::string& ASignal, const TFrames& AFrames)
+{
+    // The signals for which the run-time library installs its handler.
+    static const std::set<std::string, std::less<>> Faults = {"SIGSEGV", "SIGBUS", "SIGFPE", "SIGILL"};
+    return Faults.contains(ASignal) &&
+           FTarget.Symbols.FindSymbol(AFrames[FirstFrameWithSource(AFrames)].Pc, FaultTranslator) != 0;
 }
 
 std::optional<THalt> TEngine::HaltAtBreakpoint(int AThread)
@@ -212,6 +235,10 @@ void TEngine::PassException()
     if (!std::exchange(FHalted, false))
         return;
     FTarget.ForgetFrames();
+    // The program meets its fault again at once, and in a handler that recurses until the stack is gone; stopping
+    // at each of those would keep it alive for minutes.
+    if (!FFatalSignal.empty())
+        FTarget.Gdb.ExecuteConsole(fmt::format("handle {} nostop noprint pass", std::exchange(FFatalSignal, {})));
     Proceed();
 }
 

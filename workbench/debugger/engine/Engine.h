@@ -47,6 +47,8 @@ private:
 
     void Stopped(const TJson& AStop);
     std::optional<THalt> HaltAtSignal(int AThread, const TJson& AStop);
+    /// The run-time library turns this fault into an exception.
+    bool TranslatesFault(const std::string& ASignal, const TFrames& AFrames);
     std::optional<THalt> HaltAtBreakpoint(int AThread);
     THalt HaltAtException(int AThread);
     void Proceed();
@@ -67,6 +69,8 @@ private:
     bool FPauseWanted = false;
     /// The stack at a fault that the run-time library is turning into an exception, by thread.
     std::map<int, TFrames> FFaults;
+    /// A fault that the program cannot survive, which it is left to meet unhalted once it is resumed.
+    std::string FFatalSignal;
 };
 
 } // namespace Kelm::Debug

@@ -13,8 +13,29 @@ TDebuggedProgram::TDebuggedProgram(const std::string& AFixture, const std::strin
     : Source(Folder.Write(AFolder + "/" + AFixture + ".pas",
                           ReadBytes(SourcePath("workbench/debugger/tests/fixtures/" + AFixture + ".pas"))))
 {
+    Compile(ASwitches);
+}
+
+namespace {
+
+std::string CopyBeside(const TScratchFolder& AFolder, const std::vector<std::string>& AFiles)
+{
+    for (const auto& file : AFiles)
+        AFolder.Write(ExtractFileName(file), ReadBytes(file));
+    return AFolder.Path(ExtractFileName(AFiles.front()));
+}
+
+} // namespace
+
+TDebuggedProgram::TDebuggedProgram(const std::vector<std::string>& AFiles) : Source(CopyBeside(Folder, AFiles))
+{
+    Compile("-O-");
+}
+
+void TDebuggedProgram::Compile(const std::string& ASwitches)
+{
     const auto result = RunAndCapture({.Program = "fpc",
-                                       .Arguments = {"-gw3", ASwitches, AFixture + ".pas"},
+                                       .Arguments = {"-gw3", ASwitches, ExtractFileName(Source)},
                                        .WorkingFolder = ExtractFileDir(Source)});
     if (!result.Succeeded())
         throw Exception(result.Output);

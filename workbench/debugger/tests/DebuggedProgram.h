@@ -12,6 +12,8 @@ public:
     /// The program lies in AFolder below a scratch folder; ASwitches choose how the compiler optimises it.
     explicit TDebuggedProgram(const std::string& AFixture, const std::string& AFolder = "src",
                               const std::string& ASwitches = "-O-");
+    /// Copies the files into one folder, as Free Pascal's own examples lie, and compiles the first of them.
+    explicit TDebuggedProgram(const std::vector<std::string>& AFiles);
 
     /// The number of the line that ends in that comment.
     int Line(const std::string& AComment) const;
@@ -40,6 +42,8 @@ public:
     std::unique_ptr<TSession> Session;
 
 private:
+    void Compile(const std::string& ASwitches);
+
     int FLastBreakpointId = 0;
     bool FNewHalt = false;
     std::optional<TSessionEnd> FEnd;

@@ -3,6 +3,7 @@
 #include "platform/os/ProcessFacts.h"
 #include "platform/runtime/Failure.h"
 #include "platform/runtime/Text.h"
+#include "tests/support/FreePascalSource.h"
 #include "workbench/debugger/tests/DebuggedProgram.h"
 
 #include <gmock/gmock.h>
@@ -15,6 +16,7 @@ namespace Kelm::Debug {
 namespace {
 
 using namespace testing;
+using Testing::FreePascalSource;
 using Testing::WaitUntil;
 
 TStringArray Headers(const std::vector<TOTACallFrame>& AFrames)
@@ -97,6 +99,21 @@ TEST_F(Session, ShowsAnExceptionWhereItIsRaisedAndStepsOnToItsHandler)
     EXPECT_EQ(Program.Halt.ExceptionClass, "EAccessViolation");
     Program.Session->PassException();
     EXPECT_EQ(Program.WaitForEnd().ExitCode, 217);
+}
+
+TEST(SessionOfAnExample, AFaultInTheHandlerOfAFaultHaltsWhereTheFirstHappenedAndTheProgramDiesOfIt)
+{
+    // It corrupts its heap, which the run-time library's handler of the fault needs in order to raise an exception.
+    TDebuggedProgram program(std::vector{FreePascalSource("packages/fcl-base/examples/cachetest.pp"),
+                                         FreePascalSource("packages/fcl-base/src/cachecls.pp")});
+    program.Start();
+    const auto& halt = program.WaitForHalt();
+    EXPECT_EQ(halt.Reason, hrFault);
+    EXPECT_EQ(halt.ExceptionClass + ": " + halt.Message, "SIGSEGV: Segmentation fault");
+    EXPECT_EQ(program.Frames().front().Header, "SYSTEM.REMOVE_FREED_FIXED_CHUNKS") << "in the heap manager";
+    EXPECT_EQ(program.Frames().back().FileName, program.Source);
+    program.Session->PassException();
+    EXPECT_EQ(program.WaitForEnd().Signal, "SIGSEGV");
 }
 
 TEST_F(Session, PausesInTheLibraryAndTakesBreakpointsWhileRunning)

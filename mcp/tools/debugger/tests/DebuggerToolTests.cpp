@@ -4,6 +4,7 @@
 #include "platform/ide/Services.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/TimeLimits.h"
+#include "tests/support/FreePascalSource.h"
 #include "tests/support/ShownText.h"
 #include "workbench/core/Texts.h"
 #include "workbench/testing/ChildWorkbench.h"
@@ -118,6 +119,18 @@ struct DebuggerToolsOnOptimisedCode : DebuggerTools
         const auto fixture = ReadBytes(SourcePath("workbench/debugger/tests/fixtures/Registers.pas"));
         return ReplaceAll(ReplaceAll(fixture, "{$optimization regvar}\n", ""), "program Registers;",
                           "program Invoice;");
+    }
+};
+
+/// Free Pascal's example that corrupts its heap, with the unit it tests beside it.
+struct DebuggerToolsOnACorruptHeap : DebuggerTools
+{
+    DebuggerToolsOnACorruptHeap()
+        : DebuggerTools(ReplaceAll(ReadBytes(FreePascalSource("packages/fcl-base/examples/cachetest.pp")),
+                                   "program CacheTest;", "program Invoice;"))
+    {
+        WriteBytes(Example.Path("Invoice/cachecls.pp"),
+                   ReadBytes(FreePascalSource("packages/fcl-base/src/cachecls.pp")));
     }
 };
 
@@ -254,6 +267,23 @@ TEST_F(DebuggerToolsOnOptimisedCode, ShowTrueValues)
     }));
     EXPECT_EQ(Value("Total"), "210");
     EXPECT_EQ(Call("debug_evaluate", R"json({"expression": "Twice(3)", "allowSideEffects": true})json")["value"], "6");
+}
+
+TEST_F(DebuggerToolsOnACorruptHeap, AFaultThatBecomesNoExceptionIsReportedAndTheProgramDiesOfIt)
+{
+    auto events = Client.Listen();
+    const auto pid = Run()["pid"];
+    EXPECT_EQ(events.WaitFor("debugger/process")["event"], "process_created");
+    const auto fault = events.WaitFor("debugger/exception");
+    EXPECT_EQ(fault["processId"], pid);
+    EXPECT_EQ(fault["exceptionClass"], "SIGSEGV");
+    EXPECT_EQ(fault["exceptionMessage"], "Segmentation fault");
+    EXPECT_EQ(events.WaitFor("debugger/process")["event"], "process_destroyed");
+    EXPECT_EQ(Status().ToString(), R"({"processCount":0,"running":false})");
+    EXPECT_THAT(Call("ide_get_event_log", R"({"limit": 1})")["lines"][0].AsString(),
+                StartsWith("Process Exit: killed by SIGSEGV"));
+    EXPECT_THAT(Call("ide_get_event_log").ToString(),
+                HasSubstr("Exception class SIGSEGV with message 'Segmentation fault'"));
 }
 
 TEST_F(DebuggerTools, AFailedBuildStartsNothingAndLeavesNoDialog)
