@@ -1,9 +1,11 @@
 // The example project from its sources to its SBOM: the workbench builds it, kelmsbom describes the build, and
 // programs that are not ours check what it says.
+#include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Json.h"
 #include "platform/runtime/Regex.h"
+#include "tests/support/FreePascalSource.h"
 #include "workbench/builder/IdeInstallation.h"
 #include "workbench/compiler/Toolchain.h"
 #include "workbench/tests/ExampleProject.h"
@@ -107,6 +109,34 @@ TEST_F(ExampleSbom, TheLinuxBuildLeavesNoGap)
     EXPECT_THAT(BuildAndGenerate("Linux64"), EndsWith("\nDone.\n"));
     ExpectATrueAndValidSbom();
     EXPECT_EQ(Load(SbomFile())["components"].Count(), 2u);
+}
+
+TEST_F(ExampleSbom, UnitsOfTheProjectWithTheCompilersOwnExtensionAreTheProjects)
+{
+    // Copies of Free Pascal's own units, which the compiler takes from the project rather than from its packages.
+    const auto folder = ExtractFileDir(Example.Program());
+    const TStringArray copies = {"fpjson", "jsonscanner", "jsonreader", "jsonparser"};
+    for (const auto& unit : copies)
+        CopyFile(Testing::FreePascalSource("packages/fcl-json/src/" + unit + ".pp"), CombinePath(folder, unit + ".pp"));
+    CopyFile(Testing::FreePascalSource("packages/fcl-json/src/fcl-json.inc"), CombinePath(folder, "fcl-json.inc"));
+    Testing::WriteBytes(CombinePath(folder, "myhelper.pp"), "unit MyHelper;\ninterface\nfunction Greeting: string;\n"
+                                                            "implementation\nfunction Greeting: string;\nbegin\n"
+                                                            "  Result := 'Hello';\nend;\nend.\n");
+    Edit(Example.Program(), "  SysUtils,", "  SysUtils, fpjson, jsonparser, MyHelper,");
+    Edit(Example.Program(), "  PrintInvoice(Bill);",
+         "  PrintInvoice(Bill);\n    Writeln(Greeting, GetJSON('[1]').Count);");
+    Project().Refresh(true);
+
+    EXPECT_THAT(BuildAndGenerate("Linux64"), EndsWith("\nDone.\n"));
+    OutputOf(Testing::BinPath("kelmsbom"), {"-project=" + Example.Project(), "-platform=Linux64", "-strict"});
+    std::map<std::string, std::string> places;
+    const auto data = Load(Binary() + ".sbomdata");
+    for (const auto& module : data["modules"].Items())
+        places[LowerCase(module["moduleName"].Text())] =
+            module["filePath"].Text() + " in " + module["packageName"].Text();
+    for (const auto& unit : copies)
+        EXPECT_EQ(places[unit], CombinePath(folder, unit + ".pp") + " in Invoice") << unit;
+    EXPECT_EQ(places["myhelper"], CombinePath(folder, "myhelper.pp") + " in Invoice");
 }
 
 TEST_F(ExampleSbom, ALinuxBuildNamesTheLibrariesItNeeds)

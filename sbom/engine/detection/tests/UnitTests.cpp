@@ -79,6 +79,8 @@ TEST_F(LinkedUnits, SourcesAreReadInAnyEncodingButOnlyWithTheirExtensions)
     EXPECT_THAT(GetUsedUnits(FTemp.Write("a.DPR", "\xFF\xFE" + Encode(source, encUtf16LE))),
                 Optional(ElementsAre("Größe")));
     EXPECT_THAT(GetUsedUnits(FTemp.Write("b.pas", "unit B; {\xE4} interface uses A;")), Optional(ElementsAre("A")));
+    EXPECT_THAT(GetUsedUnits(FTemp.Write("c.pp", "unit C; interface uses B;")), Optional(ElementsAre("B")));
+    EXPECT_THAT(GetUsedUnits(FTemp.Write("d.P", "unit D; interface uses C;")), Optional(ElementsAre("C")));
     EXPECT_FALSE(GetUsedUnits(FTemp.Write("c.inc", source)));
     EXPECT_FALSE(GetUsedUnits(FTemp / "missing.pas"));
 }
@@ -93,6 +95,17 @@ TEST_F(LinkedUnits, ASegmentMapNamesEachUnitOnceAndTheFirstSearchPathWins)
                                "e"})),
                 ElementsAre("System=~/first/system.dcu", "Both=~/first/BOTH.PAS", "Größe="));
     EXPECT_EQ(TakeLog().back(), "Modules loaded: 3 total, 1 not found");
+}
+
+TEST_F(LinkedUnits, AUnitsSourceIsFoundAsTheCompilerFindsIt)
+{
+    for (const auto* file : {"first/Mine.pas", "first/mine.PP", "first/Old.p", "first/Old.dcu", "first/Prog.pp",
+                             "first/Prog.dpr", "second/Later.pp", "second/Mine.pp", "third/Later.pas"})
+        FTemp.Write(file, "");
+    FList.SearchPaths = {FTemp / "first", FTemp / "second", FTemp / "third"};
+    EXPECT_THAT(
+        Load(Segments({"Mine", "Old", "Prog", "Later"})),
+        ElementsAre("Mine=~/first/mine.PP", "Old=~/first/Old.p", "Prog=~/first/Prog.pp", "Later=~/second/Later.pp"));
 }
 
 TEST_F(LinkedUnits, APathInTheProjectSourceWinsIfItIsUsable)

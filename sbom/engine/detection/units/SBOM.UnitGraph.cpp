@@ -106,9 +106,16 @@ std::vector<TUnitFileRef> ParseUnitFileRefs(std::string_view ASource)
     return refs;
 }
 
+bool IsPascalSource(std::string_view AFileName)
+{
+    const auto extension = ExtractFileExt(AFileName);
+    return std::ranges::any_of(UnitSourceExtensions, [&](auto AUnit) { return SameText(extension, AUnit); }) ||
+           MatchText(extension, {".dpr", ".dpk"});
+}
+
 std::optional<std::string> ReadPascalSource(const std::string& AFileName)
 {
-    if (!MatchText(ExtractFileExt(AFileName), {".pas", ".dpr", ".dpk"}))
+    if (!IsPascalSource(AFileName))
         return std::nullopt;
     auto bytes = TryReadFileBytes(AFileName);
     // Without a mark the bytes need no pass of their own: the tokenizer reads an ill-formed one as U+FFFD.

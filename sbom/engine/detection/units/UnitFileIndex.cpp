@@ -67,10 +67,15 @@ void TUnitFileIndex::IndexFolder(const std::string& AFolder)
 {
     try {
         const auto entries = ListDirectory(ExpandFileName(AFolder));
-        for (const auto* extension : {".pas", ".dpr", ".dcu"})
+        const auto index = [&](std::string_view AExtension) {
             for (const auto& entry : entries)
-                if (entry.IsFile && HasExtension(entry.Name, extension))
+                if (entry.IsFile && HasExtension(entry.Name, AExtension))
                     FFileIndex.try_emplace(ExtractFileStem(entry.Name), entry.Path);
+        };
+        // A unit's source as the compiler looks for it, before a program's and a compiled unit.
+        std::ranges::for_each(UnitSourceExtensions, index);
+        index(".dpr");
+        index(".dcu");
     } catch (const std::exception& error) {
         LOG.Log(Format(LogLines::BuildFileIndexCannotRead.English, AFolder, error.what()), llWarning);
     }
