@@ -448,6 +448,45 @@ std::string NormalizeThumbprint(std::string_view AText)
     return digits;
 }
 
+namespace {
+
+bool HoldsKeyBag(const STACK_OF(PKCS12_SAFEBAG) * ABags)
+{
+    for (int i = 0; i < sk_PKCS12_SAFEBAG_num(ABags); ++i) {
+        const int kind = PKCS12_SAFEBAG_get_nid(sk_PKCS12_SAFEBAG_value(ABags, i));
+        if (kind == NID_keyBag || kind == NID_pkcs8ShroudedKeyBag)
+            return true;
+    }
+    return false;
+}
+
+/// Looks through the file's bags for a key; a shrouded key stays encrypted. Nothing when a bag cannot be opened.
+std::optional<bool> HoldsPrivateKey(PKCS12* AFile, const char* APassword, int APasswordLength)
+{
+    using TBags = std::unique_ptr<STACK_OF(PKCS12_SAFEBAG), decltype([](STACK_OF(PKCS12_SAFEBAG) * ABags) {
+                                      sk_PKCS12_SAFEBAG_pop_free(ABags, PKCS12_SAFEBAG_free);
+                                  })>;
+    const std::unique_ptr<STACK_OF(PKCS7),
+                          decltype([](STACK_OF(PKCS7) * ASafes) { sk_PKCS7_pop_free(ASafes, PKCS7_free); })>
+        safes(PKCS12_unpack_authsafes(AFile));
+    if (!safes)
+        return std::nullopt;
+    for (int i = 0; i < sk_PKCS7_num(safes.get()); ++i) {
+        auto* safe = sk_PKCS7_value(safes.get(), i);
+        const int kind = OBJ_obj2nid(safe->type);
+        const TBags bags(kind == NID_pkcs7_data        ? PKCS12_unpack_p7data(safe)
+                         : kind == NID_pkcs7_encrypted ? PKCS12_unpack_p7encdata(safe, APassword, APasswordLength)
+                                                       : nullptr);
+        if (!bags)
+            return std::nullopt;
+        if (HoldsKeyBag(bags.get()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 TPkcs12Check CheckPkcs12(std::string_view ABytes, std::string_view APassword)
 {
     const auto* start = reinterpret_cast<const unsigned char*>(ABytes.data());
@@ -458,13 +497,22 @@ TPkcs12Check CheckPkcs12(std::string_view ABytes, std::string_view APassword)
     const auto check = [&] {
         if (!file || end != start + ABytes.size())
             return TPkcs12Check::pcDamaged;
-        if (!PKCS12_mac_present(file.get()))
-            return TPkcs12Check::pcGood;
         const std::string password(APassword);
-        // Tools differ in whether no password is an empty one or none at all.
-        const bool opens = PKCS12_verify_mac(file.get(), password.c_str(), static_cast<int>(password.size())) == 1 ||
-                           (password.empty() && PKCS12_verify_mac(file.get(), nullptr, 0) == 1);
-        return opens ? TPkcs12Check::pcGood : TPkcs12Check::pcWrongPassword;
+        const char* given = password.c_str();
+        int length = static_cast<int>(password.size());
+        if (PKCS12_mac_present(file.get()) &&
+            PKCS12_verify_mac(file.get(), password.c_str(), static_cast<int>(password.size())) != 1) {
+            // Tools differ in whether no password is an empty one or none at all.
+            if (!password.empty() || PKCS12_verify_mac(file.get(), nullptr, 0) != 1)
+                return TPkcs12Check::pcWrongPassword;
+            given = nullptr;
+            length = 0;
+        }
+        const auto hasKey = HoldsPrivateKey(file.get(), given, length);
+        // Without a MAC a bag that does not open may as well be a wrong password: the signer is left to say.
+        if (!hasKey)
+            return PKCS12_mac_present(file.get()) ? TPkcs12Check::pcDamaged : TPkcs12Check::pcGood;
+        return *hasKey ? TPkcs12Check::pcGood : TPkcs12Check::pcNoPrivateKey;
     }();
     ERR_clear_error();
     return check;

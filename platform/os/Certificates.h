@@ -47,10 +47,10 @@ struct TStoredCertificate
 
 /// Nothing when the bytes, DER or PEM, hold no certificate.
 std::optional<TStoredCertificate> ReadCertificate(std::string_view ABytes);
-enum class TPkcs12Check { pcGood, pcDamaged, pcWrongPassword };
+enum class TPkcs12Check { pcGood, pcDamaged, pcWrongPassword, pcNoPrivateKey };
 
-/// Whether the bytes are a whole PKCS #12 (.pfx) file that opens with the password, without taking out its key: a
-/// truncated or foreign file is pcDamaged.
+/// Whether the bytes are a whole PKCS #12 (.pfx) file that opens with the password and holds a private key, without
+/// taking out that key: a truncated or foreign file is pcDamaged.
 TPkcs12Check CheckPkcs12(std::string_view ABytes, std::string_view APassword);
 
 /// A thumbprint as a user types or pastes it, in the form of TStoredCertificate::Thumbprint: its hexadecimal digits,

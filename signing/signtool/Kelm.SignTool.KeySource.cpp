@@ -66,6 +66,8 @@ void CheckPkcs12File(const std::string& AFile, const std::string& APassword)
         throw ESignToolError("The file is not a valid PFX file, or it is truncated or damaged: " + AFile);
     case TPkcs12Check::pcWrongPassword:
         throw ESignToolError("The specified PFX password is not correct: " + AFile);
+    case TPkcs12Check::pcNoPrivateKey:
+        throw ESignToolError("The PFX file holds no private key, only certificates: " + AFile);
     case TPkcs12Check::pcGood:
         break;
     }

@@ -168,6 +168,24 @@ TEST_F(Signer, ADamagedCertificateFileIsNamedInTheReason)
     EXPECT_EQ(Testing::ReadBytes(FProgram), FOriginal);
 }
 
+TEST_F(Signer, ACertificateFileWithoutAPrivateKeyIsNamedInTheReason)
+{
+    FSettings.TokenCertFile = FFolder.Path("nokey.pfx");
+    ASSERT_EQ(RunAndCapture({.Program = "openssl",
+                             .Arguments = {"pkcs12", "-export", "-nokeys", "-in", FPki.SignerCertificate(), "-out",
+                                           FSettings.TokenCertFile, "-passout",
+                                           "pass:" + std::string(Testing::TTestPki::PfxPassword)}})
+                  .ExitCode,
+              0);
+    FSettings.Save();
+    std::string reason;
+    EXPECT_EQ(InksealSignFileUnattended(FProgram, "", "", reason), isoFailed);
+    EXPECT_EQ(reason, "signtool exited with code 1: The PFX file holds no private key, only certificates: " +
+                          FSettings.TokenCertFile + " - the file is unchanged.");
+    EXPECT_THAT(FHost.EnglishLog(), ::testing::Not(::testing::Contains(HasSubstr("(null)"))));
+    EXPECT_EQ(Testing::ReadBytes(FProgram), FOriginal);
+}
+
 TEST_F(Signer, ASignCallThatNeverStartsLogsNoEmptyLine)
 {
     const auto store = CertificateStoreFolder("MY");

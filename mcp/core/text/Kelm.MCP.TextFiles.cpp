@@ -102,6 +102,22 @@ void WriteTextFileEncoded(const std::string& APath, std::string_view AText, TFil
     ReplaceFileBytes(APath, Encode(AText, AChoice.Kind).insert(0, MarkOf(AChoice)));
 }
 
+std::string NoFileReason(std::string_view APath)
+{
+    const auto facts = GetFileFacts(APath);
+    if (!facts)
+        return "File not found";
+    if (facts->IsDirectory)
+        return "Not a file but a folder";
+    return facts->IsRegular ? "" : "Not a regular file (a pipe, a device or a socket)";
+}
+
+std::string NoFileError(const std::string& APath)
+{
+    const auto reason = NoFileReason(APath);
+    return reason.empty() ? "" : "Error: " + reason + ": " + APath;
+}
+
 std::string FormatMiB(uint64_t ABytes)
 {
     return fmt::format("{:.{}f} MiB", static_cast<double>(ABytes) / MiB, ABytes % MiB == 0 ? 0 : 1);

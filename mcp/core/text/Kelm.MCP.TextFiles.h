@@ -32,6 +32,12 @@ std::string FileEncodingName(TFileEncodingChoice AChoice);
 /// Replaces the file in one step. Line breaks are written as they are.
 void WriteTextFileEncoded(const std::string& APath, std::string_view AText, TFileEncodingChoice AChoice);
 
+/// Why a tool cannot read the path as a file: "File not found", "Not a file but a folder" or "Not a regular file (a
+/// pipe, a device or a socket)"; empty for a regular file or a link to one.
+std::string NoFileReason(std::string_view APath);
+/// "Error: " + that reason + ": " + the path; empty for a file.
+std::string NoFileError(const std::string& APath);
+
 std::string FormatMiB(uint64_t ABytes);
 /// Empty unless the file is too large to be read whole.
 std::string WholeFileLimitError(const std::string& APath);

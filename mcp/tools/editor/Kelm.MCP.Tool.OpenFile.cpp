@@ -1,6 +1,7 @@
 // Opening a file can take long or raise a dialog, so the open is posted and may outlive the call.
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/core/text/Kelm.MCP.TextFiles.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Wait.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Tools.Shared.h"
@@ -56,9 +57,8 @@ std::string OpenStateNote(const std::string& APath)
 TMcpToolResult DoOpenFile(const std::string& AFileName)
 {
     const auto path = ResolveProjectPath(AFileName);
-    if (!FileExists(path))
-        return ErrorResult("Error: File not found: " + path +
-                           (UnicodeSameText(path, AFileName) ? "" : " (resolved from \"" + AFileName + "\")"));
+    if (auto error = NoFileError(path); !error.empty())
+        return ErrorResult(error + (UnicodeSameText(path, AFileName) ? "" : " (resolved from \"" + AFileName + "\")"));
     // In an editor its bytes would be within reach of every editor tool.
     if (auto refusal = SecretFileRefusal(path); !refusal.empty())
         return ErrorResult(refusal);

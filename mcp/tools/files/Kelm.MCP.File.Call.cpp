@@ -1,6 +1,7 @@
 #include "mcp/tools/files/Kelm.MCP.File.Call.h"
 
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/core/text/Kelm.MCP.TextFiles.h"
 #include "platform/os/Files.h"
 
 namespace Kelm::Mcp {
@@ -28,8 +29,8 @@ std::string PathArg(const TArg<std::string>& AArg)
 
 std::string RequireFile(std::string APath)
 {
-    if (!FileExists(APath))
-        throw EToolRefusal("Error: File not found: " + APath);
+    if (auto error = NoFileError(APath); !error.empty())
+        throw EToolRefusal(std::move(error));
     return APath;
 }
 

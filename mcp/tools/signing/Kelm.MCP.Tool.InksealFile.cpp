@@ -1,6 +1,7 @@
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/core/text/Kelm.MCP.TextFiles.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/project/builds/Kelm.MCP.Inkseal.Helper.h"
 #include "platform/os/Files.h"
@@ -52,8 +53,8 @@ TMcpToolResult SignFile(const TInksealFileArgs& AArgs)
     if (filePath.empty())
         return JsonErrorResult("filePath is required");
     const auto resolved = ResolveProjectPath(filePath);
-    if (!FileExists(resolved))
-        return OutcomeAnswer(isoTargetMissing, resolved, "File not found");
+    if (const auto reason = NoFileReason(resolved); !reason.empty())
+        return OutcomeAnswer(isoTargetMissing, resolved, reason);
     const auto service = GetHostService<IInksealService>();
     if (!service)
         return JsonErrorResult("The Kelm Inkseal plugin is not loaded in this IDE - no signing service available.");

@@ -15,6 +15,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace Kelm::Mcp {
 namespace {
 
@@ -55,7 +57,7 @@ TEST_F(FileTools, ReadNumbersTheLinesOfEveryEncoding)
     }
     EXPECT_EQ(Answer("file_read", On("Notes.txt", R"({"startLine": 0, "endLine": 1})"))["content"], "    1\tone");
     EXPECT_EQ(Answer("file_read", On("Notes.txt", R"({"startLine": 20})"))["content"], "");
-    EXPECT_EQ(Refusal("file_read", On(Example.Path())), "Error: File not found: " + Example.Path());
+    EXPECT_EQ(Refusal("file_read", On(Path("none.txt"))), "Error: File not found: " + Path("none.txt"));
     // It claims to be empty.
     EXPECT_THAT(Answer("file_read", On("/proc/self/status", R"({"endLine": 1})"))["content"].AsString(),
                 testing::StartsWith("    1\tName:"));
@@ -111,7 +113,7 @@ TEST_F(FileTools, FilesAreMovedAndDeletedButNeverOverwritten)
     Succeed("file_move", R"({"sourcePath": "a.txt", "targetPath": "z/b.txt"})");
     EXPECT_EQ(Answer("file_exists", On("a.txt"))["exists"], false);
     EXPECT_EQ(Answer("file_exists", On("z/b.txt"))["size"], 3);
-    EXPECT_THAT(Refusal("file_delete", On("z")), HasSubstr("File not found"));
+    EXPECT_THAT(Refusal("file_delete", On("z")), HasSubstr("Not a file but a folder"));
     EXPECT_EQ(Answer("file_delete", On("z/b.txt"))["size"], 3);
     EXPECT_FALSE(PathExists(Path("z/b.txt")));
 }
@@ -304,6 +306,23 @@ TEST_F(FileTools, AFileMovedOrDeletedWhileAnotherAgentChangesItStaysMovedOrDelet
             EXPECT_EQ(ReadAllText(Path(movedTo)), "A");
             fs::remove(Path(movedTo));
         }
+    }
+}
+
+TEST_F(FileTools, APathThatIsNoFileIsNamedForWhatItIs)
+{
+    fs::create_directories(Path("folder"));
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+    for (const auto& [name, reason] : {std::pair{"folder", "Not a file but a folder"},
+                                       {"pipe", "Not a regular file (a pipe, a device or a socket)"}}) {
+        const auto path = Path(name);
+        for (const auto& [tool, arguments] :
+             {std::pair{"file_read", On(path)},
+              {"file_encoding", On(path)},
+              {"editor_open_file", TJson::Object({{"fileName", path}})},
+              {"project_add_file", TJson::Object({{"project", "Invoice"}, {"path", path}})},
+              {"inkseal_sign_file", On(path)}})
+            EXPECT_THAT(Client.CallTool(tool, arguments).Text, HasSubstr(reason)) << tool << " " << name;
     }
 }
 

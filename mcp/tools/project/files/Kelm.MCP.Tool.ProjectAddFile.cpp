@@ -3,6 +3,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/core/text/Kelm.MCP.TextFiles.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Wait.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
@@ -73,8 +74,7 @@ TMcpToolResult AddToProject(const TAddRequest& ARequest)
     if (!project)
         return TextErrorResult(ProjectNotFoundText(ARequest.Project));
     const auto resolved = ResolveAgainstProject(*project, ARequest.Path);
-    if (!FileExists(resolved)) {
-        auto text = "Error: File not found: " + resolved;
+    if (auto text = NoFileError(resolved); !text.empty()) {
         if (!SameText(resolved, ARequest.Path))
             text += " (resolved from \"" + ARequest.Path + "\" against project " + ProjectFileName(*project) + ")";
         return TextErrorResult(text);
