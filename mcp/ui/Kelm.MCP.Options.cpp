@@ -66,6 +66,8 @@ class TfrmMcpOptionsGeneralFrame : public TBaseFrame, public IKelmOptionsFrame
 public:
     explicit TfrmMcpOptionsGeneralFrame(TComponent* AOwner) : TBaseFrame(AOwner)
     {
+        // The page writes mcp-config.json: where the server listens, whether it starts, and what tools may operate.
+        WindowRegistry::ReserveForPerson(Handle());
         edtPort.NumbersOnly = true;
         edtPort.SetHint(OptionHints::Port);
         edtEndpoint.SetHint(OptionHints::Endpoint);

@@ -10,6 +10,7 @@
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/core/WindowRegistry.h"
 
 namespace Kelm::Mcp {
 
@@ -44,6 +45,8 @@ TStringArray CellsOf(const TDbConnection& AConn)
 
 TfrmDbConnectionsFrame::TfrmDbConnectionsFrame(TComponent* AOwner) : TBaseFrame(AOwner)
 {
+    // The page writes the connection files, which name what a connection opens and which client library the IDE loads.
+    WindowRegistry::ReserveForPerson(Handle());
     Arrange();
     FillMenu();
     lvDbConnections.SetHint(DbHints::Connections);

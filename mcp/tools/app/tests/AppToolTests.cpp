@@ -195,36 +195,44 @@ TEST_F(AppTools, TheIdesOwnControlsAreOperatedOverTheAccessibilityBusAsByAPerson
             TJson::Object({{"form", "OptionsDialog"}, {"element", AElement}, {"action", AAction}, {"value", AValue}}));
     };
 
-    const auto skills = act("OFFER THE SKILLS through the skills extension", "check", "false");
-    ASSERT_FALSE(skills.IsError) << skills.Text;
-    EXPECT_EQ(skills.Json()["source"], "uia");
-    EXPECT_EQ(skills.Json()["state"]["toggleState"], "off");
-    EXPECT_EQ(act("offer the skills THROUGH THE SKILLS EXTENSION", "check").Json()["state"]["toggleState"], "on")
-        << "names match in any case";
-
+    // The page writes the server's settings, which only a person changes: it is read, never operated.
     const auto uiaTree = Call("ide_get_controls", R"({"form": "OptionsDialog", "source": "uia", "depth": 30})");
     EXPECT_TRUE(HasValue(uiaTree["tree"], "/mcp")) << "the endpoint's edit shows its text";
-
-    for (const auto* path : {"uia", "vcl"}) {
-        const auto refused = std::string(path) == "uia"
-                                 ? act("Error dialogs of the IDE", "check")
-                                 : Client.CallTool("ide_control_action", R"({"form": "OptionsDialog",
-                                     "control": "chkCtlIdeFault", "action": "check"})");
-        EXPECT_TRUE(refused.IsError) << path;
-        EXPECT_THAT(refused.Json()["error"].AsString(), HasSubstr("changed only by a person, not by a tool")) << path;
+    const auto skillsState = Element(uiaTree["tree"], "Offer the skills through the skills extension")["toggleState"];
+    struct TAttempt
+    {
+        const char* Element;
+        const char* Action;
+        const char* Value;
+    };
+    for (const auto& [element, action, value] :
+         {TAttempt{"OFFER THE SKILLS through the skills extension", "check", "false"},
+          TAttempt{"offer the skills THROUGH THE SKILLS EXTENSION", "set_text", "x"}, // names match in any case
+          TAttempt{"Endpoint:", "set_text", "/evil"}, TAttempt{"Port:", "set_text", "1"},
+          TAttempt{"Start the server when the plugin loads", "check", "false"},
+          TAttempt{"Error dialogs of the IDE", "check", ""}}) {
+        const auto refused = act(element, action, value);
+        EXPECT_TRUE(refused.IsError) << element;
+        EXPECT_THAT(refused.Json()["error"].AsString(), HasSubstr("UIA: the control is changed only by a person"))
+            << element;
     }
-    EXPECT_EQ(Element(Call("ide_get_controls", R"({"form": "OptionsDialog", "source": "uia", "depth": 30})")["tree"],
-                      "Error dialogs of the IDE")["toggleState"],
-              "off");
+    for (const auto* control : {"chkCtlIdeFault", "chkSkillsExtension", "edtEndpoint"}) {
+        const auto refused =
+            Client.CallTool("ide_control_action",
+                            TJson::Object({{"form", "OptionsDialog"}, {"control", control}, {"action", "check"}}));
+        EXPECT_THAT(refused.Json()["error"].AsString(), HasSubstr("changed only by a person, not by a tool"))
+            << control;
+    }
+    const auto after = Call("ide_get_controls", R"({"form": "OptionsDialog", "source": "uia", "depth": 30})")["tree"];
+    EXPECT_EQ(Element(after, "Offer the skills through the skills extension")["toggleState"], skillsState);
+    EXPECT_EQ(Element(after, "Error dialogs of the IDE")["toggleState"], "off");
+    EXPECT_TRUE(HasValue(after, "/mcp"));
 
     const auto errors = std::vector<std::pair<std::pair<std::string, std::string>, std::string>>{
         {{"Nothing of that name", "click"}, "UIA: no element matches the selector - read the names with"},
-        {{"Error dialogs of the IDE", "set_text"}, "UIA: the control is changed only by a person"},
         {{"Theme:", "click"}, "UIA: the element is not shown"}, // on the first page, now behind this one
-        {{"OFFER THE SKILLS through the skills extension", "set_text"},
-         "UIA: the element takes no text (no ValuePattern)"},
-        {{"OFFER THE SKILLS through the skills extension", "select_item"},
-         "UIA: the element cannot be selected (no SelectionItemPattern)"}};
+        {{"Cancel", "set_text"}, "UIA: the element takes no text (no ValuePattern)"},
+        {{"Cancel", "select_item"}, "UIA: the element cannot be selected (no SelectionItemPattern)"}};
     for (const auto& [call, error] : errors)
         EXPECT_THAT(act(call.first, call.second).Json()["error"].AsString(), HasSubstr(error)) << call.first;
 
