@@ -2,9 +2,13 @@
 
 #include "platform/os/Directory.h"
 #include "platform/os/Files.h"
+#include "platform/os/Native.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <unordered_map>
@@ -74,6 +78,14 @@ std::string ResolveWith(std::string_view APath, TListingOf&& AListingOf)
     return !APath.empty() && IsPathDelimiter(APath.back()) ? IncludeTrailingPathDelimiter(path) : path;
 }
 
+/// A file that has another name, a hard link, somewhere.
+bool HasOtherNames(std::string_view AFile)
+{
+    struct statx status
+    {};
+    return statx(AT_FDCWD, Native::SystemPath(AFile).c_str(), 0, STATX_NLINK, &status) == 0 && status.stx_nlink > 1;
+}
+
 } // namespace
 
 bool MayNameFile(std::string_view APath, std::string_view AFile)
@@ -83,6 +95,19 @@ bool MayNameFile(std::string_view APath, std::string_view AFile)
         return false;
     const auto onDisk = ResolvePathCase(path);
     return SameFile(path, AFile) || SameFile(onDisk, AFile) || SameText(RealPath(onDisk), RealPath(AFile));
+}
+
+bool MayHoldFile(std::string_view AFolder, std::string_view AFile)
+{
+    if (IsRealPathInside(AFile, AFolder))
+        return true;
+    const auto file = GetFileFacts(AFile);
+    if (!file || !HasOtherNames(AFile))
+        return false;
+    return !WalkDirectory(AFolder, [&](const TDirectoryEntry& AEntry) {
+        const auto facts = AEntry.IsFile ? GetFileFacts(AEntry.Path) : std::nullopt;
+        return facts && facts->Identity == file->Identity ? TWalkAction::waStop : TWalkAction::waContinue;
+    });
 }
 
 std::string ResolvePathCase(std::string_view APath)

@@ -24,6 +24,9 @@ std::string ExpandFileNameCase(std::string_view APath, std::string_view ABaseFol
 /// Whether APath names the file AFile or would name it on a system that ignores letter case: through a symbolic or
 /// hard link, or spelt otherwise, also when AFile does not exist yet. For guards, which had better refuse too much.
 bool MayNameFile(std::string_view APath, std::string_view AFile);
+/// Whether a search of the folder AFolder may read AFile: the file lies below it, or a link to it does. Links are
+/// sought only while AFile has more than one name, so a search elsewhere costs no walk.
+bool MayHoldFile(std::string_view AFolder, std::string_view AFile);
 
 /// The same look-ups for hot paths: every folder is listed once, and later changes on disk go unnoticed until Clear.
 /// One thread at a time.

@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -66,15 +67,15 @@ std::string RemovalRefusal(std::string_view AExtension, std::string_view AVerbSt
         "Error: File is open in the IDE editor. Close the file first with editor_close_file before {}ing.", AVerbStem);
 }
 
-/// Whether APath names AFile, or makes a folder of it on its way: a write below a folder that does not exist yet makes
-/// every missing folder, and one in the place of a settings file that is not there yet would keep its owner from ever
-/// writing it.
-bool ReachesFile(std::string_view APath, std::string_view AFile)
+/// Whether APath names a file that ANames accepts, or makes a folder of one on its way: a write below a folder that
+/// does not exist yet makes every missing folder, and one in the place of a settings file that is not there yet would
+/// keep its owner from ever writing it.
+bool Reaches(std::string_view APath, const std::function<bool(std::string_view)>& ANames)
 {
-    if (MayNameFile(APath, AFile))
+    if (ANames(APath))
         return true;
     for (auto folder = ExtractFileDir(APath); !folder.empty() && !PathExists(folder);) {
-        if (MayNameFile(folder, AFile))
+        if (ANames(folder))
             return true;
         auto parent = ExtractFileDir(folder);
         if (parent == folder)
@@ -82,6 +83,43 @@ bool ReachesFile(std::string_view APath, std::string_view AFile)
         folder = std::move(parent);
     }
     return false;
+}
+
+bool ReachesFile(std::string_view APath, std::string_view AFile)
+{
+    return Reaches(APath, [AFile](std::string_view APathOnTheWay) { return MayNameFile(APathOnTheWay, AFile); });
+}
+
+constexpr std::string_view ConnectionFileSuffix = ".db.json";
+
+/// The project or project group whose connection file the path names, through a link too; empty for none.
+std::string ConnectionFileOwner(std::string_view APath)
+{
+    for (const auto& path : {std::string(APath), RealPath(APath)}) {
+        const auto name = ExtractFileName(path);
+        if (!IsConnectionFileName(name))
+            continue;
+        const auto stem = CombinePath(ExtractFileDir(path), name.substr(0, name.size() - ConnectionFileSuffix.size()));
+        for (const auto* extension : {".dproj", ".groupproj"})
+            if (auto owner = LocateFile(stem + extension))
+                return std::move(*owner);
+    }
+    return "";
+}
+
+std::string ConnectionFileRefusal(std::string_view APath)
+{
+    std::string owner;
+    Reaches(APath, [&owner](std::string_view APathOnTheWay) {
+        owner = ConnectionFileOwner(APathOnTheWay);
+        return !owner.empty();
+    });
+    if (owner.empty())
+        return "";
+    return fmt::format("Error: {} holds the database connections of {}, among them the files and servers that they "
+                       "open and the client libraries that the IDE loads for them. It is changed only in the MCP "
+                       "Server window (tab DB-Connections), by a person, not by a tool.",
+                       ChangeFileExt(owner, std::string(ConnectionFileSuffix)), ExtractFileName(owner));
 }
 
 } // namespace
@@ -133,12 +171,17 @@ std::string OpenFileRefusal(std::string_view APath, TFileOperation AOperation)
                                  : RemovalRefusal(extension, AOperation == foDelete ? "delet" : "mov");
 }
 
+bool IsConnectionFileName(std::string_view AName)
+{
+    return AName.size() > ConnectionFileSuffix.size() && EndsWithText(AName, ConnectionFileSuffix);
+}
+
 std::string ConfigFileRefusal(std::string_view APath)
 {
     for (const auto& file : GuardedSettingsFiles())
         if (ReachesFile(APath, file.Path))
             return fmt::format("Error: {} holds {}. {}", file.Path, file.Holds, file.ChangedBy);
-    return "";
+    return ConnectionFileRefusal(APath);
 }
 
 std::string SecretFileRefusal(std::string_view APath)

@@ -37,8 +37,12 @@ bool IsFileOpenInIDE(std::string_view APath);
 
 /// Why an open file of that kind is refused, and which tool to use instead.
 std::string OpenFileRefusal(std::string_view APath, TFileOperation AOperation);
-/// Empty unless the path leads to one of the settings files that only a person changes, or below its name, where
-/// writing would make a folder of a file that is not there yet.
+/// Whether the name is that of a project's or project group's own database connections, "<project>.db.json", which
+/// name what a connection opens as db.json does.
+bool IsConnectionFileName(std::string_view AName);
+/// Empty unless the path leads to one of the settings files that only a person changes, or to the connection file
+/// beside a project or project group, or below its name, where writing would make a folder of a file that is not
+/// there yet.
 std::string ConfigFileRefusal(std::string_view APath);
 /// Empty unless the path leads to a file whose bytes are a secret, which no tool reads for an agent.
 std::string SecretFileRefusal(std::string_view APath);

@@ -1,8 +1,12 @@
 #include "mcp/tools/database/Kelm.MCP.Db.Connector.h"
 
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/tools/database/Kelm.MCP.Db.ClientLibrary.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Wordings.h"
+#include "platform/os/Path.h"
 #include "platform/runtime/TimeLimits.h"
+
+#include <fmt/format.h>
 
 namespace Kelm::Mcp {
 
@@ -18,6 +22,53 @@ std::string LoginTimeoutSeconds()
 {
     const auto limit = std::chrono::ceil<std::chrono::seconds>(TimeLimits::Mcp::DbLogin.Value());
     return std::to_string(std::max<std::int64_t>(1, limit.count()));
+}
+
+/// The file that SQLite opens for the name: it takes "file:" names as addresses, whose path may be percent-encoded.
+std::string SqliteFileOf(std::string_view ADatabase)
+{
+    if (!StartsWithText(ADatabase, "file:"))
+        return std::string(ADatabase);
+    auto path = ADatabase.substr(5);
+    path = path.substr(0, std::min(path.find_first_of("?#"), path.size()));
+    if (path.starts_with("//")) {
+        path.remove_prefix(2);
+        path.remove_prefix(std::min(path.find('/'), path.size()));
+    }
+    std::string decoded;
+    for (size_t i = 0; i < path.size(); ++i)
+        if (path[i] == '%' && i + 2 < path.size() && IsHexDigit(path[i + 1]) && IsHexDigit(path[i + 2])) {
+            decoded += static_cast<char>(std::stoi(std::string(path.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else
+            decoded += path[i];
+    return decoded;
+}
+
+/// The local file that the driver opens, or nothing for a database that a server keeps. A Firebird name may begin
+/// with the server's name and a colon.
+std::optional<std::string> DatabaseFileOf(std::string_view ADriverId, std::string_view ADatabase)
+{
+    const auto database = TrimView(ADatabase);
+    if (database.empty() || database == ":memory:")
+        return std::nullopt;
+    if (SameText(ADriverId, "SQLite"))
+        return SqliteFileOf(database);
+    if (!MatchText(ADriverId, {"FB", "IB"}))
+        return std::nullopt;
+    const auto colon = database.find(':');
+    return std::string(colon != std::string_view::npos && colon > 1 ? database.substr(colon + 1) : database);
+}
+
+/// A connection whose database is a settings file would create or overwrite it, so it is refused before it opens.
+void RequireOrdinaryDatabaseFile(const TDbConnection& AConn, const TConnectionParams& AParams)
+{
+    const auto file = DatabaseFileOf(AConn.DriverId, AParams.Get("Database"));
+    if (!file)
+        return;
+    if (const auto refusal = ConfigFileRefusal(ExpandFileName(*file)); !refusal.empty())
+        throw EDatabaseError(fmt::format("The database file {} of the connection \"{}\" is refused: {}", *file,
+                                         AConn.Name, refusal.substr(refusal.starts_with("Error: ") ? 7 : 0)));
 }
 
 } // namespace
@@ -58,7 +109,9 @@ std::unique_ptr<TFDConnection> OpenDbConnection(const TDbConnection& AConn, std:
             RequireClientLibraryConsent(AConn);
             SetVendorLib(AConn.DriverId, AConn.VendorLib);
         }
-        return std::make_unique<TFDConnection>(AConn.DriverId, ConnectionParamsOf(AConn, ADatabase), AAccess);
+        auto params = ConnectionParamsOf(AConn, ADatabase);
+        RequireOrdinaryDatabaseFile(AConn, params);
+        return std::make_unique<TFDConnection>(AConn.DriverId, std::move(params), AAccess);
     } catch (const EDatabaseError& error) {
         throw EDatabaseError(AConn.WithoutSecrets(error.what()));
     }

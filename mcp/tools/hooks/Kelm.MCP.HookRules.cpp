@@ -2,6 +2,7 @@
 
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
+#include "platform/os/CaseBlind.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Regex.h"
@@ -98,6 +99,11 @@ std::string UnplacedPathDenyReason(std::string_view APath)
             return fmt::format("corvane-ide-mcp: {} may be {}, which holds {}; the hook passed no working folder "
                                "(cwd), so the guard cannot tell and refuses it. Pass the absolute path.",
                                APath, file.Path, file.Holds);
+    if (IsConnectionFileName(ExtractFileName(APath)))
+        return fmt::format("corvane-ide-mcp: {} may be the database connections of a project, which only a person "
+                           "changes; the hook passed no working folder (cwd), so the guard cannot tell and refuses it. "
+                           "Pass the absolute path.",
+                           APath);
     return "";
 }
 
@@ -133,7 +139,7 @@ std::string SearchDenyReason(std::string_view APath)
     if (auto reason = FileReadDenyReason(APath); !reason.empty() || IsRelativePath(APath) || !DirectoryExists(APath))
         return reason;
     for (const auto& file : GuardedSettingsFiles())
-        if (file.IsSecret && IsRealPathInside(file.Path, APath))
+        if (file.IsSecret && MayHoldFile(APath, file.Path))
             return fmt::format("corvane-ide-mcp: {} holds {}, {}. No search reads it: search a folder that does not "
                                "hold it, or use text_search of the delphi-ide server, which passes over that file.",
                                APath, file.Path, file.Holds);
@@ -196,12 +202,36 @@ std::string ShellSettingsDenyReason(std::string_view ACommand)
     return "";
 }
 
+/// A project's own connections, "<project>.db.json", as the rule for db.json does.
+std::string ShellConnectionFileDenyReason(std::string_view ACommand)
+{
+    static const TRegex connectionFile(R"([^\s"'/\\=<>(;&|]+\.db\.json)", {.IgnoreCase = true});
+    for (const auto& match : connectionFile.Matches(ACommand))
+        if (const auto name = match.Group(); WritesNamedFile(ACommand, name))
+            return fmt::format("corvane-ide-mcp: {} holds the database connections of a project, among them the files "
+                               "and servers that they open. It is changed only in the MCP Server window (tab "
+                               "DB-Connections), by a person, not by a tool. {} Read it with cat or Get-Content in a "
+                               "command of its own, or with file_read.",
+                               name, ShellWriteRule);
+    return "";
+}
+
 std::string ShellDenyReason(std::string_view ACommand)
 {
-    for (auto* rule : {ShellBuildDenyReason, ShellConfigWriteDenyReason, ShellSettingsDenyReason})
+    for (auto* rule :
+         {ShellBuildDenyReason, ShellConfigWriteDenyReason, ShellSettingsDenyReason, ShellConnectionFileDenyReason})
         if (auto reason = rule(ACommand); !reason.empty())
             return reason;
     return "";
+}
+
+/// The agent's tools hand the path to this system, which reads two leading slashes as the root, not as another
+/// machine's share as Windows does.
+std::string_view AsThisSystemReadsIt(std::string_view APath)
+{
+    if (!APath.starts_with("//"))
+        return APath;
+    return APath.substr(std::min(APath.find_first_not_of('/'), APath.size()) - 1);
 }
 
 std::string HookDenyJson(const std::string& AReason)
@@ -215,8 +245,8 @@ std::string HookDenyJson(const std::string& AReason)
 
 std::string AgentToolPath(std::string_view ATool, std::string_view APath, std::string_view AWorkingFolder)
 {
-    const auto path = TrimView(APath);
-    const auto folder = TrimView(AWorkingFolder);
+    const auto path = AsThisSystemReadsIt(TrimView(APath));
+    const auto folder = AsThisSystemReadsIt(TrimView(AWorkingFolder));
     // A Grep without a path searches the agent's folder; the file tools need a path of their own.
     if (path.empty() && !SameText(ATool, "Grep"))
         return "";

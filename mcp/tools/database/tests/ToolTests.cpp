@@ -1,6 +1,10 @@
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/tools/database/tests/DbToolServer.h"
+#include "platform/os/DataProtection.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/TimeLimits.h"
 
@@ -313,6 +317,39 @@ TEST_F(DbTools, RefusalsSayWhyAndRunNothing)
     EXPECT_THAT(Error("db_sql", Sql("DELETE FROM customer; VACUUM", R"({"script": true})")),
                 HasSubstr(R"(statement 2 of 2: statement not recognised (leading keyword "VACUUM"))"));
     EXPECT_EQ(Customers(), 3u);
+}
+
+// A connection that a hand-written connection file points at a settings file would create or overwrite it.
+TEST_F(DbTools, ASettingsFileIsNeverOpenedAsADatabase)
+{
+    const Testing::TScratchFolder project;
+    project.Write("App.dproj", "<Project/>");
+    TStringArray files{project.Path("App.db.json")};
+    for (const auto& file : GuardedSettingsFiles())
+        files.push_back(file.Path);
+    for (const auto& file : files) {
+        const auto before = TryReadFileBytes(file);
+        for (const auto& name : {file, "file://localhost" + ReplaceAll(file, "/", "/%2E/") + "?mode=rwc"}) {
+            TDbStore::Save({.Id = "guarded", .Name = "guarded", .DriverId = "SQLite", .Databases = {name}}, dsSystem);
+            const auto settingsBefore = TryReadFileBytes(file);
+            EXPECT_THAT(
+                Error("db_connect", TJson::Object({{"connection", "guarded"}, {"database", name}, {"mode", "full"}})),
+                HasSubstr("is refused: " + ExpandFileName(file) + " holds"))
+                << name;
+            EXPECT_EQ(TryReadFileBytes(file), settingsBefore) << name;
+        }
+        EXPECT_EQ(PathExists(file), before.has_value()) << file;
+    }
+    // Nor through a parameter of the connection that names the file anew.
+    TDbStore::Save({.Id = "guarded",
+                    .Name = "guarded",
+                    .DriverId = "SQLite",
+                    .Params = {{"Database", DataProtectionKeyPath()}},
+                    .Databases = {project.Path("ordinary.db")}},
+                   dsSystem);
+    EXPECT_THAT(Error("db_connect", TJson::Object({{"connection", "guarded"}, {"mode", "full"}})),
+                HasSubstr("is refused"));
+    EXPECT_FALSE(PathExists(project.Path("ordinary.db")));
 }
 
 /// Tries, while a line is logged, to end the session from another thread, which it can only while nobody holds it.

@@ -176,6 +176,12 @@ TEST_F(FileTools, OpenFilesAndTheGuardedSettingsAreLeftAloneBehindALinkAndInAnyL
             WriteBytes(file, file.ends_with(".json") ? "{}" : std::string(32, 'k'));
         guarded.emplace_back(file, "Error: " + file + " holds ");
     }
+    // A project's and a project group's own connections name what a connection opens, as db.json does.
+    for (const auto& owner : {Example.Project(), Example.Group()}) {
+        const auto file = ChangeFileExt(owner, ".db.json");
+        WriteBytes(file, "{}");
+        guarded.emplace_back(file, "Error: " + file + " holds the database connections of " + ExtractFileName(owner));
+    }
     for (const auto& [target, reason] : guarded) {
         const auto before = ReadBytes(target);
         fs::remove(Path("link.txt"));

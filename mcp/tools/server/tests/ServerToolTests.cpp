@@ -185,9 +185,23 @@ TEST_F(ServerTools, TheHookGuardRefusesWhatTheFileToolsRefuse)
         WriteBytes(key, std::string(32, 'k'));
     std::filesystem::create_symlink(key, Path("key-link"));
     EXPECT_THAT(HookReason("Read", "path", Path("key-link")), HasSubstr("No tool reads it"));
+    // The agent's tools run here, where two leading slashes are the root, and a hard link is the file itself.
+    for (const auto& file : GuardedSettingsFiles())
+        EXPECT_THAT(HookReason("Write", "path", "/" + file.Path), HasSubstr("holds")) << file.Path;
+    const TScratchFolder elsewhere;
+    std::filesystem::create_directories(elsewhere.Path("deeper"));
+    std::filesystem::create_hard_link(key, elsewhere.Path("deeper/notes.txt"));
+    for (const auto& folder : {elsewhere.Path(), "/" + elsewhere.Path()})
+        EXPECT_THAT(HookReason("Grep", "path", folder), HasSubstr("No search reads it")) << folder;
+    std::filesystem::remove(elsewhere.Path("deeper/notes.txt"));
+    EXPECT_EQ(HookReason("Grep", "path", elsewhere.Path()), "allowed");
     EXPECT_EQ(HookReason("Read", "path", ""), "allowed");
     EXPECT_EQ(HookReason("Bash", "command", "cat registry.json"), "allowed");
-    EXPECT_EQ(HookReason("Bash", "command", "cp Invoice.db.json backup.db.json"), "allowed") << "a project's file";
+    EXPECT_THAT(HookReason("Bash", "command", "cp x.json Invoice.db.json"), HasSubstr("connections of a project"));
+    EXPECT_THAT(HookReason("Write", "path", ChangeFileExt(Example.Project(), ".db.json")),
+                HasSubstr("holds the database connections of"));
+    EXPECT_EQ(HookReason("Bash", "command", "cat Invoice.db.json"), "allowed");
+    EXPECT_EQ(HookReason("Write", "path", Path("Invoice.db.json.txt")), "allowed");
 
     // A search reads the files below its folder.
     for (const auto& folder : {ExtractFileDir(key), ExtractFileDir(ExtractFileDir(key))})
