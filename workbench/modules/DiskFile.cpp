@@ -45,7 +45,9 @@ void TDiskFile::Accept(std::string_view ABytes)
 
 void TDiskFile::Write(std::string_view ABytes)
 {
-    ReplaceFileBytes(FPath, ABytes);
+    // Builds go by the file's time, so a file that holds these bytes already is left as it is.
+    if (const auto current = TryReadFileBytes(FPath); !current || *current != ABytes)
+        ReplaceFileBytes(FPath, ABytes);
     Accept(ABytes);
 }
 

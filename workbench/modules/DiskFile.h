@@ -51,6 +51,7 @@ public:
     /// Throws when the file cannot be read. The bytes count as known only after `Accept`.
     std::string Read() const;
     void Accept(std::string_view ABytes);
+    /// Leaves a file alone that holds these bytes already.
     void Write(std::string_view ABytes);
 
 private:

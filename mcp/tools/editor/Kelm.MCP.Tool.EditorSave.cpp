@@ -134,7 +134,8 @@ TMcpToolResult SaveProjectFile(const std::string& AFile)
         warning = fmt::format(R"( The IDE reported "{}" during the save.{})", failure->Message,
                               KnownIdeIssueHint(failure->Message));
     }
-    if (snapshots.front().Compare() == scNotWritten)
+    // The IDE leaves a file alone that holds on disk what it would write, so only a save that raised wrote too little.
+    if (failure && snapshots.front().Compare() == scNotWritten)
         return ErrorResult(fmt::format(R"(Error: the IDE did not write {}.{} Check ide_list_open_modules )"
                                        R"(("unsavedChanges") and save with editor_save_all.)",
                                        name, warning));
@@ -143,7 +144,10 @@ TMcpToolResult SaveProjectFile(const std::string& AFile)
     const auto others = HasUnsavedChanges() == true
                             ? " The IDE still holds unsaved changes in other files (ide_list_open_modules)."
                             : "";
-    return {fmt::format("Saved: {}{}.{}{}", name, DescribeWrittenFiles(snapshots), others, warning)};
+    auto written = DescribeWrittenFiles(snapshots);
+    if (written.empty())
+        written = " - its files on disk held what the IDE holds already, so none was written again";
+    return {fmt::format("Saved: {}{}.{}{}", name, written, others, warning)};
 }
 
 TMcpToolResult SaveCurrentFile(const TSaveArgs& AArgs)

@@ -58,15 +58,6 @@ std::vector<TPendingSave> PendingSaves(const TModules& AModules)
     return saves;
 }
 
-TJson SaveOne(const TPendingSave& ASave)
-{
-    const auto failure = CatchFailure([&] { SaveModuleConfirmed(ASave.Module); });
-    auto entry = TJson::Object({{"file", ASave.FileName}, {"saved", !failure}});
-    if (failure)
-        entry.Add("error", DescribeFailure(*failure));
-    return entry;
-}
-
 TFileAges SnapshotFileAges(const TModules& AModules)
 {
     TFileAges ages;
@@ -76,14 +67,28 @@ TFileAges SnapshotFileAges(const TModules& AModules)
     return ages;
 }
 
-TStringArray FilesWrittenSince(TFileAges ABefore)
+TStringArray FilesWrittenSince(TFileAges ABefore, const TModules& AModules)
 {
     TStringArray written;
-    for (const auto& [name, facts] : SnapshotFileAges(GetOpenModules()))
+    for (const auto& [name, facts] : SnapshotFileAges(AModules))
         if (WasWritten(ABefore[name], facts))
             written.push_back(name);
     std::ranges::sort(written, [](const auto& ALeft, const auto& ARight) { return CompareOrdinal(ALeft, ARight) < 0; });
     return written;
+}
+
+/// A module's save writes all its files that changed: a project's also writes its .dproj when the .dpr is the
+/// modified editor that names the entry.
+TJson SaveOne(const TPendingSave& ASave)
+{
+    const TModules module{ASave.Module};
+    auto before = SnapshotFileAges(module);
+    const auto failure = CatchFailure([&] { SaveModuleConfirmed(ASave.Module); });
+    auto entry = TJson::Object({{"file", ASave.FileName}, {"saved", !failure}});
+    entry.Add("written", TJson::ArrayOf(FilesWrittenSince(std::move(before), module)));
+    if (failure)
+        entry.Add("error", DescribeFailure(*failure));
+    return entry;
 }
 
 TStringArray UnnamedModules(const TModules& AModules)
@@ -126,7 +131,7 @@ TJson RunIdeSaveAll()
     // A project file that cannot be written must not cost the agent the report on the others.
     const auto failure = CatchFailure([] { ExecuteIdeAction("FileSaveAllCommand"); });
     auto report = TJson::Object({{"ran", true},
-                                 {"written", TJson::ArrayOf(FilesWrittenSince(std::move(before)))},
+                                 {"written", TJson::ArrayOf(FilesWrittenSince(std::move(before), GetOpenModules()))},
                                  {"unsavedRemaining", HasUnsavedChanges().value_or(false)}});
     if (failure)
         report.Add("error", DescribeFailure(*failure));

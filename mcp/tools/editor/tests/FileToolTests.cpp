@@ -4,6 +4,7 @@
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Module.h"
 #include "platform/ide/Services.h"
+#include "platform/os/Files.h"
 #include "platform/os/WriteSeam.h"
 #include "platform/runtime/TimeLimits.h"
 #include "platform/ui/Dialogs.h"
@@ -115,11 +116,18 @@ TEST_F(EditorFileTools, SaveAndCloseProjects)
 {
     const auto project = R"({"file":"Invoice.dproj"})";
     EXPECT_THAT(Succeed("editor_save_current_file", project).Text, StartsWith("Already up to date: "));
+    // Builds go by the files' times, so what holds its bytes already is not written again.
+    const auto before = GetFileFacts(Example.Project());
     ModuleOf(Example.Project())->MarkModified();
-    EXPECT_THAT(Succeed("editor_save_current_file", project).Text,
-                HasSubstr(" - written again with the same content: Invoice.dproj, Invoice.dpr."));
+    EXPECT_EQ(Succeed("editor_save_current_file", project).Text,
+              "Saved: " + Example.Project() +
+                  " - its files on disk held what the IDE holds already, so none was written again.");
     ModuleOf(Example.Project())->MarkModified();
-    EXPECT_EQ(Answer("editor_save_all")["ideSaveAll"]["written"], TJson::Array({Example.Project()}));
+    EXPECT_EQ(Answer("editor_save_all")["ideSaveAll"]["written"], TJson::Array());
+    EXPECT_EQ(GetFileFacts(Example.Project())->Modified, before->Modified);
+    ModuleOf(Example.Project())->MarkModified();
+    Ide.OpenEditor(Example.Program()).SetContent("program Invoice;\r\nbegin\r\nend.\r\n");
+    EXPECT_THAT(Succeed("editor_save_current_file", project).Text, HasSubstr(" - written with changes: Invoice.dpr."));
 
     Ide.OpenEditor(Example.Unit()).SetContent("kept");
     EXPECT_THAT(Fail("editor_close_file", R"({"fileName":"Invoice.dproj"})").Text, HasSubstr("belongs to the project"));

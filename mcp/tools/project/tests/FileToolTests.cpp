@@ -162,6 +162,27 @@ TEST_F(FileTools, RemovingAUnitTakesOnlyItsEntryOut)
     EXPECT_THAT(Program(), HasSubstr(ReplaceAll(CommentedClause, "  InvoiceModel in 'InvoiceModel.pas',\r\n", "")));
 }
 
+TEST_F(FileTools, ASaveNamesEveryFileItWritesAndRewritesNoneThatItLeavesUnchanged)
+{
+    Succeed("editor_save_all");
+    const auto written = [](const std::string& AFile, const TFileFacts& ABefore) {
+        const auto now = GetFileFacts(AFile);
+        return !now || now->Identity != ABefore.Identity || now->Modified != ABefore.Modified;
+    };
+    const auto program = *GetFileFacts(Example.Program());
+    const auto project = *GetFileFacts(Example.Project());
+    EXPECT_TRUE(Set(TJson::Object({{"option", "defines"}, {"value", "TRACE"}}))["changed"].AsBool());
+    EXPECT_TRUE(written(Example.Project(), project));
+    EXPECT_FALSE(written(Example.Program(), program)) << "a build would take the program for changed";
+
+    (void)Text("project_add_file", TJson::Object({{"path", "Extra.pas"}}));
+    const auto saved = Succeed("editor_save_all").Json();
+    ASSERT_EQ(saved["files"].Count(), 1U) << saved.ToString();
+    EXPECT_EQ(saved["files"][0]["file"], Example.Program());
+    EXPECT_EQ(saved["files"][0]["written"], TJson::Array({Example.Program(), Example.Project()}));
+    EXPECT_THAT(Example.Read("Invoice/Invoice.dproj"), HasSubstr("Extra.pas"));
+}
+
 TEST_F(FileTools, AProjectSourceWithLineFeedsIsConvertedFirst)
 {
     SetProgram(ReplaceAll(Program(), "\r\n", "\n"));
