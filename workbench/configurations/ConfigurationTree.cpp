@@ -334,6 +334,32 @@ void TConfigurationTree::WriteReadable(TXmlElement AElement, const TNodeId& ANod
     }
 }
 
+void TMadeGroups::Add(const TXmlElement& AElement, std::size_t ANamedOutside)
+{
+    FMade.push_back({AElement, ANamedOutside});
+}
+
+std::vector<TMadeGroups::TMade>::const_iterator TMadeGroups::Find(const TXmlElement& AElement) const
+{
+    return std::ranges::find(FMade, AElement, &TMade::Element);
+}
+
+bool TMadeGroups::Contains(const TXmlElement& AElement) const
+{
+    return Find(AElement) != FMade.end();
+}
+
+std::size_t TMadeGroups::NamedOutsideWhenMade(const TXmlElement& AElement) const
+{
+    const auto found = Find(AElement);
+    return found == FMade.end() ? 0 : found->NamedOutside;
+}
+
+void TMadeGroups::Forget(const TXmlElement& AElement)
+{
+    std::erase_if(FMade, [&](const TMade& AMade) { return AMade.Element == AElement; });
+}
+
 TXmlElement TConfigurationTree::FirstGroup() const
 {
     const auto groups = Groups();
@@ -375,9 +401,12 @@ TXmlElement TConfigurationTree::Define(const TNodeId& ANode) const
                                                     ANode.ConfigurationKey, KeyCondition(key)));
     } else {
         ancestors.pop_back();
-        if (ancestors.empty())
-            FirstGroup().EnsureChild(BaseKey).SetText("True");
-        else
+        if (const auto first = FirstGroup(); ancestors.empty() && !first.Child(BaseKey)) {
+            const auto marker = first.AddChild(BaseKey);
+            marker.SetText("True");
+            if (FMade)
+                FMade->Add(marker);
+        } else
             Define({ancestors.back()});
         group = (ancestors.empty() ? FirstGroup() : LastDefiningGroup()).AddAfter("PropertyGroup");
         group.SetAttribute("Condition",
@@ -407,9 +436,13 @@ TXmlElement TConfigurationTree::EnsureValueGroup(const TNodeId& ANode) const
         return FindOrAddValueGroup(ANode);
     const auto before = Groups();
     const auto group = FindOrAddValueGroup(ANode);
-    for (const auto& made : Groups())
-        if (std::ranges::find(before, made) == before.end())
-            FMade->Add(made);
+    for (const auto& made : Groups()) {
+        if (std::ranges::find(before, made) != before.end())
+            continue;
+        const auto children = made.Children();
+        const auto defined = children.empty() ? std::string() : std::string(children.front().Name());
+        FMade->Add(made, !defined.empty() && Defines(made, defined) ? CountNamedOutside(defined) : 0);
+    }
     return group;
 }
 
@@ -453,20 +486,40 @@ void TConfigurationTree::DropMadeGroups(const TNodeId& ANode) const
     }
     if (holdsValues)
         return;
-    if (const auto defining = DefiningGroup(key); defining && FMade->Contains(defining) && !IsNamedOutside(key)) {
+    // Groups that named the node before its definition was made did without it; one named since counts on it.
+    if (const auto defining = DefiningGroup(key);
+        defining && FMade->Contains(defining) && CountNamedOutside(key) <= FMade->NamedOutsideWhenMade(defining)) {
         FMade->Forget(defining);
         defining.Remove();
+        DropMadeMarkers(key);
     }
 }
 
-/// Whether a group other than the key's own tests the key in its condition or sets it: one that counts on the node.
-bool TConfigurationTree::IsNamedOutside(std::string_view AKey) const
+/// The node's marker that a definition put into the first group goes with it, and that group too when it was made
+/// for the marker alone.
+void TConfigurationTree::DropMadeMarkers(std::string_view AKey) const
+{
+    for (const auto& group : Groups()) {
+        const auto marker = group.Child(AKey);
+        if (!marker || !FMade->Contains(marker))
+            continue;
+        FMade->Forget(marker);
+        marker.Remove();
+        if (FMade->Contains(group) && group.Children().empty()) {
+            FMade->Forget(group);
+            group.Remove();
+        }
+    }
+}
+
+/// How many groups other than the key's own test the key in their condition or set it: those that count on the node.
+std::size_t TConfigurationTree::CountNamedOutside(std::string_view AKey) const
 {
     const auto reference = fmt::format("$({})", AKey);
-    return std::ranges::any_of(Groups(), [&](const TXmlElement& AGroup) {
+    return static_cast<std::size_t>(std::ranges::count_if(Groups(), [&](const TXmlElement& AGroup) {
         return !Defines(AGroup, AKey) && !SameText(ValueGroupKey(AGroup), AKey) &&
                (AGroup.Child(AKey) || ContainsText(CompactCondition(AGroup), reference));
-    });
+    }));
 }
 
 } // namespace Kelm::Workbench

@@ -32,20 +32,30 @@ struct TNodeId
 /// The nodes whose values make up those of the last one, the most general first.
 using TChain = std::vector<TNodeId>;
 
-/// The property groups that writes of values added since the file was read. Taking a node's last value out takes
-/// them with it, so that a write and its undo leave the file byte for byte as it was; a group the file came with
-/// stays, even when empty.
+/// The property groups, and the base's marker in the first group, that writes of values added since the file was
+/// read. Taking a node's last value out takes them with it, so that a write and its undo leave the file byte for byte
+/// as it was; a group the file came with stays, even when empty.
 class TMadeGroups
 {
 public:
-    void Add(const TXmlElement& AGroup) { FGroups.push_back(AGroup); }
-    bool Contains(const TXmlElement& AGroup) const { return std::ranges::find(FGroups, AGroup) != FGroups.end(); }
-    void Forget(const TXmlElement& AGroup) { std::erase(FGroups, AGroup); }
+    /// ANamedOutside: for a group that defines a node, how many other groups named that node when it was made.
+    void Add(const TXmlElement& AElement, std::size_t ANamedOutside = 0);
+    bool Contains(const TXmlElement& AElement) const;
+    std::size_t NamedOutsideWhenMade(const TXmlElement& AElement) const;
+    void Forget(const TXmlElement& AElement);
     /// The tree was read anew, and its elements with it.
-    void Clear() { FGroups.clear(); }
+    void Clear() { FMade.clear(); }
 
 private:
-    std::vector<TXmlElement> FGroups;
+    struct TMade
+    {
+        TXmlElement Element;
+        std::size_t NamedOutside;
+    };
+
+    std::vector<TMade>::const_iterator Find(const TXmlElement& AElement) const;
+
+    std::vector<TMade> FMade;
 };
 
 class TConfigurationTree
@@ -107,7 +117,8 @@ private:
     TXmlElement EnsureValueGroup(const TNodeId& ANode) const;
     TXmlElement FindOrAddValueGroup(const TNodeId& ANode) const;
     void DropMadeGroups(const TNodeId& ANode) const;
-    bool IsNamedOutside(std::string_view AKey) const;
+    std::size_t CountNamedOutside(std::string_view AKey) const;
+    void DropMadeMarkers(std::string_view AKey) const;
     bool Overrides(const std::string& AGroupKey, const TNodeId& ANode) const;
     TXmlElement AddItem(const TConfigurationInfo& AConfiguration) const;
     TXmlElement Selection(std::string_view AName) const;

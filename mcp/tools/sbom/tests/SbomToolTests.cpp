@@ -203,6 +203,33 @@ TEST_F(SbomTools, SettingsTheProjectCannotHoldAreNotWrittenAtAll)
               "MIT");
 }
 
+// A project that never defined its base: the refused change must not leave the definition it wrote on the way.
+TEST_F(SbomTools, ARefusedChangeLeavesAProjectWithoutABaseDefinitionAsItWas)
+{
+    auto text = Example.Read("InvoiceTests/InvoiceTests.dproj");
+    const auto cut = [&](std::string_view AFrom, std::string_view ATo) {
+        const auto from = text.find(AFrom);
+        text.erase(from, text.find(ATo, from) + ATo.size() - from);
+    };
+    cut("        <Base>True</Base>", "\n");
+    cut(R"(    <PropertyGroup Condition="'$(Config)'=='Base' or '$(Base)'!=''">)", "</PropertyGroup>\r\n");
+    cut(R"(    <PropertyGroup Condition="'$(Base)'!=''">)", "</PropertyGroup>\r\n");
+    text.replace(text.find("{C4E8"), 5, "{D4E8");
+    for (auto at = text.find("InvoiceTests"); at != std::string::npos; at = text.find("InvoiceTests"))
+        text.replace(at, 12, "Bare");
+    const auto file = Example.Write("Bare/Bare.dproj", text);
+    Example.Write("Bare/Bare.dpr", "program Bare;\r\nbegin\r\nend.\r\n");
+    Succeed("project_open", TJson::Object({{"path", file}}));
+    Succeed("editor_save_all", TJson::Object());
+    const auto before = ReadBytes(file);
+    auto references = TJson::Array();
+    for (int i = 0; i < 100'000; ++i)
+        references.Append(TJson::Object({{"type", "website"}, {"url", fmt::format("https://example.org/{}", i)}}));
+    Refused(TJson::Object({{"enabled", true}, {"externalReferences", references}}), "Bare");
+    Succeed("editor_save_all", TJson::Object());
+    EXPECT_EQ(ReadBytes(file), before);
+}
+
 TEST_F(SbomTools, ASaveThatFailsTakesTheSettingsAndTheMapOptionBack)
 {
     Set(TJson::Object({{"license", "MIT"}}));
