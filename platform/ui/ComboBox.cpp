@@ -43,6 +43,7 @@ TComboBox::TComboBox(TComponent* AOwner)
     : TWinControl(AOwner, {new TComboWidget}),
       FItemsHook(FItems.Changed.Connect([this](TListChange change, int index) { ItemsChanged(change, index); }))
 {
+    SetParentColor(false);
     SetStyle(csDropDown);
     Peer().On(ComboOf(*this), &QComboBox::activated, [this] {
         if (const int index = ComboOf(*this).currentIndex(); index != FItemIndex)

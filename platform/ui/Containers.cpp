@@ -38,7 +38,10 @@ TPeerSetup MakeScrollArea()
 
 } // namespace
 
-TPanel::TPanel(TComponent* AOwner) : TWinControl(AOwner, {new TPanelWidget, nullptr, 0, true}) {}
+TPanel::TPanel(TComponent* AOwner) : TWinControl(AOwner, {new TPanelWidget, nullptr, 0, true})
+{
+    SetParentColor(false);
+}
 
 bool TPanel::Border() const
 {

@@ -282,8 +282,16 @@ void TControl::BringToFront()
 
 void TControl::SetColor(TColor AValue)
 {
+    FParentColor = false;
     if (std::exchange(FColor, AValue) != AValue)
         FPeer->Restyle();
+}
+
+void TControl::SetParentColor(bool AValue)
+{
+    if (AValue)
+        SetColor(clDefault);
+    FParentColor = AValue;
 }
 
 TColor TControl::BackgroundColor() const
@@ -302,6 +310,16 @@ const TFont& TControl::Font() const
 bool TControl::ParentFont() const
 {
     return !FPeer->Font;
+}
+
+void TControl::SetParentFont(bool AValue)
+{
+    if (AValue == ParentFont())
+        return;
+    if (AValue)
+        FPeer->DropFont();
+    else
+        SetFont(Font());
 }
 
 void TControl::SetFont(const TFont& AFont)
@@ -350,6 +368,19 @@ bool TControl::ShowHint() const
 void TControl::SetShowHint(bool AValue)
 {
     FPeer->ShowHint = AValue;
+}
+
+bool TControl::ParentShowHint() const
+{
+    return !FPeer->ShowHint;
+}
+
+void TControl::SetParentShowHint(bool AValue)
+{
+    if (AValue)
+        FPeer->ShowHint.reset();
+    else
+        FPeer->ShowHint = ShowHint();
 }
 
 TCustomHint* TControl::CustomHint() const

@@ -105,15 +105,21 @@ public:
     TRect ScreenRect() const;
     void BringToFront();
 
-    /// clDefault leaves the background to the theme.
+    /// clDefault leaves the background to the theme. A colour that is set is the control's own, so that it no
+    /// longer follows its parent's: ParentColor is false then.
     TColor Color() const { return FColor; }
     void SetColor(TColor AValue);
+    bool ParentColor() const { return FParentColor; }
+    /// True gives the colour back to the parent's (clDefault).
+    void SetParentColor(bool AValue);
     /// The colour that is really behind the control's content.
     TColor BackgroundColor() const;
     /// The parent's font until one is set.
     const TFont& Font() const;
     /// No font of its own has been set.
     bool ParentFont() const;
+    /// True drops the control's own font, which then follows the parent's again; false keeps the one it shows.
+    void SetParentFont(bool AValue);
     void SetFont(const TFont& AFont);
     void SetFontStyle(TFontStyles AStyle);
     void SetFontColor(TColor AColor);
@@ -127,6 +133,9 @@ public:
     /// Both follow the parent until they are set. Hints are on unless switched off.
     bool ShowHint() const;
     void SetShowHint(bool AValue);
+    /// No ShowHint of its own has been set. True follows the parent's again; false keeps what it shows.
+    bool ParentShowHint() const;
+    void SetParentShowHint(bool AValue);
     TCustomHint* CustomHint() const;
     void SetCustomHint(TCustomHint* AHint);
     TPopupMenu* PopupMenu() const;
@@ -217,6 +226,7 @@ private:
     std::string FHint;
     TAlign FAlign = alNone;
     TColor FColor = clDefault;
+    bool FParentColor = true;
     TCursor FCursor = crDefault;
     bool FVisible = true;
     bool FEnabled = true;

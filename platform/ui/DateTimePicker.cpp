@@ -39,6 +39,7 @@ double CurrentValue()
 
 TDateTimePicker::TDateTimePicker(TComponent* AOwner) : TWinControl(AOwner, {new QDateTimeEdit}), FValue(CurrentValue())
 {
+    SetParentColor(false);
     auto& edit = WidgetAs<QDateTimeEdit>(*this);
     edit.setTimeSpec(Qt::UTC);
     SetKind(dtkDate);

@@ -18,7 +18,8 @@ public:
     TNotifyEvent OnChange;
 
 protected:
-    using TWinControl::TWinControl;
+    /// A text field has a colour of its own, as in the class library.
+    TCustomEdit(TComponent* AOwner, const TPeerSetup& ASetup) : TWinControl(AOwner, ASetup) { SetParentColor(false); }
     virtual void Change();
     TPopupMenu* ContextMenuAt(TPoint APos) override;
     void Describe(TWindowInfo& AInfo) const override;

@@ -168,6 +168,7 @@ TCellEditors& EditorsOf(const TControl& AGrid)
 
 TStringGrid::TStringGrid(TComponent* AOwner) : TWinControl(AOwner, MakeTable())
 {
+    SetParentColor(false);
     Peer().On(TableOf(*this), &QTableWidget::currentCellChanged, [this] { Fire(OnSelectCell, Col(), Row()); });
 }
 

@@ -90,8 +90,11 @@ const TClassInfo& TControl::StaticClass()
             .Property("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)
             .Part("Font", [](TControl& control) -> TFont& { return control.Peer().PublishedFont(); })
             .Property("Hint", &TControl::Hint, &TControl::SetHint, "")
+            .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, true)
+            .Property("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true)
+            .Property("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true)
             .Property("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu)
-            .Property("ShowHint", &TControl::ShowHint, &TControl::SetShowHint, true)
+            .Property("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
             .Property("Visible", &TControl::Visible, &TControl::SetVisible, true)
             .Event("OnClick", &TControl::OnClick)
             .Event("OnContextPopup", &TControl::OnContextPopup, "TContextPopupEvent")
@@ -104,7 +107,9 @@ const TClassInfo& TControl::StaticClass()
             .Event("OnMouseMove", &TControl::OnMouseMove, "TMouseMoveEvent")
             .Event("OnMouseUp", &TControl::OnMouseUp, "TMouseEvent")
             .Event("OnResize", &TControl::OnResize)
-            .StoredIf("Font", [](const TControl& control) { return !control.ParentFont(); });
+            // What follows the parent is not stored; one's own is, with its companion false.
+            .StoredIf("Font", [](const TControl& control) { return !control.ParentFont(); })
+            .StoredIf("ShowHint", [](const TControl& control) { return !control.ParentShowHint(); });
     return info;
 }
 
@@ -164,6 +169,7 @@ const TClassInfo& TForm::StaticClass()
             .Property("Menu", &TForm::Menu, &TForm::SetMenu)
             .Field("Position", &TForm::Position, poDefaultPosOnly)
             .Property("Visible", &TForm::Visible, &TForm::SetVisible, false)
+            .Property("ShowHint", &TForm::ShowHint, &TForm::SetShowHint, false)
             .Property("WindowState", &TForm::WindowState, &TForm::SetWindowState, wsNormal)
             .Event("OnActivate", &TForm::OnActivate)
             .Event("OnClose", &TForm::OnClose, "TCloseEvent")
@@ -173,7 +179,8 @@ const TClassInfo& TForm::StaticClass()
             .Event("OnDestroy", &TForm::OnDestroy)
             .Event("OnHide", &TForm::OnHide)
             .Event("OnShow", &TForm::OnShow)
-            .NotStored("Width", "Height", "TabOrder", "TabStop");
+            // A form has no parent to follow.
+            .NotStored("Width", "Height", "TabOrder", "TabStop", "ParentColor", "ParentFont", "ParentShowHint");
     return info;
 }
 
@@ -186,11 +193,13 @@ const TClassInfo& TFrame::StaticClass()
 
 const TClassInfo& TPanel::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TPanel, TWinControl>("TPanel")
-                                       .DefaultSize(185, 41)
-                                       .InUnit("Vcl.ExtCtrls")
-                                       .Property("Caption", &TPanel::Caption, &TPanel::SetCaption, "")
-                                       .Property("Border", &TPanel::Border, &TPanel::SetBorder, false);
+    static const TClassInfo info =
+        TClassBuilder<TPanel, TWinControl>("TPanel")
+            .DefaultSize(185, 41)
+            .InUnit("Vcl.ExtCtrls")
+            .Property("Caption", &TPanel::Caption, &TPanel::SetCaption, "")
+            .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
+            .Property("Border", &TPanel::Border, &TPanel::SetBorder, false);
     return info;
 }
 

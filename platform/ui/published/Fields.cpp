@@ -153,10 +153,12 @@ const TClassInfo& TRadioGroup::StaticClass()
 
 const TClassInfo& TCustomEdit::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TCustomEdit, TWinControl>("TCustomEdit")
-                                       .InUnit("Vcl.StdCtrls")
-                                       .Property("ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly, false)
-                                       .Event("OnChange", &TCustomEdit::OnChange);
+    static const TClassInfo info =
+        TClassBuilder<TCustomEdit, TWinControl>("TCustomEdit")
+            .InUnit("Vcl.StdCtrls")
+            .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
+            .Property("ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly, false)
+            .Event("OnChange", &TCustomEdit::OnChange);
     return info;
 }
 
@@ -192,13 +194,15 @@ TTypeInfo TypeInfoOf(TDateTimeKind)
 
 const TClassInfo& TDateTimePicker::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TDateTimePicker, TWinControl>("TDateTimePicker")
-                                       .DefaultSize(186, 23)
-                                       .InUnit("Vcl.ComCtrls")
-                                       .Property("Date", &TDateTimePicker::Date, &TDateTimePicker::SetDate)
-                                       .Property("Time", &TDateTimePicker::Time, &TDateTimePicker::SetTime)
-                                       .Property("Kind", &TDateTimePicker::Kind, &TDateTimePicker::SetKind, dtkDate)
-                                       .Event("OnChange", &TDateTimePicker::OnChange);
+    static const TClassInfo info =
+        TClassBuilder<TDateTimePicker, TWinControl>("TDateTimePicker")
+            .DefaultSize(186, 23)
+            .InUnit("Vcl.ComCtrls")
+            .Property("Date", &TDateTimePicker::Date, &TDateTimePicker::SetDate)
+            .Property("Time", &TDateTimePicker::Time, &TDateTimePicker::SetTime)
+            .Property("Kind", &TDateTimePicker::Kind, &TDateTimePicker::SetKind, dtkDate)
+            .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
+            .Event("OnChange", &TDateTimePicker::OnChange);
     return info;
 }
 
@@ -219,17 +223,19 @@ const TClassInfo& TSpinEdit::StaticClass()
 
 const TClassInfo& TComboBox::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TComboBox, TWinControl>("TComboBox")
-                                       .DefaultSize(145, 23)
-                                       .InUnit("Vcl.StdCtrls")
-                                       .Property("Style", &TComboBox::Style, &TComboBox::SetStyle, csDropDown)
-                                       .Part("Items", &TComboBox::Items)
-                                       .Property("ItemIndex", &TComboBox::ItemIndex, &TComboBox::SetItemIndex, -1)
-                                       .Property("Text", &TComboBox::Text, &TComboBox::SetText, "")
-                                       .Property("TextHint", &TComboBox::TextHint, &TComboBox::SetTextHint, "")
-                                       .Event("OnChange", &TComboBox::OnChange)
-                                       .Event("OnDropDown", &TComboBox::OnDropDown)
-                                       .Event("OnSelect", &TComboBox::OnSelect);
+    static const TClassInfo info =
+        TClassBuilder<TComboBox, TWinControl>("TComboBox")
+            .DefaultSize(145, 23)
+            .InUnit("Vcl.StdCtrls")
+            .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
+            .Property("Style", &TComboBox::Style, &TComboBox::SetStyle, csDropDown)
+            .Part("Items", &TComboBox::Items)
+            .Property("ItemIndex", &TComboBox::ItemIndex, &TComboBox::SetItemIndex, -1)
+            .Property("Text", &TComboBox::Text, &TComboBox::SetText, "")
+            .Property("TextHint", &TComboBox::TextHint, &TComboBox::SetTextHint, "")
+            .Event("OnChange", &TComboBox::OnChange)
+            .Event("OnDropDown", &TComboBox::OnDropDown)
+            .Event("OnSelect", &TComboBox::OnSelect);
     return info;
 }
 

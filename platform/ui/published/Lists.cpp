@@ -20,12 +20,14 @@ TTreeNode& Required(TTreeNode* ANode)
 
 const TClassInfo& TRowControl::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TRowControl, TCustomControl>("TRowControl")
-                                       .Property("Color", &TRowControl::Color, &TRowControl::SetColor, clWindow)
-                                       .Field("HideSelection", &TRowControl::HideSelection, false)
-                                       .Property("ItemHeight", &TRowControl::ItemHeight, &TRowControl::SetItemHeight)
-                                       .Field("MultiSelect", &TRowControl::MultiSelect, false)
-                                       .DefaultOfNew("ItemHeight");
+    static const TClassInfo info =
+        TClassBuilder<TRowControl, TCustomControl>("TRowControl")
+            .Property("Color", &TRowControl::Color, &TRowControl::SetColor, clWindow)
+            .Field("HideSelection", &TRowControl::HideSelection, false)
+            .Property("ItemHeight", &TRowControl::ItemHeight, &TRowControl::SetItemHeight)
+            .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
+            .Field("MultiSelect", &TRowControl::MultiSelect, false)
+            .DefaultOfNew("ItemHeight");
     return info;
 }
 
@@ -171,15 +173,17 @@ const TClassInfo& TVirtualStringTree::StaticClass()
 
 const TClassInfo& TStringGrid::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TStringGrid, TWinControl>("TStringGrid")
-                                       .DefaultSize(320, 120)
-                                       .InUnit("Vcl.Grids")
-                                       .Property("FixedRows", &TStringGrid::FixedRows, &TStringGrid::SetFixedRows, 0)
-                                       .Property("ColCount", &TStringGrid::ColCount, &TStringGrid::SetColCount, 1)
-                                       .Property("RowCount", &TStringGrid::RowCount, &TStringGrid::SetRowCount, 1)
-                                       .Property("Editing", &TStringGrid::Editing, &TStringGrid::SetEditing, true)
-                                       .Event("OnSelectCell", &TStringGrid::OnSelectCell, "TSelectCellEvent")
-                                       .Event("OnSetEditText", &TStringGrid::OnSetEditText, "TSetEditEvent");
+    static const TClassInfo info =
+        TClassBuilder<TStringGrid, TWinControl>("TStringGrid")
+            .DefaultSize(320, 120)
+            .InUnit("Vcl.Grids")
+            .Property("FixedRows", &TStringGrid::FixedRows, &TStringGrid::SetFixedRows, 0)
+            .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
+            .Property("ColCount", &TStringGrid::ColCount, &TStringGrid::SetColCount, 1)
+            .Property("RowCount", &TStringGrid::RowCount, &TStringGrid::SetRowCount, 1)
+            .Property("Editing", &TStringGrid::Editing, &TStringGrid::SetEditing, true)
+            .Event("OnSelectCell", &TStringGrid::OnSelectCell, "TSelectCellEvent")
+            .Event("OnSetEditText", &TStringGrid::OnSetEditText, "TSetEditEvent");
     return info;
 }
 

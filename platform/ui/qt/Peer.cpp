@@ -3,6 +3,7 @@
 #include "platform/ui/Actions.h"
 #include "platform/ui/core/WindowMirror.h"
 
+#include <QFont>
 #include <QLayout>
 #include <unordered_map>
 
@@ -193,6 +194,16 @@ TFont& TControlPeer::PublishedFont()
     if (!FPublishedFont)
         FPublishedFont = std::make_unique<TControlFont>(Control);
     return *FPublishedFont = Control.Font();
+}
+
+void TControlPeer::DropFont()
+{
+    Font.reset();
+    // Empty ones resolve nothing, so the widget takes its parent's again.
+    Widget->setFont(QFont());
+    ApplyPalette();
+    Control.StyleChanged();
+    Control.Invalidate();
 }
 
 void TControlPeer::ApplyPalette()

@@ -47,6 +47,8 @@ public:
     void Resized();
     /// The font as a part whose properties can be written.
     TFont& PublishedFont();
+    /// The control follows its parent's font again.
+    void DropFont();
 
     void BeginDrag();
     bool Dragging() const;

@@ -36,10 +36,13 @@ TEST_F(Controls, EveryRegisteredClassStartsFromItsDefaultsForAFormAndTakesItsOwn
         auto& component = *info->Create(&Form);
         StartFromDefaults(component);
         EXPECT_EQ(component.ClassName(), info->Name);
+        for (const auto& property : info->Properties)
+            EXPECT_TRUE(property.Default == TValue() || property.Default == property.Get(component) || !property.Stored)
+                << info->Name << "." << property.Name;
+        // Each in turn, as a stored form sets them: a colour also makes ParentColor false.
         for (const auto& property : info->Properties) {
             SCOPED_TRACE(info->Name + "." + property.Name);
             const auto value = property.Get(component);
-            EXPECT_TRUE(property.Default == TValue() || property.Default == value);
             if (property.Set)
                 property.Set(component, value);
             EXPECT_TRUE(property.Get(component) == value);

@@ -237,6 +237,36 @@ TEST_F(FormTools, SetPropertyConvertsByKindReadsBackAndRefusesWithTheReason)
     EXPECT_EQ(properties["Color"].AsInt(), -16777201) << "an Integer of 32 bits";
 }
 
+TEST_F(FormTools, AFontColourOrHintSetOnAControlIsItsOwnAndStoredWithItsParentPropertyFalse)
+{
+    // The lines of a component without children in the form's text.
+    const auto lines = [&](const std::string& AName) {
+        const auto text = Client.CallTool("designer_get_dfm_text", In()).Text;
+        const auto start = text.find("object " + AName + ": ");
+        return text.substr(start, text.find("end\r\n", start) - start);
+    };
+    const std::tuple<const char*, const char*, const char*, std::vector<std::string>, std::vector<std::string>>
+        cases[] = {
+            {"btnGo", "Font.Style", "fsBold", {"Font.Style = [fsBold]", "ParentFont = False"}, {}},
+            {"btnGo", "ShowHint", "True", {"ParentShowHint = False", "ShowHint = True"}, {}},
+            {"pgcMain", "Color", "clYellow", {"Color = clYellow", "ParentColor = False"}, {}},
+            // A text field has a colour of its own already.
+            {"memNotes", "Color", "clYellow", {"Color = clYellow"}, {"ParentColor"}},
+            {"btnGo", "ParentFont", "True", {"ParentShowHint = False"}, {"Font.", "ParentFont"}},
+            {"btnGo", "ParentShowHint", "True", {}, {"ShowHint"}},
+        };
+    for (const auto& [component, property, value, present, absent] : cases) {
+        EXPECT_THAT(Set(component, property, value), testing::StartsWith("OK: ")) << property;
+        const auto block = lines(component);
+        for (const auto& line : present)
+            EXPECT_THAT(block, testing::HasSubstr(line + "\r\n")) << property << " = " << value;
+        for (const auto& line : absent)
+            EXPECT_THAT(block, testing::Not(testing::HasSubstr(line))) << property << " = " << value;
+    }
+    EXPECT_EQ(dynamic_cast<TControl&>(Live("btnGo")).Font(), dynamic_cast<TControl&>(Live("pnlTop")).Font())
+        << "the button follows its panel's font again";
+}
+
 TEST_F(FormTools, ANameThatTheUnitDeclaresForSomethingElseIsNotGivenToAComponent)
 {
     // Declared by an editor tool after the form was read.
