@@ -35,6 +35,9 @@ struct TStatementResult
     bool Truncated = false;
     /// Negative if the engine does not tell.
     int64_t RowsAffected = -1;
+    /// The result sets that followed the first, such as those of a procedure's further SELECTs: read to their end,
+    /// and handed over to nobody.
+    size_t MoreResultSets = 0;
 };
 
 using TRowHandler = std::function<void(const TFields&, const TDbRow&)>;

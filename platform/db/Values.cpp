@@ -43,9 +43,45 @@ std::string FractionOf(std::string_view AText)
     return std::string(digits.substr(0, digits.find_first_not_of("0123456789")));
 }
 
+bool IsDigitPair(std::string_view AText)
+{
+    return AText.size() == 2 && std::ranges::all_of(AText, [](char AChar) { return AChar >= '0' && AChar <= '9'; });
+}
+
+/// An offset of hours, minutes and seconds at the end of the text, as PostgreSQL writes the local mean time of a zone
+/// before it took a standard time (+05:21:10 in Asia/Kolkata in 1900), which ISO 8601 cannot write.
+std::optional<std::chrono::seconds> OffsetWithSeconds(std::string_view AText)
+{
+    constexpr size_t length = std::string_view("+hh:nn:ss").size();
+    if (AText.size() <= length)
+        return std::nullopt;
+    const auto offset = AText.substr(AText.size() - length);
+    if ((offset[0] != '+' && offset[0] != '-') || offset[3] != ':' || offset[6] != ':' ||
+        !IsDigitPair(offset.substr(1, 2)) || !IsDigitPair(offset.substr(4, 2)) || !IsDigitPair(offset.substr(7, 2)))
+        return std::nullopt;
+    const auto number = [&](size_t AAt) { return (offset[AAt] - '0') * 10 + (offset[AAt + 1] - '0'); };
+    const std::chrono::seconds span(number(1) * 3600 + number(4) * 60 + number(7));
+    return offset[0] == '-' ? -span : span;
+}
+
+/// Such a moment in UTC, to the second as it was meant.
+std::optional<TIsoDateTime> ParseInUtc(std::string_view AText, std::chrono::seconds AOffset)
+{
+    auto local = ParseIso8601(AText.substr(0, AText.size() - std::string_view("+hh:nn:ss").size()));
+    if (!local || local->Offset)
+        return std::nullopt;
+    const auto millisecond = local->Time.Millisecond;
+    local->Time = ToUtc(FromUtc(local->Time) - AOffset);
+    local->Time.Millisecond = millisecond;
+    local->Offset = std::chrono::minutes::zero();
+    return local;
+}
+
 std::optional<TDbValue> ParseMoment(TFieldType AType, std::string_view AText)
 {
-    const auto moment = ParseIso8601((AType == ftTime ? "1970-01-01 " : "") + std::string(AText));
+    const auto text = (AType == ftTime ? "1970-01-01 " : "") + std::string(AText);
+    const auto seconds = OffsetWithSeconds(text);
+    const auto moment = seconds ? ParseInUtc(text, *seconds) : ParseIso8601(text);
     const bool losesTime = AType == ftDate && AText.size() > std::string_view("yyyy-mm-dd").size();
     if (!moment || losesTime)
         return std::nullopt;

@@ -176,9 +176,9 @@ TJson ExecuteSqlStatement(TFDConnection& AConnection, const TSqlStatement& AStat
 
     auto rows = TJson::Array();
     const auto addRow = [&](const TFields& AFields, const TDbRow& ARow) { rows.Append(RowToJson(AFields, ARow)); };
-    const TStatementResult result =
-        AConnection.Query(AStatement.Text, AOptions.Params, addRow,
-                          {.MaxRows = AOptions.MaxRows, .MustComplete = AStatement.Category != scRead});
+    const TStatementResult result = AConnection.Query(
+        AStatement.Text, AOptions.Params, addRow,
+        {.MaxRows = AOptions.MaxRows, .MustComplete = AOptions.MayWrite || AStatement.Category != scRead});
     if (result.Fields.empty())
         return CommandAnswer(result.RowsAffected);
 
@@ -187,6 +187,13 @@ TJson ExecuteSqlStatement(TFDConnection& AConnection, const TSqlStatement& AStat
     answer.Add("rows", std::move(rows));
     answer.Add("rowCount", rowCount);
     answer.Add("truncated", result.Truncated);
+    if (result.MoreResultSets > 0) {
+        answer.Add("moreResultSets", result.MoreResultSets);
+        answer.Add("note", fmt::format("The statement returned {} more result set(s) after this one, which ran to "
+                                       "their end but are not shown. Run each of their queries on its own to see "
+                                       "its rows.",
+                                       result.MoreResultSets));
+    }
     return answer;
 }
 

@@ -17,6 +17,9 @@ struct TSqlOptions
 {
     TDbParams Params;
     size_t MaxRows = 0;
+    /// The session may write, so a read whose rows are cut runs to its end all the same: a function that it calls
+    /// may write, and a statement stopped part-way would leave part of that written.
+    bool MayWrite = false;
     // For scripts.
     bool StopOnError = true;
     bool Transaction = false;
@@ -31,7 +34,8 @@ TJson ColumnToJson(const TField& AField, const TDbValue& AValue);
 TJson RowToJson(const TFields& AFields, const TDbRow& ARow,
                 TJson (*AConvert)(const TField&, const TDbValue&) = ColumnToJson);
 
-/// {columns, rows, rowCount, truncated} or {affectedRows, ok}. Throws EDatabaseError.
+/// {columns, rows, rowCount, truncated}, with moreResultSets when further result sets were left out, or
+/// {affectedRows, ok}. Throws EDatabaseError.
 TJson ExecuteSqlStatement(TFDConnection& AConnection, const TSqlStatement& AStatement, const TSqlOptions& AOptions);
 /// A statement that fails is reported in the answer; only the script's own transaction can make this throw.
 TJson ExecuteSqlScript(TFDConnection& AConnection, const std::vector<TSqlStatement>& AStatements,

@@ -135,7 +135,8 @@ TMcpToolResult RunSql(const TSqlArgs& AArgs)
     // Held from the checks to the end, so that no reconnect can slip another mode in between.
     const TDbSessionLease session = AcquireDbSession();
     const bool isScript = ArgBool(AArgs.Script);
-    const TSqlOptions options = ReadOptions(AArgs);
+    TSqlOptions options = ReadOptions(AArgs);
+    options.MayWrite = session.Info.AccessMode != damReadOnly;
     if (const TSqlDialectFlags ambiguity = DialectAmbiguity(sql))
         return JsonErrorResult(DialectAmbiguityMessage(ambiguity));
     return JsonResult(isScript ? RunScript(sql, session, options) : RunSingle(sql, session, options));

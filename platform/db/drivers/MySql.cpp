@@ -47,6 +47,7 @@ struct TMySqlApi
     KELM_DB_IMPORT(mysql_stmt_free_result);
     KELM_DB_IMPORT(mysql_stmt_next_result);
     KELM_DB_IMPORT(mysql_stmt_affected_rows);
+    KELM_DB_IMPORT(mysql_stmt_field_count);
     /// Only MariaDB's library has it.
     decltype(&::mariadb_get_infov) GetInfo = Library.Find<decltype(::mariadb_get_infov)>("mariadb_get_infov");
 };
@@ -343,7 +344,9 @@ private:
             // A procedure may send further results, and its error only after them.
             for (int status; (status = FApi.mysql_next_result(Handle())) != -1 && !IsStopped(status, ASink);) {
                 Check(status != 0);
-                FApi.mysql_free_result(FApi.mysql_use_result(Handle()));
+                // A procedure's last result is its status, which has no columns.
+                if (const TResult further{FApi.mysql_use_result(Handle()), FApi.mysql_free_result})
+                    ++ASink.Result.MoreResultSets;
             }
         });
     }
@@ -392,8 +395,12 @@ private:
                 ReadPreparedRows(statement, ASink);
             }
             ASink.Result.RowsAffected = static_cast<int64_t>(FApi.mysql_stmt_affected_rows(statement));
-            for (int status; (status = FApi.mysql_stmt_next_result(statement)) != -1 && !IsStopped(status, ASink);)
-                Check(status != 0 || FApi.mysql_stmt_free_result(statement), statement);
+            for (int status; (status = FApi.mysql_stmt_next_result(statement)) != -1 && !IsStopped(status, ASink);) {
+                Check(status != 0, statement);
+                if (FApi.mysql_stmt_field_count(statement) > 0)
+                    ++ASink.Result.MoreResultSets;
+                Check(FApi.mysql_stmt_free_result(statement), statement);
+            }
         });
     }
 

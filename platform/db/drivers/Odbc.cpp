@@ -158,8 +158,9 @@ public:
             FApi.SQLRowCount(statement, &affected);
             ReadRows(statement, ASink);
             // An error may wait behind the first result.
-            while (!ASink.HasEnough() && Check(statement, FApi.SQLMoreResults(statement))) {
-            }
+            for (SQLSMALLINT columns = 0; !ASink.HasEnough() && Check(statement, FApi.SQLMoreResults(statement));)
+                if (Check(statement, FApi.SQLNumResultCols(statement, &columns)) && columns > 0)
+                    ++ASink.Result.MoreResultSets;
         }
         ASink.Result.RowsAffected = affected;
     }

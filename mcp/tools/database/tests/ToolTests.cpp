@@ -222,6 +222,66 @@ TEST_P(Servers, DecimalsKeepEveryDigit)
     EXPECT_EQ(row.ToString(), R"({"wide":12345678901234567890.12,"tiny":-1e-18,"short":12.5})");
 }
 
+TEST_P(Servers, ACutReadRunsToItsEndWhereTheSessionMayWrite)
+{
+    const auto direct = Direct();
+    const auto source = Testing::CreateRowSource(*direct, 5);
+    direct->Execute("CREATE TABLE w (n INTEGER)");
+    direct->Execute(GetParam() == "PG"
+                        ? "CREATE FUNCTION f_w(n int) RETURNS int LANGUAGE plpgsql AS $$ BEGIN INSERT INTO w "
+                          "VALUES (n); RETURN n; END $$"
+                        : "CREATE FUNCTION f_w(n INT) RETURNS INT MODIFIES SQL DATA BEGIN INSERT INTO w VALUES (n); "
+                          "RETURN n; END");
+    const auto written = [&] { return direct->QueryAll("SELECT n FROM w").Rows.size(); };
+    const auto read = Sql("SELECT f_w(s.n) AS v FROM (" + source + ") s", R"({"maxRows": 5})");
+
+    // Whatever a readonly session's statement does is rolled back, so its read may stop at the limit.
+    Connect("readonly");
+    Call("db_sql", read, true);
+    EXPECT_EQ(written(), 0u);
+    for (const char* mode : {"readwrite", "full"}) {
+        Connect(mode);
+        const TJson answer = Call("db_sql", read);
+        EXPECT_EQ(answer["rowCount"], 5) << mode;
+        EXPECT_EQ(answer["truncated"], true) << mode;
+        EXPECT_EQ(written(), 100'000u) << mode << ": a statement stopped part-way leaves part of its writes";
+        direct->Execute("DELETE FROM w");
+    }
+}
+
+TEST_P(Servers, AProcedureSaysHowManyOfItsResultSetsItLeavesOut)
+{
+    const bool isPostgres = GetParam() == "PG";
+    Direct()->Execute(isPostgres
+                          ? "CREATE PROCEDURE two(INOUT a bigint) LANGUAGE plpgsql AS $$ BEGIN a := a + 1; END $$"
+                          : "CREATE PROCEDURE two(a INT) BEGIN SELECT a AS a; SELECT a + 1 AS b, 3 AS c; "
+                            "SELECT 4 AS d; END");
+    Connect("full");
+    for (const char* options : {"{}", R"({"params": {"x": 1}})"}) {
+        const TJson answer =
+            Call("db_sql", Sql(std::string_view(options).size() > 2 ? "CALL two(:x)" : "CALL two(1)", options));
+        if (isPostgres) {
+            EXPECT_EQ(answer["rows"].ToString(), R"([{"a":2}])") << options;
+            EXPECT_FALSE(answer.Has("moreResultSets")) << answer.ToString();
+            continue;
+        }
+        EXPECT_EQ(answer["rows"].ToString(), R"([{"a":1}])") << options;
+        EXPECT_EQ(answer["moreResultSets"], 2) << answer.ToString();
+        EXPECT_THAT(answer["note"].Text(), HasSubstr("2 more result set(s)"));
+    }
+}
+
+TEST_F(Postgres, AMomentWhoseOffsetHasSecondsIsGivenInUtc)
+{
+    Connect("readwrite");
+    Call("db_sql", Sql("SET TIME ZONE 'Asia/Kolkata'"));
+    const TJson row = Call("db_sql", Sql("SELECT '1900-01-01 00:00:00.25+00'::timestamptz AS lmt, "
+                                         "'2024-02-29 12:00+00'::timestamptz AS ist, "
+                                         "'1900-01-01 00:00+00'::timestamptz::text AS engine"))["rows"][0];
+    EXPECT_EQ(row.ToString(), R"({"lmt":"1900-01-01T00:00:00.250Z","ist":"2024-02-29T17:30:00+05:30",)"
+                              R"("engine":"1900-01-01 05:21:10+05:21:10"})");
+}
+
 TEST_F(MariaDb, HasItsOwnSchemaDialectNumbersAndProcedures)
 {
     Connect("full");
