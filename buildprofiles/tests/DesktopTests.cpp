@@ -66,6 +66,39 @@ TPoint PaneTitle(const TForm& AForm, int AFromRight = -1)
     return {AFromRight < 0 ? rect.CenterPoint().X : rect.Right - AFromRight, rect.Top - 9};
 }
 
+std::optional<TForeignWindow> ShownWindow(const std::string& ATitle)
+{
+    for (auto& window : ListProcessWindows(getpid()))
+        if (window.Title == ATitle && !window.Minimized)
+            return window;
+    return std::nullopt;
+}
+
+/// A double click on the pane's title, or its float button, which lies left of its close box.
+enum class TFloatBy { fbTitle, fbButton };
+
+void Float(const TForm& AForm, TFloatBy AWay)
+{
+    if (ShownWindow(AForm.Caption())) {
+        // The layout that the last workbench saved let it float; a double click on its title docks it.
+        ClickAt(PaneTitle(AForm), true);
+        ASSERT_TRUE(PumpUntil([&] { return !ShownWindow(AForm.Caption()); })) << "the pane docks";
+        PumpFor(std::chrono::milliseconds(300));
+    }
+    if (AWay == TFloatBy::fbTitle)
+        ClickAt(PaneTitle(AForm), true);
+    else
+        ClickAt(PaneTitle(AForm, 30));
+    ASSERT_TRUE(PumpUntil([&] { return ShownWindow(AForm.Caption()).has_value(); })) << "the pane floats";
+    PumpFor(std::chrono::milliseconds(300));
+}
+
+bool Covers(const std::string& ATitle, const TForeignWindow& AWindow)
+{
+    return std::ranges::any_of(WindowsAbove(AWindow.Handle),
+                               [&](const TForeignWindow& AAbove) { return AAbove.Title == ATitle; });
+}
+
 class AnvilorOnADesktop : public testing::Test
 {
 protected:
@@ -138,22 +171,27 @@ std::string Cancelling()
 
 TEST_F(AnvilorOnADesktop, ItsCancelIsHeardWhileAStepBuildsAndStopsTheRunAfterThatStep)
 {
-    auto& window = Window();
-    auto& state = Named<TLabel>(window, "lblRunState");
-    auto& steps = Named<TListView>(window, "lvSteps");
-    const TBuildCount count;
-    std::string cancelling;
-    WhileTheFirstStepBuilds(window, [&] {
-        ClickAt(Named<TButton>(window, "btnCancel").ScreenRect().CenterPoint());
-        EXPECT_TRUE(PumpUntil([&] { return state.Caption() == Cancelling(); })) << state.Caption();
-        cancelling = state.Caption();
-    });
-    EXPECT_EQ(cancelling, Cancelling());
-    EXPECT_EQ(count.Builds(), 1);
-    EXPECT_EQ(state.Caption(), ShownFormat("Dock.RunDone", "%s: %d OK, %d failed, %d not run", "Two", 1, 0, 1));
-    ASSERT_EQ(steps.Count(), 2);
-    EXPECT_EQ(steps.Item(0).Cell(2), "OK");
-    EXPECT_EQ(steps.Item(1).Cell(6), ShownText("Run.Cancelled", "Not run - the run was cancelled."));
+    for (const bool floating : {false, true}) {
+        Start();
+        auto& window = Window();
+        if (floating)
+            Float(window, TFloatBy::fbButton);
+        auto& state = Named<TLabel>(window, "lblRunState");
+        auto& steps = Named<TListView>(window, "lvSteps");
+        const TBuildCount count;
+        std::string cancelling;
+        WhileTheFirstStepBuilds(window, [&] {
+            ClickAt(Named<TButton>(window, "btnCancel").ScreenRect().CenterPoint());
+            EXPECT_TRUE(PumpUntil([&] { return state.Caption() == Cancelling(); })) << state.Caption();
+            cancelling = state.Caption();
+        });
+        EXPECT_EQ(cancelling, Cancelling()) << floating;
+        EXPECT_EQ(count.Builds(), 1) << floating;
+        EXPECT_EQ(state.Caption(), ShownFormat("Dock.RunDone", "%s: %d OK, %d failed, %d not run", "Two", 1, 0, 1));
+        ASSERT_EQ(steps.Count(), 2);
+        EXPECT_EQ(steps.Item(0).Cell(2), "OK");
+        EXPECT_EQ(steps.Item(1).Cell(6), ShownText("Run.Cancelled", "Not run - the run was cancelled."));
+    }
 }
 
 TEST_F(AnvilorOnADesktop, ClosedWhileAStepBuildsItLetsThatStepEndAndStartsNoOther)
@@ -161,22 +199,19 @@ TEST_F(AnvilorOnADesktop, ClosedWhileAStepBuildsItLetsThatStepEndAndStartsNoOthe
     const struct
     {
         std::string Way;
-        bool Floating;
-    } ways[]{{"the close box of its pane", false}, {"the window manager", true}};
+        std::optional<TFloatBy> Floating;
+        bool WindowManager;
+    } ways[]{{"the close box of its pane", std::nullopt, false},
+             {"the close box of its floating pane", TFloatBy::fbButton, false},
+             {"the window manager", TFloatBy::fbTitle, true}};
     for (const auto& way : ways) {
         Start();
         auto& window = Window();
-        if (way.Floating) {
-            ClickAt(PaneTitle(window), true);
-            ASSERT_TRUE(PumpUntil([&] {
-                return std::ranges::any_of(ListProcessWindows(getpid()),
-                                           [](const TForeignWindow& AWindow) { return AWindow.Title == "Anvilor"; });
-            })) << "the pane floats";
-            PumpFor(std::chrono::milliseconds(300));
-        }
+        if (way.Floating)
+            Float(window, *way.Floating);
         const TBuildCount count;
         WhileTheFirstStepBuilds(window, [&] {
-            if (way.Floating) {
+            if (way.WindowManager) {
                 // A person makes it the active window first; the progress window is.
                 ClickAt(Named<TLabel>(window, "lblRunState").ScreenRect().CenterPoint());
                 PumpFor(std::chrono::milliseconds(300));
@@ -191,4 +226,37 @@ TEST_F(AnvilorOnADesktop, ClosedWhileAStepBuildsItLetsThatStepEndAndStartsNoOthe
         EXPECT_EQ(Named<TListView>(window, "lvSteps").Count(), 0) << way.Way;
         EXPECT_EQ(Named<TLabel>(window, "lblRunState").Caption(), ShownText("Dock.NoRun", "No run yet")) << way.Way;
     }
+}
+
+TEST_F(AnvilorOnADesktop, FloatingItStaysBelowTheProgressWindowOfAFailedBuildAndClosesWhileThatWaitsForOk)
+{
+    Example.Write("Invoice/Invoice.dpr", ReplaceAll(Example.Read("Invoice/Invoice.dpr"), "Bill.Free;", "Bill.Freed;"));
+    Start();
+    auto& window = Window();
+    Float(window, TFloatBy::fbButton);
+    const TBuildCount count;
+    bool answered = false;
+    const TModalAnswer progress([&](TForm& AProgress) {
+        auto& button = Named<TButton>(AProgress, "CloseButton");
+        ASSERT_TRUE(PumpUntil([&] { return button.Caption() == "OK"; }, std::chrono::minutes(2))) << "the build fails";
+        PumpFor(std::chrono::milliseconds(300));
+        const auto shown = ShownWindow(AProgress.Caption());
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_FALSE(Covers(window.Caption(), *shown));
+        // A person reaches the floating window, which the window manager then raises, and closes it with its keys.
+        ClickAt(Named<TLabel>(window, "lblRunState").ScreenRect().CenterPoint());
+        PumpFor(std::chrono::milliseconds(300));
+        EXPECT_FALSE(Covers(window.Caption(), *shown)) << "it covers the progress window's OK";
+        FakeKeys({{KeySymbol::AltL}, KeySymbol::F1 + 3});
+        EXPECT_TRUE(PumpUntil([&] { return !window.Visible(); }));
+        EXPECT_TRUE(AProgress.Visible()) << "the window manager's close went to the progress window";
+        ClickAt(button.ScreenRect().CenterPoint());
+        EXPECT_TRUE(PumpUntil([&] { return AProgress.ModalResult() != mrNone; }));
+        answered = true;
+    });
+    ClickAt(Named<TButton>(window, "btnProjectBuild").ScreenRect().CenterPoint());
+    EXPECT_TRUE(PumpUntil([&] { return answered; }, std::chrono::minutes(2)));
+    PumpFor(std::chrono::seconds(1));
+    EXPECT_EQ(count.Builds(), 1);
+    EXPECT_FALSE(window.Visible());
 }

@@ -219,7 +219,8 @@ void TForm::PrepareWindow()
     }
     PinWindowSize(Peer(), !UserSizeable(FBorderStyle));
     widget.winId();
-    widget.windowHandle()->setTransientParent(FAbove ? WidgetOf(*FAbove).windowHandle() : nullptr);
+    auto* above = TModalFence::StaysAbove(*this);
+    widget.windowHandle()->setTransientParent(above ? above : FAbove ? WidgetOf(*FAbove).windowHandle() : nullptr);
 }
 
 void TForm::PlaceWindow()

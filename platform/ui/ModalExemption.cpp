@@ -25,6 +25,16 @@ QWidget& ReachOf(const TForm& AForm)
     return pane ? *pane : widget;
 }
 
+/// Also across windows: a pane that floats is a window of its own, and still a child of the window it docks in, whose
+/// state it shares (disabling that window disables the pane).
+bool Descends(const QWidget& AWidget, const QWidget& AAncestor)
+{
+    for (const auto* widget = &AWidget; widget; widget = widget->parentWidget())
+        if (widget == &AAncestor)
+            return true;
+    return false;
+}
+
 bool Contains(const std::vector<QPointer<QWidget>>& AWidgets, const QObject* AObject)
 {
     return std::ranges::any_of(AWidgets, [&](const QPointer<QWidget>& AWidget) { return AWidget == AObject; });
@@ -66,6 +76,16 @@ bool TModalFence::Guards(const TForm& AModal)
     return std::ranges::any_of(Fences, [&](const TModalFence* AFence) { return AFence->FModal == &AModal; });
 }
 
+QWindow* TModalFence::StaysAbove(const TForm& AModal)
+{
+    for (const auto* fence : Fences)
+        if (fence->FModal == &AModal)
+            for (const auto& widget : fence->FReachable)
+                if (widget && widget->isWindow() && widget->isVisible())
+                    return widget->windowHandle();
+    return nullptr;
+}
+
 bool TModalFence::RefusesClose(const QWidget& AWindow)
 {
     return std::ranges::any_of(Fences,
@@ -82,6 +102,7 @@ bool TModalFence::Confines(const TControl& AControl)
 TModalFence::TModalFence(const TForm& AModal, const std::vector<QWidget*>& AReachable) : FModal(&AModal)
 {
     Fences.push_back(this);
+    std::ranges::copy(AReachable, std::back_inserter(FReachable));
     const auto* modal = &WidgetOf(AModal);
     for (auto* window : QApplication::topLevelWidgets()) {
         const auto type = window->windowType();
@@ -89,7 +110,7 @@ TModalFence::TModalFence(const TForm& AModal, const std::vector<QWidget*>& AReac
             continue;
         std::vector<QWidget*> inside;
         std::ranges::copy_if(AReachable, std::back_inserter(inside),
-                             [&](const QWidget* AWidget) { return AWidget->window() == window; });
+                             [&](const QWidget* AWidget) { return Descends(*AWidget, *window); });
         if (std::ranges::count(inside, window) > 0)
             continue;
         FUnclosable.emplace_back(window);
@@ -136,7 +157,7 @@ void TModalFence::KeepOutAround(QWidget& AParent, const std::vector<QWidget*>& A
     for (auto* child : AParent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child->isWindow() || std::ranges::count(AReachable, child) > 0)
             continue;
-        if (std::ranges::any_of(AReachable, [&](const QWidget* AWidget) { return child->isAncestorOf(AWidget); }))
+        if (std::ranges::any_of(AReachable, [&](const QWidget* AWidget) { return Descends(*AWidget, *child); }))
             KeepOutAround(*child, AReachable);
         else
             KeepOut(*child);

@@ -22,6 +22,9 @@ public:
     static std::unique_ptr<TModalFence> For(const TForm& AModal);
     /// Whether a fence keeps the person out for this modal form.
     static bool Guards(const TForm& AModal);
+    /// A reachable form that floats, above which the modal form stays: else the form, raised when a person reaches
+    /// it, would cover the modal form's buttons. Null when there is none.
+    static QWindow* StaysAbove(const TForm& AModal);
     /// Whether a fence refuses the window manager's close of the window.
     static bool RefusesClose(const QWidget& AWindow);
     /// Whether a key that reaches the control goes no further: it is a form that a fence leaves in reach, and the
@@ -39,6 +42,7 @@ private:
     void KeepOutAround(QWidget& AParent, const std::vector<QWidget*>& AReachable);
 
     const TForm* FModal;
+    std::vector<QPointer<QWidget>> FReachable;
     std::vector<QPointer<QWidget>> FDisabled;
     std::vector<QPointer<QWidget>> FUnclosable;
 };
