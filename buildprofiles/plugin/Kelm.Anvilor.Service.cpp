@@ -425,13 +425,22 @@ private:
     {
         const auto group = MainProjectGroup();
         int groupProfiles = 0, projectProfiles = 0, projectsWithProfiles = 0;
+        const auto count = [&](const TStringList& AProfiles) {
+            projectProfiles += static_cast<int>(AProfiles.size());
+            projectsWithProfiles += AProfiles.empty() ? 0 : 1;
+        };
         if (group) {
             TGroupSettings settings;
             FStore.LoadGroup(*group, settings);
             groupProfiles = settings.ProfileCount();
-            for (const auto& offer : GroupOffers(*group)) {
-                projectProfiles += static_cast<int>(offer.Profiles.size());
-                projectsWithProfiles += offer.Profiles.empty() ? 0 : 1;
+            for (const auto& offer : GroupOffers(*group))
+                count(offer.Profiles);
+        } else if (const auto modules = GetModuleServices()) {
+            // A project opened without a group stands for a group of its own, as it does for every other method.
+            for (const auto& project : OpenProjects(*modules)) {
+                TProjectSettings settings;
+                FStore.LoadProject(*project, settings);
+                count(settings.ProfileNames());
             }
         }
         return TJson::Object({{"configured", groupProfiles > 0 || projectProfiles > 0},

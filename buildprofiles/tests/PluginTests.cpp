@@ -354,6 +354,9 @@ TEST_F(AnvilorPlugin, AProjectOpenedWithoutAGroupStandsForAGroupOfItsOwnAndItsRu
         TJson::Object({{"cells", TJson::Array({TJson::Object({{"platform", "Linux64"}, {"config", "Debug"}})})}}));
     const auto list = Call(client, "buildprofile_list", TJson::Object({{"project", "invoice.dproj"}}));
     EXPECT_EQ(list["project"].AsString(), Example.Project()) << list.ToString();
+    EXPECT_EQ(Call(client, "mcp_server_status", TJson::Object())["anvilor"].ToString(),
+              R"({"available":true,"configured":true,"group":null,"groupProfiles":0,"projectProfiles":1,)"
+              R"("projectsWithProfiles":1})");
     EXPECT_EQ(Call(client, "buildprofile_list", TJson::Object({{"project", "GROUP"}}), true)["error"].AsString(),
               "No project group is open in the IDE.");
     EXPECT_THAT(
