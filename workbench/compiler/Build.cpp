@@ -51,8 +51,13 @@ public:
     {
         RunEvent(FRequest.PreBuild);
         const auto before = FRequest.PostBuildOnlyIfChanged ? TryReadFileBytes(FRequest.OutputFile) : std::nullopt;
+        // A compile that fails leaves none of the folders it made that it did not fill: no clean would remove them.
+        TNewFolders units(FRequest.UnitFolder);
+        TNewFolders output(ExtractFileDir(FRequest.OutputFile));
         if (!Compile())
             return false;
+        units.Keep();
+        output.Keep();
         if (FRequest.WritesMap)
             FinishMap();
         if (!before || before != TryReadFileBytes(FRequest.OutputFile))
@@ -107,8 +112,6 @@ private:
 
     TStringArray PrepareCompilation(const TBuildRequest& ARequest) const
     {
-        ForceDirectories(ARequest.UnitFolder);
-        ForceDirectories(ExtractFileDir(ARequest.OutputFile));
         DeleteFile(ARequest.MapFile);
         FToolchain.PrepareUnits(ARequest.Target, FListener);
 
@@ -161,7 +164,6 @@ private:
     bool CompilePackage() const
     {
         const auto library = LibraryRequest();
-        ForceDirectories(library.UnitFolder);
         FToolchain.PrepareUnits(library.Target, FListener);
         Units().DiscardOutdated(CodeSwitches(library, FToolchain));
 

@@ -333,6 +333,18 @@ TEST_F(Builder, CleanRemovesTheLinkersFilesThatAFailedLinkLeaves)
     EXPECT_EQ(files(), before);
 }
 
+TEST_F(Builder, ACompileThatFailsLeavesNoEmptyFolderOfItsMaking)
+{
+    // The units that compiled before the error stay where the next make finds them.
+    Node("Base").SetValue("DCC_ExeOutput", "out\\$(Platform)");
+    Edit(Example.Program(), "Bill.Free;", "Bill.Freed;");
+    ASSERT_FALSE(Build());
+    EXPECT_FALSE(DirectoryExists(Example.Path("Invoice/out"))) << Log();
+    Edit(Example.Program(), "Bill.Freed;", "Bill.Free;");
+    ASSERT_TRUE(Build()) << Log();
+    EXPECT_TRUE(FileExists(Target()));
+}
+
 TEST_F(Builder, CleaningAPackageRemovesTheLibraryAndTheSourceMadeForIt)
 {
     const auto files = [this] { return ListFiles(Example.Path("MyComponents"), "*", TSearchDepth::sdRecursive); };
