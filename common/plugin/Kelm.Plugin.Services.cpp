@@ -76,6 +76,13 @@ void PluginLog(TKelmLogLevel ALevel, const Loc::TBilingual& AText)
     }
 }
 
+void PluginLogOutput(std::string_view ALine)
+{
+    if (const auto log = GetHostService<IKelmOutputLog>())
+        return log->LogOutput(GetLogSource(), ALine);
+    PluginLogInfo(Loc::Untranslated(ALine));
+}
+
 void UnsubscribeEventHandlers(const void* AObject)
 {
     if (const auto bus = GetEventBus())

@@ -52,6 +52,8 @@ inline void PluginLogError(const Loc::TBilingual& AText)
 {
     PluginLog(TKelmLogLevel::llError, AText);
 }
+/// A line of a program's output that the module passes on, at level info: under a flood the log lets these go first.
+void PluginLogOutput(std::string_view ALine);
 
 /// Subscribes `void TListener::Changed(ISomeEvent&)` to the events of its parameter's interface:
 /// `SubscribeEventHandler<&TListener::Changed>(this, "Changed")`. The name is for the log.

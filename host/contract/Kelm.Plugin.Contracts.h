@@ -53,6 +53,15 @@ struct IKelmBilingualLog : virtual IInterface
     virtual std::string EnglishLine(std::string_view ALine) = 0;
 };
 
+/// The lines of a program's output that a plug-in passes on to the log, at level info. When the log cannot deliver
+/// them in time these are the lines that go, never those that the suite writes itself. Any thread.
+struct IKelmOutputLog : virtual IInterface
+{
+    static constexpr TGuid Iid{"{9B41E6D3-2C7A-4F05-8D1E-5A36C0B7E482}"};
+
+    virtual void LogOutput(std::string_view ASource, std::string_view ALine) = 0;
+};
+
 struct TKelmModuleInfo
 {
     std::string Name;

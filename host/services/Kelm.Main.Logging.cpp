@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace Kelm {
@@ -40,6 +41,17 @@ TKelmLogLine DroppedLinesWarning(std::size_t ACount)
             std::move(text.English)};
 }
 
+TKelmLogLine DroppedOutputNote(const TDateTime& AWhen, const std::string& ASource, std::size_t ACount)
+{
+    auto text = Loc::FormatBoth("Log.OutputDropped",
+                                "%d lines of the output that %s passed on were discarded: the Kelm log could not "
+                                "deliver them in time and keeps at most %d undelivered lines; the lines of the suite "
+                                "itself are kept.",
+                                ACount, ASource, TKelmLogger::MaxWaitingLines);
+    return {AWhen, std::string(HostLogSource), std::move(text.Shown), TKelmLogLevel::llWarning,
+            std::move(text.English)};
+}
+
 } // namespace
 
 std::string TKelmLogLine::Text() const
@@ -53,16 +65,37 @@ std::string TKelmLogLine::EnglishText() const
     return LineText(*this, LevelWording(Level).English, EnglishMessage.empty() ? Message : EnglishMessage);
 }
 
-void TKelmLogger::Post(std::string_view ASource, const Loc::TBilingual& AText, TKelmLogLevel ALevel)
+void TKelmLogger::Post(std::string_view ASource, const Loc::TBilingual& AText, TKelmLogLevel ALevel, TOrigin AOrigin)
 {
-    TKelmLogLine line{Now(), std::string(ASource), AText.Shown, ALevel, AText.English};
+    TWaiting waiting{{Now(), std::string(ASource), AText.Shown, ALevel, AText.English}, AOrigin};
     const std::lock_guard lock(FSync);
-    if (FQueue.size() < MaxWaitingLines)
-        FQueue.push_back(std::move(line));
-    else
+    if (FQueue.size() < MaxWaitingLines) {
+        FQueue.push_back(std::move(waiting));
+    } else if (AOrigin == TOrigin::loOutput) {
+        DropOutput(waiting.Line.Source, FQueue.end());
+    } else if (const auto output = std::ranges::find(FQueue, TOrigin::loOutput, &TWaiting::Origin);
+               output != FQueue.end()) {
+        DropOutput(output->Line.Source, output);
+        FQueue.push_back(std::move(waiting));
+    } else {
         ++FDropped;
+    }
     if (!std::exchange(FDrainPosted, true))
         FCalls.Queue([this] { Drain(); });
+}
+
+void TKelmLogger::DropOutput(const std::string& ASource, std::vector<TWaiting>::iterator AAt)
+{
+    if (FDroppedOutput[ASource]++ > 0) {
+        if (AAt != FQueue.end())
+            FQueue.erase(AAt);
+        return;
+    }
+    TWaiting note{{Now(), std::string(HostLogSource), {}, TKelmLogLevel::llWarning}, TOrigin::loSuite, ASource};
+    if (AAt != FQueue.end())
+        *AAt = std::move(note);
+    else
+        FQueue.push_back(std::move(note));
 }
 
 void TKelmLogger::Drain()
@@ -105,9 +138,18 @@ std::vector<TKelmLogLine> TKelmLogger::TakeWaitingLines()
 {
     const std::lock_guard lock(FSync);
     FDrainPosted = false;
+    std::vector<TKelmLogLine> lines;
+    lines.reserve(FQueue.size() + 1);
+    for (auto& waiting : FQueue)
+        lines.push_back(waiting.DroppedOutputOf.empty()
+                            ? std::move(waiting.Line)
+                            : DroppedOutputNote(waiting.Line.Timestamp, waiting.DroppedOutputOf,
+                                                FDroppedOutput[waiting.DroppedOutputOf]));
+    FQueue.clear();
+    FDroppedOutput.clear();
     if (const auto dropped = std::exchange(FDropped, 0))
-        FQueue.push_back(DroppedLinesWarning(dropped));
-    return std::exchange(FQueue, {});
+        lines.push_back(DroppedLinesWarning(dropped));
+    return lines;
 }
 
 } // namespace Kelm

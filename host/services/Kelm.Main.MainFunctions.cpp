@@ -57,4 +57,9 @@ std::string TKelmMainFunctions::EnglishLine(std::string_view ALine)
     return FLogger.EnglishLine(ALine);
 }
 
+void TKelmMainFunctions::LogOutput(std::string_view ASource, std::string_view ALine)
+{
+    FLogger.Post(ASource, Loc::Untranslated(ALine), TKelmLogLevel::llInfo, TKelmLogger::TOrigin::loOutput);
+}
+
 } // namespace Kelm

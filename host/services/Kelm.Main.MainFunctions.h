@@ -10,7 +10,7 @@ namespace Kelm {
 class TKelmLogger;
 class TPluginInterfaceRegistry;
 
-class TKelmMainFunctions : public TInterfacedObject<IKelmMainFunctions, IKelmBilingualLog>
+class TKelmMainFunctions : public TInterfacedObject<IKelmMainFunctions, IKelmBilingualLog, IKelmOutputLog>
 {
 public:
     using TAddMenuItem = std::function<TMenuItem*(std::string_view ACaption)>;
@@ -28,6 +28,7 @@ public:
     void LogBoth(TKelmLogLevel ALevel, std::string_view ASource, std::string_view AShown,
                  std::string_view AEnglish) override;
     std::string EnglishLine(std::string_view ALine) override;
+    void LogOutput(std::string_view ASource, std::string_view ALine) override;
 
 private:
     TPluginInterfaceRegistry& FRegistry;

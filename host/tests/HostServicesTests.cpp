@@ -142,9 +142,10 @@ TEST(HostLog, LinesCarryTimeSourceAndLevel)
     PluginLogInfo(Loc::Untranslated("b"));
     PluginLogWarning(Loc::Untranslated("c"));
     PluginLogError(Loc::Untranslated("d"));
-    EXPECT_THAT(host.Log(),
-                ElementsAre("[PLUGIN] " + ShownLevel("Debug") + " a", "[Drav] " + ShownLevel("Info") + " b",
-                            "[Drav] " + ShownLevel("Warning") + " c", "[Drav] " + ShownLevel("Error") + " d"));
+    PluginLogOutput("e");
+    EXPECT_THAT(host.Log(), ElementsAre("[PLUGIN] " + ShownLevel("Debug") + " a", "[Drav] " + ShownLevel("Info") + " b",
+                                        "[Drav] " + ShownLevel("Warning") + " c",
+                                        "[Drav] " + ShownLevel("Error") + " d", "[Drav] " + ShownLevel("Info") + " e"));
 }
 
 TEST(HostLog, AFloodFromAWorkerArrivesAsOneBoundedBatch)
@@ -163,6 +164,38 @@ TEST(HostLog, AFloodFromAWorkerArrivesAsOneBoundedBatch)
     EXPECT_THAT(batches[0].back().Text(),
                 testing::EndsWith("[Kelm] [Warning] 5 log lines were discarded: the Kelm log could not deliver them in "
                                   "time and keeps at most 10000 undelivered lines."));
+}
+
+TEST(HostLog, UnderAFloodOfOutputTheSuitesOwnLinesStayAndANoteStandsWhereTheOutputWent)
+{
+    std::vector<std::vector<TKelmLogLine>> batches;
+    TKelmLogger logger([&](const auto& lines) { batches.push_back(lines); });
+    const auto own = [&](std::string_view AText) {
+        logger.Post("SmartSetup", Loc::Untranslated(AText), TKelmLogLevel::llInfo);
+    };
+    std::thread([&] {
+        own("> tms build");
+        for (int i = 1; i <= 10'005; ++i)
+            logger.Post("SmartSetup", Loc::Untranslated(std::to_string(i)), TKelmLogLevel::llInfo,
+                        TKelmLogger::TOrigin::loOutput);
+        own("tms build finished.");
+        own("The run finished.");
+    }).join();
+
+    MainThread::Pump();
+    ASSERT_EQ(batches.size(), 1u);
+    const auto& lines = batches[0];
+    ASSERT_EQ(lines.size(), 10'001u);
+    // The last two lines of the suite took the places of the two oldest lines of output.
+    EXPECT_EQ(lines[0].Message, "> tms build");
+    EXPECT_EQ(lines[1].Message, "3");
+    EXPECT_EQ(lines[9'997].Message, "9999");
+    EXPECT_THAT(lines[9'998].Text(),
+                testing::EndsWith("[Kelm] [Warning] 8 lines of the output that SmartSetup passed on were discarded: "
+                                  "the Kelm log could not deliver them in time and keeps at most 10000 undelivered "
+                                  "lines; the lines of the suite itself are kept."));
+    EXPECT_EQ(lines[9'999].Message, "tms build finished.");
+    EXPECT_EQ(lines[10'000].Message, "The run finished.");
 }
 
 TEST(HostLog, AgentsReadTheEnglishFormOfALineThatTheTabShowsInGerman)

@@ -241,7 +241,7 @@ bool TActionWorker::RunStep(const TActionStep& AStep)
         lineArrived = true;
         if (TrimView(ALine).empty())
             return;
-        PluginLogInfo(Loc::Untranslated(ALine));
+        PluginLogOutput(ALine);
         FOwner.AddPending(ALine);
     });
     if (result.EncodingFlawed)

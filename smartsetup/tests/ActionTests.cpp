@@ -22,6 +22,7 @@ using Kelm::Testing::SleepUntil;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsSupersetOf;
+using ::testing::MatchesRegex;
 using Testing::TTmsStandInFolder;
 using TIds = std::vector<std::string>;
 
@@ -218,6 +219,20 @@ TEST_F(ActionRunTest, KeepsTheLatestLinesForTheWindowAndMarksWhereOthersWereLeft
     WaitForEnd();
     EXPECT_THAT(FActions->TakePending(), ElementsAre("> tms pin a.one", "Pinned a.one"));
     EXPECT_TRUE(FFolder.State()["installed"]["a.one"]["pinned"].AsBool());
+}
+
+TEST_F(ActionRunTest, AFloodOfOutputThatTheLogCannotDeliverInTimeCostsItNoneOfTheRunsOwnLines)
+{
+    // The main thread delivers nothing while the run lasts, so the output outgrows what the log keeps waiting.
+    FFolder.AddFault(TJson::Object({{"command", "doctor"}, {"print", "big"}, {"bytes", 80 * 12'000}, {"times", 1}}));
+    ASSERT_TRUE(FActions->Start(saDoctor, FFolder.Path(), {}, false));
+    WaitForEnd();
+    const auto& log = FHost.EnglishLog();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_THAT(std::vector(log.end() - 2, log.end()),
+                ElementsAre("[SmartSetup] [Info] tms doctor finished.", "[SmartSetup] [Info] The run finished."));
+    EXPECT_THAT(log, Contains(MatchesRegex("\\[Kelm\\] \\[Warning\\] [0-9]+ lines of the output that SmartSetup "
+                                           "passed on were discarded: .*")));
 }
 
 } // namespace
