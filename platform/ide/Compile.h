@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/ide/Notifier.h"
+#include "platform/runtime/Text.h"
 
 namespace Kelm {
 
@@ -30,6 +31,17 @@ struct IOTACompileNotifier : virtual IOTANotifier
     virtual void ProjectGroupCompileFinished(TOTACompileResult /*AResult*/) {}
 };
 
+/// What a build reads and writes, all with full paths.
+struct TOTABuildFiles
+{
+    /// Every file that the build writes, or that a clean removes.
+    TStringArray Written;
+    /// The sources that the compiler may read: the project's own, and its inputs in every folder that it searches.
+    TStringArray Sources;
+    /// Where the compiler looks for units and include files.
+    TStringArray SearchFolders;
+};
+
 struct IOTACompileServices : virtual IInterface
 {
     static constexpr TGuid Iid{"{68C486EF-C079-4D40-B462-2C0DD21FE342}"};
@@ -41,6 +53,9 @@ struct IOTACompileServices : virtual IInterface
     /// Whether the last build did not fail but was called off: in its progress window, by a notifier before it
     /// began, or because a file that it compiles could not be saved.
     virtual bool LastBuildCancelled() const = 0;
+    /// What a build of the project's active configuration and platform in that mode would read and write, for an
+    /// add-on that must refuse it before it starts. Throws where such a build cannot start at all.
+    virtual TOTABuildFiles BuildFiles(IOTAProject& AProject, TOTACompileMode AMode) = 0;
 };
 
 } // namespace Kelm

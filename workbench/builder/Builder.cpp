@@ -81,6 +81,15 @@ bool TBuilder::CompileProject(IOTAProject& AProject, TOTACompileMode AMode, bool
     return progress.Succeeded == true;
 }
 
+TOTABuildFiles TBuilder::BuildFiles(IOTAProject& AProject, TOTACompileMode AMode)
+{
+    const auto& project = dynamic_cast<TProject&>(AProject);
+    const auto request = RequestFor(project, Evaluate(project), ActionOf(AMode));
+    return {.Written = FilesOfBuild(request),
+            .Sources = TCompiledFiles(project, request).Sources(),
+            .SearchFolders = request.SearchPath};
+}
+
 void TBuilder::RequireIdle() const
 {
     if (FIsBusy)

@@ -35,6 +35,7 @@ public:
     void RemoveNotifier(int AIndex) override { FNotifiers.Remove(AIndex); }
     bool CompileProject(IOTAProject& AProject, TOTACompileMode AMode, bool AWait, bool AClearMessages) override;
     bool LastBuildCancelled() const override { return FLastCancelled; }
+    TOTABuildFiles BuildFiles(IOTAProject& AProject, TOTACompileMode AMode) override;
 
 private:
     void RequireIdle() const;

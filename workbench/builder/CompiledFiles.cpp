@@ -1,5 +1,6 @@
 #include "workbench/builder/CompiledFiles.h"
 
+#include "platform/os/Directory.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "workbench/compiler/BuildRequest.h"
@@ -21,11 +22,12 @@ bool IsCompilerInput(std::string_view AFileName)
 } // namespace
 
 TCompiledFiles::TCompiledFiles(const TProject& AProject, const TBuildRequest& ARequest)
-    : FProject(AProject), FUnits(AProject.OpenUnits()), FProjectFolder(ExtractFileDir(ARequest.MainSource))
+    : FProject(AProject), FUnits(AProject.OpenUnits()), FMainSource(ARequest.MainSource),
+      FProjectFolder(ExtractFileDir(ARequest.MainSource))
 {
-    FFolders.insert(TDiskFile::KeyOf(ExtractFileDir(ARequest.MainSource)));
-    FFolders.insert(TDiskFile::KeyOf(ARequest.WorkingFolder));
-    for (const auto& folder : ARequest.SearchPath)
+    FFolderPaths = ARequest.SearchPath;
+    FFolderPaths.insert(FFolderPaths.begin(), {ExtractFileDir(ARequest.MainSource), ARequest.WorkingFolder});
+    for (const auto& folder : FFolderPaths)
         FFolders.insert(TDiskFile::KeyOf(ExcludeTrailingPathDelimiter(folder)));
 }
 
@@ -37,6 +39,18 @@ bool TCompiledFiles::Holds(const TIdeModule& AModule) const
     return std::ranges::any_of(AModule.Files(), [this](const TDiskFile* AFile) {
         return IsCompilerInput(AFile->Path()) && IsInSearchedFolder(AFile->Path());
     });
+}
+
+TStringArray TCompiledFiles::Sources() const
+{
+    TStringArray sources{FMainSource};
+    for (const auto& unit : FProject.Units())
+        sources.push_back(unit.FileName);
+    for (const auto& folder : FFolderPaths)
+        for (auto& file : ListFiles(folder))
+            if (IsCompilerInput(file))
+                sources.push_back(std::move(file));
+    return sources;
 }
 
 bool TCompiledFiles::IsInSearchedFolder(const std::string& AFile) const

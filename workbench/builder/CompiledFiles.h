@@ -21,12 +21,17 @@ public:
     /// directive.
     bool Holds(const TIdeModule& AModule) const;
 
+    /// The project's units and the compiler's inputs in the folders that it searches, full paths.
+    TStringArray Sources() const;
+
 private:
     bool IsInSearchedFolder(const std::string& AFile) const;
 
     const TProject& FProject;
     TModuleRefs FUnits;
+    std::string FMainSource;
     std::string FProjectFolder;
+    TStringArray FFolderPaths;
     std::set<std::string> FFolders;
 };
 

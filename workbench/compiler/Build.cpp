@@ -65,7 +65,7 @@ public:
         return true;
     }
 
-    bool Clean() const
+    TStringArray CleanedFiles() const
     {
         const auto units = Units();
         TStringArray files{FRequest.OutputFile, FRequest.MapFile};
@@ -78,9 +78,22 @@ public:
         std::ranges::move(LinkerResponseFiles(ExtractFileDir(FRequest.OutputFile)), std::back_inserter(files));
         if (FRequest.Package)
             std::ranges::move(PackageLibraryFiles(), std::back_inserter(files));
+        return files;
+    }
 
+    /// Besides what a clean removes, the linker's own MAP file and the resource that the program source asks for.
+    TStringArray WrittenFiles() const
+    {
+        auto files = CleanedFiles();
+        files.push_back(ChangeFileExt(FRequest.OutputFile, ".map"));
+        files.push_back(ChangeFileExt(FRequest.MainSource, ".res"));
+        return files;
+    }
+
+    bool Clean() const
+    {
         bool allGone = true;
-        for (const auto& file : files)
+        for (const auto& file : CleanedFiles())
             try {
                 if (DeleteFile(file))
                     FListener.Report({.Kind = okLog, .Text = "Deleted " + file, .GermanText = "Gelöscht: " + file});
@@ -228,6 +241,12 @@ bool RunBuild(const TBuildRequest& ARequest, const TBuildListener& AListener)
         AListener.Report(ErrorOutput(okFatal, error));
         return false;
     }
+}
+
+TStringArray FilesOfBuild(const TBuildRequest& ARequest)
+{
+    const TBuildListener unheard;
+    return TBuild(ARequest, unheard).WrittenFiles();
 }
 
 } // namespace Kelm::Workbench

@@ -8,4 +8,7 @@ namespace Kelm::Workbench {
 /// Never throws. A failure has been reported as an error, unless the build was cancelled.
 bool RunBuild(const TBuildRequest& ARequest, const TBuildListener& AListener);
 
+/// Every file that the request writes, or that a clean removes; they need not exist.
+TStringArray FilesOfBuild(const TBuildRequest& ARequest);
+
 } // namespace Kelm::Workbench

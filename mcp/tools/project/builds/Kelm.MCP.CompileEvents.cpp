@@ -1,5 +1,8 @@
 #include "mcp/tools/project/builds/Kelm.MCP.CompileEvents.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.BuildGuard.h"
 #include "mcp/core/server/Kelm.MCP.ServerHost.h"
 #include "mcp/resources/Kelm.MCP.Resource.IdeLogs.h"
 #include "mcp/tools/project/builds/Kelm.MCP.BuildData.h"
@@ -39,7 +42,17 @@ class TCompileNotifier : public TNotifierObject<IOTACompileNotifier, IOTAIDENoti
 public:
     TCompileNotifier(TMCPServer& AServer, TBuildData& AData) : FServer(AServer), FData(AData) {}
 
-    void BeforeCompile(IOTAProject&, bool&) override { FData.Clear(); }
+    /// Whoever starts the build, from a tool, a menu or another add-on.
+    void BeforeCompile(IOTAProject& AProject, bool& ACancel) override
+    {
+        FData.Clear();
+        // A make and a build write the same files.
+        if (auto refusal = BuildGuardRefusal(AProject, cmOTAMake); !refusal.empty()) {
+            PluginLogWarning(
+                Loc::FormatBoth("BuildLog.GuardRefused", "A build was refused before it started: %s", refusal));
+            ACancel = true;
+        }
+    }
 
     void BeforeCompile(IOTAProject&, bool AIsCodeInsight, bool&) override
     {

@@ -1,6 +1,7 @@
 // project_compile. A build is never cancelled: one that outlasts the call keeps the IDE reserved and reports to the
 // log.
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.BuildGuard.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Debugger.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
@@ -163,6 +164,11 @@ TBuildOutcome BuildTarget(IOTAProject& AProject, IOTAProjectBuilder& ABuilder, c
     const auto written = FileModifiedTime(AProject.GetFileName());
     TBuildOutcome outcome{.Switched = SwitchBuildTarget(AProject, ATarget)};
     const auto restore = [&] { outcome.Resaved = outcome.Switched && RestoreTarget(AProject, active, written); };
+    // What the build writes and reads depends on the target, so it is asked once that is set.
+    if (auto refusal = BuildGuardRefusal(AProject, AMode); !refusal.empty()) {
+        restore();
+        throw EToolRefusal(refusal);
+    }
     try {
         outcome.Success = ABuilder.BuildProject(AMode, false, true);
     } catch (...) {

@@ -1,6 +1,7 @@
 // project_clean. The IDE does the cleaning; the tool adds the reason when that fails.
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.BuildGuard.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Debugger.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
@@ -94,6 +95,8 @@ TMcpToolResult CleanOnMainThread(const TCleanArgs& AArgs)
     const auto builder = project->GetProjectBuilder();
     if (!builder)
         throw EToolRefusal("Error: ProjectBuilder not available");
+    if (auto refusal = BuildGuardRefusal(*project, cmOTAClean); !refusal.empty())
+        throw EToolRefusal(refusal);
     if (builder->BuildProject(cmOTAClean, false))
         return "Clean successful: " + ProjectFileName(*project);
     return TextErrorResult("Error: Clean failed: " + ProjectFileName(*project) + CleanFailureDetail(*project));

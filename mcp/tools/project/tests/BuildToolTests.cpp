@@ -1,16 +1,23 @@
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
+#include "mcp/core/server/Kelm.MCP.Config.h"
 #include "mcp/tools/project/tests/ProjectToolTest.h"
 #include "platform/ide/IdeNotifier.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Services.h"
+#include "platform/os/DataProtection.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Module.h"
+#include "platform/os/Path.h"
 #include "platform/os/Process.h"
+#include "platform/os/Registry.h"
 #include "platform/os/WriteSeam.h"
 #include "platform/runtime/DateTime.h"
 #include "workbench/core/Texts.h"
 
 #include <fmt/format.h>
+
+#include <filesystem>
 
 namespace Kelm::Testing {
 namespace {
@@ -119,6 +126,96 @@ TEST_F(BuildTools, MessagesAreCappedAndTheLogIsPagedFromItsEnd)
     EXPECT_FALSE(Compile(R"({"includeMessages":false})").Has("messages"));
 }
 
+/// The settings that only a person changes, each made if it is not there yet, with what it holds.
+std::vector<std::pair<Mcp::TGuardedFile, std::string>> GuardedSettings()
+{
+    std::vector<std::pair<Mcp::TGuardedFile, std::string>> files;
+    for (auto& file : Mcp::GuardedSettingsFiles()) {
+        if (!FileExists(file.Path))
+            WriteBytes(file.Path, file.IsSecret ? "SECRET-KEY-TEXT-0123456789abcdef" : "{}");
+        auto bytes = ReadBytes(file.Path);
+        files.emplace_back(std::move(file), std::move(bytes));
+    }
+    return files;
+}
+
+// On Linux64 a program takes no extension, so a project of the settings file's name builds over it.
+TEST_F(BuildTools, NoBuildOrCleanWritesOverASettingsFileThatOnlyAPersonChanges)
+{
+    int projects = 0;
+    for (const auto& [file, bytes] : GuardedSettings()) {
+        const auto name = ExtractFileName(file.Path);
+        if (Contains(name, "-"))
+            continue; // not a project name
+        ++projects;
+        Succeed("project_create",
+                TJson::Object(
+                    {{"kind", "console"}, {"name", name}, {"path", Example.Path(name)}, {"platforms", "linux64"}}));
+        Set(TJson::Object({{"project", name}, {"option", "outputDir"}, {"value", ExtractFileDir(file.Path)}}));
+        EXPECT_THAT(
+            Fail("project_compile", TJson::Object({{"project", name}})).Json()["error"].AsString(),
+            AllOf(HasSubstr("would write " + file.Path + ": " + file.Path + " holds"), EndsWith("Nothing was built.")));
+        EXPECT_THAT(Fail("project_clean", TJson::Object({{"project", name}})).Text,
+                    HasSubstr("would delete " + file.Path));
+        EXPECT_FALSE(ReadBytes(file.Path).starts_with("\x7f"
+                                                      "ELF"))
+            << name;
+        if (file.Path != RegistryFilePath()) { // which the IDE writes as it goes
+            EXPECT_EQ(ReadBytes(file.Path), bytes) << name;
+        }
+    }
+    EXPECT_EQ(projects, 5);
+    // A folder in the place of one that is not there yet would keep its owner from ever writing it.
+    const auto missing = Mcp::ConfigDir() + "/smartsetup.json";
+    std::filesystem::remove(missing);
+    Set(TJson::Object({{"option", "unitOutputDir"}, {"value", missing + "/units"}}));
+    EXPECT_THAT(Fail("project_compile", TJson::Object({{"project", "Invoice"}})).Json()["error"].AsString(),
+                HasSubstr(missing + " holds"));
+    EXPECT_FALSE(PathExists(missing));
+
+    // A build from the menu, or from any other add-on, is called off the same way.
+    Succeed("project_set_active", TJson::Object({{"project", "registry.json"}}));
+    const auto registry = ReadBytes(RegistryFilePath());
+    Ide.Execute("ProjectCompileCommand");
+    EXPECT_TRUE(AwaitLogLine("would write " + RegistryFilePath()));
+    EXPECT_EQ(ReadBytes(RegistryFilePath()), registry);
+}
+
+// The compiler's messages quote the text that it reads, so no build reads a settings file by any name.
+TEST_F(BuildTools, NoBuildReadsASettingsFileIntoItsMessages)
+{
+    const auto key = DataProtectionKeyPath();
+    // In capitals, as the compiler quotes an identifier.
+    const std::string secret = "SECRETKEYTEXT0123456789";
+    WriteBytes(key, secret);
+    const auto report = ReadBytes(Report);
+    const auto including = [&](const std::string& ADirective) {
+        WriteBytes(Report, ReplaceAll(report, "implementation\r\n", "implementation\r\n" + ADirective + "\r\n"));
+    };
+    // Any other file that holds the same text shows what the compiler would quote.
+    WriteBytes(Example.Path("Invoice/other.inc"), secret);
+    including("{$I other.inc}");
+    const auto quoted = Compile();
+    ASSERT_EQ(quoted["success"], false);
+    ASSERT_THAT(quoted["messages"].ToString(), HasSubstr(secret));
+    WriteBytes(Report, report);
+    ASSERT_EQ(Compile()["success"], true);
+
+    std::filesystem::create_hard_link(key, Example.Path("Invoice/hard.inc"));
+    std::filesystem::create_symlink(key, Example.Path("Invoice/soft.inc"));
+    WriteBytes(Example.Path("Invoice/nested.inc"), "{$INCLUDE 'hard.inc'}");
+    for (const auto& directive :
+         TStringArray{"{$I " + key + "}", "{$I hard.inc}", "(*$I soft.inc*)", "{$i nested}",
+                      "{$INCLUDE '" + ExtractRelativePath(Example.Path("Invoice"), key) + "'}"}) {
+        including(directive);
+        const auto refusal = Fail("project_compile", ForInvoice({})).Json()["error"].AsString();
+        EXPECT_THAT(refusal, AllOf(HasSubstr("through an include directive in "), HasSubstr(key + " holds"),
+                                   Not(HasSubstr(secret))))
+            << directive;
+        EXPECT_THAT(Succeed("project_list_compiler_messages").Text, Not(HasSubstr(secret))) << directive;
+    }
+    EXPECT_EQ(ReadBytes(key), secret);
+}
 TEST_F(BuildTools, ABuildFromTheMenuLeavesItsMessagesToo)
 {
     Edit(Report, "Line: TInvoiceLine;", "Line: TInvoiceLine; Unused: Byte;");

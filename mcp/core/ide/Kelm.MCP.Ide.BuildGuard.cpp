@@ -1,0 +1,136 @@
+#include "mcp/core/ide/Kelm.MCP.Ide.BuildGuard.h"
+
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/ide/Project.h"
+#include "platform/os/CaseBlind.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Regex.h"
+
+#include <fmt/format.h>
+
+#include <set>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+std::string WithoutErrorPrefix(const std::string& ARefusal)
+{
+    constexpr std::string_view prefix = "Error: ";
+    return ARefusal.substr(ARefusal.starts_with(prefix) ? prefix.size() : 0);
+}
+
+/// The names that "{$I name}" and "{$INCLUDE name}" give, in braces or in "(*" and "*)". "{$I+}" switches I/O checks
+/// and "{$I %DATE%}" inserts a text of the compiler's: neither reads a file.
+TStringArray IncludedNames(const std::string& ASource)
+{
+    static const TRegex directive(R"(\{\$(?:I|INCLUDE)\s+([^}]*)\}|\(\*\$(?:I|INCLUDE)\s+(.*?)\*\))",
+                                  {.IgnoreCase = true});
+    TStringArray names;
+    for (const auto& match : directive.Matches(ASource)) {
+        auto name = Trim(match.Group(1).empty() ? match.Group(2) : match.Group(1));
+        if (name.size() >= 2 && (name.front() == '\'' || name.front() == '"') && name.back() == name.front())
+            name = name.substr(1, name.size() - 2);
+        if (!name.empty() && name != "+" && name != "-" && !name.starts_with('%'))
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
+/// Where the compiler may find an included file: beside the file that includes it, then in the folders that it
+/// searches; a name without extension also as .inc, .pp and .pas.
+TStringArray IncludeCandidates(const std::string& AName, const std::string& AIncluding, const TStringArray& AFolders)
+{
+    TStringArray folders{ExtractFileDir(AIncluding)};
+    folders.insert(folders.end(), AFolders.begin(), AFolders.end());
+    TStringArray names{AName};
+    if (ExtractFileExt(AName).empty())
+        for (const auto* extension : {".inc", ".pp", ".pas"})
+            names.push_back(AName + extension);
+    TStringArray candidates;
+    for (const auto& name : names)
+        if (IsAbsolutePath(name))
+            candidates.push_back(ExpandFileName(name));
+        else
+            for (const auto& folder : folders)
+                candidates.push_back(ExpandFileName(name, folder));
+    return candidates;
+}
+
+class TSourceWalk
+{
+public:
+    TSourceWalk(std::string AProject, TStringArray AFolders)
+        : FProject(std::move(AProject)), FFolders(std::move(AFolders))
+    {}
+
+    /// The refusal for the first guarded file that the source reads, itself or through its includes.
+    std::string Visit(const std::string& ASource, const std::string& AThrough = "")
+    {
+        if (auto refusal = ConfigFileRefusal(ASource); !refusal.empty())
+            return AThrough.empty()
+                       ? fmt::format("Error: the build of {} would compile {}, and the compiler's messages quote what "
+                                     "it reads: {} Nothing was built.",
+                                     FProject, ASource, WithoutErrorPrefix(refusal))
+                       : fmt::format("Error: the build of {} would read {} through an include directive in {}, and "
+                                     "the compiler's messages quote what it reads: {} Nothing was built.",
+                                     FProject, ASource, AThrough, WithoutErrorPrefix(refusal));
+        const auto facts = GetFileFacts(ASource);
+        if (!facts || !facts->IsRegular || !FVisited.insert(facts->Identity).second)
+            return "";
+        const auto text = TryReadFileBytes(ASource);
+        for (const auto& name : text ? IncludedNames(*text) : TStringArray{}) {
+            bool found = false;
+            for (const auto& candidate : IncludeCandidates(name, ASource, FFolders)) {
+                // Every place counts: which one the compiler takes depends on what exists when it runs.
+                if (auto refusal = ConfigFileRefusal(candidate); !refusal.empty())
+                    return Visit(candidate, ASource);
+                if (!found && LocateFile(candidate)) {
+                    found = true;
+                    if (auto refusal = Visit(*LocateFile(candidate), ASource); !refusal.empty())
+                        return refusal;
+                }
+            }
+        }
+        return "";
+    }
+
+private:
+    std::string FProject;
+    TStringArray FFolders;
+    std::set<TFileIdentity> FVisited;
+};
+
+} // namespace
+
+std::string BuildGuardRefusal(IOTAProject& AProject, TOTACompileMode AMode)
+{
+    const auto services = IdeService<IOTACompileServices>();
+    if (!services)
+        return "";
+    TOTABuildFiles files;
+    try {
+        files = services->BuildFiles(AProject, AMode);
+    } catch (const std::exception&) {
+        // The build stops for the same reason before it writes or reads anything.
+        return "";
+    }
+    const auto project = ExtractFileName(AProject.GetFileName());
+    for (const auto& file : files.Written)
+        if (const auto refusal = ConfigFileRefusal(file); !refusal.empty())
+            return fmt::format("Error: the {} of {} would {} {}: {} Nothing was {}.",
+                               AMode == cmOTAClean ? "clean" : "build", project,
+                               AMode == cmOTAClean ? "delete" : "write", file, WithoutErrorPrefix(refusal),
+                               AMode == cmOTAClean ? "deleted" : "built");
+    if (AMode == cmOTAClean)
+        return "";
+    TSourceWalk walk(project, files.SearchFolders);
+    for (const auto& source : files.Sources)
+        if (auto refusal = walk.Visit(source); !refusal.empty())
+            return refusal;
+    return "";
+}
+
+} // namespace Kelm::Mcp
