@@ -1,7 +1,9 @@
 #include "mcp/tests/support/McpWorkbench.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.MenuCall.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.MenuInvoke.h"
+#include "platform/os/DataProtection.h"
 #include "platform/os/Files.h"
+#include "platform/os/Path.h"
 #include "platform/ui/Form.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/core/Texts.h"
@@ -211,6 +213,27 @@ TEST_F(MenuInvocation, NeverBuildsTheHostPackageAlsoWhenItBecameActiveAfterTheCh
     EXPECT_THAT(refused["error"].AsString(), HasSubstr("Kelm host package"));
     EXPECT_EQ(refused["entry"]["commandClass"], "buildCommands");
     EXPECT_FALSE(FileExists(Example.Path("Invoice/Linux64/Debug/InvoiceTests")));
+}
+
+// A clean tells no add-on before it deletes, so the menu's own check stands in for the guard of project_clean.
+TEST_F(MenuInvocation, NeverCleansAProjectWhoseCleanWouldDeleteASettingsFile)
+{
+    const auto key = DataProtectionKeyPath();
+    WriteBytes(key, std::string(32, 'k'));
+    auto project = ReplaceAll(ReadBytes(Example.SecondProject()), "InvoiceTests.dpr", "protection.key.dpr");
+    project = ReplaceAll(project, R"(<DCC_ExeOutput>.\$(Platform)\$(Config)</DCC_ExeOutput>)",
+                         "<DCC_ExeOutput>" + ExtractFileDir(key) + "</DCC_ExeOutput>");
+    Example.Write("InvoiceTests/protection.key.dpr", "begin end.");
+    Ide.Open(Example.Write("InvoiceTests/protection.key.dproj", project));
+
+    const auto refused =
+        Fail("ide_invoke_menu", R"({"action": "ProjectCleanCommand", "allow": ["buildCommands"]})").Json();
+    EXPECT_THAT(refused["error"].AsString(), HasSubstr("the clean of protection.key.dproj would delete " + key));
+    const auto job = PostMenuInvocation({mskAction, "ProjectCleanCommand"});
+    ASSERT_TRUE(PumpUntil([&] { return job->Finished(); }));
+    EXPECT_FALSE(job->Started());
+    EXPECT_THAT(job->Error(), HasSubstr("would delete " + key));
+    EXPECT_EQ(ReadBytes(key), std::string(32, 'k'));
 }
 
 } // namespace

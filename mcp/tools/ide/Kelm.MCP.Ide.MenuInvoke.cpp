@@ -1,6 +1,7 @@
 #include "mcp/tools/ide/Kelm.MCP.Ide.MenuInvoke.h"
 
 #include "common/ide/Kelm.OTAHelper.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.BuildGuard.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/ProjectManager.h"
@@ -29,7 +30,20 @@ bool IsHostPackage(const IOTAProject& AProject)
     return IsHostPackageFile(AProject.GetFileName());
 }
 
-std::string GroupCheck()
+/// A clean tells no add-on beforehand, unlike a build, which the guard calls off itself: so a clean that would delete
+/// a settings file that only a person changes is refused here.
+bool IsClean(const TMenuCommand& ACommand, const TMenuItem& AEntry)
+{
+    return ACommand.ByVerb ? ContainsText(ACommand.Verb, "Clean")
+                           : AEntry.Action() && ContainsText(AEntry.Action()->Name(), "Clean");
+}
+
+std::string CleanRefusal(IOTAProject& AProject, bool ACleans)
+{
+    return ACleans ? BuildGuardRefusal(AProject, cmOTAClean) : std::string();
+}
+
+std::string GroupCheck(bool ACleans)
 {
     const auto modules = IdeService<IOTAModuleServices>();
     if (!modules)
@@ -37,14 +51,17 @@ std::string GroupCheck()
     const auto group = modules->GetMainProjectGroup();
     if (!group)
         return {};
-    for (const auto& project : GroupProjects(*group))
+    for (const auto& project : GroupProjects(*group)) {
         if (IsHostPackage(*project))
             return std::string(HostText) +
                    " The command applies to every project of the group, and the host package is one of them.";
+        if (auto refusal = CleanRefusal(*project, ACleans); !refusal.empty())
+            return refusal;
+    }
     return {};
 }
 
-std::string FromHereCheck(const IOTAProject& ASelected)
+std::string FromHereCheck(const IOTAProject& ASelected, bool ACleans)
 {
     const auto modules = IdeService<IOTAModuleServices>();
     const auto group = modules ? modules->GetMainProjectGroup() : nullptr;
@@ -57,6 +74,8 @@ std::string FromHereCheck(const IOTAProject& ASelected)
         if (reached && IsHostPackage(*project))
             return std::string(HostText) + " The command applies to every project from the selected one on, and "
                                            "the host package is one of them.";
+        if (auto refusal = reached ? CleanRefusal(*project, ACleans) : ""; !refusal.empty())
+            return refusal;
     }
     return reached ? std::string()
                    : "The selected project is not in the project group, so it is unknown which "
@@ -70,10 +89,10 @@ int SelectedCountOf(const TControl* AHolder)
     return tree ? tree->SelectedCount() : -1;
 }
 
-std::string ProjectManagerCheck(const std::string& AVerb, const TControl* AHolder)
+std::string ProjectManagerCheck(const std::string& AVerb, const TControl* AHolder, bool ACleans)
 {
     if (IsGroupWideVerb(AVerb))
-        return GroupCheck();
+        return GroupCheck(ACleans);
     if (SelectedCountOf(AHolder) >= 2)
         return "Several entries are selected in the Project Manager, and the command would apply to all of them. "
                "Select a single entry first (ide_control_action select_item).";
@@ -88,24 +107,28 @@ std::string ProjectManagerCheck(const std::string& AVerb, const TControl* AHolde
                "would build, run or install; it is refused.";
     if (IsHostPackage(*selected))
         return HostText;
-    return IsFromHereVerb(AVerb) ? FromHereCheck(*selected) : std::string();
+    return IsFromHereVerb(AVerb) ? FromHereCheck(*selected, ACleans) : CleanRefusal(*selected, ACleans);
 }
 
 } // namespace
 
-std::string HostPackageRefusal(TMenuItem& AEntry, TControl* AHolder)
+std::string MenuCommandRefusal(TMenuItem& AEntry, TControl* AHolder)
 {
     try {
         const auto command = ClassifyMenuCommand(AEntry);
         if (command.CommandClass != iccSessionCommands && command.CommandClass != iccBuildCommands)
             return {};
+        const bool cleans = IsClean(command, AEntry);
         if (command.ByVerb)
-            return ProjectManagerCheck(command.Verb, AHolder);
+            return ProjectManagerCheck(command.Verb, AHolder, cleans);
         if (command.CommandClass != iccBuildCommands)
             return {};
-        if (const auto active = GetActiveProject(); active && IsHostPackage(*active))
+        const auto active = GetActiveProject();
+        if (active && IsHostPackage(*active))
             return HostText;
-        return AEntry.Action() && IsGroupWideAction(AEntry.Action()->Name()) ? GroupCheck() : std::string();
+        if (AEntry.Action() && IsGroupWideAction(AEntry.Action()->Name()))
+            return GroupCheck(cleans);
+        return active ? CleanRefusal(*active, cleans) : std::string();
     } catch (const std::exception&) {
         // What cannot be read may be the host package.
         return GroupUnreadable;
@@ -124,8 +147,8 @@ TRef<IPostedJob> PostMenuInvocation(TMenuSelector ASelector)
         entry->InitiateAction();
         if (!entry->Visible() || !entry->Enabled())
             throw Exception("the menu entry was hidden or disabled when the command was due, so it did not run");
-        // The active project may have changed since the call checked the entry.
-        if (const auto refusal = HostPackageRefusal(*entry, nullptr); !refusal.empty())
+        // The active project may have changed since the call checked the entry, and its options with it.
+        if (const auto refusal = MenuCommandRefusal(*entry, nullptr); !refusal.empty())
             throw Exception(refusal);
         AMarkStarted();
         entry->Click();
@@ -163,7 +186,7 @@ TRef<IPostedJob> PostContextMenuInvocation(TWindowHandle AWindow, std::string AC
                 throw Exception(fmt::format("the entry was of class \"{}\" when the command was due, not \"{}\" as "
                                             "when it was checked, so it did not run",
                                             IdeControlClassName(command.CommandClass), IdeControlClassName(AChecked)));
-            if (const auto refusal = HostPackageRefusal(*entry, menu.Holder); !refusal.empty())
+            if (const auto refusal = MenuCommandRefusal(*entry, menu.Holder); !refusal.empty())
                 throw Exception(refusal);
         }
         // A person picks from a menu that has closed: its OnClose may have taken the entry away.

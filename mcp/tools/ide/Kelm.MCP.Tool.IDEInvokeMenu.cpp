@@ -98,7 +98,7 @@ void CheckEntry(TMenuItem& AEntry, TControl* AHolder, TEntryCheck& ACheck, const
         return;
     const auto command = ClassifyMenuCommand(AEntry);
     ACheck.CommandClass = command.CommandClass;
-    ACheck.Error = command.Locked.empty() ? HostPackageRefusal(AEntry, AHolder) : command.Locked;
+    ACheck.Error = command.Locked.empty() ? MenuCommandRefusal(AEntry, AHolder) : command.Locked;
 }
 
 /// Main thread; what IDE code raises on the way becomes the check's error.
