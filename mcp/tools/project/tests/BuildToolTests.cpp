@@ -214,6 +214,13 @@ TEST_F(BuildTools, NoBuildReadsASettingsFileIntoItsMessages)
             << directive;
         EXPECT_THAT(Succeed("project_list_compiler_messages").Text, Not(HasSubstr(secret))) << directive;
     }
+    WriteBytes(Report, report);
+
+    // Nor as a unit of the program.
+    Edit(Example.Path("Invoice/Invoice.dpr"), "  SysUtils,", "  SysUtils, Secret in '" + key + "',");
+    Succeed("project_open", TJson::Object({{"path", Example.Group()}, {"newGroup", true}}));
+    EXPECT_THAT(Fail("project_compile", ForInvoice({})).Json()["error"].AsString(),
+                AllOf(HasSubstr("would compile " + key), Not(HasSubstr(secret))));
     EXPECT_EQ(ReadBytes(key), secret);
 }
 TEST_F(BuildTools, ABuildFromTheMenuLeavesItsMessagesToo)
