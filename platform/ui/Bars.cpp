@@ -175,7 +175,7 @@ void TToolButton::Refresh()
     auto& tool = ToolOf(*this);
     const auto picture = Picture();
     const auto* bar = dynamic_cast<TToolBar*>(Parent());
-    tool.Separator = FStyle == tbsSeparator;
+    tool.Separator = FStyle == tbsSeparator || FStyle == tbsDivider;
     tool.Arrow = DropdownMenu() != nullptr;
     tool.setText(ToQt(QuoteHotkeys(StripHotkey(Caption()))));
     tool.setIcon(QPixmap::fromImage(ToQt(picture)));

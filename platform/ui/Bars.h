@@ -7,7 +7,7 @@
 
 namespace Kelm {
 
-enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator };
+enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider, tbsTextButton, tbsWholeDropDown };
 TTypeInfo TypeInfoOf(TToolButtonStyle);
 
 /// A flat button, in a tool bar or on its own. Without an image it shows its caption.

@@ -45,6 +45,9 @@ TComboBox::TComboBox(TComponent* AOwner)
 {
     SetParentColor(false);
     SetStyle(csDropDown);
+    // On a designed form the box keeps the size that the form gives it; Qt would resize it to its items.
+    if (ComponentState().Has(csDesigning))
+        ComboOf(*this).setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     Peer().On(ComboOf(*this), &QComboBox::activated, [this] {
         if (const int index = ComboOf(*this).currentIndex(); index != FItemIndex)
             Choose(index);
@@ -53,15 +56,16 @@ TComboBox::TComboBox(TComponent* AOwner)
 
 TComboBoxStyle TComboBox::Style() const
 {
-    return ComboOf(*this).isEditable() ? csDropDown : csDropDownList;
+    return FStyle;
 }
 
 void TComboBox::SetStyle(TComboBoxStyle AValue)
 {
-    if (AValue == Style())
+    if (std::exchange(FStyle, AValue) == AValue)
         return;
     auto& combo = ComboOf(*this);
-    combo.setEditable(AValue == csDropDown);
+    // A simple combo box is an edit above its list; the owner-drawn ones are lists that a program paints.
+    combo.setEditable(AValue == csDropDown || AValue == csSimple);
     if (combo.isEditable()) {
         combo.setCompleter(nullptr);
         Peer().On(*combo.lineEdit(), &QLineEdit::textEdited, [this] {
@@ -85,7 +89,7 @@ void TComboBox::SetItemIndex(int AIndex)
 
 std::string TComboBox::Text() const
 {
-    if (Style() == csDropDown)
+    if (ComboOf(*this).isEditable())
         return FromQt(ComboOf(*this).currentText());
     return FItemIndex < 0 ? std::string() : FItems[FItemIndex];
 }
@@ -93,7 +97,7 @@ std::string TComboBox::Text() const
 void TComboBox::SetText(const std::string& AText)
 {
     const int index = FItems.IndexOf(AText);
-    if (index >= 0 || AText.empty() || Style() == csDropDown)
+    if (index >= 0 || AText.empty() || ComboOf(*this).isEditable())
         SetItemIndex(index);
     ComboOf(*this).setEditText(ToQt(AText));
 }
@@ -101,11 +105,14 @@ void TComboBox::SetText(const std::string& AText)
 void TComboBox::SetTextHint(const std::string& AText)
 {
     FTextHint = AText;
-    if (auto* edit = ComboOf(*this).lineEdit())
+    auto& combo = ComboOf(*this);
+    if (auto* edit = combo.lineEdit()) {
+        // Choosing the index again, which shows the hint of a list, would empty the edit.
         edit->setPlaceholderText(ToQt(AText));
-    else
-        ComboOf(*this).setPlaceholderText(ToQt(AText));
-    ComboOf(*this).setCurrentIndex(FItemIndex);
+        return;
+    }
+    combo.setPlaceholderText(ToQt(AText));
+    combo.setCurrentIndex(FItemIndex);
 }
 
 void TComboBox::Choose(int AIndex)

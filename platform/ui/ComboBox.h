@@ -6,7 +6,7 @@
 
 namespace Kelm {
 
-enum TComboBoxStyle { csDropDown, csDropDownList };
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 TTypeInfo TypeInfoOf(TComboBoxStyle);
 
 /// Its events tell of the user's doing only: setting the index or the text from code fires nothing.
@@ -42,6 +42,8 @@ private:
     THook FItemsHook;
     std::string FTextHint;
     int FItemIndex = -1;
+    /// What the widget is until the constructor makes it a drop-down.
+    TComboBoxStyle FStyle = csDropDownList;
 };
 
 } // namespace Kelm

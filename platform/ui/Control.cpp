@@ -60,6 +60,10 @@ void TWinControl::SetTabOrder(int AValue)
         TabOrder = AValue;
         return;
     }
+    if (ComponentState().Has(csLoading)) {
+        FStoredTabOrder = AValue;
+        return;
+    }
     const auto siblings = DesignedSiblings(*parent, *this);
     // A place beyond the last is the last, as the class library takes it.
     const int to = std::clamp(AValue, 0, static_cast<int>(siblings.size()));
@@ -70,6 +74,31 @@ void TWinControl::SetTabOrder(int AValue)
         else if (to > from && sibling->TabOrder > from && sibling->TabOrder <= to)
             --sibling->TabOrder;
     TabOrder = to;
+}
+
+void TWinControl::Loaded()
+{
+    TControl::Loaded();
+    // The children stand in the order they were read; each stored place takes its child there, the last one read
+    // winning a place that two claim, and one given no place or a place beyond the end keeps what is left.
+    std::vector<TWinControl*> order;
+    for (auto* control : FControls)
+        if (auto* windowed = dynamic_cast<TWinControl*>(control);
+            windowed && windowed->ComponentState().Has(csDesigning))
+            order.push_back(windowed);
+    std::vector<TWinControl*> places(order.size());
+    for (auto* child : order)
+        if (const auto stored = std::exchange(child->FStoredTabOrder, std::nullopt);
+            stored && *stored >= 0 && static_cast<std::size_t>(*stored) < places.size())
+            places[static_cast<std::size_t>(*stored)] = child;
+    std::ranges::stable_sort(order, {}, &TWinControl::TabOrder);
+    for (std::size_t i = 0; i < places.size(); ++i)
+        if (places[i]) {
+            std::erase(order, places[i]);
+            order.insert(order.begin() + static_cast<std::ptrdiff_t>(i), places[i]);
+        }
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i]->TabOrder = static_cast<int>(i);
 }
 
 TControl::TControl(TComponent* AOwner, const TPeerSetup& ASetup)

@@ -25,7 +25,7 @@ struct TPeerSetup;
 struct TWindowInfo;
 using TWindowHandle = std::uint64_t;
 
-enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = TEnumSet<TAnchorKind>;
 enum TDragMode { dmManual, dmAutomatic };
@@ -261,7 +261,8 @@ public:
     /// Among its siblings; equal values keep the order of the layout.
     int TabOrder = 0;
     /// In a designer the control moves to that place among its designed siblings, which make room or close up, so
-    /// that no two share a place and the others keep their order; elsewhere it takes the number as it is.
+    /// that no two share a place and the others keep their order; elsewhere it takes the number as it is. While a
+    /// stored form is read the number waits until all the siblings are there (Loaded).
     void SetTabOrder(int AValue);
 
     TNotifyEvent OnEnter;
@@ -270,6 +271,9 @@ public:
     std::function<void(TKeyEvent&)> OnKeyUp;
     /// After OnKeyDown, for a key that types something.
     std::function<void(TKeyEvent&)> OnKeyPress;
+
+    /// The stored tab orders of the children take effect, as the class library fixes a parent's tab list up.
+    void Loaded() override;
 
 protected:
     TWinControl(TComponent* AOwner, const TPeerSetup& ASetup);
@@ -292,6 +296,8 @@ private:
     friend class TControl;
     friend class TControlPeer;
     std::vector<TControl*> FControls;
+    /// What a stored form gave, until Loaded.
+    std::optional<int> FStoredTabOrder;
 };
 
 /// Null when the handle is gone.

@@ -89,7 +89,32 @@ std::string StripHotkey(std::string_view ACaption);
 /// A caption that shows the text as it stands, such as an address with "&" in it.
 std::string QuoteHotkeys(std::string_view AText);
 
-enum TCursor { crDefault, crArrow, crIBeam, crHandPoint, crHourGlass, crCross, crSizeWE, crSizeNS, crDrag, crNoDrop };
+/// The class library's cursors; those after crNoDrop only in the order they were added here.
+enum TCursor {
+    crDefault,
+    crArrow,
+    crIBeam,
+    crHandPoint,
+    crHourGlass,
+    crCross,
+    crSizeWE,
+    crSizeNS,
+    crDrag,
+    crNoDrop,
+    crNone,
+    crSize,
+    crSizeNESW,
+    crSizeNWSE,
+    crUpArrow,
+    crHSplit,
+    crVSplit,
+    crMultiDrag,
+    crSQLWait,
+    crNo,
+    crAppStart,
+    crHelp,
+    crSizeAll
+};
 TTypeInfo TypeInfoOf(TCursor);
 
 } // namespace Kelm

@@ -6,7 +6,7 @@
 
 namespace Kelm {
 
-enum TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis };
+enum TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis, epWordEllipsis };
 TTypeInfo TypeInfoOf(TEllipsisPosition);
 
 /// Plain text only, whatever it looks like.

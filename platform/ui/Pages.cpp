@@ -149,9 +149,12 @@ void TCustomTabControl::HintOfElidedTab(THintInfo& AHint) const
 void TCustomTabControl::SetTabPosition(TTabPosition AValue)
 {
     FTabPosition = AValue;
-    BarOf(*this).setShape(AValue == tpTop ? QTabBar::RoundedNorth : QTabBar::RoundedSouth);
-    static_cast<QBoxLayout*>(WidgetOf(*this).layout())
-        ->setDirection(AValue == tpTop ? QBoxLayout::TopToBottom : QBoxLayout::BottomToTop);
+    constexpr QTabBar::Shape shapes[] = {QTabBar::RoundedNorth, QTabBar::RoundedSouth, QTabBar::RoundedWest,
+                                         QTabBar::RoundedEast};
+    constexpr QBoxLayout::Direction directions[] = {QBoxLayout::TopToBottom, QBoxLayout::BottomToTop,
+                                                    QBoxLayout::LeftToRight, QBoxLayout::RightToLeft};
+    BarOf(*this).setShape(shapes[AValue]);
+    static_cast<QBoxLayout*>(WidgetOf(*this).layout())->setDirection(directions[AValue]);
 }
 
 void TCustomTabControl::SetClosableTabs(bool AValue)

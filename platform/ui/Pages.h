@@ -8,7 +8,7 @@ namespace Kelm {
 
 class TPageControl;
 
-enum TTabPosition { tpTop, tpBottom };
+enum TTabPosition { tpTop, tpBottom, tpLeft, tpRight };
 TTypeInfo TypeInfoOf(TTabPosition);
 
 class TCustomTabControl : public TWinControl

@@ -1,5 +1,7 @@
 #include "workbench/designer/FormEditor.h"
 
+#include "platform/ide/IdeServices.h"
+#include "platform/ide/Messages.h"
 #include "platform/os/Files.h"
 #include "platform/pascal/ReservedWords.h"
 #include "platform/runtime/Exceptions.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/core/Errors.h"
 #include "platform/ui/core/EventTypes.h"
 #include "platform/ui/core/FormStreaming.h"
+#include "workbench/core/Texts.h"
 #include "workbench/designer/NewComponentPlace.h"
 #include "workbench/designer/ProjectForms.h"
 #include "workbench/modules/IdeModule.h"
@@ -121,6 +124,20 @@ void CollectNested(TComponent& AComponent, const TComponent& ARoot, std::vector<
     AOut.push_back(&AComponent);
 }
 
+/// What the form holds that nothing here knows, kept as it is written, in the message view.
+void ReportWhatIsUnknown(const TLoadedForm& AForm, const std::string& APath)
+{
+    const auto messages = IdeService<IOTAMessageServices>();
+    if (!messages)
+        return;
+    for (const auto& unknown : AForm.UnknownValues)
+        messages->AddTitleMessage(TrFormat("%s: %s.%s = %s is a value that the designer does not know; the form keeps "
+                                           "it as written",
+                                           "%s: %s.%s = %s ist ein Wert, den der Designer nicht kennt; das Formular "
+                                           "behält ihn, wie er geschrieben ist",
+                                           APath, unknown.Component, unknown.Property, unknown.Value));
+}
+
 } // namespace
 
 TFormEditor::TFormEditor(TIdeModule& AModule, const std::string& APath, TSourceFinder AFindSources)
@@ -135,6 +152,7 @@ TFormEditor::TFormEditor(TIdeModule& AModule, const std::string& APath, const TF
         const TScopedClassGroup group(IsFmxFormFile(APath) ? cgFmx : cgVcl);
         FForm = LoadForm(ADocument, FFindSources(), true);
     }
+    ReportWhatIsUnknown(*FForm, APath);
     Attach();
     if (const auto stored = TryReadFileBytes(APath))
         FFile.Accept(*stored);

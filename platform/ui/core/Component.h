@@ -105,6 +105,9 @@ public:
     void SetAncestor(bool AValue);
     void SetInline(bool AValue);
     void SetLoading(bool AValue);
+    /// Called by a reader of stored forms for each component it made or changed once the whole form has been read,
+    /// its siblings and their references too, while csLoading still holds: for values that depend on others.
+    virtual void Loaded() {}
 
     /// Whether a stored form nests the component under another one that does not own it: a control under its parent,
     /// a menu entry under its menu, an action under its list.

@@ -115,6 +115,27 @@ TValue ToValue(const TPropertyInfo& AProperty, const TFormValue& AValue)
     }
 }
 
+/// A name, or a set's member, that the property's type does not have: a value of the class library that is not
+/// published here, or of a newer one. It is kept as the text gives it.
+bool IsUnknownIdentifier(const TPropertyInfo& AProperty, const TFormValue& AValue)
+{
+    const auto& type = AProperty.Type;
+    if (AValue.Type == TFormValueType::Set && type.Kind == tkSet)
+        return std::ranges::any_of(AValue.Names, [&](const std::string& AName) { return !type.ValueOf(AName); });
+    return AValue.Type == TFormValueType::Ident && !type.ValueOf(AValue.Text) &&
+           (type.Kind == tkEnumeration || type.Kind == tkSet || type.Kind == tkInteger || type.Kind == tkInt64);
+}
+
+std::string IdentifierText(const TFormValue& AValue)
+{
+    if (AValue.Type != TFormValueType::Set)
+        return AValue.Text;
+    std::string text = "[";
+    for (const auto& name : AValue.Names)
+        text += (text.size() > 1 ? ", " : "") + name;
+    return text + "]";
+}
+
 std::optional<TFormValue> FromValue(const TPropertyInfo& AProperty, const TValue& AValue)
 {
     const auto& type = AProperty.Type;
@@ -248,6 +269,9 @@ public:
         for (const auto& fixup : FFixups)
             ResolveFixup(fixup);
         FFixups.clear();
+        FRoot.Loaded();
+        for (auto* loaded : FLoaded)
+            loaded->Loaded();
         FRoot.SetLoading(false);
         for (auto* loaded : FLoaded)
             loaded->SetLoading(false);
@@ -274,6 +298,8 @@ private:
             kept.Stored = AObject.Properties;
             kept.ChildPosition = AObject.ChildPosition;
         }
+        const auto applied = std::exchange(FApplied, {});
+        const TScopeGuard restoreApplied([&] { FApplied = applied; });
         for (const auto& property : AObject.Properties)
             ReadProperty(AComponent, property, AComponent);
         std::size_t known = 0;
@@ -283,6 +309,19 @@ private:
             else if (!AAncestor)
                 FForm.Residue.Of(AComponent).Children.emplace_back(known, child);
         }
+        ApplyAgainWhatDidNotHold();
+    }
+
+    /// A value may depend on another that the text gives after it (an index into items, a text beside its hint):
+    /// once the whole object is read, what did not hold is set again.
+    void ApplyAgainWhatDidNotHold()
+    {
+        for (const auto& [object, property, value] : FApplied)
+            if (property->Get(*object) != value)
+                try {
+                    property->Set(*object, value);
+                } catch (const Exception&) {
+                }
     }
 
     bool ReadChild(TComponent& AParent, const TFormObject& AObject, TComponent& AOwner, bool AAncestor)
@@ -420,7 +459,15 @@ private:
         } else {
             if (!AProperty.Set)
                 return Keep(AHolder, AItem, AStored);
-            AProperty.Set(AObject, ToValue(AProperty, value));
+            if (IsUnknownIdentifier(AProperty, value)) {
+                if (!FAncestor)
+                    FForm.UnknownValues.push_back({AHolder.Name(), AStored.Name, IdentifierText(value)});
+                return Keep(AHolder, AItem, AStored);
+            }
+            auto converted = ToValue(AProperty, value);
+            AProperty.Set(AObject, converted);
+            if (AProperty.Get)
+                FApplied.push_back({&AObject, &AProperty, std::move(converted)});
         }
     }
 
@@ -488,6 +535,14 @@ private:
     TComponent& FRoot;
     std::vector<TFixup> FFixups;
     std::vector<TComponent*> FLoaded;
+    struct TApplied
+    {
+        TPersistent* Object;
+        const TPropertyInfo* Property;
+        TValue Value;
+    };
+    /// The simple values set on the object being read and on its parts and items.
+    std::vector<TApplied> FApplied;
     bool FAncestor = false;
 };
 
@@ -515,6 +570,17 @@ class TWriter
 {
 public:
     explicit TWriter(const TLoadedForm& AForm) : FForm(AForm) {}
+
+    /// What a save right after reading writes of each component's own properties, before the text's values are put
+    /// back where they still stand.
+    std::map<const TComponent*, std::vector<TFormProperty>> AsLoaded()
+    {
+        std::map<const TComponent*, std::vector<TFormProperty>> written;
+        FAsLoaded = &written;
+        WriteRoot();
+        FAsLoaded = nullptr;
+        return written;
+    }
 
     TFormObject WriteRoot()
     {
@@ -554,6 +620,10 @@ private:
             PutHeldBack(object.Properties);
         if (kept) {
             LeaveOutLaid(object.Properties, *kept);
+            if (FAsLoaded)
+                FAsLoaded->emplace(&AComponent, object.Properties);
+            else
+                KeepWhatStayedAsLoaded(object.Properties, *kept);
             PutBack(object.Properties, kept->Properties);
             Arrange(object.Properties, kept->Stored);
             object.ChildPosition = kept->ChildPosition;
@@ -679,6 +749,28 @@ private:
             const auto laid = FindNamed(AKept.Laid, AProperty.Name);
             return laid != AKept.Laid.end() && SameFormValue(laid->Value, AProperty.Value);
         });
+    }
+
+    /// A value that the text held and that reading gave otherwise (a place that the widget or the layout chose, a
+    /// tab order that the siblings' numbers could not give) is written as the text held it while nobody changes
+    /// it: what the component writes of it is as it was right after reading.
+    static void KeepWhatStayedAsLoaded(std::vector<TFormProperty>& AList, const TFormResidue::TKept& AKept)
+    {
+        for (const auto& stored : AKept.Stored) {
+            if (FindNamed(AKept.Properties, stored.Name) != AKept.Properties.end())
+                continue;
+            const auto now = FindNamed(AList, stored.Name);
+            const auto then = FindNamed(AKept.AsLoaded, stored.Name);
+            const bool present = now != AList.end();
+            // A value of another kind is one that the writer mends, such as a number given for a character.
+            if (present != (then != AKept.AsLoaded.end()) ||
+                (present && (!SameFormValue(now->Value, then->Value) || !SameKind(now->Value, stored.Value))))
+                continue;
+            if (present)
+                *now = stored;
+            else
+                AList.push_back(stored);
+        }
     }
 
     /// What no class here knows is written with the rest.
@@ -839,6 +931,7 @@ private:
 
     const TLoadedForm& FForm;
     std::map<const TClassInfo*, std::unique_ptr<TComponent>> FPrototypes;
+    std::map<const TComponent*, std::vector<TFormProperty>>* FAsLoaded = nullptr;
 };
 
 } // namespace
@@ -941,6 +1034,22 @@ const TClassInfo* ResolveFormClass(TLoadedForm& AForm, std::string_view AClassNa
 
 namespace {
 
+/// Names the class that ends the chain of the class's ancestors that the project declares, where that one is not
+/// the class itself: a form's ancestor in a unit that is not there.
+[[noreturn]] void RaiseClassNotFound(const TLoadedForm& AForm, const std::string& AClassName)
+{
+    std::string missing = AClassName;
+    for (int depth = 0; depth < MaxClassDepth && AForm.Sources.ParentClassOf; ++depth) {
+        auto parent = AForm.Sources.ParentClassOf(missing);
+        if (parent.empty() || SameText(parent, missing))
+            break;
+        missing = std::move(parent);
+    }
+    if (SameText(missing, AClassName))
+        throw EConvertError(fmt::format("Class {} not found", AClassName));
+    throw EConvertError(fmt::format("Class {} not found, from which {} derives", missing, AClassName));
+}
+
 /// What reading gave each component that its text said nothing of and a save would write: a save leaves it out while
 /// it stays so, so that a form read and saved unchanged keeps its text. ARoot is the root that the component's
 /// references are written from: an embedded frame for itself and for what it owns.
@@ -966,7 +1075,7 @@ std::unique_ptr<TLoadedForm> LoadForm(const TFormDocument& ADocument, TFormSourc
     form->Designing = ADesigning;
     const auto* info = ResolveFormClass(*form, ADocument.Root.ClassName);
     if (!info || !info->Create)
-        throw EConvertError(fmt::format("Class {} not found", ADocument.Root.ClassName));
+        RaiseClassNotFound(*form, ADocument.Root.ClassName);
     form->Root.reset(info->Create(nullptr));
     StartFromDefaults(*form->Root);
     if (ADesigning)
@@ -977,6 +1086,8 @@ std::unique_ptr<TLoadedForm> LoadForm(const TFormDocument& ADocument, TFormSourc
     TReader(*form, *form->Root).ReadRoot(ADocument.Root);
     TWriter writer(*form);
     KeepLaidProperties(*form, writer, *form->Root, *form->Root);
+    for (auto& [component, properties] : writer.AsLoaded())
+        form->Residue.Of(*component).AsLoaded = std::move(properties);
     return form;
 }
 

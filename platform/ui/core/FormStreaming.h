@@ -49,6 +49,9 @@ public:
         /// What a save would write that the text left out, as reading gave it (a class's size, an alignment's, a
         /// tab order): a save leaves it out while it stays so.
         std::vector<TFormProperty> Laid;
+        /// What a save right after reading would have written of the component's properties: one that the text
+        /// held is written as it held it while what a save writes of it stays so.
+        std::vector<TFormProperty> AsLoaded;
     };
 
     TFormResidue() = default;
@@ -102,6 +105,14 @@ public:
     /// The stored form of the root's ancestor, for an inherited form.
     std::optional<TFormDocument> Ancestor;
     TFormResidue Residue;
+    /// A value of a known property that names what its type does not have, which the form keeps as written.
+    struct TUnknownValue
+    {
+        std::string Component;
+        std::string Property;
+        std::string Value;
+    };
+    std::vector<TUnknownValue> UnknownValues;
     std::unique_ptr<TComponent> Root;
     /// The root's place on the screen as stored, which a designed form does not take.
     std::vector<TFormProperty> HeldBack;

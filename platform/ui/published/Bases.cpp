@@ -13,7 +13,7 @@ namespace Kelm {
 TTypeInfo TypeInfoOf(TAlign)
 {
     return TTypeInfo::Ordinals(tkEnumeration, "TAlign",
-                               {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"});
+                               {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
 }
 
 TTypeInfo TypeInfoOf(TAnchors)
@@ -34,8 +34,10 @@ TTypeInfo TypeInfoOf(TFontStyles)
 TTypeInfo TypeInfoOf(TCursor)
 {
     return TTypeInfo::Ordinals(tkEnumeration, "TCursor",
-                               {"crDefault", "crArrow", "crIBeam", "crHandPoint", "crHourGlass", "crCross", "crSizeWE",
-                                "crSizeNS", "crDrag", "crNoDrop"});
+                               {"crDefault",  "crArrow",    "crIBeam",    "crHandPoint", "crHourGlass", "crCross",
+                                "crSizeWE",   "crSizeNS",   "crDrag",     "crNoDrop",    "crNone",      "crSize",
+                                "crSizeNESW", "crSizeNWSE", "crUpArrow",  "crHSplit",    "crVSplit",    "crMultiDrag",
+                                "crSQLWait",  "crNo",       "crAppStart", "crHelp",      "crSizeAll"});
 }
 
 TTypeInfo TypeInfoOf(TFormBorderStyle)
@@ -58,7 +60,7 @@ TTypeInfo TypeInfoOf(TWindowState)
 
 TTypeInfo TypeInfoOf(TTabPosition)
 {
-    return TTypeInfo::Ordinals(tkEnumeration, "TTabPosition", {"tpTop", "tpBottom"});
+    return TTypeInfo::Ordinals(tkEnumeration, "TTabPosition", {"tpTop", "tpBottom", "tpLeft", "tpRight"});
 }
 
 const TClassInfo& TFont::StaticClass()

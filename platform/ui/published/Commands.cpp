@@ -8,8 +8,9 @@ namespace Kelm {
 
 TTypeInfo TypeInfoOf(TToolButtonStyle)
 {
-    return TTypeInfo::Ordinals(tkEnumeration, "TToolButtonStyle",
-                               {"tbsButton", "tbsCheck", "tbsDropDown", "tbsSeparator"});
+    return TTypeInfo::Ordinals(
+        tkEnumeration, "TToolButtonStyle",
+        {"tbsButton", "tbsCheck", "tbsDropDown", "tbsSeparator", "tbsDivider", "tbsTextButton", "tbsWholeDropDown"});
 }
 
 TTypeInfo TypeInfoOf(TPopupAlignment)

@@ -25,7 +25,8 @@ TTypeInfo TypeInfoOf(TCheckBoxState)
 
 TTypeInfo TypeInfoOf(TEllipsisPosition)
 {
-    return TTypeInfo::Ordinals(tkEnumeration, "TEllipsisPosition", {"epNone", "epPathEllipsis", "epEndEllipsis"});
+    return TTypeInfo::Ordinals(tkEnumeration, "TEllipsisPosition",
+                               {"epNone", "epPathEllipsis", "epEndEllipsis", "epWordEllipsis"});
 }
 
 TTypeInfo TypeInfoOf(TBevelShape)
@@ -47,7 +48,8 @@ TTypeInfo TypeInfoOf(TProgressBarStyle)
 
 TTypeInfo TypeInfoOf(TComboBoxStyle)
 {
-    return TTypeInfo::Ordinals(tkEnumeration, "TComboBoxStyle", {"csDropDown", "csDropDownList"});
+    return TTypeInfo::Ordinals(tkEnumeration, "TComboBoxStyle",
+                               {"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable"});
 }
 
 // A plain integer, as the IDE streams it: a stored form holds "ModalResult = 1", never the constant's name.

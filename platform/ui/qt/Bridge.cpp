@@ -116,8 +116,11 @@ Qt::KeyboardModifiers ShiftToQt(TShiftState AShift)
 Qt::CursorShape CursorToQt(TCursor ACursor)
 {
     constexpr Qt::CursorShape shapes[] = {
-        Qt::ArrowCursor, Qt::ArrowCursor,  Qt::IBeamCursor,  Qt::PointingHandCursor, Qt::WaitCursor,
-        Qt::CrossCursor, Qt::SplitHCursor, Qt::SplitVCursor, Qt::DragMoveCursor,     Qt::ForbiddenCursor};
+        Qt::ArrowCursor,  Qt::ArrowCursor,     Qt::IBeamCursor,     Qt::PointingHandCursor, Qt::WaitCursor,
+        Qt::CrossCursor,  Qt::SplitHCursor,    Qt::SplitVCursor,    Qt::DragMoveCursor,     Qt::ForbiddenCursor,
+        Qt::BlankCursor,  Qt::SizeAllCursor,   Qt::SizeBDiagCursor, Qt::SizeFDiagCursor,    Qt::UpArrowCursor,
+        Qt::SplitHCursor, Qt::SplitVCursor,    Qt::DragCopyCursor,  Qt::WaitCursor,         Qt::ForbiddenCursor,
+        Qt::BusyCursor,   Qt::WhatsThisCursor, Qt::SizeAllCursor};
     return shapes[ACursor];
 }
 

@@ -174,6 +174,8 @@ TEST_F(DesignState, ADesignerCaptionsNewControlsWithTheirNamesAndPutsThemLastInT
     stored.SetParent(&page);
     EXPECT_EQ(stored.TabOrder, 3) << "read without a place, last";
     stored.SetTabOrder(1);
+    EXPECT_EQ(stored.TabOrder, 3) << "a stored place waits until all the siblings are read";
+    page.Loaded();
     EXPECT_EQ(stored.TabOrder, 1) << "a stored form keeps its order";
     EXPECT_EQ(second.TabOrder, 2) << "the one that had the place makes room";
     EXPECT_EQ(stored.Caption(), "");

@@ -3,6 +3,7 @@
 #include "platform/runtime/Unicode.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Fmx.h"
@@ -381,16 +382,155 @@ TEST_F(FormStreaming, ADesignedFormKeepsItsTabOrdersUniqueAndInTheirOrderAsItRea
         // One without a place goes last, as the class library puts it, and the others close up before it.
         {edit("Edit1", "0") + edit("Button1", "") + edit("Edit2", "1") + edit("Edit3", "2"), {0, 3, 1, 2}},
         {edit("Edit1", "2") + edit("Edit2", "0") + edit("Edit3", "1"), {2, 0, 1}},
-        // A place beyond the last is the last.
-        {edit("Edit1", "0") + edit("Edit2", "2") + edit("Edit3", "5"), {0, 1, 2}},
+        // Each place is taken once all the siblings are read.
+        {edit("b3", "3") + edit("b1", "1") + edit("b0", "0") + edit("b2", "2"), {3, 1, 0, 2}},
+        // A place beyond the last is no place: the control keeps what the others leave, as in the class library.
+        {edit("Edit1", "0") + edit("Edit2", "2") + edit("Edit3", "5"), {0, 2, 1}},
+        // Of two that claim one place the later takes it.
+        {edit("Edit1", "1") + edit("Edit2", "1") + edit("Edit3", "0"), {2, 1, 0}},
     };
     for (const auto& [edits, orders] : cases) {
-        const auto form = LoadForm(ReadForm(Crlf("object Form1: TForm1\n" + edits + "end\n")), project.Sources(), true);
+        const auto text = Crlf("object Form1: TForm1\n" + edits + "end\n");
+        const auto form = LoadForm(ReadForm(text), project.Sources(), true);
         std::vector<int> read;
         for (auto* component : form->Root->Components())
             read.push_back(dynamic_cast<TWinControl&>(*component).TabOrder);
         EXPECT_EQ(read, orders) << edits;
+        EXPECT_EQ(WriteForm(SaveForm(*form)), text) << "what nobody changed is written as it was read";
     }
+}
+
+TEST_F(FormStreaming, AValueThatDependsOnAnotherReadAfterItHoldsOnceTheObjectIsRead)
+{
+    const TProject project{{{"TForm1", "TForm"}}, {}};
+    const auto text = Crlf(R"(object Form1: TForm1
+  Caption = 'Repro'
+  ClientHeight = 200
+  ClientWidth = 300
+  object RadioGroup1: TRadioGroup
+    ItemIndex = 1
+    Items.Strings = (
+      'a'
+      'b')
+    TabOrder = 0
+  end
+  object ComboBox1: TComboBox
+    Left = 200
+    Top = 70
+    Width = 90
+    Height = 23
+    TabOrder = 1
+    Text = 'hello'
+    TextHint = 'hint'
+  end
+end
+)");
+    const auto form = LoadForm(ReadForm(text), project.Sources(), true);
+    EXPECT_EQ(GetPropValue(*form->Root->FindComponent("RadioGroup1"), "ItemIndex"), TValue(std::int64_t{1}));
+    EXPECT_EQ(GetPropValue(*form->Root->FindComponent("ComboBox1"), "Text"), TValue(std::string("hello")));
+    EXPECT_EQ(WriteForm(SaveForm(*form)), text);
+}
+
+TEST_F(FormStreaming, ASizeOrPlaceThatTheWidgetWouldRatherHaveIsNotWrittenUntilSomebodyChangesIt)
+{
+    const TProject project{{{"TForm1", "TForm"}}, {}};
+    const auto text = Crlf(R"(object Form1: TForm1
+  ClientHeight = 200
+  ClientWidth = 400
+  object ComboBox1: TComboBox
+    Left = 8
+    Top = 8
+    Width = 305
+    Height = 21
+    TabOrder = 0
+  end
+  object Bevel1: TBevel
+    Left = 8
+    Top = 40
+    Width = 2
+    Height = 23
+  end
+end
+)");
+    const auto form = LoadForm(ReadForm(text), project.Sources(), true);
+    ShowAndWait(dynamic_cast<TForm&>(*form->Root));
+    // Qt resizes a box to its items a moment after they change.
+    auto& combo = dynamic_cast<TComboBox&>(*form->Root->FindComponent("ComboBox1"));
+    combo.Items().Add("A longer entry than the box is wide");
+    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    (void)PumpUntil([&] { return std::chrono::steady_clock::now() > settled; });
+    EXPECT_EQ(combo.BoundsRect(), (TRect{8, 8, 313, 29}));
+    EXPECT_EQ(GetPropValue(*form->Root->FindComponent("Bevel1"), "Height"), TValue(std::int64_t{23}));
+    combo.Items().Clear();
+    EXPECT_EQ(WriteForm(SaveForm(*form)), text);
+    SetPropValue(combo, "Left", std::int64_t{16});
+    EXPECT_EQ(WriteForm(SaveForm(*form)),
+              ReplaceAll(text, "    Left = 8\r\n    Top = 8\r\n", "    Left = 16\r\n    Top = 8\r\n"))
+        << "only what was changed";
+}
+
+TEST_F(FormStreaming, AFormOpensWithTheNearestAncestorItsProjectDeclaresAndNamesTheOneThatIsMissing)
+{
+    const auto text = Crlf("object AboutBox: TAboutBox\n  Caption = 'About'\nend\n");
+    const TProject declared{{{"TAboutBox", "TExtForm"}, {"TExtForm", "TForm"}}, {}};
+    const auto form = LoadForm(ReadForm(text), declared.Sources(), true);
+    EXPECT_TRUE(form->Root->InheritsFrom("TForm"));
+    EXPECT_EQ(WriteForm(SaveForm(*form)), text);
+    const TProject missing{{{"TAboutBox", "TExtForm"}}, {}};
+    try {
+        LoadForm(ReadForm(text), missing.Sources(), true);
+        ADD_FAILURE();
+    } catch (const EConvertError& error) {
+        EXPECT_EQ(std::string(error.what()), "Class TExtForm not found, from which TAboutBox derives");
+    }
+}
+
+TEST_F(FormStreaming, EveryValueOfTheClassLibrarysEnumerationsReadsAndOneNotKnownHereIsKeptAsWritten)
+{
+    const TProject project{{{"TForm1", "TForm"}}, {}};
+    const auto GetEnumProp = [](TComponent& AComponent, std::string_view AName) {
+        const auto& type = AComponent.ClassInfo().FindProperty(AName)->Type;
+        return type.NameOf(std::get<std::int64_t>(GetPropValue(AComponent, AName))).value_or("");
+    };
+    const auto combo = [](const char* AStyle) {
+        return Crlf(fmt::format("object Form1: TForm1\n  object ComboBox1: TComboBox\n    Style = {}\n    TabOrder = "
+                                "0\n  end\nend\n",
+                                AStyle));
+    };
+    for (const auto* style : {"csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable"}) {
+        const auto form = LoadForm(ReadForm(combo(style)), project.Sources(), true);
+        EXPECT_EQ(GetEnumProp(*form->Root->FindComponent("ComboBox1"), "Style"), style);
+        EXPECT_TRUE(form->UnknownValues.empty()) << style;
+    }
+    const auto tools = Crlf(R"(object Form1: TForm1
+  object ToolBar1: TToolBar
+    TabOrder = 0
+    object ToolButton1: TToolButton
+      Style = tbsDivider
+    end
+    object ToolButton2: TToolButton
+      Style = tbsTextButton
+    end
+    object ToolButton3: TToolButton
+      Style = tbsWholeDropDown
+    end
+  end
+end
+)");
+    const auto bar = LoadForm(ReadForm(tools), project.Sources(), true);
+    EXPECT_EQ(GetEnumProp(*bar->Root->FindComponent("ToolButton3"), "Style"), "tbsWholeDropDown");
+    EXPECT_EQ(WriteForm(SaveForm(*bar)), tools);
+
+    const auto later = combo("csFromALaterLibrary");
+    const auto form = LoadForm(ReadForm(later), project.Sources(), true);
+    ASSERT_EQ(form->UnknownValues.size(), 1U);
+    EXPECT_EQ(form->UnknownValues[0].Component, "ComboBox1");
+    EXPECT_EQ(form->UnknownValues[0].Property, "Style");
+    EXPECT_EQ(form->UnknownValues[0].Value, "csFromALaterLibrary");
+    EXPECT_EQ(WriteForm(SaveForm(*form)), later);
+    const auto anchors = Crlf("object Form1: TForm1\n  object Panel1: TPanel\n    Anchors = [akLeft, akSideways]\n"
+                              "    TabOrder = 0\n  end\nend\n");
+    EXPECT_EQ(WriteForm(SaveForm(*LoadForm(ReadForm(anchors), project.Sources(), true))), anchors);
 }
 
 TEST_F(FormStreaming, AnInheritedFormAndAnEmbeddedFrameStoreOnlyWhatDiffersFromTheirOwnForms)
@@ -541,8 +681,6 @@ TEST_F(FormStreaming, ValuesOfTheWrongKindAndUnknownRootsAreRefusedByName)
         std::pair{"object Form1: TNoSuchForm\nend\n", "Class TNoSuchForm not found"},
         std::pair{"object Form1: TForm1\n  Caption = 12\nend\n",
                   "Invalid value of property Caption: expected a string"},
-        std::pair{"object Form1: TForm1\n  BorderStyle = bsRound\nend\n",
-                  "Invalid value of property BorderStyle: not an identifier of TFormBorderStyle"},
         std::pair{"object Form1: TForm1\n  object A: TButton\n  end\n  object a: TButton\n  end\nend\n",
                   "A component named a already exists"},
         std::pair{"object Form1: TForm1\n  Width = 4294967396\nend\n",
