@@ -16,12 +16,6 @@ namespace Kelm::Mcp {
 
 namespace {
 
-std::string WithoutErrorPrefix(const std::string& ARefusal)
-{
-    constexpr std::string_view prefix = "Error: ";
-    return ARefusal.substr(ARefusal.starts_with(prefix) ? prefix.size() : 0);
-}
-
 /// The names that "{$I name}" and "{$INCLUDE name}" give, in braces or in "(*" and "*)". "{$I+}" switches I/O checks
 /// and "{$I %DATE%}" inserts a text of the compiler's: neither reads a file.
 TStringArray IncludedNames(const std::string& ASource)
@@ -73,10 +67,10 @@ public:
             return AThrough.empty()
                        ? fmt::format("Error: the build of {} would compile {}, and the compiler's messages quote what "
                                      "it reads: {} Nothing was built.",
-                                     FProject, ASource, WithoutErrorPrefix(refusal))
+                                     FProject, ASource, RefusalReason(refusal))
                        : fmt::format("Error: the build of {} would read {} through an include directive in {}, and "
                                      "the compiler's messages quote what it reads: {} Nothing was built.",
-                                     FProject, ASource, AThrough, WithoutErrorPrefix(refusal));
+                                     FProject, ASource, AThrough, RefusalReason(refusal));
         const auto facts = GetFileFacts(ASource);
         if (!facts || !facts->IsRegular || !FVisited.insert(facts->Identity).second)
             return "";
@@ -122,7 +116,7 @@ std::string BuildGuardRefusal(IOTAProject& AProject, TOTACompileMode AMode)
         if (const auto refusal = ConfigFileRefusal(file); !refusal.empty())
             return fmt::format("Error: the {} of {} would {} {}: {} Nothing was {}.",
                                AMode == cmOTAClean ? "clean" : "build", project,
-                               AMode == cmOTAClean ? "delete" : "write", file, WithoutErrorPrefix(refusal),
+                               AMode == cmOTAClean ? "delete" : "write", file, RefusalReason(refusal),
                                AMode == cmOTAClean ? "deleted" : "built");
     if (AMode == cmOTAClean)
         return "";

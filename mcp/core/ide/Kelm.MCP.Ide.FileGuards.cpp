@@ -184,6 +184,12 @@ std::string ConfigFileRefusal(std::string_view APath)
     return ConnectionFileRefusal(APath);
 }
 
+std::string RefusalReason(std::string_view ARefusal)
+{
+    constexpr std::string_view prefix = "Error: ";
+    return std::string(ARefusal.substr(ARefusal.starts_with(prefix) ? prefix.size() : 0));
+}
+
 std::string SecretFileRefusal(std::string_view APath)
 {
     for (const auto& file : GuardedSettingsFiles())

@@ -44,6 +44,9 @@ bool IsConnectionFileName(std::string_view AName);
 /// beside a project or project group, or below its name, where writing would make a folder of a file that is not
 /// there yet.
 std::string ConfigFileRefusal(std::string_view APath);
+/// A refusal without its "Error: ", to go on inside another text.
+std::string RefusalReason(std::string_view ARefusal);
+
 /// Empty unless the path leads to a file whose bytes are a secret, which no tool reads for an agent.
 std::string SecretFileRefusal(std::string_view APath);
 

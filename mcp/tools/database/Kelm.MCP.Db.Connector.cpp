@@ -68,7 +68,7 @@ void RequireOrdinaryDatabaseFile(const TDbConnection& AConn, const TConnectionPa
         return;
     if (const auto refusal = ConfigFileRefusal(ExpandFileName(*file)); !refusal.empty())
         throw EDatabaseError(fmt::format("The database file {} of the connection \"{}\" is refused: {}", *file,
-                                         AConn.Name, refusal.substr(refusal.starts_with("Error: ") ? 7 : 0)));
+                                         AConn.Name, RefusalReason(refusal)));
 }
 
 } // namespace

@@ -86,9 +86,7 @@ std::string SourceWriteDenyReason(std::string_view APath, bool AFileExists)
 /// A file tool's refusal, worded as the hook's reasons are.
 std::string HookReasonOf(std::string_view AToolRefusal)
 {
-    constexpr std::string_view errorPrefix = "Error: ";
-    return "corvane-ide-mcp: " +
-           std::string(AToolRefusal.substr(AToolRefusal.starts_with(errorPrefix) ? errorPrefix.size() : 0));
+    return "corvane-ide-mcp: " + RefusalReason(AToolRefusal);
 }
 
 /// Without the agent's folder a relative path can lead anywhere, so one that names a guarded settings file is refused.
