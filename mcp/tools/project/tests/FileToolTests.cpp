@@ -360,7 +360,7 @@ TEST_F(ConditionalUnits, ARemovalKeepsWhatEachConditionCompilesOrIsRefused)
     EXPECT_TRUE(Succeed("project_compile", R"({"project": "Syn"})").Json()["success"].AsBool());
 }
 
-TEST_F(ConditionalUnits, AnEntryThatWouldBeBuiltUnderAConditionAloneIsNotAdded)
+TEST_F(ConditionalUnits, AnEntryGoesWhereEveryConditionBuildsItOrNotAtAll)
 {
     const auto source = ReplaceAll(Package, "{$ENDIF};", ";\r\n{$ENDIF}");
     Supports<IOTAEditorContent>(Editor(Example.Path("Syn/Syn.dpk")))->SetContent(source);
@@ -371,6 +371,13 @@ TEST_F(ConditionalUnits, AnEntryThatWouldBeBuiltUnderAConditionAloneIsNotAdded)
     EXPECT_EQ(Source(), source);
     EXPECT_THAT(Call("project_list_files", TJson::Object({{"project", "Syn"}}))["files"].ToString(),
                 Not(HasSubstr("SynExtra")));
+
+    Supports<IOTAEditorContent>(Editor(Example.Path("Syn/Syn.dpk")))->SetContent(std::string(Package));
+    EXPECT_THAT(
+        Succeed("project_add_file", TJson::Object({{"project", "Syn"}, {"path", Example.Path("Syn/SynExtra.pas")}}))
+            .Text,
+        HasSubstr("written back with the new entry inserted"));
+    EXPECT_EQ(Source(), ReplaceAll(Package, "{$ENDIF};", "{$ENDIF},\r\n  SynExtra in 'SynExtra.pas';"));
 }
 
 TEST_F(ConditionalUnits, ADirectiveIsNoFormName)
