@@ -3,6 +3,7 @@
 #include "platform/os/Directory.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Path.h"
+#include "platform/pascal/UnitFiles.h"
 #include "workbench/compiler/Resources.h"
 
 #include <algorithm>
@@ -22,12 +23,16 @@ TUnitFolder::TUnitFolder(std::string AFolder, const std::string& AMainSource, co
     : FFolder(std::move(AFolder)), FProgramName(ExtractFileStem(AMainSource)),
       FProgramResource(ChangeFileExt(AMainSource, ".res"))
 {
-    for (const auto& folder : ASourceFolders)
-        for (auto& file : ListFiles(folder))
-            if (MatchText(ExtractFileExt(file), {".pas", ".pp"}))
-                FSources.try_emplace(ExtractFileStem(file), file);
-            else if (HasExtension(file, ".inc"))
-                FIncludeFiles.push_back(std::move(file));
+    for (const auto& folder : ASourceFolders) {
+        const auto files = ListFiles(folder);
+        // The unit's source that the compiler takes, where a folder holds it with several extensions.
+        for (const auto extension : Pascal::UnitSourceExtensions)
+            for (const auto& file : files)
+                if (HasExtension(file, extension))
+                    FSources.try_emplace(ExtractFileStem(file), file);
+        std::ranges::copy_if(files, std::back_inserter(FIncludeFiles),
+                             [](const std::string& AFile) { return HasExtension(AFile, ".inc"); });
+    }
 }
 
 std::string TUnitFolder::SwitchesFile() const

@@ -2,6 +2,7 @@
 
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/pascal/UnitFiles.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/runtime/TimeLimits.h"
 #include "workbench/app/Workbench.h"
@@ -61,7 +62,7 @@ TCodeInsight::TCodeInsight(TWorkbench& AWorkbench)
     auto& modules = AWorkbench.Modules();
     // A program is checked only once it is edited: checking it compiles all of its units.
     FHooks.push_back(modules.OnModuleOpened.Connect([this](TIdeModule& AModule) {
-        if (AModule.Editor() && MatchText(ExtractFileExt(AModule.Editor()->File().Path()), {".pas", ".pp"}))
+        if (AModule.Editor() && Pascal::IsUnitSource(AModule.Editor()->File().Path()))
             Changed(AModule);
     }));
     FHooks.push_back(modules.OnModuleChanged.Connect([this](TIdeModule& AModule) { Changed(AModule); }));

@@ -3,6 +3,7 @@
 #include "platform/os/CaseBlind.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/pascal/UnitFiles.h"
 #include "platform/pascal/UnitScanner.h"
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Text.h"
@@ -44,15 +45,6 @@ TStringArray UsedUnits(std::string_view AText)
     return units;
 }
 
-std::string FindUnitSource(const std::string& AUnit, const TStringArray& AFolders)
-{
-    for (const auto& folder : AFolders)
-        for (const auto* extension : {".pas", ".pp"})
-            if (const auto found = LocateFile(CombinePath(folder, AUnit + extension)))
-                return *found;
-    return {};
-}
-
 // A compiled unit gives the compiler's columns, which count bytes, a byte-order mark in the first line included.
 TDeclarationPlace InCharacters(TDeclarationPlace APlace)
 {
@@ -78,7 +70,7 @@ std::optional<TDeclarationPlace> InUnit(const std::string& AUnit, const std::str
         return std::nullopt;
     }
     // A unit that has not been compiled yet: its own text tells.
-    if (const auto source = FindUnitSource(AUnit, AContext.SearchFolders); !source.empty())
+    if (const auto source = Pascal::FindUnitSource(AUnit, AContext.SearchFolders); !source.empty())
         if (const auto bytes = TryReadFileBytes(source))
             return InSource(DecodeAnyText(*bytes), source, AName);
     return std::nullopt;
@@ -110,7 +102,7 @@ std::optional<TDeclarationPlace> UnitOfEntry(const Pascal::TClauseEntry& AEntry,
     if (!AEntry.FileName.empty())
         if (const auto file = LocateFile(ExpandFileName(ToSlashes(AEntry.FileName), ExtractFileDir(AContext.FileName))))
             return UnitBeginning(AEntry.Name, *file);
-    if (const auto source = FindUnitSource(AEntry.Name, AContext.SearchFolders); !source.empty())
+    if (const auto source = Pascal::FindUnitSource(AEntry.Name, AContext.SearchFolders); !source.empty())
         return UnitBeginning(AEntry.Name, source);
     if (const auto compiled = FindCompiledUnit(AEntry.Name, AContext.UnitFolders); !compiled.empty())
         if (const auto source = CompiledUnitSource(compiled, AContext.SearchFolders); !source.empty())

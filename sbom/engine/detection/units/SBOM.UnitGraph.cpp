@@ -2,6 +2,7 @@
 
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/pascal/UnitFiles.h"
 #include "platform/runtime/Encoding.h"
 
 #include <algorithm>
@@ -108,9 +109,7 @@ std::vector<TUnitFileRef> ParseUnitFileRefs(std::string_view ASource)
 
 bool IsPascalSource(std::string_view AFileName)
 {
-    const auto extension = ExtractFileExt(AFileName);
-    return std::ranges::any_of(UnitSourceExtensions, [&](auto AUnit) { return SameText(extension, AUnit); }) ||
-           MatchText(extension, {".dpr", ".dpk"});
+    return Pascal::IsUnitSource(AFileName) || MatchText(ExtractFileExt(AFileName), {".dpr", ".dpk"});
 }
 
 std::optional<std::string> ReadPascalSource(const std::string& AFileName)

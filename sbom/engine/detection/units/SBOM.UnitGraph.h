@@ -49,9 +49,7 @@ TStringArray ParseUsedUnits(std::string_view ASource);
 /// The entries with a file in every uses clause, and in a package's contains clauses.
 std::vector<TUnitFileRef> ParseUnitFileRefs(std::string_view ASource);
 
-/// The extensions of a unit's source, in the order in which the compiler tries them in each folder.
-inline constexpr std::string_view UnitSourceExtensions[] = {".pp", ".pas", ".p"};
-/// The source of a unit, a program (".dpr") or a package (".dpk"), by its extension.
+/// The source of a unit (`Pascal::IsUnitSource`), a program (".dpr") or a package (".dpk"), by its extension.
 bool IsPascalSource(std::string_view AFileName);
 
 /// Nothing for a file that cannot be read or is no `IsPascalSource`.

@@ -4,6 +4,7 @@
 #include "platform/os/Directory.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/pascal/UnitFiles.h"
 #include "sbom/engine/detection/units/SBOM.UnitGraph.h"
 #include "sbom/engine/log/SbomLog.h"
 #include "sbom/engine/log/SbomLogLines.h"
@@ -73,7 +74,7 @@ void TUnitFileIndex::IndexFolder(const std::string& AFolder)
                     FFileIndex.try_emplace(ExtractFileStem(entry.Name), entry.Path);
         };
         // A unit's source as the compiler looks for it, before a program's and a compiled unit.
-        std::ranges::for_each(UnitSourceExtensions, index);
+        std::ranges::for_each(Pascal::UnitSourceExtensions, index);
         index(".dpr");
         index(".dcu");
     } catch (const std::exception& error) {
