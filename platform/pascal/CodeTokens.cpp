@@ -153,6 +153,14 @@ std::size_t SkipDirectives(TCode ACode, std::size_t AIndex, bool& AHasNoBody)
     return index;
 }
 
+std::string JoinedText(TCode ACode, std::size_t AFirst, std::size_t ALast)
+{
+    std::string text;
+    for (auto index = AFirst; index <= ALast && index < ACode.size(); ++index)
+        text += ACode[index].Text;
+    return text;
+}
+
 std::size_t DottedNameEnd(TCode ACode, std::size_t AIndex)
 {
     auto last = AIndex;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace Kelm::Pascal::Detail {
@@ -35,6 +36,9 @@ std::size_t SkipStatementBlock(TCode ACode, std::size_t AIndex);
 
 /// From behind a routine heading's `;`, the index behind its directives (`overload; virtual;`...).
 std::size_t SkipDirectives(TCode ACode, std::size_t AIndex, bool& AHasNoBody);
+
+/// The tokens from AFirst to ALast without what lies between them, as a dotted name is written without blanks.
+std::string JoinedText(TCode ACode, std::size_t AFirst, std::size_t ALast);
 
 /// The dotted name starting at `AIndex`: the index of its last part.
 std::size_t DottedNameEnd(TCode ACode, std::size_t AIndex);

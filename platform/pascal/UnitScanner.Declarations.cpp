@@ -1,6 +1,10 @@
 // The names that a source declares, for going to a declaration in a unit that has not been compiled yet.
 #include "platform/pascal/UnitScanner.h"
 #include "platform/pascal/CodeTokens.h"
+#include "platform/runtime/Text.h"
+
+#include <algorithm>
+#include <tuple>
 
 namespace Kelm::Pascal {
 
@@ -53,17 +57,71 @@ bool IsDeclaredHere(TCode ACode, std::size_t AIndex)
            StartsDeclaration(ACode, AIndex);
 }
 
+/// `TFoo = class;` and the like, which only announce the type.
+bool IsForwardType(TCode ACode, std::size_t AName)
+{
+    return Is(ACode, AName + 1, "=") && IsAnyOf(ACode, AName + 2, {"class", "interface", "dispinterface"}) &&
+           Is(ACode, AName + 3, ";");
+}
+
+/// The type of `Name: T` and `A, B: T`, where it is one name followed by the end of the declaration.
+std::string TypeNameBehind(TCode ACode, std::size_t AName)
+{
+    auto index = AName + 1;
+    while (Is(ACode, index, ",") && IsName(ACode, index + 1))
+        index += 2;
+    if (!Is(ACode, index, ":") || index + 1 >= ACode.size())
+        return {};
+    const auto type = index + 1;
+    if (!IsName(ACode, type) && !Is(ACode, type, "string"))
+        return {};
+    const auto last = DottedNameEnd(ACode, type);
+    return IsAnyOf(ACode, last + 1, {";", ")", "=", "read"}) ? JoinedText(ACode, type, last) : std::string();
+}
+
+/// A class, object or record body that the walk is inside.
+struct TOpenBody
+{
+    std::string Owner;
+    TSpan Span;
+    std::size_t End;
+};
+
+bool Covers(TSpan ASpan, std::size_t AOffset)
+{
+    return AOffset >= ASpan.Begin && AOffset <= ASpan.End;
+}
+
 } // namespace
 
 std::vector<TDeclaredName> TUnitScanner::Declarations() const
 {
     const TCode code(FCode);
+    const TSpan whole{0, FText.size()};
     std::vector<TDeclaredName> names;
-    const auto add = [&](std::size_t AIndex) {
-        names.push_back({std::string(code[AIndex].Text), SpanOf(AIndex, AIndex)});
+    std::vector<TOpenBody> bodies;
+    const auto add = [&](std::size_t AIndex, TSpan AScope, std::string AOwner) {
+        names.push_back({.Name = std::string(code[AIndex].Text),
+                         .NameSpan = SpanOf(AIndex, AIndex),
+                         .Scope = AScope,
+                         .Owner = std::move(AOwner),
+                         .IsForward = IsForwardType(code, AIndex),
+                         .TypeName = TypeNameBehind(code, AIndex)});
+    };
+    const auto addHere = [&](std::size_t AIndex) {
+        if (bodies.empty())
+            add(AIndex, whole, {});
+        else
+            add(AIndex, bodies.back().Span, bodies.back().Owner);
     };
     bool inSection = false;
     for (std::size_t index = 0; index < code.size(); ++index) {
+        while (!bodies.empty() && index > bodies.back().End)
+            bodies.pop_back();
+        if (OpensTypeBody(code, index) && index >= 2 && IsName(code, index - 2) && Is(code, index - 1, "=")) {
+            const auto end = SkipTypeBody(code, index);
+            bodies.push_back({std::string(code[index - 2].Text), SpanOf(index, end), end});
+        }
         if (OpensSection(code, index))
             inSection = true;
         else if (IsAnyOf(code, index, {"begin", "implementation", "initialization"}))
@@ -72,20 +130,63 @@ std::vector<TDeclaredName> TUnitScanner::Declarations() const
             auto name = index + 1;
             while (name + 2 < code.size() && Is(code, name + 1, ".") && IsName(code, name + 2))
                 name += 2;
-            add(name);
+            addHere(name);
             index = name;
             if (Is(code, name + 1, "(")) {
                 const auto end = SkipBracketed(code, name + 1);
+                const auto parameters = SpanOf(name + 1, end - 1);
                 for (index = name + 2; index < end && index < code.size(); ++index)
                     if (IsDeclaredHere(code, index))
-                        add(index);
+                        add(index, parameters, {});
                 --index;
             }
         } else if (inSection && IsDeclaredHere(code, index)) {
-            add(index);
+            addHere(index);
         }
     }
+    // Parameters and locals of an implementation are known throughout the routine.
+    for (const auto& routine : Routines())
+        for (auto& declared : names)
+            if (Covers(routine.Span, declared.NameSpan.Begin) && declared.NameSpan != routine.NameSpan &&
+                declared.Owner.empty())
+                declared.Scope = routine.Span;
     return names;
+}
+
+std::optional<TDeclaredName> TUnitScanner::DeclarationAt(std::string_view AName, std::size_t AOffset) const
+{
+    const auto routines = Routines();
+    const auto around = std::ranges::find_if(routines, [&](const auto& AR) { return Covers(AR.Span, AOffset); });
+    const bool isImplementationName =
+        around != routines.end() && Covers(around->NameSpan, AOffset) && SameText(around->Name, AName);
+    const std::string methodClass = around != routines.end() ? around->ClassName : std::string();
+
+    // Lower ranks are nearer: the name itself, then a routine's or a heading's own, a class's members, the text's.
+    const auto rank = [&](const TDeclaredName& ADeclared) -> std::optional<int> {
+        if (Covers(ADeclared.NameSpan, AOffset) && !isImplementationName && !ADeclared.IsForward)
+            return 0;
+        if (!ADeclared.Owner.empty())
+            return Covers(ADeclared.Scope, AOffset) || SameText(ADeclared.Owner, methodClass) ? std::optional(2)
+                                                                                              : std::nullopt;
+        if (!Covers(ADeclared.Scope, AOffset))
+            return std::nullopt;
+        return ADeclared.Scope == TSpan{0, FText.size()} ? 3 : 1;
+    };
+    std::optional<TDeclaredName> best;
+    std::tuple<int, std::size_t, bool> bestKey{};
+    for (auto& declared : Declarations()) {
+        if (!SameText(declared.Name, AName))
+            continue;
+        const auto level = rank(declared);
+        if (!level)
+            continue;
+        const std::tuple key{*level, declared.Scope.Length(), declared.IsForward};
+        if (!best || key < bestKey) {
+            best = std::move(declared);
+            bestKey = key;
+        }
+    }
+    return best;
 }
 
 } // namespace Kelm::Pascal

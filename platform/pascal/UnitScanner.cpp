@@ -11,14 +11,6 @@ using namespace Detail;
 
 namespace {
 
-std::string JoinedText(TCode ACode, std::size_t AFirst, std::size_t ALast)
-{
-    std::string text;
-    for (auto index = AFirst; index <= ALast && index < ACode.size(); ++index)
-        text += ACode[index].Text;
-    return text;
-}
-
 std::string StringValue(std::string_view AToken)
 {
     if (AToken.size() < 2 || AToken.front() != '\'')

@@ -134,11 +134,21 @@ struct TRoutineImplementation
     TSpan Block;    ///< From `begin` (or `asm`) to its `end`, without the `;`.
 };
 
-/// A name that the source declares: a type, constant, variable, field, property or routine.
+/// A name that the source declares: a type, constant, variable, field, property, routine or parameter.
 struct TDeclaredName
 {
     std::string Name;
     TSpan NameSpan;
+    /// Where the name is known by itself: the whole text; a routine of the implementation with its heading, for its
+    /// parameters and locals; the parameter list of a heading that has no block; the body of a class or record, for
+    /// its members.
+    TSpan Scope;
+    /// The class or record whose member it is; empty for any other name.
+    std::string Owner;
+    /// `TFoo = class;`, which a declaration with its body follows.
+    bool IsForward = false;
+    /// The type behind `Name:` where that is a single name (`string`, `TStream`); else empty.
+    std::string TypeName;
 };
 
 /// The structure of one source text. Scanning never throws; what cannot be found is empty or absent.
@@ -175,6 +185,11 @@ public:
     /// Every name declared in a type, var, const or resourcestring section, every routine heading's name (the
     /// method's own name behind its class) and every property, in text order; names of parameters and locals too.
     std::vector<TDeclaredName> Declarations() const;
+    /// The declaration that a use of the name at that offset means, by scope: the name itself where it is declared,
+    /// else the parameters and locals of the routine around it, the members of the class of that routine (or of the
+    /// class body around it), then the names of the whole text. A class is its declaration with the body rather than
+    /// its forward declaration. The implementation of a method counts as a use of the method's declaration.
+    std::optional<TDeclaredName> DeclarationAt(std::string_view AName, std::size_t AOffset) const;
 
     /// The `initialization` or `finalization` keyword, or the `begin` of a unit's old-style initialization.
     std::optional<TSpan> InitializationPart() const;

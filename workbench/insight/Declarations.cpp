@@ -1,8 +1,11 @@
 #include "workbench/insight/Declarations.h"
 
+#include "workbench/insight/Overloads.h"
+
 #include "platform/os/CaseBlind.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/pascal/Lexer.h"
 #include "platform/pascal/UnitFiles.h"
 #include "platform/pascal/UnitScanner.h"
 #include "platform/runtime/Encoding.h"
@@ -22,16 +25,34 @@ std::pair<int, int> PlaceOf(std::string_view AText, std::size_t AOffset)
     return {static_cast<int>(LineAtOffset(AText, AOffset)), static_cast<int>(Utf16ColumnAtOffset(AText, AOffset))};
 }
 
-std::optional<TDeclarationPlace> InSource(std::string_view AText, const std::string& AFileName,
-                                          const std::string& AName)
+/// The byte offset of the name as a whole identifier in a line of code; npos when it is not there.
+std::size_t FindIdentifier(std::string_view ALine, std::string_view AName)
 {
-    const Pascal::TUnitScanner scanner(AText);
-    for (const auto& declared : scanner.Declarations())
-        if (SameText(declared.Name, AName)) {
-            const auto [line, column] = PlaceOf(AText, declared.NameSpan.Begin);
-            return TDeclarationPlace{declared.Name, AFileName, line, column};
-        }
-    return std::nullopt;
+    Pascal::TLexer lexer(ALine);
+    while (const auto token = lexer.Next())
+        if (token->Kind == Pascal::TTokenKind::tkIdentifier && SameText(token->Text, AName))
+            return token->Offset;
+    return std::string_view::npos;
+}
+
+/// The declaration that the name means at that offset of the text; at its end, as another unit sees the text.
+std::optional<TDeclarationPlace> InSource(std::string_view AText, const std::string& AFileName,
+                                          const std::string& AName, std::size_t AOffset)
+{
+    const auto declared = Pascal::TUnitScanner(AText).DeclarationAt(AName, AOffset);
+    if (!declared)
+        return std::nullopt;
+    const auto [line, column] = PlaceOf(AText, declared->NameSpan.Begin);
+    return TDeclarationPlace{declared->Name, AFileName, line, column};
+}
+
+std::optional<TDeclarationPlace> InOtherSource(const std::string& AFileName, const std::string& AName)
+{
+    const auto bytes = TryReadFileBytes(AFileName);
+    if (!bytes)
+        return std::nullopt;
+    const auto text = DecodeAnyText(*bytes);
+    return InSource(text, AFileName, AName, text.size());
 }
 
 TStringArray UsedUnits(std::string_view AText)
@@ -60,19 +81,68 @@ TDeclarationPlace InCharacters(TDeclarationPlace APlace)
     return APlace;
 }
 
-std::optional<TDeclarationPlace> InUnit(const std::string& AUnit, const std::string& AName,
+/// The compiler places a class at its forward declaration where it has one; the user wants its body.
+TDeclarationPlace WithClassBody(TDeclarationPlace APlace)
+{
+    const auto bytes = APlace.FileName.empty() ? std::nullopt : TryReadFileBytes(APlace.FileName);
+    if (!bytes)
+        return APlace;
+    const auto text = DecodeAnyText(*bytes);
+    const auto lines = SplitLineViews(text);
+    if (APlace.Line < 1 || APlace.Line > static_cast<int>(lines.size()))
+        return APlace;
+    const auto line = lines[static_cast<std::size_t>(APlace.Line - 1)];
+    const auto offset = static_cast<std::size_t>(line.data() - text.data());
+    const Pascal::TUnitScanner scanner(text);
+    const auto declarations = scanner.Declarations();
+    const auto announced = std::ranges::find_if(declarations, [&](const Pascal::TDeclaredName& ADeclared) {
+        return ADeclared.IsForward && SameText(ADeclared.Name, APlace.Name) && ADeclared.NameSpan.Begin >= offset &&
+               ADeclared.NameSpan.Begin <= offset + line.size();
+    });
+    if (announced == declarations.end())
+        return APlace;
+    const auto body = scanner.DeclarationAt(APlace.Name, announced->NameSpan.Begin);
+    if (!body)
+        return APlace;
+    const auto [bodyLine, column] = PlaceOf(text, body->NameSpan.Begin);
+    return {APlace.Name, APlace.FileName, bodyLine, column};
+}
+
+/// An overload's own line, where the compiler names only its parameters' place: the name on it or just above.
+TDeclarationPlace WithColumnOfName(TDeclarationPlace APlace)
+{
+    if (APlace.Column > 0)
+        return InCharacters(APlace);
+    const auto bytes = APlace.FileName.empty() ? std::nullopt : TryReadFileBytes(APlace.FileName);
+    const auto lines = bytes ? SplitLineViews(WithoutUtf8Bom(*bytes)) : std::vector<std::string_view>();
+    for (int line = APlace.Line; line >= 1 && line > APlace.Line - 3 && line <= static_cast<int>(lines.size());
+         --line) {
+        const auto text = lines[static_cast<std::size_t>(line - 1)];
+        if (const auto found = FindIdentifier(text, APlace.Name); found != text.npos) {
+            APlace.Line = line;
+            APlace.Column = static_cast<int>(Utf16ColumnAtOffset(text, found));
+            return APlace;
+        }
+    }
+    APlace.Column = 1;
+    return APlace;
+}
+
+std::optional<TDeclarationPlace> InUnit(const std::string& AUnit, const std::string& AName, const TCall& ACall,
                                         const TLookupContext& AContext)
 {
     if (const auto compiled = FindCompiledUnit(AUnit, AContext.UnitFolders); !compiled.empty()) {
+        std::vector<TDeclarationPlace> overloads;
         for (const auto& declared : UnitDeclarations(compiled, AContext.SearchFolders))
             if (SameText(declared.Name, AName))
-                return InCharacters(declared);
-        return std::nullopt;
+                overloads.push_back(declared);
+        if (overloads.empty())
+            return std::nullopt;
+        return WithClassBody(WithColumnOfName(ChooseOverload(overloads, ACall, compiled)));
     }
     // A unit that has not been compiled yet: its own text tells.
     if (const auto source = Pascal::FindUnitSource(AUnit, AContext.SearchFolders); !source.empty())
-        if (const auto bytes = TryReadFileBytes(source))
-            return InSource(DecodeAnyText(*bytes), source, AName);
+        return InOtherSource(source, AName);
     return std::nullopt;
 }
 
@@ -84,6 +154,30 @@ std::optional<std::pair<std::string_view, std::size_t>> PlaceIn(std::string_view
         return std::nullopt;
     const auto line = lines[static_cast<std::size_t>(ALine - 1)];
     return std::pair{line, std::min(Utf16ToByteOffset(line, static_cast<std::size_t>(ACharIndex)), line.size())};
+}
+
+/// The identifier that covers the place, and its offset in the text; an empty word when there is none.
+std::pair<std::size_t, std::string_view> WordAround(std::string_view AText, int ALine, int ACharIndex)
+{
+    const auto place = PlaceIn(AText, ALine, ACharIndex);
+    if (!place)
+        return {};
+    const auto line = place->first;
+    auto start = place->second;
+    if (start == line.size() || !IsIdentifierByte(line[start])) {
+        if (start == 0 || !IsIdentifierByte(line[start - 1]))
+            return {};
+        --start;
+    }
+    auto end = start;
+    while (start > 0 && IsIdentifierByte(line[start - 1]))
+        --start;
+    while (end < line.size() && IsIdentifierByte(line[end]))
+        ++end;
+    const auto word = line.substr(start, end - start);
+    if (IsAsciiDigit(word.front()))
+        return {};
+    return {static_cast<std::size_t>(line.data() - AText.data()) + start, word};
 }
 
 /// Where a unit begins: its header, or the first line of the file when it has none.
@@ -140,40 +234,26 @@ std::optional<TDeclarationPlace> UnitNamedAt(std::string_view AText, int ALine, 
 
 std::string WordAt(std::string_view ABytes, int ALine, int ACharIndex)
 {
-    const auto place = PlaceIn(ABytes, ALine, ACharIndex);
-    if (!place)
-        return {};
-    const auto line = place->first;
-    auto start = place->second;
-    if (start == line.size() || !IsIdentifierByte(line[start])) {
-        if (start == 0 || !IsIdentifierByte(line[start - 1]))
-            return {};
-        --start;
-    }
-    auto end = start;
-    while (start > 0 && IsIdentifierByte(line[start - 1]))
-        --start;
-    while (end < line.size() && IsIdentifierByte(line[end]))
-        ++end;
-    const auto word = line.substr(start, end - start);
-    return IsAsciiDigit(word.front()) ? std::string() : std::string(word);
+    return std::string(WordAround(ABytes, ALine, ACharIndex).second);
 }
 
 std::optional<TDeclarationPlace> FindDeclaration(const TLookupContext& AContext, int ALine, int ACharIndex)
 {
     const auto text = DecodeAnyText(AContext.Bytes);
-    const auto word = WordAt(text, ALine, ACharIndex);
+    const auto [offset, found] = WordAround(text, ALine, ACharIndex);
+    const std::string word(found);
     if (word.empty())
         return std::nullopt;
     if (auto unit = UnitNamedAt(text, ALine, ACharIndex, AContext))
         return unit;
-    if (auto own = InSource(text, AContext.FileName, word))
+    if (auto own = InSource(text, AContext.FileName, word, offset))
         return own;
+    const auto call = CallAt(text, offset + word.size());
     // A later unit hides what an earlier one declares.
     const auto units = UsedUnits(text);
     for (auto unit = units.rbegin(); unit != units.rend(); ++unit)
-        if (auto found = InUnit(*unit, word, AContext))
-            return found;
+        if (auto declared = InUnit(*unit, word, call, AContext))
+            return declared;
     return std::nullopt;
 }
 

@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <map>
+#include <tuple>
+
 namespace Kelm::Pascal {
 namespace {
 
@@ -280,6 +284,87 @@ TEST(UnitScanner, ListsTheDeclaredNamesButNoUseOfThem)
                                    "Log", "Button1Click", "Sender", "Caption_", "S", "TInner", "Field", "FCount",
                                    "Hidden", "Count", "Make", "TOther", "MainForm", "Helper", "A", "Button1Click",
                                    "Sender", "Local", "R", "X", "Helper", "A", "Make"));
+}
+
+} // namespace
+} // namespace Kelm::Pascal
+
+namespace Kelm::Pascal {
+namespace {
+
+// The same names in several scopes, as Free Pascal's own units have them.
+constexpr std::string_view ScopedUnit = R"(unit Scopes;
+interface
+type
+  TBase = class;
+  TCache = class
+    FCount: Integer;
+    procedure SetData(AData: Pointer);
+    function AddNew(AData: Pointer): Integer;
+    constructor Create(Source: Integer); overload;
+    constructor Create(Source: string); overload;
+  end;
+  TBase = class(TObject)
+    procedure Free;
+  end;
+var
+  AData: Pointer;
+implementation
+function TCache.AddNew(AData: Pointer): Integer;
+var
+  Local: Integer;
+begin
+  Local := FCount;
+  Result := Integer(AData) + Local;
+end;
+procedure Plain;
+begin
+  AData := TBase;
+end;
+end.
+)";
+
+/// The line of the declaration that the n-th appearance of the name in the text means.
+int LineOfDeclarationAt(std::string_view AName, int AAppearance)
+{
+    std::size_t offset = 0;
+    for (int seen = 0;; ++seen, ++offset)
+        if (offset = ScopedUnit.find(AName, offset); seen == AAppearance)
+            break;
+    const auto declared = TUnitScanner(ScopedUnit).DeclarationAt(AName, offset + 1);
+    if (!declared)
+        return 0;
+    EXPECT_EQ(Cut(ScopedUnit, declared->NameSpan), AName);
+    return 1 + static_cast<int>(std::ranges::count(ScopedUnit.substr(0, declared->NameSpan.Begin), '\n'));
+}
+
+TEST(UnitScanner, FindsTheDeclarationThatAUseMeansByScope)
+{
+    const std::tuple<std::string_view, int, int> uses[] = {
+        {"AData", 3, 18},  // the method's parameter in its heading,
+        {"AData", 4, 18},  // and in its block, not another method's or the global
+        {"AData", 5, 16},  // the global, in another routine
+        {"AData", 1, 8},   // a parameter of a declaration is its own
+        {"Source", 1, 10}, // so is that of the second constructor
+        {"Local", 1, 20},  //
+        {"FCount", 1, 6},  // a member, in a method of its class
+        {"AddNew", 1, 8},  // the implementation of a method goes to its declaration
+        {"TBase", 0, 12},  // a class, at its forward declaration and at a use, is its body
+        {"TBase", 2, 12},  //
+        {"Nothing", 0, 0}, //
+    };
+    for (const auto& [name, appearance, line] : uses)
+        EXPECT_EQ(LineOfDeclarationAt(name, appearance), line) << name << " #" << appearance;
+}
+
+TEST(UnitScanner, KnowsTheTypeOfASimpleDeclaration)
+{
+    std::map<std::string, std::string> types;
+    for (const auto& declared : TUnitScanner(ScopedUnit).Declarations())
+        types[declared.Name] = declared.TypeName;
+    EXPECT_EQ(types["Source"], "string");
+    EXPECT_EQ(types["FCount"], "Integer");
+    EXPECT_EQ(types["AddNew"], "") << "a function's result is no declared type";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/TimeLimits.h"
+#include "tests/support/FreePascalSource.h"
 
 #include <fmt/format.h>
 
@@ -158,11 +159,11 @@ TEST_F(InsightTools, TheProbeFindsARuntimeDeclarationOnAWorkerThreadAndMovesNoCu
     const auto& found = answer["e3_asyncResults"]["gotoDefinition"];
     EXPECT_EQ(found["state"], "answered");
     EXPECT_THAT(found["fileName"].Text(), EndsWith("/rtl/objpas/sysutils/filutilh.inc"));
-    EXPECT_EQ(found["line"], 178);
+    EXPECT_EQ(found["line"], 200) << "the overload for a string, which is an AnsiString in the project's mode";
     EXPECT_EQ(found["column"], 10);
     EXPECT_EQ(found["inMainThread"], false);
     EXPECT_THAT(answer["e3_asyncResults"]["hintText"]["hint"].Text(),
-                StartsWith("Function FileExists (Const FileName : UnicodeString"));
+                StartsWith("Function FileExists (Const FileName : RawByteString"));
     EXPECT_EQ(answer["e5_sideEffects"]["cursorMoved"], false);
     EXPECT_EQ(answer["e5_sideEffects"]["queryContextCleared"], true);
 
@@ -184,6 +185,32 @@ TEST_F(InsightTools, TheProbeFindsARuntimeDeclarationOnAWorkerThreadAndMovesNoCu
     EXPECT_THAT(Fail("code_probe", R"({"file": "InvoiceReport.pas", "timeout": 30001})").Text, HasSubstr("30000"));
     EXPECT_THAT(Fail("code_probe", R"({"file": "Missing.pas"})").Json()["error"].Text(),
                 StartsWith("Error: file is not open in the IDE: Missing.pas"));
+}
+
+TEST_F(InsightTools, GoesToTheDeclarationThatTheCompilerTakesInFreePascalsOwnUnits)
+{
+    for (const auto* unit : {"fcl-base/src/cachecls.pp", "fcl-json/src/jsonscanner.pp", "fcl-json/src/fpjson.pp"}) {
+        Write(ExtractFileName(unit), ReadBytes(FreePascalSource(std::string("packages/") + unit)));
+        Ide.OpenEditor(Path(ExtractFileName(unit)));
+    }
+    // The name on the line, its appearance there, and the file and line of its declaration.
+    const std::tuple<std::string, int, std::string, std::string, int> uses[] = {
+        {"cachecls.pp", 283, "AData", Path("cachecls.pp"), 278},      // the method's own parameter, not another's
+        {"jsonscanner.pp", 85, "Source", Path("jsonscanner.pp"), 85}, // the constructor's own, not its sibling's
+        {"jsonscanner.pp", 271, "Utf8Encode", "/rtl/inc/ustringh.inc", 139},        // the overload for a WideString
+        {"jsonscanner.pp", 84, "TStream", "/rtl/objpas/classes/classesh.inc", 933}, // the class, not `= class;`
+        {"fpjson.pp", 622, "TFPHashObjectList", "/packages/fcl-base/src/contnrs.pp", 295},
+    };
+    for (const auto& [file, line, name, declaringFile, declaringLine] : uses) {
+        const auto text = SplitLines(Read(file))[static_cast<std::size_t>(line - 1)];
+        const auto character = static_cast<int>(text.find(name)) + 2;
+        const auto found =
+            Answer("code_probe", TJson::Object({{"file", file},
+                                                {"line", line},
+                                                {"character", character}}))["e3_asyncResults"]["gotoDefinition"];
+        EXPECT_THAT(found["fileName"].Text(), EndsWith(declaringFile)) << name;
+        EXPECT_EQ(found["line"], declaringLine) << name << " " << found.ToString();
+    }
 }
 
 } // namespace
