@@ -198,6 +198,19 @@ TEST_F(McpWindowsInGerman, TheKelmTabShowsThePlugInsLinesInGermanWhileMcpLogKeep
     EXPECT_THAT(file, testing::Not(HasSubstr("gestartet")));
 }
 
+TEST_F(McpWindowsInGerman, AToolsOwnErrorShowsInGermanWhileAgentsReadItInEnglish)
+{
+    Ide.Open(Example.Project());
+    EXPECT_THAT(Fail("drav_list", R"({"project": "Invoice", "status": "nope"})").Text,
+                HasSubstr("Invalid status filter: nope. Valid values: all, "));
+    const auto lines = Ide.MessageLines("Kelm");
+    const auto line =
+        std::ranges::find_if(lines, [](const std::string& ALine) { return Contains(ALine, "drav_list ("); });
+    ASSERT_NE(line, lines.end());
+    EXPECT_THAT(*line, HasSubstr("Ungültiger Statusfilter: nope. Gültige Werte: all, "));
+    EXPECT_THAT(*line, testing::Not(HasSubstr("Invalid")));
+}
+
 TEST_F(McpWindowsInGerman, AgentsReadTheKelmTabInEnglishWhileItShowsGerman)
 {
     Succeed("ide_add_message", R"({"message": "Übersetzer meldet nichts"})");

@@ -6,7 +6,7 @@
 #include "todo/dialogs/Kelm.Drav.Form.Link.h"
 #include "todo/model/Kelm.Drav.Criteria.h"
 #include "todo/model/Kelm.Drav.Members.h"
-#include "todo/plugin/Kelm.Drav.ReasonText.h"
+#include "todo/model/Kelm.Drav.ReasonText.h"
 
 namespace Kelm::Drav {
 namespace {

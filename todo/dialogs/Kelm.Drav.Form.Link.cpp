@@ -4,7 +4,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
 #include "todo/dialogs/Kelm.Drav.Dialog.h"
-#include "todo/plugin/Kelm.Drav.ReasonText.h"
+#include "todo/model/Kelm.Drav.ReasonText.h"
 
 namespace Kelm::Drav {
 namespace {

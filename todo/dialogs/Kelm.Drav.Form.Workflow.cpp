@@ -6,8 +6,8 @@
 #include "todo/dialogs/Kelm.Drav.Dialog.h"
 #include "todo/dialogs/Kelm.Drav.Prompts.h"
 #include "todo/dialogs/Kelm.Drav.RuleGrids.h"
+#include "todo/model/Kelm.Drav.ReasonText.h"
 #include "todo/plugin/Kelm.Drav.Lookup.h"
-#include "todo/plugin/Kelm.Drav.ReasonText.h"
 
 namespace Kelm::Drav {
 namespace {

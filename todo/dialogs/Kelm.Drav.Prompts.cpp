@@ -2,9 +2,9 @@
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/ui/Dialogs.h"
+#include "todo/model/Kelm.Drav.ReasonText.h"
 #include "todo/model/Kelm.Drav.WordCaptions.h"
 #include "todo/plugin/Kelm.Drav.Lookup.h"
-#include "todo/plugin/Kelm.Drav.ReasonText.h"
 #include "todo/storage/Kelm.Drav.TodoFolder.h"
 
 namespace Kelm::Drav {

@@ -14,9 +14,9 @@
 #include "platform/ui/core/WindowRegistry.h"
 #include "todo/contract/Kelm.DravKanban.Contract.h"
 #include "todo/model/Kelm.Drav.ErrorWordings.h"
+#include "todo/model/Kelm.Drav.ReasonText.h"
 #include "todo/model/Kelm.Drav.Workflow.h"
 #include "todo/plugin/Kelm.Drav.Lookup.h"
-#include "todo/plugin/Kelm.Drav.ReasonText.h"
 
 namespace Kelm::Drav {
 

@@ -3,7 +3,7 @@
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
 #include "platform/ide/Project.h"
 #include "platform/os/Files.h"
-#include "todo/plugin/Kelm.Drav.ReasonText.h"
+#include "todo/model/Kelm.Drav.ReasonText.h"
 #include "todo/plugin/Kelm.Drav.Watcher.h"
 
 namespace Kelm::Drav {

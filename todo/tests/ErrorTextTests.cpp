@@ -2,7 +2,7 @@
 #include "platform/os/OsErrorTexts.h"
 #include "platform/os/WriteSeam.h"
 #include "platform/runtime/ScopeGuard.h"
-#include "todo/plugin/Kelm.Drav.ReasonText.h"
+#include "todo/model/Kelm.Drav.ReasonText.h"
 #include "todo/tests/ServiceFixture.h"
 
 #include <gmock/gmock.h>

@@ -5,8 +5,8 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/core/BinaryForm.h"
 #include "todo/dialogs/Kelm.Drav.Form.Link.h"
+#include "todo/model/Kelm.Drav.ReasonText.h"
 #include "todo/plugin/Kelm.Drav.LinkActions.h"
-#include "todo/plugin/Kelm.Drav.ReasonText.h"
 #include "workbench/testing/TestWorkbench.h"
 
 #include <gmock/gmock.h>

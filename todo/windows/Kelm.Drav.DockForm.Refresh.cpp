@@ -8,9 +8,9 @@
 #include "platform/runtime/FormatFloat.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "todo/dialogs/Kelm.Drav.Prompts.h"
+#include "todo/model/Kelm.Drav.ReasonText.h"
 #include "todo/model/Kelm.Drav.WordCaptions.h"
 #include "todo/plugin/Kelm.Drav.Lookup.h"
-#include "todo/plugin/Kelm.Drav.ReasonText.h"
 #include "todo/windows/Kelm.Drav.StatusLook.h"
 
 #include <array>

@@ -6,8 +6,8 @@
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "platform/runtime/Unicode.h"
 #include "todo/model/Kelm.Drav.Links.h"
+#include "todo/model/Kelm.Drav.ReasonText.h"
 #include "todo/model/Kelm.Drav.WordCaptions.h"
-#include "todo/plugin/Kelm.Drav.ReasonText.h"
 
 namespace Kelm::Drav {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Timer.h"
-#include "todo/plugin/Kelm.Drav.ReasonText.h"
+#include "todo/model/Kelm.Drav.ReasonText.h"
 #include "todo/storage/Kelm.Drav.TodoFolder.h"
 
 namespace Kelm::Drav {

@@ -90,20 +90,23 @@ std::string Shortened(const std::string& AText)
     return start.size() < AText.size() ? start + "..." : start;
 }
 
-/// Read back whole, so that a long refusal of the server is still recognised.
-Loc::TBilingual StartOfError(const std::string& AResultText)
+/// Read back whole, so that a long refusal of the server is still recognised; what is none of the server's texts the
+/// tool's family may know.
+Loc::TBilingual StartOfError(const TToolDef& ATool, const std::string& AResultText)
 {
-    const auto line = FirstLineOfError(AResultText);
+    auto line = FirstLineOfError(AResultText);
+    if (line.Shown == line.English && ATool.ShownError)
+        line = ATool.ShownError(line.English);
     return {Shortened(line.Shown), Shortened(line.English)};
 }
 
-void Log(const std::string& AToolName, uint64_t AElapsedMs, const TOutcome& AOutcome)
+void Log(const TToolDef& ATool, uint64_t AElapsedMs, const TOutcome& AOutcome)
 {
-    const auto call = fmt::format("{} ({}ms)", AToolName, AElapsedMs);
+    const auto call = fmt::format("{} ({}ms)", ATool.Name, AElapsedMs);
     if (AOutcome.Busy)
         LogServerInfo(Loc::FormatBoth("Server.CallBusy", "%s - busy: %s", call, *AOutcome.Reason));
     else if (AOutcome.Result.IsError)
-        LogToolError(call + " - " + (AOutcome.Reason ? *AOutcome.Reason : StartOfError(AOutcome.Result.Text)));
+        LogToolError(call + " - " + (AOutcome.Reason ? *AOutcome.Reason : StartOfError(ATool, AOutcome.Result.Text)));
     else
         LogServerInfo(Loc::Untranslated(call));
 }
@@ -119,7 +122,7 @@ TMcpToolCall MakeToolFunc(TToolRef ATool, TMcpSessionProtocol* AProtocolOf)
         const TCallScope scope(
             std::make_shared<TToolCall>(tool, TJson::TryParse(AArgsJson).value_or(nullptr), ASessionId, AClientName));
         auto outcome = Run(*tool);
-        Log(tool->Name, TickCount() - start, outcome);
+        Log(*tool, TickCount() - start, outcome);
         return std::move(outcome.Result);
     };
 }

@@ -2,6 +2,7 @@
 // the tools; then any thread may read it.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.ArgDecl.h"
 
 #include <memory>
@@ -25,6 +26,9 @@ struct TToolDispatch
     /// arguments, on the calling thread.
     std::function<bool()> RefuseIfDialogOpenWhen{};
     TModalHandler ModalHandler{};
+    /// The first line of one of the tool's error answers in the Kelm tab's language, for the errors that the tool's
+    /// own family words; the server's refusals are read without it. Agents read the English all the same.
+    std::function<Loc::TBilingual(std::string_view)> ShownError{};
 };
 
 /// A tool as the plug-in knows it: the record that the transport is handed (a read-only call is also spared the

@@ -1,5 +1,7 @@
 #include "mcp/tools/todo/Kelm.MCP.Drav.Call.h"
 
+#include "todo/model/Kelm.Drav.ReasonText.h"
+
 #include <algorithm>
 
 namespace Kelm::Mcp {
@@ -27,6 +29,11 @@ TStringArray TodoPriorities()
     auto priorities = WordList(Drav::Priorities);
     std::ranges::reverse(priorities);
     return priorities;
+}
+
+TToolDispatch TodoToolDispatch()
+{
+    return {.ShownError = Drav::TodoErrorText};
 }
 
 TRef<IDravService> RequireDravService()

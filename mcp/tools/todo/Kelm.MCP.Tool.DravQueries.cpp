@@ -259,7 +259,7 @@ void RegisterTodoQueryTools(TToolRegistry& ARegistry)
     // drav_list judges its query before the project, so it checks the project itself.
     ARegistry.Add(
         {.Name = "drav_list", .Description = ListDescription, .Annotations = {.ReadOnly = true}, .ReturnType = mrtJson},
-        ListTodos);
+        ListTodos, TodoToolDispatch());
     AddTodoTool(ARegistry, {.Name = "drav_get", .Description = GetDescription, .Annotations = {.ReadOnly = true}},
                 GetTodo);
     AddTodoTool(ARegistry, {.Name = "drav_check_modified", .Description = CheckModifiedDescription}, CheckModified);

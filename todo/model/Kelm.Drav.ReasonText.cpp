@@ -1,4 +1,4 @@
-#include "todo/plugin/Kelm.Drav.ReasonText.h"
+#include "todo/model/Kelm.Drav.ReasonText.h"
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "todo/model/Kelm.Drav.ErrorWordings.h"

@@ -1,5 +1,5 @@
-// The reasons of the status rules and the errors of the to-do code in the user's language, for the windows. Any
-// thread.
+// The reasons of the status rules and the errors of the to-do code in the user's language, for the windows and the
+// Kelm tab, which show them as agents read them in English. Any thread.
 #pragma once
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
