@@ -269,6 +269,9 @@ std::string PlanModule(const TCreateArgs& AArgs, TModulePlan& APlan)
     if (AArgs.Kind != "text" && APlan.Project && SameText(ChangeFileExt(ProjectName(APlan), ""), AArgs.Name))
         return "Error: project " + ProjectName(APlan) + " is itself named " + AArgs.Name +
                " - a unit of the project cannot carry the project's name. Nothing was created.";
+    if (AArgs.Kind != "text" && APlan.Project)
+        if (auto refusal = AdditionRefusal(FindProjectSourceEditor(*APlan.Project), APlan.Target); !refusal.empty())
+            return refusal;
     for (const auto& check : {CheckAncestorAndFramework, CheckFormNames})
         if (auto refusal = check(AArgs, APlan); !refusal.empty())
             return refusal;
@@ -378,8 +381,6 @@ TMcpToolResult CreateModule(const TCreateArgs& AArgs, const std::string& AInteri
     const auto source =
         APlan.Project ? CaptureProjectSource(FindProjectSourceEditor(*APlan.Project)) : TCapturedSource();
     AConverted = source.Converted;
-    if (auto refusal = AArgs.Kind == "text" ? std::string() : AdditionRefusal(source, AInterim); !refusal.empty())
-        return JsonErrorResult(refusal + LineBreakNote(AConverted));
 
     auto module = modules->CreateModule(NewModuleCreator({.Kind = ModuleKindOf(AArgs.Kind),
                                                           .FileName = AInterim,

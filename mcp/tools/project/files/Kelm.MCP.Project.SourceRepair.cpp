@@ -230,33 +230,33 @@ std::string ClauseName(const IOTASourceEditor& AEditor)
 
 } // namespace
 
-std::string AdditionRefusal(const TCapturedSource& ASource, const std::string& AAddedFile)
+std::string AdditionRefusal(const TRef<IOTASourceEditor>& AEditor, const std::string& AAddedFile)
 {
-    if (!ASource.Editor)
+    if (!AEditor)
         return {};
-    const auto directive = ConditionalAtClauseEnd(ASource.Before, IsPackageSource(*ASource.Editor));
+    const auto directive = ConditionalAtClauseEnd(ReadEditorUtf8(AEditor), IsPackageSource(*AEditor));
     if (!directive || directive->empty())
         return {};
     return fmt::format("Error: {} was not added to the project: the {} ends inside the conditional directive {}, so "
                        "a new entry in front of its \";\" would be compiled only under that condition. Nothing was "
                        "changed - put the entry where it belongs with the editor tools, or close the conditional "
                        "before the \";\" first.",
-                       ExtractFileName(AAddedFile), ClauseName(*ASource.Editor), *directive);
+                       ExtractFileName(AAddedFile), ClauseName(*AEditor), *directive);
 }
 
-std::string RemovalRefusal(const TCapturedSource& ASource, const std::string& ARemovedFile)
+std::string RemovalRefusal(const TRef<IOTASourceEditor>& AEditor, const std::string& ARemovedFile)
 {
-    if (!ASource.Editor)
+    if (!AEditor)
         return {};
     const auto removal =
-        RemoveClauseEntry(ASource.Before, IsPackageSource(*ASource.Editor), ExtractFileStem(ARemovedFile));
+        RemoveClauseEntry(ReadEditorUtf8(AEditor), IsPackageSource(*AEditor), ExtractFileStem(ARemovedFile));
     if (removal.Outcome != roSharesConditional)
         return {};
     return fmt::format("Error: {} was not removed from the project: in the {} a conditional directive ({}) divides "
                        "its entry from the separators on both sides, so taking it out would change which units the "
                        "other conditions compile. Nothing was changed - edit the clause with the editor tools first, "
                        "then remove the file.",
-                       ExtractFileName(ARemovedFile), ClauseName(*ASource.Editor), removal.Directive);
+                       ExtractFileName(ARemovedFile), ClauseName(*AEditor), removal.Directive);
 }
 
 TRef<IOTASourceEditor> FindProjectSourceEditor(const IOTAModule& AModule)

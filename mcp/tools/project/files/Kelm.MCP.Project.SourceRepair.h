@@ -29,9 +29,9 @@ TCapturedSource CaptureProjectSource(const TRef<IOTASourceEditor>& AEditor);
 std::string LineBreakNote(size_t AConverted);
 
 /// Checked before the IDE is asked: the reason why adding or removing the unit would change what other conditions
-/// compile ("Error: ..."), or nothing.
-std::string AdditionRefusal(const TCapturedSource& ASource, const std::string& AAddedFile);
-std::string RemovalRefusal(const TCapturedSource& ASource, const std::string& ARemovedFile);
+/// compile ("Error: ..."), or nothing. Nothing without an editor.
+std::string AdditionRefusal(const TRef<IOTASourceEditor>& AEditor, const std::string& AAddedFile);
+std::string RemovalRefusal(const TRef<IOTASourceEditor>& AEditor, const std::string& ARemovedFile);
 
 std::string RepairAfterAdd(const TCapturedSource& ASource, const std::string& AAddedFile);
 std::string RepairAfterRemove(const TCapturedSource& ASource, const std::string& ARemovedFile);

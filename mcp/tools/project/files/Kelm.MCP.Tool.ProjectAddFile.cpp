@@ -85,10 +85,11 @@ TMcpToolResult AddToProject(const TAddRequest& ARequest)
 
     TCapturedSource source;
     try {
-        source = CaptureProjectSource(FindProjectSourceEditor(*project));
+        const auto editor = FindProjectSourceEditor(*project);
         const bool isUnit = ARequest.IsUnitOrForm && HasExtension(resolved, ".pas");
-        if (auto refusal = isUnit ? AdditionRefusal(source, resolved) : std::string(); !refusal.empty())
-            return TextErrorResult(refusal + LineBreakNote(source.Converted));
+        if (auto refusal = isUnit ? AdditionRefusal(editor, resolved) : std::string(); !refusal.empty())
+            return TextErrorResult(refusal);
+        source = CaptureProjectSource(editor);
         if (ARequest.Parent.empty())
             project->AddFile(resolved, ARequest.IsUnitOrForm);
         else

@@ -50,10 +50,11 @@ TMcpToolResult RemoveFromProject(const std::string& APath, const std::string& AP
             return TextErrorResult("Error: File not in project: " + APath +
                                    " | NOTE: Use project_list_files for the exact fully-qualified path - it lists all "
                                    "project files, including non-module files like the project .res.");
-        source = CaptureProjectSource(FindProjectSourceEditor(*project));
+        const auto editor = FindProjectSourceEditor(*project);
         const bool isUnit = HasExtension(*entry, ".pas");
-        if (auto refusal = isUnit ? RemovalRefusal(source, *entry) : std::string(); !refusal.empty())
-            return TextErrorResult(refusal + LineBreakNote(source.Converted));
+        if (auto refusal = isUnit ? RemovalRefusal(editor, *entry) : std::string(); !refusal.empty())
+            return TextErrorResult(refusal);
+        source = CaptureProjectSource(editor);
         project->RemoveFile(*entry);
         auto text = "Removed from project: " + ExtractFileName(*entry) + LineBreakNote(source.Converted);
         text += isUnit ? RepairAfterRemove(source, *entry) : RepairUnchangedClause(source);

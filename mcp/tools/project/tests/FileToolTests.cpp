@@ -371,6 +371,12 @@ TEST_F(ConditionalUnits, AnEntryGoesWhereEveryConditionBuildsItOrNotAtAll)
     EXPECT_EQ(Source(), source);
     EXPECT_THAT(Call("project_list_files", TJson::Object({{"project", "Syn"}}))["files"].ToString(),
                 Not(HasSubstr("SynExtra")));
+    EXPECT_THAT(Fail("project_create", TJson::Object({{"kind", "unit"}, {"name", "SynNew"}, {"project", "Syn"}}))
+                    .Json()["error"]
+                    .AsString(),
+                StartsWith("Error: SynNew.pas was not added to the project: the contains clause of Syn.dpk ends"));
+    EXPECT_FALSE(FileExists(Example.Path("Syn/SynNew.pas")));
+    EXPECT_EQ(Source(), source);
 
     Supports<IOTAEditorContent>(Editor(Example.Path("Syn/Syn.dpk")))->SetContent(std::string(Package));
     EXPECT_THAT(
