@@ -178,9 +178,9 @@ TEST_F(AnvilorPlugin, OverlongNamesAndTextsAreRefusedWithTheirLimitAndNothingIsW
     EXPECT_EQ(Call(client, "buildprofile_set",
                    TJson::Object({{"project", "Invoice"}, {"profile", name}, {"data", TJson::Object()}}), true)["error"]
                   .AsString(),
-              "profile has 300 characters - at most 255 are allowed.");
+              "Error: profile has 300 characters - at most 255 are allowed.");
     EXPECT_EQ(Call(client, "buildprofile_rename", TJson(both).Set("newName", name), true)["error"].AsString(),
-              "newName has 300 characters - at most 255 are allowed.");
+              "Error: newName has 300 characters - at most 255 are allowed.");
     EXPECT_EQ(Call(client, "buildprofile_get", both), before);
 }
 

@@ -1,35 +1,13 @@
 #include "platform/mcp/Offers.h"
 
+#include "platform/mcp/SchemaTypes.h"
 #include "platform/runtime/JsonMembers.h"
 
 namespace Kelm {
 namespace {
 
-struct TSchemaType
-{
-    std::string_view Name; // of the items, for an array; empty allows any JSON
-    bool IsArray = false;
-    std::string_view Format{};
-};
-
-// In the order of TMcpParamType.
-constexpr TSchemaType SchemaTypes[] = {
-    {"integer"},
-    {"string"},
-    {"number"},
-    {"boolean"},
-    {"string", false, "date-time"},
-    {""},
-    {"object"},
-    {"object", true},
-    {"string", true},
-    {"integer", true},
-    {"number", true},
-    {"boolean", true},
-};
-
 // A value given as "1" for an integer must be listed as 1, or nothing could satisfy the schema.
-TJson AllowedValues(const TMcpParamDef& AParam, const TSchemaType& AType)
+TJson AllowedValues(const TMcpParamDef& AParam, const TMcpSchemaType& AType)
 {
     const bool textual = AType.Name == "string" || AType.Name.empty();
     return TJson::ArrayOf(AParam.EnumValues, [textual](const std::string& AValue) {
@@ -39,7 +17,7 @@ TJson AllowedValues(const TMcpParamDef& AParam, const TSchemaType& AType)
 
 TJson SchemaOf(const TMcpParamDef& AParam)
 {
-    const auto& type = SchemaTypes[static_cast<std::size_t>(AParam.ParamType)];
+    const auto& type = SchemaTypeOf(AParam.ParamType);
     auto schema = TJson::Object();
     AddUnlessEmpty(schema, "type", type.Name);
     AddUnlessEmpty(schema, "format", type.Format);

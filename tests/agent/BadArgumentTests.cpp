@@ -1,5 +1,5 @@
 // Every tool that the server lists, with each argument in turn missing, of the wrong type, empty and huge. The other
-// arguments are sound, so that the bad one gets past the first check.
+// arguments are sound, so that the bad one gets past the first check; one of the wrong type never reaches the tool.
 #include "platform/runtime/Regex.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/TimeLimits.h"
@@ -87,6 +87,23 @@ protected:
         EXPECT_FALSE(internalFailure.IsMatch(text)) << text.substr(0, 300);
     }
 
+    /// Whatever the tool, a value of another type than its schema says is refused before the tool runs.
+    void ExpectTheTypeRefused(const std::string& ATool, TJson AArguments, const std::string& AName,
+                              const TJson& ASchema)
+    {
+        static const auto mistyped = TJson::Parse(
+            R"({"string": 12, "integer": "1", "number": "1", "boolean": "true", "array": "x", "object": ["x"]})");
+        const auto* value = mistyped.Find(ASchema["type"].AsString());
+        if (!value)
+            return; // The schema allows any JSON.
+        const auto reply = Agent.CallTool(ATool, AArguments.Set(AName, *value));
+        const auto json = TJson::TryParse(reply.Text).value_or(nullptr);
+        EXPECT_THAT(
+            json["error"].IsString() ? json["error"].AsString() : reply.Text,
+            AllOf(testing::StartsWith("Error: " + AName + " must be "), testing::EndsWith(" - nothing was executed.")))
+            << ATool;
+    }
+
     void Provoke(const std::string& ATool, const TJson& ASchema)
     {
         auto sound = TJson::Object();
@@ -100,6 +117,7 @@ protected:
                 ExpectAnAnswer(ATool, arguments);
             for (const auto& value : BadValues().Items())
                 ExpectAnAnswer(ATool, arguments.Set(parameter.Name, value));
+            ExpectTheTypeRefused(ATool, arguments, parameter.Name, parameter.Value);
         }
     }
 

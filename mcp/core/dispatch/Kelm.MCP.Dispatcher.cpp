@@ -56,6 +56,10 @@ std::optional<TRefusal> FindRefusal(const TToolDef& ATool)
         return refusal;
     if (auto refusal = RefuseMissingParams())
         return refusal;
+    if (auto refusal = RefuseMistypedParams())
+        return refusal;
+    if (auto refusal = RefuseBrokenNames())
+        return refusal;
     if (ATool.RefuseIfDialogOpen && (!ATool.RefuseIfDialogOpenWhen || ATool.RefuseIfDialogOpenWhen()))
         return RefuseOpenDialog();
     return std::nullopt;

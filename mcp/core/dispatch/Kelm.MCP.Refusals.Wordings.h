@@ -44,6 +44,22 @@ inline constexpr Loc::TWording UnknownParams{
     "call would silently run with defaults. Valid parameters: %s."};
 inline constexpr Loc::TWording NoParams{"Refusal.NoParams", "(none)"};
 inline constexpr Loc::TWording RequiredParam{"Refusal.Required", "Error: %s is required"};
+/// A value of another JSON type than the schema's: the argument, the type it must have, the type it has.
+inline constexpr Loc::TWording WrongType{"Refusal.WrongType", "Error: %s must be %s, not %s - nothing was executed."};
+inline constexpr Loc::TWording AString{"Refusal.AString", "a string"};
+inline constexpr Loc::TWording AnInteger{"Refusal.AnInteger", "an integer"};
+inline constexpr Loc::TWording ANumber{"Refusal.ANumber", "a number"};
+inline constexpr Loc::TWording ABoolean{"Refusal.ABoolean", "true or false"};
+inline constexpr Loc::TWording ABooleanValue{"Refusal.ABooleanValue", "a Boolean"};
+inline constexpr Loc::TWording ADateTime{"Refusal.ADateTime", "a date and time as a string"};
+inline constexpr Loc::TWording AnObject{"Refusal.AnObject", "an object"};
+inline constexpr Loc::TWording AnArray{"Refusal.AnArray", "an array"};
+inline constexpr Loc::TWording ArrayOfObjects{"Refusal.ArrayOfObjects", "an array of objects"};
+inline constexpr Loc::TWording ArrayOfStrings{"Refusal.ArrayOfStrings", "an array of strings"};
+inline constexpr Loc::TWording ArrayOfIntegers{"Refusal.ArrayOfIntegers", "an array of integers"};
+inline constexpr Loc::TWording ArrayOfNumbers{"Refusal.ArrayOfNumbers", "an array of numbers"};
+inline constexpr Loc::TWording ArrayOfBooleans{"Refusal.ArrayOfBooleans", "an array of true or false"};
+inline constexpr Loc::TWording ArrayHolding{"Refusal.ArrayHolding", "an array that holds %s"};
 inline constexpr Loc::TWording RequiredParams{"Refusal.BothRequired", "Error: %s and %s are required"};
 
 inline constexpr Loc::TWording NoTurn{
@@ -66,19 +82,65 @@ inline constexpr Loc::TWording MissingValue{"Refusal.MissingValue",
                                             "Missing value for \"%s\" - this parameter is required."};
 /// A name or a text that a tool refuses, as the sentence of a refusal; a list of problems quotes it without the stop.
 inline constexpr Loc::TWording ControlCharacter{"Refusal.ControlCharacter", "%s must not contain a control character."};
+inline constexpr Loc::TWording LoneSurrogate{
+    "Refusal.LoneSurrogate",
+    "%s must not contain a lone surrogate or U+FFFD, which stands for a character that could not be read."};
 inline constexpr Loc::TWording TooLong{"Refusal.TooLong", "%s has %s characters - at most %s are allowed."};
+inline constexpr Loc::TWording NameTooLong{"Refusal.NameTooLong",
+                                           "%s holds a name of %s characters - at most %s are allowed."};
 inline constexpr Loc::TWording ShuttingDown{"Refusal.ShuttingDown", "The IDE is shutting down."};
 
 /// Any error of a tool, whose message may itself be one of the texts above.
 inline constexpr Loc::TWording AnyError{"Refusal.AnyError", "Error: %s"};
 
 /// The more particular wording of two that a text could follow comes first.
-inline constexpr Loc::TWording All[] = {
-    BusyAnyTool,        BusyTool,       BusyAfterCall,  BusyNested,     ToolRunning,      WorkAfterCall,
-    BlockedWaitingTool, BlockedWaiting, Blocked,        BusyWithDialog, BusyInWorkWindow, UnknownParams,
-    NoParams,           RequiredParam,  RequiredParams, NoTurn,         InvalidValue,     MissingValue,
-    ControlCharacter,   TooLong,        ShuttingDown,   Expected,       WholeNumber,      TrueOrFalse,
-    ListOfStrings,      MustBe,         AtMost,         AtLeast,        Between,          AnyError};
+inline constexpr Loc::TWording All[] = {BusyAnyTool,
+                                        BusyTool,
+                                        BusyAfterCall,
+                                        BusyNested,
+                                        ToolRunning,
+                                        WorkAfterCall,
+                                        BlockedWaitingTool,
+                                        BlockedWaiting,
+                                        Blocked,
+                                        BusyWithDialog,
+                                        BusyInWorkWindow,
+                                        UnknownParams,
+                                        NoParams,
+                                        RequiredParam,
+                                        RequiredParams,
+                                        NoTurn,
+                                        InvalidValue,
+                                        MissingValue,
+                                        ControlCharacter,
+                                        LoneSurrogate,
+                                        TooLong,
+                                        NameTooLong,
+                                        ShuttingDown,
+                                        Expected,
+                                        WholeNumber,
+                                        TrueOrFalse,
+                                        ListOfStrings,
+                                        MustBe,
+                                        AtMost,
+                                        AtLeast,
+                                        Between,
+                                        WrongType,
+                                        AString,
+                                        AnInteger,
+                                        ANumber,
+                                        ABoolean,
+                                        ABooleanValue,
+                                        ADateTime,
+                                        AnObject,
+                                        ArrayOfObjects,
+                                        ArrayOfStrings,
+                                        ArrayOfIntegers,
+                                        ArrayOfNumbers,
+                                        ArrayOfBooleans,
+                                        ArrayHolding,
+                                        AnArray,
+                                        AnyError};
 
 /// The English text of a wording, as agents read it.
 template <typename... TArguments>

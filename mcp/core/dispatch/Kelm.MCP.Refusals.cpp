@@ -3,7 +3,9 @@
 #include "mcp/core/dispatch/Kelm.MCP.IdeLock.h"
 #include "mcp/core/dispatch/Kelm.MCP.Refusals.Wordings.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.TextArgs.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Dialogs.h"
+#include "platform/mcp/SchemaTypes.h"
 #include "platform/runtime/TimeLimits.h"
 
 #include <fmt/format.h>
@@ -102,6 +104,62 @@ TRefusal BusyInWorkWindow(const TDialogInfo& ADialog)
             hint, true};
 }
 
+/// Whether a value, or an item of an array, is of the schema's type; JSON numbers are taken for integers as they are,
+/// and the getter judges whether one is whole.
+bool FitsSchemaName(std::string_view ASchemaName, const TJson& AValue)
+{
+    if (ASchemaName.empty())
+        return true;
+    if (ASchemaName == "string")
+        return AValue.IsString();
+    if (ASchemaName == "integer" || ASchemaName == "number")
+        return AValue.IsNumber();
+    if (ASchemaName == "boolean")
+        return AValue.IsBool();
+    return AValue.IsObject();
+}
+
+bool FitsSchema(TMcpParamType AType, const TJson& AValue)
+{
+    const auto& schema = SchemaTypeOf(AType);
+    if (!schema.IsArray)
+        return FitsSchemaName(schema.Name, AValue);
+    return AValue.IsArray() &&
+           std::ranges::all_of(AValue.Items(), [&](const TJson& AItem) { return FitsSchemaName(schema.Name, AItem); });
+}
+
+/// The type that a parameter must have, in the order of TMcpParamType; the one of any JSON is never asked for.
+constexpr const Loc::TWording* TypeWordings[] = {
+    &Wordings::AnInteger,       &Wordings::AString,        &Wordings::ANumber,
+    &Wordings::ABoolean,        &Wordings::ADateTime,      nullptr,
+    &Wordings::AnObject,        &Wordings::ArrayOfObjects, &Wordings::ArrayOfStrings,
+    &Wordings::ArrayOfIntegers, &Wordings::ArrayOfNumbers, &Wordings::ArrayOfBooleans};
+static_assert(std::size(TypeWordings) == std::size(McpSchemaTypes));
+
+std::string_view KindOfValue(const TJson& AValue)
+{
+    if (AValue.IsString())
+        return Wordings::AString.English;
+    if (AValue.IsNumber())
+        return Wordings::ANumber.English;
+    if (AValue.IsBool())
+        return Wordings::ABooleanValue.English;
+    if (AValue.IsObject())
+        return Wordings::AnObject.English;
+    return Wordings::AnArray.English;
+}
+
+/// What was given instead, for an array down to the first item that does not fit.
+std::string KindGiven(TMcpParamType AType, const TJson& AValue)
+{
+    const auto& schema = SchemaTypeOf(AType);
+    if (schema.IsArray && AValue.IsArray())
+        for (const auto& item : AValue.Items())
+            if (!FitsSchemaName(schema.Name, item))
+                return Wordings::English(Wordings::ArrayHolding, KindOfValue(item));
+    return std::string(KindOfValue(AValue));
+}
+
 } // namespace
 
 TMcpToolResult TRefusal::ToResult(TMcpReturnType AForm) const
@@ -148,6 +206,35 @@ std::optional<TRefusal> RefuseMissingParams()
     missing.pop_back();
     return missing.empty() ? TRefusal{Wordings::English(Wordings::RequiredParam, last)}
                            : TRefusal{Wordings::English(Wordings::RequiredParams, Join(missing, ", "), last)};
+}
+
+std::optional<TRefusal> RefuseMistypedParams()
+{
+    const auto call = TCallScope::Current();
+    for (const auto& param : call->Tool->Params)
+        if (const auto& value = call->Args[param.Name]; !value.IsNull() && !FitsSchema(param.ParamType, value))
+            return TRefusal{Wordings::English(Wordings::WrongType, param.Name, TypeWordings[param.ParamType]->English,
+                                              KindGiven(param.ParamType, value))};
+    return std::nullopt;
+}
+
+std::optional<TRefusal> RefuseBrokenNames()
+{
+    const auto call = TCallScope::Current();
+    if (!call->Tool->Arguments)
+        return std::nullopt;
+    const auto& params = call->Tool->Arguments->Params();
+    const auto& kinds = call->Tool->Arguments->TextKinds();
+    for (size_t i = 0; i < params.size(); ++i) {
+        const auto& value = call->Args[params[i].Name];
+        if (kinds[i] == TTextKind::Text || !value.IsString())
+            continue;
+        const auto problem = kinds[i] == TTextKind::Name ? NameProblem(params[i].Name, value.AsString())
+                                                         : PathProblem(params[i].Name, value.AsString());
+        if (!problem.empty())
+            return TRefusal{"Error: " + problem + "."};
+    }
+    return std::nullopt;
 }
 
 std::optional<TRefusal> RefuseOpenDialog()

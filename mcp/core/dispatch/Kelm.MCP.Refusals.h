@@ -26,6 +26,10 @@ std::optional<TRefusal> RefuseUnknownParams();
 /// A required argument that is left out or null. Taken as empty, it would destroy content; an empty text is the
 /// tool's to judge.
 std::optional<TRefusal> RefuseMissingParams();
+/// A value of another JSON type than the schema of its parameter announces; null counts as left out.
+std::optional<TRefusal> RefuseMistypedParams();
+/// A name or a path that breaks the rule for names (Kelm.MCP.Tools.TextArgs.h).
+std::optional<TRefusal> RefuseBrokenNames();
 std::optional<TRefusal> RefuseOpenDialog();
 TRefusal RefuseBusy(const EIdeBusy& ABusy);
 

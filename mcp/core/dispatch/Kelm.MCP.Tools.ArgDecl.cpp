@@ -46,17 +46,18 @@ void TArgDeclaration::EndDeclaring()
         Declaring = FOuter;
 }
 
-void TArgDeclaration::Declare(TToolParam AParam)
+void TArgDeclaration::Declare(TToolParam AParam, TTextKind AKind)
 {
     if (std::ranges::find(FParams, AParam.Name, &TToolParam::Name) != FParams.end())
         throw EInvalidOpException(fmt::format(R"(The argument "{}" is declared twice.)", AParam.Name));
     FParams.push_back(std::move(AParam));
+    FTextKinds.push_back(AKind);
 }
 
-TArgBase::TArgBase(TToolParam AParam) : FName(AParam.Name), FOwner(Declaring)
+TArgBase::TArgBase(TToolParam AParam, TTextKind AKind) : FName(AParam.Name), FOwner(Declaring)
 {
     if (Declaring)
-        Declaring->Declare(std::move(AParam));
+        Declaring->Declare(std::move(AParam), AKind);
 }
 
 const TJson& TArgBase::Value() const

@@ -13,11 +13,13 @@
 //     ARegistry.Add({.Name = "unit_show", .Description = "..."}, ShowUnit);
 //
 // The registry builds the struct once, when the tool is added; its members say which argument to read, and the getters
-// of Kelm.MCP.Tools.Args.h read it from the running call. A getter refuses a member of any other struct (another
+// of Kelm.MCP.Tools.Args.h read it from the running call. The declaration is also the check: before the body runs, the
+// dispatcher refuses a value of another JSON type than the member's, and a name or path that breaks the rule for names
+// (`TNameArg`, `TPathArg`). A getter refuses a member of any other struct (another
 // tool's, or one made outside the registry): a misspelt member does not compile, a foreign one fails every call.
 //
 // Arguments that several tools share are declared once, as a function that returns the member, for example
-// `TArg<std::string> Project = OpenProjectArg();`, or as a struct of members that the tool's struct holds; a helper
+// `TPathArg Project = OpenProjectArg();`, or as a struct of members that the tool's struct holds; a helper
 // that several tools call takes the member it reads. `Add` learns the struct from the body's parameter; a generic
 // lambda names it, `ARegistry.Add<TUnitArgs>(...)`.
 //
@@ -52,6 +54,16 @@ TToolParam RequiredWordedByTool(std::string AName, TMcpParamType AType, std::str
 /// `Required`, `RequiredWordedByTool` or `Optional`.
 using TArgPresence = decltype(&Required);
 
+/// What a text argument holds, for the rule that the dispatcher applies to it before the body runs.
+enum class TTextKind {
+    /// Any text.
+    Text,
+    /// The name of a component, a configuration, a profile or a file: `NameProblem` (Kelm.MCP.Tools.TextArgs.h).
+    Name,
+    /// A path of a file or folder, whose every name follows the same rule: `PathProblem`.
+    Path
+};
+
 /// The arguments that one tool declares, in their order.
 class TArgDeclaration
 {
@@ -60,6 +72,8 @@ public:
     TArgDeclaration& operator=(const TArgDeclaration&) = delete;
 
     const std::vector<TToolParam>& Params() const { return FParams; }
+    /// Beside `Params`, in their order.
+    const std::vector<TTextKind>& TextKinds() const { return FTextKinds; }
 
 protected:
     /// The members constructed from here on, on this thread, until `EndDeclaring`, belong to this declaration.
@@ -70,9 +84,10 @@ protected:
 private:
     friend class TArgBase;
 
-    void Declare(TToolParam AParam);
+    void Declare(TToolParam AParam, TTextKind AKind);
 
     std::vector<TToolParam> FParams;
+    std::vector<TTextKind> FTextKinds;
     TArgDeclaration* FOuter;
 };
 
@@ -89,7 +104,7 @@ public:
     const TJson& Value() const;
 
 protected:
-    explicit TArgBase(TToolParam AParam);
+    TArgBase(TToolParam AParam, TTextKind AKind);
     ~TArgBase() = default;
 
 private:
@@ -138,9 +153,29 @@ class TArg : public TArgBase
 public:
     TArg(std::string AName, std::string ADescription, TArgPresence APresence = Optional,
          std::vector<std::string> AEnumValues = {})
-        : TArgBase(APresence(std::move(AName), TArgKind<T>::Value, std::move(ADescription), std::move(AEnumValues)))
+        : TArg(TTextKind::Text, std::move(AName), std::move(ADescription), APresence, std::move(AEnumValues))
+    {}
+
+protected:
+    TArg(TTextKind AKind, std::string AName, std::string ADescription, TArgPresence APresence,
+         std::vector<std::string> AEnumValues)
+        : TArgBase(APresence(std::move(AName), TArgKind<T>::Value, std::move(ADescription), std::move(AEnumValues)),
+                   AKind)
     {}
 };
+
+/// A text argument of a kind that the rule for names checks; the getters take it as any text argument.
+template <TTextKind Kind>
+class TTextArg final : public TArg<std::string>
+{
+public:
+    TTextArg(std::string AName, std::string ADescription, TArgPresence APresence = Optional,
+             std::vector<std::string> AEnumValues = {})
+        : TArg(Kind, std::move(AName), std::move(ADescription), APresence, std::move(AEnumValues))
+    {}
+};
+using TNameArg = TTextArg<TTextKind::Name>;
+using TPathArg = TTextArg<TTextKind::Path>;
 
 /// The declaration of a tool with the arguments TArgs.
 template <typename TArgs>

@@ -31,14 +31,43 @@ bool IsBlank(char AChar)
     return AChar == ' ' || AChar == '\t' || AChar == '\r' || AChar == '\n';
 }
 
+/// Empty, or the problem of the first character that no name may hold.
+std::string CharacterProblem(std::string_view AWhat, std::string_view AText)
+{
+    for (size_t offset = 0; offset < AText.size();) {
+        const auto code = NextCodePoint(AText, offset);
+        if (code < U' ' || (code >= U'\x7f' && code <= U'\x9f'))
+            return Clause(RefusalWordings::ControlCharacter, AWhat);
+        if (code == ReplacementCharacter)
+            return Clause(RefusalWordings::LoneSurrogate, AWhat);
+    }
+    return "";
+}
+
+bool IsPathSeparator(char AChar)
+{
+    return AChar == '/' || AChar == '\\';
+}
+
 } // namespace
 
 std::string NameProblem(std::string_view AWhat, std::string_view AName)
 {
     if (auto problem = TextLengthProblem(AWhat, AName, LongestName); !problem.empty())
         return problem;
-    if (std::ranges::any_of(AName, [](unsigned char AChar) { return AChar < ' '; }))
-        return Clause(RefusalWordings::ControlCharacter, AWhat);
+    return CharacterProblem(AWhat, AName);
+}
+
+std::string PathProblem(std::string_view AWhat, std::string_view APath)
+{
+    if (auto problem = CharacterProblem(AWhat, APath); !problem.empty())
+        return problem;
+    for (auto rest = APath; !rest.empty();) {
+        const auto name = rest.substr(0, std::ranges::find_if(rest, IsPathSeparator) - rest.begin());
+        if (const auto length = Utf16Length(name); length > LongestName)
+            return Clause(RefusalWordings::NameTooLong, AWhat, std::to_string(length), std::to_string(LongestName));
+        rest.remove_prefix(std::min(name.size() + 1, rest.size()));
+    }
     return "";
 }
 
@@ -50,18 +79,21 @@ std::string TextLengthProblem(std::string_view AWhat, std::string_view AText, st
     return Clause(RefusalWordings::TooLong, AWhat, std::to_string(Utf16Length(AText)), std::to_string(ALimit));
 }
 
-std::string NameArg(const TArg<std::string>& AArg)
+std::string NameArg(const TNameArg& AArg)
 {
     auto name = ArgString(AArg);
     const auto start = std::ranges::find_if_not(name, IsBlank) - name.begin();
     const auto end = std::find_if_not(name.rbegin(), name.rend(), IsBlank).base() - name.begin();
-    name = start < end ? name.substr(start, end - start) : "";
-    if (auto problem = NameProblem(AArg.Name(), name); !problem.empty())
-        throw EToolRefusal("Error: " + problem + ".");
-    return name;
+    return start < end ? name.substr(start, end - start) : "";
 }
 
-std::string RequiredNameArg(const TArg<std::string>& AArg)
+void RefuseNameProblem(std::string_view AWhat, std::string_view AName)
+{
+    if (auto problem = NameProblem(AWhat, AName); !problem.empty())
+        throw EToolRefusal("Error: " + problem + ".");
+}
+
+std::string RequiredNameArg(const TNameArg& AArg)
 {
     auto name = NameArg(AArg);
     if (name.empty())

@@ -15,15 +15,22 @@ inline constexpr std::size_t LongestName = 255;
 /// The most characters of a short text that tools take, such as a value of the version information.
 inline constexpr std::size_t LongestShortText = 4096;
 
-/// Empty, or what is wrong with a name that the caller calls AWhat: more than LongestName characters, or a control
-/// character, which the name would be cut at or carry into a file.
+/// The rule for every name that a tool takes, of a file or folder, a component, a configuration or a profile: empty, or
+/// what is wrong with the name that the caller calls AWhat. More than LongestName characters; a control character
+/// (C0, DEL or C1), which the name would be cut at or carry into a file; or U+FFFD, which a lone surrogate of the call
+/// became, so that the name would differ from the one asked for.
 std::string NameProblem(std::string_view AWhat, std::string_view AName);
+/// The same rule for each name of a path, between its separators "/" and "\\".
+std::string PathProblem(std::string_view AWhat, std::string_view APath);
 /// Empty, or that the text that the caller calls AWhat has more than ALimit characters.
 std::string TextLengthProblem(std::string_view AWhat, std::string_view AText, std::size_t ALimit = LongestShortText);
-/// The name as given, trimmed of blanks; one with a `NameProblem` is refused. It may be empty.
-std::string NameArg(const TArg<std::string>& AArg);
+/// The name as given, which the dispatcher has checked, trimmed of blanks. It may be empty.
+std::string NameArg(const TNameArg& AArg);
 /// `NameArg`; an empty name is refused with "Error: <name> is required".
-std::string RequiredNameArg(const TArg<std::string>& AArg);
+std::string RequiredNameArg(const TNameArg& AArg);
+/// Refuses, in the form in which the tool answers, a name of a JSON argument or of another argument's value that
+/// breaks the rule.
+void RefuseNameProblem(std::string_view AWhat, std::string_view AName);
 
 /// The text as given; an empty one is refused with "Error: <name> is required".
 std::string NonEmptyArg(const TArg<std::string>& AArg);

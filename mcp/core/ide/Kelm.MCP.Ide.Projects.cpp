@@ -66,7 +66,7 @@ TRef<IOTAProject> RequireOpenProject(std::string_view AText)
     throw EToolRefusal(ProjectNotFoundText(AText));
 }
 
-TArg<std::string> GroupProjectArg()
+TPathArg GroupProjectArg()
 {
     return {"project",
             "Project of the open project group - name without extension, file name, path relative to the group or "

@@ -32,11 +32,11 @@ auto WithOpenProject(std::string_view AText, auto AWork)
 }
 
 /// The "project" argument of the tools for one project's settings in the open group: a name, file name or path.
-TArg<std::string> GroupProjectArg();
+TPathArg GroupProjectArg();
 /// The arguments of such a tool; a tool's struct adds its own after them.
 struct TGroupProjectArgs
 {
-    TArg<std::string> Project = GroupProjectArg();
+    TPathArg Project = GroupProjectArg();
 };
 /// Any thread. The project named by it, trimmed; refuses an empty one.
 std::string RequireGroupProject(const TArg<std::string>& AProject);

@@ -13,6 +13,7 @@ namespace Kelm::Mcp {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace std::string_literals;
 using testing::EndsWith;
 using testing::HasSubstr;
 using testing::StartsWith;
@@ -44,7 +45,7 @@ protected:
 
 struct TPathArgs
 {
-    TArg<std::string> Path{"path", ""};
+    TNameArg Path{"path", ""};
 };
 
 TEST_F(Dispatcher, RefusesUnknownParametersBeforeAnythingRuns)
@@ -86,6 +87,88 @@ TEST_F(Dispatcher, RefusesARequiredArgumentLeftOutBeforeAnythingRunsButTakesAnEm
     EXPECT_EQ(written, "");
     EXPECT_EQ(Call(tool, R"({"file": "a", "content": ""})").Text, "ok");
     EXPECT_EQ(written, "a=");
+}
+
+struct TTypedArgs
+{
+    TArg<std::string> Text{"text", ""};
+    TArg<int> Count{"count", ""};
+    TArg<bool> Force{"force", ""};
+    TArg<TStringArray> Names{"names", ""};
+    TArg<TJson> Data{"data", ""};
+};
+
+TEST_F(Dispatcher, RefusesAValueOfAnotherTypeThanItsSchemaBeforeAnythingRuns)
+{
+    int runs = 0;
+    auto tool = Declared({.Name = "t"}, [&](const TTypedArgs&) { return ++runs, TMcpToolResult("ran"); });
+    for (const auto* arguments :
+         {R"({"text": "x", "count": 3, "force": false, "names": ["a"], "data": {"a": 1}})", R"({"count": 1.5})",
+          R"({"count": -2e3, "names": [], "data": "x"})", R"({"data": [1, "a"], "text": null})"})
+        EXPECT_EQ(Call(tool, arguments).Text, "ran") << arguments;
+    EXPECT_EQ(runs, 4);
+
+    const std::pair<const char*, const char*> refused[] = {
+        {R"({"text": 12})", "text must be a string, not a number"},
+        {R"({"text": ["t"]})", "text must be a string, not an array"},
+        {R"({"text": {"a": 1}})", "text must be a string, not an object"},
+        {R"({"text": true})", "text must be a string, not a Boolean"},
+        {R"({"count": "5"})", "count must be an integer, not a string"},
+        {R"({"force": "true"})", "force must be true or false, not a string"},
+        {R"({"force": 1})", "force must be true or false, not a number"},
+        {R"({"names": "a"})", "names must be an array of strings, not a string"},
+        {R"({"names": ["a", 3]})", "names must be an array of strings, not an array that holds a number"}};
+    for (const auto& [arguments, reason] : refused) {
+        const auto result = Call(tool, arguments);
+        EXPECT_TRUE(result.IsError) << arguments;
+        EXPECT_EQ(result.Text, fmt::format("Error: {} - nothing was executed.", reason));
+    }
+    EXPECT_EQ(runs, 4);
+    tool.ReturnType = mrtJson;
+    EXPECT_EQ(Answer(Call(tool, R"({"text": 12})"))["error"],
+              "Error: text must be a string, not a number - nothing was executed.");
+}
+
+struct TNamedArgs
+{
+    TNameArg Name{"name", ""};
+    TPathArg Path{"path", ""};
+};
+
+TEST_F(Dispatcher, RefusesANameOrPathThatBreaksTheRuleForNamesBeforeAnythingRuns)
+{
+    int runs = 0;
+    const auto tool = Declared({.Name = "t"}, [&](const TNamedArgs&) { return ++runs, TMcpToolResult("ran"); });
+    const auto longest = std::string(LongestName, 'x');
+    for (const auto& name : {"Button1"s, longest, "Grüße"s, "a b"s})
+        EXPECT_EQ(Call(tool, TJson::Object({{"name", name}}).ToString()).Text, "ran") << name;
+    EXPECT_EQ(Call(tool, TJson::Object({{"path", "/" + longest + "/" + longest + "/a.txt"}}).ToString()).Text, "ran");
+    EXPECT_EQ(runs, 5);
+
+    const auto control = [](const char* AWhat) {
+        return fmt::format("{} must not contain a control character.", AWhat);
+    };
+    const std::pair<std::string, std::string> refused[] = {
+        {R"({"name": "a\nb"})", control("name")},
+        {R"({"name": "a\tb"})", control("name")},
+        {R"({"name": "a\u001bb"})", control("name")},
+        {R"({"name": "a\u007fb"})", control("name")},
+        {R"({"name": "C\u0000"})", control("name")},
+        {R"({"name": "a\u0085b"})", control("name")},
+        {R"({"path": "/tmp/a\nb.txt"})", control("path")},
+        {R"({"name": "a\ud800b"})",
+         "name must not contain a lone surrogate or U+FFFD, which stands for a character that could not be read."},
+        {R"({"path": "a\udc00.txt"})",
+         "path must not contain a lone surrogate or U+FFFD, which stands for a character that could not be read."},
+        {TJson::Object({{"name", longest + "x"}}).ToString(), "name has 256 characters - at most 255 are allowed."},
+        {TJson::Object({{"path", "/a/" + longest + "x\\b"}}).ToString(),
+         "path holds a name of 256 characters - at most 255 are allowed."}};
+    for (const auto& [arguments, reason] : refused) {
+        const auto result = Call(tool, arguments);
+        EXPECT_TRUE(result.IsError) << arguments;
+        EXPECT_EQ(result.Text, "Error: " + reason) << arguments;
+    }
+    EXPECT_EQ(runs, 5);
 }
 
 struct TOpenArgs
@@ -240,10 +323,16 @@ TEST_F(Dispatcher, ARefusalIsShownInTheTabsLanguageWhileAgentsReadItInEnglish)
          Testing::ShownFormat("Refusal.BothRequired", "Error: %s and %s are required", "file", "content")},
         {[&] { return Call(required, R"({"file":"a"})").Text; }, "Error: content is required",
          Testing::ShownFormat("Refusal.Required", "Error: %s is required", "content")},
-        {[&] { return Call(number, R"({"n":"x"})").Text; }, R"(Invalid value for "n": "x" - expected a whole number.)",
-         Testing::ShownFormat("Refusal.InvalidValue", R"(Invalid value for "%s": %s - %s.)", "n", R"("x")",
+        {[&] { return Call(number, R"({"n":1.5})").Text; },
+         R"(Invalid value for "n": "1.5" - expected a whole number.)",
+         Testing::ShownFormat("Refusal.InvalidValue", R"(Invalid value for "%s": %s - %s.)", "n", R"("1.5")",
                               Testing::ShownFormat("Refusal.Expected", "expected %s",
                                                    Testing::ShownText("Refusal.WholeNumber", "a whole number")))},
+        {[&] { return Call(number, R"({"n":"x"})").Text; },
+         "Error: n must be an integer, not a string - nothing was executed.",
+         Testing::ShownFormat("Refusal.WrongType", "Error: %s must be %s, not %s - nothing was executed.", "n",
+                              Testing::ShownText("Refusal.AnInteger", "an integer"),
+                              Testing::ShownText("Refusal.AString", "a string"))},
         {[&] { return Call(number).Text; }, R"(Missing value for "n" - this parameter is required.)",
          Testing::ShownFormat("Refusal.MissingValue", R"(Missing value for "%s" - this parameter is required.)", "n")},
         // Nobody serves the queue while the call waits, so the read gets no turn.

@@ -19,7 +19,7 @@ constexpr int MaxWaitSeconds = 1800;
 
 } // namespace
 
-TArg<std::string> BuildProfileProjectArg()
+TPathArg BuildProfileProjectArg()
 {
     return {"project",
             "Project of the open project group - name without extension, file name, path relative to the group or "
@@ -27,7 +27,7 @@ TArg<std::string> BuildProfileProjectArg()
             Required};
 }
 
-TArg<std::string> BuildProfileNameArg(std::string ADescription)
+TNameArg BuildProfileNameArg(std::string ADescription)
 {
     return {"profile", std::move(ADescription), RequiredWordedByTool};
 }
@@ -44,12 +44,9 @@ std::string RequireBuildProfileProject(const TArg<std::string>& AProject)
         AProject, "project is required - a project of the open project group, or \"GROUP\" for the group itself."));
 }
 
-std::string RequireBuildProfileName(const TArg<std::string>& AProfile)
+std::string RequireBuildProfileName(const TNameArg& AProfile)
 {
-    auto profile = Trim(NonBlankArg(AProfile, "profile is required."));
-    if (auto problem = NameProblem("profile", profile); !problem.empty())
-        throw EToolRefusal(problem + ".");
-    return profile;
+    return Trim(NonBlankArg(AProfile, "profile is required."));
 }
 
 int ReadWaitSeconds(const TArg<int>& AWaitSeconds)

@@ -9,14 +9,14 @@
 
 namespace Kelm::Mcp {
 
-TArg<std::string> BuildProfileProjectArg();
-TArg<std::string> BuildProfileNameArg(std::string ADescription = "Name of the build profile (case-insensitive).");
+TPathArg BuildProfileProjectArg();
+TNameArg BuildProfileNameArg(std::string ADescription = "Name of the build profile (case-insensitive).");
 TArg<int> WaitSecondsArg();
 
 /// The project argument trimmed; refuses an empty one.
 std::string RequireBuildProfileProject(const TArg<std::string>& AProject);
 /// The profile argument trimmed; refuses an empty one.
-std::string RequireBuildProfileName(const TArg<std::string>& AProfile);
+std::string RequireBuildProfileName(const TNameArg& AProfile);
 /// 0 to 1800; refuses anything else with the text as it was sent.
 int ReadWaitSeconds(const TArg<int>& AWaitSeconds);
 

@@ -96,27 +96,27 @@ constexpr const char* RemoveDescription =
 
 struct TListArgs
 {
-    TArg<std::string> Project = BuildProfileProjectArg();
+    TPathArg Project = BuildProfileProjectArg();
 };
 
 struct TProfileArgs
 {
-    TArg<std::string> Project = BuildProfileProjectArg();
-    TArg<std::string> Profile = BuildProfileNameArg();
+    TPathArg Project = BuildProfileProjectArg();
+    TNameArg Profile = BuildProfileNameArg();
 };
 
 struct TSetArgs
 {
-    TArg<std::string> Project = BuildProfileProjectArg();
-    TArg<std::string> Profile = BuildProfileNameArg();
+    TPathArg Project = BuildProfileProjectArg();
+    TNameArg Profile = BuildProfileNameArg();
     TArg<TJson> Data{"data", "JSON object with the members to write, in the form buildprofile_get returns.", Required};
 };
 
 struct TRenameArgs
 {
-    TArg<std::string> Project = BuildProfileProjectArg();
-    TArg<std::string> Profile = BuildProfileNameArg("Current name of the build profile (case-insensitive).");
-    TArg<std::string> NewName{"newName", "New name; must not be taken by another profile.", RequiredWordedByTool};
+    TPathArg Project = BuildProfileProjectArg();
+    TNameArg Profile = BuildProfileNameArg("Current name of the build profile (case-insensitive).");
+    TNameArg NewName{"newName", "New name; must not be taken by another profile.", RequiredWordedByTool};
 };
 
 /// The names and texts of the data that are too long or hold a control character. The plug-in would store whatever
@@ -188,8 +188,6 @@ TMcpToolResult Rename(const TRenameArgs& AArgs)
     const auto project = RequireBuildProfileProject(AArgs.Project);
     const auto profile = RequireBuildProfileName(AArgs.Profile);
     const auto newName = Trim(NonBlankArg(AArgs.NewName, "newName is required."));
-    if (auto problem = NameProblem("newName", newName); !problem.empty())
-        throw EToolRefusal(problem + ".");
     return CallAnvilor(
         [&](Anvilor::IAnvilorService& AService) { return AService.RenameBuildProfile(project, profile, newName); });
 }

@@ -55,8 +55,8 @@ constexpr const char* CancelDescription =
 
 struct TRunArgs
 {
-    TArg<std::string> Project = BuildProfileProjectArg();
-    TArg<std::string> Profile = BuildProfileNameArg();
+    TPathArg Project = BuildProfileProjectArg();
+    TNameArg Profile = BuildProfileNameArg();
     TArg<std::string> Mode{"mode", "Clean, Make or Build.", RequiredWordedByTool, {"Clean", "Make", "Build"}};
     TArg<bool> StopOnError{"stopOnError",
                            "Stop after the first failed step (default: true); the remaining steps become \"notRun\"."};

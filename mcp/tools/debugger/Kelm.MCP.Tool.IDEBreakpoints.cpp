@@ -19,21 +19,21 @@ struct TPlace
     int Line;
 };
 
-TArg<std::string> FileNameArg()
+TPathArg FileNameArg()
 {
     return {"fileName", "Full path of the source file", Required};
 }
 
 struct TAddArgs
 {
-    TArg<std::string> FileName = FileNameArg();
+    TPathArg FileName = FileNameArg();
     TArg<int> LineNumber{"lineNumber", "Line number where to set the breakpoint", Required};
     TArg<std::string> Condition{"condition", "Optional conditional expression for the breakpoint"};
 };
 
 struct TRemoveArgs
 {
-    TArg<std::string> FileName = FileNameArg();
+    TPathArg FileName = FileNameArg();
     TArg<int> LineNumber{"lineNumber", "Line number of the breakpoint to remove", Required};
 };
 

@@ -50,7 +50,7 @@ constexpr char Description[] =
 
 struct TRunArgs
 {
-    TArg<std::string> Project = OpenProjectArg();
+    TPathArg Project = OpenProjectArg();
     TArg<std::string> Parameters{
         "parameters",
         "Optional command-line parameters for the application. Written to the project's run parameters "

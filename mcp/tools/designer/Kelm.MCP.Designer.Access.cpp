@@ -56,13 +56,13 @@ void MarkFormChanged(IOTAFormEditor& AEditor)
     AEditor.MarkModified();
 }
 
-TArg<std::string> ComponentNameArg()
+TNameArg ComponentNameArg()
 {
     return {"componentName",
             "Name of the component (e.g. \"Button1\"). Empty/omitted = the form/datamodule/frame root itself."};
 }
 
-TArg<std::string> FormFileArg(std::string_view ADescription)
+TPathArg FormFileArg(std::string_view ADescription)
 {
     return {"file", std::string(ADescription), Required};
 }

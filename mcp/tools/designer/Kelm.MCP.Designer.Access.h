@@ -45,11 +45,10 @@ TMcpToolResult AnswerOnMainThread(TBody ABody)
 }
 
 /// "file", required: the form's unit, described as the tool says it (most also say what the call does to THIS form).
-TArg<std::string>
-FormFileArg(std::string_view ADescription =
-                "Full path or unit name of the form's .pas (must be open in the designer). Required.");
+TPathArg FormFileArg(std::string_view ADescription =
+                         "Full path or unit name of the form's .pas (must be open in the designer). Required.");
 /// "componentName", optional: blank names the root.
-TArg<std::string> ComponentNameArg();
+TNameArg ComponentNameArg();
 /// How every designer tool reads "file" and "componentName": trimmed, since neither a unit nor a component is named
 /// with blanks around its name.
 std::string DesignerNameArg(const TArg<std::string>& AArg);

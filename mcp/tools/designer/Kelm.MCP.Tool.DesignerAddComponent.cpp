@@ -65,16 +65,15 @@ constexpr char Description[] =
 
 struct TAddComponentArgs
 {
-    TArg<std::string> File =
-        FormFileArg("Full path or unit name of the form's .pas (must be open in the designer). Required - "
-                    "the component is added to THIS form regardless of which editor is active.");
-    TArg<std::string> TypeName{"typeName",
-                               "Component class name, e.g. \"TButton\", \"TPanel\", \"TTimer\", resolved for the "
-                               "framework of the form; or unit-qualified, e.g. \"Vcl.ExtCtrls.TPanel\".",
-                               Required};
-    TArg<std::string> ParentName{"parentName", "Name of the parent container component. Empty or the name of the form "
-                                               "(root) itself places the component on the form."};
-    TArg<std::string> Name{"name", "Desired component name. If empty, the IDE auto-generates one."};
+    TPathArg File = FormFileArg("Full path or unit name of the form's .pas (must be open in the designer). Required - "
+                                "the component is added to THIS form regardless of which editor is active.");
+    TNameArg TypeName{"typeName",
+                      "Component class name, e.g. \"TButton\", \"TPanel\", \"TTimer\", resolved for the "
+                      "framework of the form; or unit-qualified, e.g. \"Vcl.ExtCtrls.TPanel\".",
+                      Required};
+    TNameArg ParentName{"parentName", "Name of the parent container component. Empty or the name of the form "
+                                      "(root) itself places the component on the form."};
+    TNameArg Name{"name", "Desired component name. If empty, the IDE auto-generates one."};
     TArg<int> X{"x", "Left position in the designer (exact, no grid snap). Omit to let the designer choose."};
     TArg<int> Y{"y", "Top position in the designer (exact, no grid snap). Omit to let the designer choose."};
     TArg<int> Width{"width", "Width (default 0 = component default)."};

@@ -22,10 +22,9 @@ constexpr char Description[] =
 
 struct TClearEventArgs
 {
-    TArg<std::string> File =
-        FormFileArg("Full path or unit name of the form's .pas (must be open in the designer). Required - "
-                    "the binding is removed on THIS form regardless of which editor is active.");
-    TArg<std::string> ComponentName = ComponentNameArg();
+    TPathArg File = FormFileArg("Full path or unit name of the form's .pas (must be open in the designer). Required - "
+                                "the binding is removed on THIS form regardless of which editor is active.");
+    TNameArg ComponentName = ComponentNameArg();
     TArg<std::string> EventName{"eventName",
                                 "Name of the event property to clear (e.g. \"OnClick\", \"OnInfoTip\"). Must be a "
                                 "method-type (event) property.",

@@ -42,20 +42,18 @@ constexpr char CollectionDescription[] = "Name of the TCollection property (e.g.
 
 struct TAddItemArgs
 {
-    TArg<std::string> File =
-        FormFileArg("Full path or unit name of the form's .pas (must be open in the designer). Required - "
-                    "the item is added in THIS form regardless of which editor is active.");
-    TArg<std::string> ComponentName{"componentName", OwnerDescription};
+    TPathArg File = FormFileArg("Full path or unit name of the form's .pas (must be open in the designer). Required - "
+                                "the item is added in THIS form regardless of which editor is active.");
+    TNameArg ComponentName{"componentName", OwnerDescription};
     TArg<std::string> Collection{"collection", CollectionDescription, Required};
     TArg<int> Index{"index", "Insert position (0 = first). Omit to append at the end."};
 };
 
 struct TDeleteItemArgs
 {
-    TArg<std::string> File =
-        FormFileArg("Full path or unit name of the form's .pas (must be open in the designer). Required - "
-                    "the item is removed in THIS form regardless of which editor is active.");
-    TArg<std::string> ComponentName{"componentName", OwnerDescription};
+    TPathArg File = FormFileArg("Full path or unit name of the form's .pas (must be open in the designer). Required - "
+                                "the item is removed in THIS form regardless of which editor is active.");
+    TNameArg ComponentName{"componentName", OwnerDescription};
     TArg<std::string> Collection{"collection", CollectionDescription, Required};
     TArg<int> Index{"index", "Position of the item to remove (0 = first). Required.", Required};
 };

@@ -18,10 +18,9 @@ constexpr char Description[] =
 
 struct TDeleteComponentArgs
 {
-    TArg<std::string> File =
-        FormFileArg("Full path or unit name of the form's .pas (must be open in the designer). Required - "
-                    "the component is deleted from THIS form regardless of which editor is active.");
-    TArg<std::string> ComponentName{"componentName", "Name of the component to delete (e.g. \"Button1\").", Required};
+    TPathArg File = FormFileArg("Full path or unit name of the form's .pas (must be open in the designer). Required - "
+                                "the component is deleted from THIS form regardless of which editor is active.");
+    TNameArg ComponentName{"componentName", "Name of the component to delete (e.g. \"Button1\").", Required};
 };
 
 TStringArray OwnedComponentNames(const TComponent& ARoot)

@@ -19,8 +19,8 @@ constexpr char Description[] =
 
 struct TComponentPropertiesArgs
 {
-    TArg<std::string> File = FormFileArg();
-    TArg<std::string> ComponentName = ComponentNameArg();
+    TPathArg File = FormFileArg();
+    TNameArg ComponentName = ComponentNameArg();
 };
 
 std::string SetText(const TTypeInfo& AType, std::int64_t ABits)

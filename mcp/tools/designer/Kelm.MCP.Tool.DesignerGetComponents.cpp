@@ -26,7 +26,7 @@ constexpr char Description[] =
 
 struct TListComponentsArgs
 {
-    TArg<std::string> File = FormFileArg();
+    TPathArg File = FormFileArg();
 };
 
 bool IsInline(const TComponent& AComponent)

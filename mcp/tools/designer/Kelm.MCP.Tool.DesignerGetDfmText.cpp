@@ -8,7 +8,7 @@ namespace {
 
 struct TGetDfmArgs
 {
-    TArg<std::string> File = FormFileArg();
+    TPathArg File = FormFileArg();
 };
 
 TMcpToolResult GetDfmText(const TGetDfmArgs& AArgs)

@@ -31,11 +31,11 @@ constexpr char Description[] =
 
 struct TScreenshotArgs
 {
-    TArg<std::string> File{"file",
-                           "Full path or unit name of the form's .pas (must be open in the IDE). Required - the form "
-                           "of THIS file is captured regardless of which editor is active.",
-                           Required};
-    TArg<std::string> Path{"path", "Screenshot target PNG path. Optional - defaults to a unique file in %TEMP%."};
+    TPathArg File{"file",
+                  "Full path or unit name of the form's .pas (must be open in the IDE). Required - the form "
+                  "of THIS file is captured regardless of which editor is active.",
+                  Required};
+    TPathArg Path{"path", "Screenshot target PNG path. Optional - defaults to a unique file in %TEMP%."};
 };
 
 struct TDesignedForm

@@ -8,9 +8,9 @@ namespace {
 
 struct TSelectComponentArgs
 {
-    TArg<std::string> File = FormFileArg();
-    TArg<std::string> ComponentName{"componentName", "Name of the component to select (e.g. \"Button1\"). "
-                                                     "Empty/omitted = the form/datamodule/frame root itself."};
+    TPathArg File = FormFileArg();
+    TNameArg ComponentName{"componentName", "Name of the component to select (e.g. \"Button1\"). "
+                                            "Empty/omitted = the form/datamodule/frame root itself."};
 };
 
 TMcpToolResult SelectBody(const std::string& AFile, const std::string& AName)

@@ -38,17 +38,15 @@ constexpr char RestoreDescription[] =
 
 struct TSetDfmArgs
 {
-    TArg<std::string> File =
-        FormFileArg("Full path or unit name of the form's .pas (must be open in the designer). Required - "
-                    "the DFM of THIS form is replaced regardless of which editor is active.");
+    TPathArg File = FormFileArg("Full path or unit name of the form's .pas (must be open in the designer). Required - "
+                                "the DFM of THIS form is replaced regardless of which editor is active.");
     TArg<std::string> DfmText{"dfmText", "The complete DFM source text to write", Required};
 };
 
 struct TRestoreDfmArgs
 {
-    TArg<std::string> File =
-        FormFileArg("Full path or unit name of the form's .pas (must be open in the designer). Required - "
-                    "the DFM of THIS form is restored regardless of which editor is active.");
+    TPathArg File = FormFileArg("Full path or unit name of the form's .pas (must be open in the designer). Required - "
+                                "the DFM of THIS form is restored regardless of which editor is active.");
 };
 
 struct TCurrentForm

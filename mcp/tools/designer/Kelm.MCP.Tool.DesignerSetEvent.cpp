@@ -33,15 +33,14 @@ constexpr char Placeholder[] = "  // TODO: implement\r\n";
 
 struct TSetEventArgs
 {
-    TArg<std::string> File =
-        FormFileArg("Full path or unit name of the form's .pas (must be open in the designer). Required - "
-                    "the event is assigned on THIS form regardless of which editor is active.");
-    TArg<std::string> ComponentName = ComponentNameArg();
+    TPathArg File = FormFileArg("Full path or unit name of the form's .pas (must be open in the designer). Required - "
+                                "the event is assigned on THIS form regardless of which editor is active.");
+    TNameArg ComponentName = ComponentNameArg();
     TArg<std::string> EventName{
         "eventName",
         "Name of the event property to assign (e.g. \"OnClick\", \"OnExit\"). Must be a method-type (event) property.",
         Required};
-    TArg<std::string> HandlerName{
+    TNameArg HandlerName{
         "handlerName",
         "Desired handler method name. If empty, the IDE convention <Component><Event-without-On> is used."};
 };

@@ -33,10 +33,9 @@ constexpr char Description[] =
 
 struct TSetPropertyArgs
 {
-    TArg<std::string> File =
-        FormFileArg("Full path or unit name of the form's .pas (must be open in the designer). Required - "
-                    "the property is set on THIS form regardless of which editor is active.");
-    TArg<std::string> ComponentName = ComponentNameArg();
+    TPathArg File = FormFileArg("Full path or unit name of the form's .pas (must be open in the designer). Required - "
+                                "the property is set on THIS form regardless of which editor is active.");
+    TNameArg ComponentName = ComponentNameArg();
     TArg<std::string> PropertyName{
         "propertyName",
         "Name of the property to set (e.g. \"Caption\", \"Anchors\", a dotted sub-property like \"Font.Color\", or an "
@@ -341,7 +340,11 @@ TMcpToolResult SetPropertyBody(const std::string& AFile, const std::string& ACom
     auto& component =
         DesignerComponent(*editor, AComponent, "Error: Component not found: ", "Error: Cannot access component object");
     const auto name = component.Name();
-    const auto write = Write(*editor, WalkPath(component, APath), APath, AText);
+    const auto target = WalkPath(component, APath);
+    // A component's name is a name as those that the tools take are, under their rule.
+    if (target.Property->Name == "Name" && dynamic_cast<TComponent*>(target.Object))
+        RefuseNameProblem("Name", AText);
+    const auto write = Write(*editor, target, APath, AText);
     // A write that took place changed the form, also when what it reads back differs from what was asked.
     if (write.Wrote)
         editor->MarkModified();

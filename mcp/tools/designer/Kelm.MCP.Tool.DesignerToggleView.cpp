@@ -15,8 +15,7 @@ constexpr char Description[] =
 
 struct TToggleViewArgs
 {
-    TArg<std::string> File{"file", "Full path or unit name of the target file (must be open in the IDE). Required.",
-                           Required};
+    TPathArg File{"file", "Full path or unit name of the target file (must be open in the IDE). Required.", Required};
     TArg<std::string> View{"view", "Target view: \"form\" for designer, \"code\" for source editor", Required};
 };
 

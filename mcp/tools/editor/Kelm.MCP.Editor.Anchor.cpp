@@ -63,7 +63,7 @@ const TAnchorMatch* NearestMatch(const TAnchorMatches& AMatches, int ALine)
 
 } // namespace
 
-TAnchorOptions ParseAnchorOptions(const TArg<std::string>& AOccurrence, const TArg<std::string>& AMatchMode,
+TAnchorOptions ParseAnchorOptions(const TArg<TJson>& AOccurrence, const TArg<std::string>& AMatchMode,
                                   const TArg<int>& ANearLine)
 {
     const auto occurrence = Trim(ArgString(AOccurrence));

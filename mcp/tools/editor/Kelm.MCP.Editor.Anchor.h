@@ -35,7 +35,8 @@ struct TAnchorMatch
 using TAnchorMatches = std::vector<TAnchorMatch>;
 
 /// Reads "occurrence", "matchMode" and "nearLine" of the current call; throws for a value that it cannot accept.
-TAnchorOptions ParseAnchorOptions(const TArg<std::string>& AOccurrence, const TArg<std::string>& AMatchMode,
+/// "occurrence" is a number or "all", so its schema allows any JSON and this reads it.
+TAnchorOptions ParseAnchorOptions(const TArg<TJson>& AOccurrence, const TArg<std::string>& AMatchMode,
                                   const TArg<int>& ANearLine);
 
 int TextLineCount(std::string_view AText);

@@ -2,7 +2,7 @@
 
 namespace Kelm::Mcp {
 
-TArg<std::string> EditorFileArg()
+TPathArg EditorFileArg()
 {
     return {"file", "Full path or unit name of the target file (must be open in the IDE). Required.",
             RequiredWordedByTool};

@@ -12,8 +12,8 @@ namespace Kelm::Mcp {
 
 inline constexpr char NoEditView[] = "Error: No edit view available";
 
-/// The "file" argument, as most of the tools declare it: `TArg<std::string> File = EditorFileArg();`.
-TArg<std::string> EditorFileArg();
+/// The "file" argument, as most of the tools declare it: `TPathArg File = EditorFileArg();`.
+TPathArg EditorFileArg();
 /// The "file" argument; a blank one is refused.
 std::string FileArg(const TArg<std::string>& AFile);
 

@@ -64,7 +64,7 @@ enum TClosePhase { cpSave, cpClose };
 
 struct TCloseArgs
 {
-    TArg<std::string> FileName{"fileName", FileNameHelp, Required};
+    TPathArg FileName{"fileName", FileNameHelp, Required};
     TArg<bool> ForceSave{"forceSave", ForceSaveHelp};
     TArg<bool> CloseProject{"closeProject", CloseProjectHelp};
 };

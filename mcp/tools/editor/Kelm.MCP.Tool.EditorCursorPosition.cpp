@@ -6,12 +6,12 @@ namespace {
 
 struct TGetCursorArgs
 {
-    TArg<std::string> File = EditorFileArg();
+    TPathArg File = EditorFileArg();
 };
 
 struct TSetCursorArgs
 {
-    TArg<std::string> File = EditorFileArg();
+    TPathArg File = EditorFileArg();
     TArg<int> Line{"line", "Line number (1-based)", Required};
     TArg<int> Col{"col", "Column number (1-based). Pass 0 for column 1.", Required};
 };

@@ -31,9 +31,9 @@ constexpr char MatchModeHelp[] =
 
 struct TDeleteArgs
 {
-    TArg<std::string> File{"file", FileHelp, Required};
+    TPathArg File{"file", FileHelp, Required};
     TArg<std::string> OldText{"oldText", OldTextHelp, Required};
-    TArg<std::string> Occurrence{"occurrence", OccurrenceHelp};
+    TArg<TJson> Occurrence{"occurrence", OccurrenceHelp};
     TArg<int> NearLine{"nearLine", OldTextNearLineHelp};
     TArg<std::string> MatchMode{"matchMode", MatchModeHelp};
 };

@@ -67,13 +67,13 @@ struct TInsertPlace
 
 struct TInsertArgs
 {
-    TArg<std::string> File{"file", FileHelp, Required};
+    TPathArg File{"file", FileHelp, Required};
     TArg<std::string> Text{"text", TextHelp, Required};
     TArg<std::string> AfterText{"afterText", AfterTextHelp};
     TArg<std::string> BeforeText{"beforeText", BeforeTextHelp};
     TArg<bool> AtEnd{"atEnd", AtEndHelp};
     TArg<bool> AtStart{"atStart", AtStartHelp};
-    TArg<std::string> Occurrence{"occurrence", OccurrenceHelp};
+    TArg<TJson> Occurrence{"occurrence", OccurrenceHelp};
     TArg<int> NearLine{"nearLine", NearLineHelp};
     TArg<std::string> MatchMode{"matchMode", MatchModeHelp};
 };

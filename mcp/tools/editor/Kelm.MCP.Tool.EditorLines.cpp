@@ -34,12 +34,12 @@ constexpr std::pair<const char*, TCodeEditorLineFlag> LineFlagMembers[] = {
 
 struct TFileArgs
 {
-    TArg<std::string> File = EditorFileArg();
+    TPathArg File = EditorFileArg();
 };
 
 struct TRangeArgs
 {
-    TArg<std::string> File = EditorFileArg();
+    TPathArg File = EditorFileArg();
     TArg<int> StartLine{"startLine",
                         "Start line number (1-based). Pass 0 or omit to start from the beginning of the file."};
     TArg<int> EndLine{"endLine",
@@ -48,7 +48,7 @@ struct TRangeArgs
 
 struct TLineStateArgs
 {
-    TArg<std::string> File = EditorFileArg();
+    TPathArg File = EditorFileArg();
     TArg<int> Line{"line", "Logical line number (1-based)", Required};
 };
 

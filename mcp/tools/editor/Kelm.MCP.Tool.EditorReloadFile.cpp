@@ -17,7 +17,7 @@ constexpr char Description[] =
 
 struct TReloadArgs
 {
-    TArg<std::string> FileName{"fileName", "Full path of the file to reload", RequiredWordedByTool};
+    TPathArg FileName{"fileName", "Full path of the file to reload", RequiredWordedByTool};
 };
 
 TMcpToolResult Reload(const std::string& APath)

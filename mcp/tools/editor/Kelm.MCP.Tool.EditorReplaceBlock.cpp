@@ -52,10 +52,10 @@ constexpr char UnchangedNote[] =
 
 struct TReplaceArgs
 {
-    TArg<std::string> File{"file", FileHelp, Required};
+    TPathArg File{"file", FileHelp, Required};
     TArg<std::string> OldText{"oldText", OldTextHelp};
     TArg<std::string> NewText{"newText", NewTextHelp, Required};
-    TArg<std::string> Occurrence{"occurrence", OccurrenceHelp};
+    TArg<TJson> Occurrence{"occurrence", OccurrenceHelp};
     TArg<int> NearLine{"nearLine", OldTextNearLineHelp};
     TArg<std::string> MatchMode{"matchMode", MatchModeHelp};
     TArg<bool> WholeFile{"wholeFile", WholeFileHelp};

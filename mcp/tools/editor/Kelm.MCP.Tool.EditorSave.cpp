@@ -30,7 +30,7 @@ constexpr char FileHelp[] =
 
 struct TSaveArgs
 {
-    TArg<std::string> File{"file", FileHelp, Required};
+    TPathArg File{"file", FileHelp, Required};
 };
 
 TMcpToolResult SaveFailureOutcome(const TRef<IOTAModule>& AModule, const std::string& AFileName, bool AWasModified,

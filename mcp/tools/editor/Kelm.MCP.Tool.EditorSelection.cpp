@@ -28,19 +28,19 @@ constexpr char ReplaceSelectionDescription[] =
 
 struct TGetSelectionArgs
 {
-    TArg<std::string> File = EditorFileArg();
+    TPathArg File = EditorFileArg();
 };
 
 struct TInsertTextArgs
 {
-    TArg<std::string> File = EditorFileArg();
+    TPathArg File = EditorFileArg();
     TArg<std::string> Text{"text", "The text to insert at cursor position (line endings are written as CRLF)",
                            Required};
 };
 
 struct TReplaceSelectionArgs
 {
-    TArg<std::string> File = EditorFileArg();
+    TPathArg File = EditorFileArg();
     TArg<std::string> Text{"text", "The replacement text (line endings are written as CRLF)", Required};
 };
 

@@ -22,7 +22,7 @@ constexpr char Description[] =
 
 struct TUnitSourceArgs
 {
-    TArg<std::string> FileName{"fileName", "File name or full path of the unit to read", RequiredWordedByTool};
+    TPathArg FileName{"fileName", "File name or full path of the unit to read", RequiredWordedByTool};
 };
 
 /// The file on disk for a path, a file name or a unit name.

@@ -39,9 +39,8 @@ constexpr char DialogPattern[] =
 
 struct TOpenArgs
 {
-    TArg<std::string> FileName{"fileName",
-                               "Full path of the file to open, or a path relative to the active project directory.",
-                               RequiredWordedByTool};
+    TPathArg FileName{"fileName", "Full path of the file to open, or a path relative to the active project directory.",
+                      RequiredWordedByTool};
 };
 
 std::string OpenStateNote(const std::string& APath)

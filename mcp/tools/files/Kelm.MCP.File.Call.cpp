@@ -22,7 +22,7 @@ TFileEncodingChoice RequestedEncoding(const TArg<std::string>& AEncoding, const 
     return ResolveFileEncoding(ArgString(AEncoding), ArgString(ABom), APath, true);
 }
 
-std::string PathArg(const TArg<std::string>& AArg)
+std::string PathArg(const TPathArg& AArg)
 {
     return ResolveProjectPath(NonEmptyArg(AArg));
 }

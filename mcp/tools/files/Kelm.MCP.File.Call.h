@@ -19,7 +19,7 @@ TFileEncodingChoice RequestedEncoding(const TArg<std::string>& AEncoding, const 
                                       const std::string& APath);
 
 /// The argument, which must not be empty, as a path taken from the active project's folder if it is relative.
-std::string PathArg(const TArg<std::string>& AArg);
+std::string PathArg(const TPathArg& AArg);
 /// The path, if it names a file.
 std::string RequireFile(std::string APath);
 

@@ -26,7 +26,7 @@ constexpr char Description[] =
 
 struct TEncodingArgs
 {
-    TArg<std::string> FilePath{
+    TPathArg FilePath{
         "filePath",
         "Full or relative path to the file to check (relative resolves against the active project directory)",
         Required};

@@ -52,14 +52,14 @@ constexpr char DeleteDescription[] =
 
 struct TReadArgs
 {
-    TArg<std::string> FilePath{"filePath", "Full or relative path to the file to read", Required};
+    TPathArg FilePath{"filePath", "Full or relative path to the file to read", Required};
     TArg<int> StartLine{"startLine", "First line to read (1-based, default: 1; 0 counts as 1)"};
     TArg<int> EndLine{"endLine", "Last line to read (1-based; 0 or omitted: to the end)"};
 };
 
 struct TWriteArgs
 {
-    TArg<std::string> FilePath{"filePath", "Full or relative path to the file to write", Required};
+    TPathArg FilePath{"filePath", "Full or relative path to the file to write", Required};
     TArg<std::string> Content{"content", "The text content to write to the file", Required};
     TArg<std::string> Encoding{
         "encoding",
@@ -73,23 +73,23 @@ struct TWriteArgs
 
 struct TExistsArgs
 {
-    TArg<std::string> FilePath{"filePath", "Full or relative path to check", Required};
+    TPathArg FilePath{"filePath", "Full or relative path to check", Required};
 };
 
 struct TCreateDirectoryArgs
 {
-    TArg<std::string> Path{"path", "Full or relative path of the directory to create", Required};
+    TPathArg Path{"path", "Full or relative path of the directory to create", Required};
 };
 
 struct TMoveArgs
 {
-    TArg<std::string> SourcePath{"sourcePath", "Full or relative path of the source file", Required};
-    TArg<std::string> TargetPath{"targetPath", "Full or relative path of the target file", Required};
+    TPathArg SourcePath{"sourcePath", "Full or relative path of the source file", Required};
+    TPathArg TargetPath{"targetPath", "Full or relative path of the target file", Required};
 };
 
 struct TDeleteArgs
 {
-    TArg<std::string> FilePath{"filePath", "Full or relative path of the file to delete", Required};
+    TPathArg FilePath{"filePath", "Full or relative path of the file to delete", Required};
 };
 
 uint64_t SizeOf(const std::string& APath)

@@ -36,7 +36,7 @@ struct TCaptureArgs
                            R"("window" (default) for the whole window, "client" for its client area.)",
                            Optional,
                            {"window", "client"}};
-    TArg<std::string> Path{
+    TPathArg Path{
         "path",
         "Target PNG path. Optional - defaults to a unique file in %TEMP%; a relative path is taken below %TEMP%."};
 };

@@ -129,7 +129,7 @@ void TCodeIntelWaiter::SetOperationId(int AId)
 
 } // namespace
 
-TArg<std::string> InsightFileArg()
+TPathArg InsightFileArg()
 {
     return {"file", "Full path or unit name of the target file. Must be open in the IDE. Required.",
             RequiredWordedByTool};

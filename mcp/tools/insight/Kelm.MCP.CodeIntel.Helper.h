@@ -11,7 +11,7 @@
 namespace Kelm::Mcp {
 
 /// "file", required: a file open in the IDE.
-TArg<std::string> InsightFileArg();
+TPathArg InsightFileArg();
 /// Its value, trimmed; a blank one is refused.
 std::string InsightFile(const TArg<std::string>& AFile);
 

@@ -26,7 +26,7 @@ constexpr char Description[] =
 
 struct TProbeArgs
 {
-    TArg<std::string> File = InsightFileArg();
+    TPathArg File = InsightFileArg();
     TArg<int> Line{"line", "Line to probe, 1-based. Defaults to the current cursor line."};
     TArg<int> Character{"character", "Column to probe, 1-based. Defaults to the current cursor column."};
     TArg<int> Timeout{"timeout", "Milliseconds to wait for each async callback (default 5000, max 30000)."};

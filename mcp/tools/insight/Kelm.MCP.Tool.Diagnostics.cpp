@@ -32,7 +32,7 @@ constexpr char NoErrorSourceNote[] =
 
 struct TDiagnosticsArgs
 {
-    TArg<std::string> File = InsightFileArg();
+    TPathArg File = InsightFileArg();
     TArg<std::string> Severity{"severity", "Filter: \"error\", \"warning\", \"hint\" or \"all\" (default \"all\")."};
 };
 

@@ -50,8 +50,7 @@ struct THttpArgs
         {"GET", "POST", "PUT", "DELETE"}};
     TArg<std::string> Body{"body", "Request body - only sent with POST/PUT; a body with GET or DELETE is rejected"};
     TArg<std::string> ContentType{"contentType", "Content-Type header (default: application/json)"};
-    TArg<std::string> Headers{"headers",
-                              "Additional headers as JSON object {\"key\":\"value\"}; any other JSON is rejected"};
+    TArg<TJson> Headers{"headers", "Additional headers as JSON object {\"key\":\"value\"}; any other JSON is rejected"};
 };
 
 std::string ReadMethod(const TArg<std::string>& AMethod)
@@ -64,7 +63,7 @@ std::string ReadMethod(const TArg<std::string>& AMethod)
     return method.empty() ? "GET" : method;
 }
 
-std::vector<THttpHeader> ReadHeaders(const TArg<std::string>& AHeaders)
+std::vector<THttpHeader> ReadHeaders(const TArg<TJson>& AHeaders)
 {
     const auto text = ArgString(AHeaders);
     const auto object = text.empty() ? TJson::Object() : TJson::TryParse(text).value_or(nullptr);

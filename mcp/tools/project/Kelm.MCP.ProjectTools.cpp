@@ -2,7 +2,7 @@
 
 namespace Kelm::Mcp {
 
-TArg<std::string> OpenProjectArg()
+TPathArg OpenProjectArg()
 {
     return {"project",
             "Project name or path (e.g. \"MyApp.dproj\"). Pass this explicitly to target the intended project - do "

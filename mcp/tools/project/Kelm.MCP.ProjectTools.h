@@ -5,7 +5,7 @@
 
 namespace Kelm::Mcp {
 
-/// The argument "project" with its usual description, for a member: `TArg<std::string> Project = OpenProjectArg();`.
-TArg<std::string> OpenProjectArg();
+/// The argument "project" with its usual description, for a member: `TPathArg Project = OpenProjectArg();`.
+TPathArg OpenProjectArg();
 
 } // namespace Kelm::Mcp

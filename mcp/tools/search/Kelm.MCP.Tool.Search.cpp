@@ -41,7 +41,7 @@ struct TFileSearchArgs
 {
     TArg<std::string> Pattern{"pattern", "Glob pattern to match files (e.g. \"*.pas\", \"*.dfm\", \"Test*.pas\")",
                               Required};
-    TArg<std::string> Path{"path", "Directory to search in (default: active project directory)"};
+    TPathArg Path{"path", "Directory to search in (default: active project directory)"};
     TArg<bool> Recursive{"recursive", "Search subdirectories (default: true)"};
     TArg<int> MaxResults{"maxResults", "Maximum number of results (default: 100)"};
 };
@@ -54,7 +54,7 @@ struct TTextSearchArgs
                      "Treat pattern as a regular expression (PCRE) instead of a literal substring (default: false)"};
     TArg<std::string> FilePattern{"filePattern",
                                   "Glob pattern for files to search (e.g. \"*.pas\", default: \"*.pas\")"};
-    TArg<std::string> Path{
+    TPathArg Path{
         "path",
         "Directory to search in (default: active project directory). A single file is accepted too - it is then the only file searched and filePattern is ignored."};
     TArg<int> ContextLines{"contextLines", "Number of context lines before and after match (default: 0)"};

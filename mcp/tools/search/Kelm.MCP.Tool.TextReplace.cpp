@@ -31,9 +31,9 @@ using TOffsets = std::vector<size_t>;
 
 struct TReplaceArgs
 {
-    TArg<std::string> FilePath{
-        "filePath", "Full or relative path to the file (relative resolves against the active project directory)",
-        Required};
+    TPathArg FilePath{"filePath",
+                      "Full or relative path to the file (relative resolves against the active project directory)",
+                      Required};
     TArg<std::string> OldText{"oldText", "Text to search for", Required};
     TArg<std::string> NewText{"newText", "Replacement text", Required};
     TArg<bool> ReplaceAll{"replaceAll",

@@ -14,10 +14,10 @@ using namespace Inkseal;
 
 struct TInksealFileArgs
 {
-    TArg<std::string> FilePath{"filePath",
-                               "Full path of the file to sign; a relative path is resolved against the active project "
-                               "directory",
-                               Required};
+    TPathArg FilePath{"filePath",
+                      "Full path of the file to sign; a relative path is resolved against the active project "
+                      "directory",
+                      Required};
     TArg<std::string> Description{"description", "Optional description of the signed content (signtool /d); Windows "
                                                  "shows it in the User Account Control prompt"};
     TArg<std::string> Url{"url", "Optional address with more information about the content (signtool /du)"};

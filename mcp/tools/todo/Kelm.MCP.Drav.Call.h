@@ -16,7 +16,7 @@ using Drav::IDravService;
 /// and adds its own members after it.
 struct TTodoProjectArgs
 {
-    TArg<std::string> Project{
+    TPathArg Project{
         "project",
         "Name or path of the project whose todos are addressed. Must be the ACTIVE project (name with or without "
         "extension, or full path); the call is refused otherwise.",

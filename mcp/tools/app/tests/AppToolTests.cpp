@@ -456,8 +456,8 @@ TEST_F(AppTools, BadInputGetsAClearAnswerAndNothingIsSent)
 
     const TTestWindow foreign(4242, "Foreign", 900, 700);
     const auto cases = std::vector<std::pair<std::string, std::string>>{
-        {R"({"action": "click", "x": "1", "y": "2"})", "Parameter \"origin\" is required for click/double_click"},
-        {R"({"action": "click", "x": "1", "origin": "client"})", "Parameters \"x\" and \"y\" are required"},
+        {R"({"action": "click", "x": 1, "y": 2})", "Parameter \"origin\" is required for click/double_click"},
+        {R"({"action": "click", "x": 1, "origin": "client"})", "Parameters \"x\" and \"y\" are required"},
         {R"({"action": "click", "x": 1, "y": 2, "origin": "paper"})", "Unknown origin \"paper\""},
         {R"({"action": "keys", "keys": "  "})", "Parameter \"keys\" is required for action \"keys\""},
         {R"({"action": "keys", "keys": "Ctrl+Plus"})", "Unknown key: Plus"},

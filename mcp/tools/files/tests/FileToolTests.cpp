@@ -152,17 +152,16 @@ TEST_F(FileToolsWithoutProject, AFileNamedWithoutAFolderIsWrittenAndMovedInTheWo
     EXPECT_FALSE(PathExists(folder.Path("note.txt")));
 }
 
-TEST_F(FileTools, ARefusedPathWithAZeroByteIsNamedWhole)
+TEST_F(FileTools, APathWithAZeroByteIsRefusedBeforeItIsCut)
 {
     const auto zero = Path("a") + "\0b"s;
-    const auto shown = Path("a") + "\\0b";
     for (const auto& [tool, arguments, refusal] :
-         {std::tuple{"file_write", On(zero, R"({"content": "x"})"),
-                     "Error: Cannot create file \"" + shown + "\". No such file or directory"},
-          {"file_create_directory", TJson::Object({{"path", zero}}),
-           "Error: Cannot create folder \"" + shown + "\". No such file or directory"},
-          {"file_read", On(zero), "Error: File not found: " + shown}})
-        EXPECT_EQ(Refusal(tool, arguments), refusal) << tool;
+         {std::tuple{"file_write", On(zero, R"({"content": "x"})"), "filePath"},
+          {"file_create_directory", TJson::Object({{"path", zero}}), "path"},
+          {"file_read", On(zero), "filePath"}})
+        EXPECT_EQ(Refusal(tool, arguments), fmt::format("Error: {} must not contain a control character.", refusal))
+            << tool;
+    EXPECT_FALSE(PathExists(Path("a")));
 }
 
 TEST_F(FileTools, OpenFilesAndTheGuardedSettingsAreLeftAloneBehindALinkAndInAnyLetterCase)

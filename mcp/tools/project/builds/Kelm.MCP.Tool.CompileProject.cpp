@@ -106,7 +106,7 @@ struct TBuildSummary
 
 struct TCompileArgs
 {
-    TArg<std::string> Project = OpenProjectArg();
+    TPathArg Project = OpenProjectArg();
     TArg<bool> IncludeMessages{
         "includeMessages",
         "Embed the detailed compiler messages (type/file/line/column/text) in the result. Default: true."};
@@ -122,11 +122,11 @@ struct TCompileArgs
         "platform", "Platform to build, e.g. Win32 or Win64 (case-insensitive). It must be enabled in the "
                     "project; otherwise nothing is built and the answer lists the enabled ones. Omitted = the "
                     "active platform. Only this build uses it: the active platform is restored afterwards."};
-    TArg<std::string> Configuration{
-        "configuration", "Configuration to build, e.g. Debug or Release (case-insensitive). An unknown name is "
-                         "rejected with the list of the project's configurations and nothing is built. Omitted = "
-                         "the active configuration. Only this build uses it: the active configuration is restored "
-                         "afterwards."};
+    TNameArg Configuration{"configuration",
+                           "Configuration to build, e.g. Debug or Release (case-insensitive). An unknown name is "
+                           "rejected with the list of the project's configurations and nothing is built. Omitted = "
+                           "the active configuration. Only this build uses it: the active configuration is restored "
+                           "afterwards."};
 };
 
 TOTACompileMode ModeArgument(const TCompileArgs& AArgs)

@@ -38,7 +38,7 @@ constexpr char Description[] =
 
 struct TCleanArgs
 {
-    TArg<std::string> Project = OpenProjectArg();
+    TPathArg Project = OpenProjectArg();
 };
 
 void DescribeOutputFile(const IOTAProject& AProject, TStringArray& ADetail)

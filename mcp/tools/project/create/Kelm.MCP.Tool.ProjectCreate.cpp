@@ -59,17 +59,15 @@ struct TCreateToolArgs
                            "What to create: a project (application, console, library, package) or a file (unit, form, "
                            "frame, datamodule, text).",
                            Required, Kinds};
-    TArg<std::string> Name{"name",
-                           "Unit or project name without extension, e.g. \"MyApp\" or \"App.Main\"; for kind=text the "
-                           "file name with extension, e.g. \"notes.md\".",
-                           Required};
-    TArg<std::string> Path{"path",
-                           "Target folder. Required for projects and for files not added to a project. For a file "
-                           "added to a project it defaults to the project's folder, and a relative path is taken "
-                           "relative to that project."};
-    TArg<std::string> Project{"project",
-                              "Project (name or path) a new file goes into. Required while addToProject is true; not "
-                              "used for new projects."};
+    TNameArg Name{"name",
+                  "Unit or project name without extension, e.g. \"MyApp\" or \"App.Main\"; for kind=text the "
+                  "file name with extension, e.g. \"notes.md\".",
+                  Required};
+    TPathArg Path{"path", "Target folder. Required for projects and for files not added to a project. For a file "
+                          "added to a project it defaults to the project's folder, and a relative path is taken "
+                          "relative to that project."};
+    TPathArg Project{"project", "Project (name or path) a new file goes into. Required while addToProject is true; not "
+                                "used for new projects."};
     TArg<bool> AddToProject{"addToProject",
                             "Files only: add the file to \"project\". Default true, false for kind=text."};
     TArg<std::string> Framework{"framework",
@@ -80,7 +78,7 @@ struct TCreateToolArgs
     TArg<std::string> Ancestor{"ancestor",
                                "Class to inherit from for form, frame and datamodule: TForm, TFrame, TDataModule (the "
                                "defaults) or a form, frame or data module class of the target project."};
-    TArg<std::string> FormName{
+    TNameArg FormName{
         "formName",
         "Component name of the new form, frame or data module, e.g. \"frmMain\"; the class is always T + formName "
         "(TfrmMain, and TheObject gives TTheObject), the form variable carries formName. Default: Form1, Frame1, "

@@ -48,9 +48,9 @@ constexpr char DuplicateNote[] =
 
 struct TAddFileArgs
 {
-    TArg<std::string> Path{
-        "path", "Full path of the file to add, or a path relative to the target project's directory.", Required};
-    TArg<std::string> Project = OpenProjectArg();
+    TPathArg Path{"path", "Full path of the file to add, or a path relative to the target project's directory.",
+                  Required};
+    TPathArg Project = OpenProjectArg();
     TArg<bool> IsUnitOrForm{"isUnitOrForm",
                             "True = compilable/editable source (.pas/.cpp/.rc); false = binary (.res/.dcp/.bpi). If "
                             "omitted, inferred from the file extension."};

@@ -19,7 +19,7 @@ constexpr char ListUnitsDescription[] =
 
 struct TProjectArgs
 {
-    TArg<std::string> Project = OpenProjectArg();
+    TPathArg Project = OpenProjectArg();
 };
 
 /// Without the IDE lock: these only read.

@@ -31,8 +31,8 @@ constexpr char Description[] =
 
 struct TRemoveFileArgs
 {
-    TArg<std::string> Path{"path", "Fully qualified path of the file to remove from the project.", Required};
-    TArg<std::string> Project = OpenProjectArg();
+    TPathArg Path{"path", "Fully qualified path of the file to remove from the project.", Required};
+    TPathArg Project = OpenProjectArg();
 };
 
 TMcpToolResult RemoveFromProject(const std::string& APath, const std::string& AProject)

@@ -36,13 +36,12 @@ constexpr char Description[] =
 
 struct TRenameFileArgs
 {
-    TArg<std::string> OldPath{"oldPath", "Current path of the file - full, or relative to the project's directory.",
-                              Required};
-    TArg<std::string> NewPath{"newPath",
-                              "New path of the file - full, or relative to the project's directory. A rename that "
-                              "only changes letter case is not supported.",
-                              Required};
-    TArg<std::string> Project = OpenProjectArg();
+    TPathArg OldPath{"oldPath", "Current path of the file - full, or relative to the project's directory.", Required};
+    TPathArg NewPath{"newPath",
+                     "New path of the file - full, or relative to the project's directory. A rename that "
+                     "only changes letter case is not supported.",
+                     Required};
+    TPathArg Project = OpenProjectArg();
 };
 
 std::string DeclaredUnitName(const std::string& AFile)

@@ -62,12 +62,12 @@ constexpr char CopyDiffersNote[] =
 
 struct TGetOptionsArgs
 {
-    TArg<std::string> Project{
+    TPathArg Project{
         "project",
         "Project name or path (e.g. \"MyApp.dproj\"). Required - there is no fallback to the active project, "
         "which the user may have switched.",
         Required};
-    TArg<std::string> Config{
+    TNameArg Config{
         "config",
         "Configuration to read (e.g. \"Debug\", \"Release\", or \"Base\" for the values shared by all of them). "
         "Default: the active configuration."};

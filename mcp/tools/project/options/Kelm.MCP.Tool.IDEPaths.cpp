@@ -27,7 +27,7 @@ constexpr char LibraryPathsDescription[] =
 
 struct TPlatformsArgs
 {
-    TArg<std::string> Project = OpenProjectArg();
+    TPathArg Project = OpenProjectArg();
 };
 
 struct TLibraryPathsArgs

@@ -62,14 +62,14 @@ constexpr char RemoveDescription[] =
 constexpr char NoProjectText[] = R"(Error: "project" is required.)";
 constexpr std::string_view RefusedNameCharacters = R"('"$%@;<>()&*?|\/:)";
 
-TArg<std::string> ChangedProjectArg()
+TPathArg ChangedProjectArg()
 {
     return {"project", "Project name (e.g. \"MyApp.dproj\") or full file path.", Required};
 }
 
 struct TGetConfigArgs
 {
-    TArg<std::string> Project{
+    TPathArg Project{
         "project",
         "Project name (e.g. \"MyApp.dproj\") or full file path. Pass it explicitly - do not rely on the active "
         "project, it may have been switched.",
@@ -78,8 +78,8 @@ struct TGetConfigArgs
 
 struct TSetConfigArgs
 {
-    TArg<std::string> Project = ChangedProjectArg();
-    TArg<std::string> Config{
+    TPathArg Project = ChangedProjectArg();
+    TNameArg Config{
         "config",
         "Configuration name, e.g. \"Debug\" or \"Release\". Case-insensitive; an unknown name is rejected with "
         "the list of the ones this project defines. Optional since the platform can be switched on its own - but "
@@ -92,7 +92,7 @@ struct TSetConfigArgs
 
 struct TSetPlatformsArgs
 {
-    TArg<std::string> Project = ChangedProjectArg();
+    TPathArg Project = ChangedProjectArg();
     TArg<std::string> Enable{
         "enable",
         "Platforms to enable, semicolon-separated, e.g. \"Win64\" or \"Win32;Win64\". Case-insensitive. Optional "
@@ -105,12 +105,12 @@ struct TSetPlatformsArgs
 
 struct TAddConfigArgs
 {
-    TArg<std::string> Project = ChangedProjectArg();
-    TArg<std::string> Name{"name",
-                           "Name of the new configuration, e.g. \"ReleaseSetup\". Must not exist in the project yet "
-                           "(case-insensitive).",
-                           Required};
-    TArg<std::string> Parent{
+    TPathArg Project = ChangedProjectArg();
+    TNameArg Name{"name",
+                  "Name of the new configuration, e.g. \"ReleaseSetup\". Must not exist in the project yet "
+                  "(case-insensitive).",
+                  Required};
+    TNameArg Parent{
         "parent",
         "Existing configuration the new one inherits from, e.g. \"Release\" or \"Base\". Case-insensitive; an "
         "unknown name is rejected with the list of the ones the project defines.",
@@ -119,8 +119,8 @@ struct TAddConfigArgs
 
 struct TRemoveConfigArgs
 {
-    TArg<std::string> Project = ChangedProjectArg();
-    TArg<std::string> Name{
+    TPathArg Project = ChangedProjectArg();
+    TNameArg Name{
         "name",
         "Name of the configuration to remove. Case-insensitive; an unknown name is rejected with the list of the "
         "ones the project defines.",
@@ -262,10 +262,8 @@ void CheckNewConfig(const TAddConfigArgs& AArgs)
     const auto name = Argument(AArgs.Name);
     if (name.empty())
         throw EToolRefusal(R"(Error: "name" is required - the name of the new configuration.)");
-    const auto refused = [](unsigned char AChar) {
-        return AChar < ' ' || RefusedNameCharacters.find(AChar) != std::string::npos;
-    };
-    if (std::ranges::any_of(name, refused))
+    // Control characters are refused before, by the rule for every name.
+    if (name.find_first_of(RefusedNameCharacters) != std::string::npos)
         throw EToolRefusal(fmt::format(
             "Error: the configuration name \"{}\" contains a character that would break the .dproj (not allowed: {} "
             "and control characters). Nothing was added.",

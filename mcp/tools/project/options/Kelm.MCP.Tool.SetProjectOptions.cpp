@@ -151,7 +151,7 @@ struct TOptionRequest
 
 struct TSetOptionsArgs
 {
-    TArg<std::string> Project{
+    TPathArg Project{
         "project",
         "Project name (e.g. \"MyApp.dproj\") or full file path. Required - there is no fallback to the active "
         "project, because writing a search path into the wrong project only surfaces days later at build time.",
@@ -160,7 +160,7 @@ struct TSetOptionsArgs
     // Optional in the schema: mode "inherit" takes no value. The tool refuses a missing one for every other mode.
     TArg<std::string> Value{"value", ValueDescription};
     TArg<std::string> Mode{"mode", ModeDescription};
-    TArg<std::string> Config{
+    TNameArg Config{
         "config",
         "Configuration to write to. Default \"Base\" - its values apply to every configuration. Pass \"Debug\" "
         "or \"Release\" to write to one of them only."};

@@ -48,7 +48,7 @@ TEST_F(ConfigTools, ARefusedChangeChangesNothing)
         {"project_set_config", R"({"config":"Release","platform":"Win32"})", "is disabled in project"},
         {"project_set_platforms", R"({"enable":"Win32;Amiga"})", "cannot target platform \"Amiga\""},
         {"project_set_platforms", R"({"enable":"Win32","disable":"linux64"})", "\"Linux64\" is the active platform"},
-        {"project_add_config", R"({"name":"a\tb","parent":"Base"})", R"((not allowed: '"$%@;<>()&*?|\/: and control)"},
+        {"project_add_config", R"({"name":"a\tb","parent":"Base"})", "name must not contain a control character."},
         {"project_add_config", R"({"name":"a'b","parent":"Base"})", "would break the .dproj"},
         {"project_add_config", R"({"name":"DEBUG","parent":"Base"})", "already has a configuration"},
         {"project_add_config", R"({"name":"New","parent":"Beta"})", "to inherit from"},

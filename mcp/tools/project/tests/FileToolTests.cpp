@@ -147,7 +147,7 @@ TEST_F(FileTools, NamesTheFileThatWasNotFound)
                   " (resolved from \"Gone.pas\" against project Invoice.dproj)");
     EXPECT_EQ(Text("project_add_file", TJson::Object({{"path", ""}}), false).Text, "Error: File not found: ");
     EXPECT_EQ(Text("project_add_file", TJson::Object({{"path", std::string("/Gone\0.pas", 10)}}), false).Text,
-              "Error: File not found: /Gone\\0.pas");
+              "Error: path must not contain a control character.");
     EXPECT_THAT(Fail("project_add_file", TJson::Object({{"path", "Extra.pas"}, {"project", "Nope"}})).Text,
                 HasSubstr("Nope"));
     EXPECT_THAT(Text("project_remove_file", TJson::Object({{"path", "InvoiceModel.pas"}}), false).Text,

@@ -45,7 +45,7 @@ constexpr char DialogHint[] =
 
 struct TRemoveArgs
 {
-    TArg<std::string> Project{
+    TPathArg Project{
         "project",
         "Name or path of the project to remove (e.g. \"MyApp.dproj\"); it must be part of the open project group.",
         Required};

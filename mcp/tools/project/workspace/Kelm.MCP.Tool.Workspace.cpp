@@ -30,19 +30,19 @@ constexpr char OpenDescription[] =
 
 struct TDescribeArgs
 {
-    TArg<std::string> Project = OpenProjectArg();
+    TPathArg Project = OpenProjectArg();
 };
 
 struct TSetActiveArgs
 {
-    TArg<std::string> Project{
-        "project", "Project name with or without extension (e.g. \"MyApp\" or \"MyApp.dproj\") or full file path",
-        Required};
+    TPathArg Project{"project",
+                     "Project name with or without extension (e.g. \"MyApp\" or \"MyApp.dproj\") or full file path",
+                     Required};
 };
 
 struct TOpenArgs
 {
-    TArg<std::string> Path{"path", "Full path of the .dproj/.dpr/.groupproj to open.", Required};
+    TPathArg Path{"path", "Full path of the .dproj/.dpr/.groupproj to open.", Required};
     TArg<bool> NewGroup{"newGroup",
                         "True = close all open files and projects, then open the target as a new project group "
                         "(refused while unsaved changes exist); false (default) = add to the current group."};

@@ -114,22 +114,16 @@ TEST_F(InksealTools, ConfigIsReadAndChangedThroughThePlugin)
 
     EXPECT_THAT(Refusal("inkseal_set_config", TJson::Object({{"project", "Invoice"}})), HasSubstr("Nothing to change"));
     EXPECT_THAT(Refusal("inkseal_set_config", TJson::Object({{"project", "Invoice"}, {"configurations", "Release"}})),
-                HasSubstr("must be a list of configuration names"));
+                HasSubstr("configurations must be an array of strings, not a string"));
     const auto several =
         Fail("inkseal_set_config",
              TJson::Object({{"project", "Invoice"}, {"configurations", TJson::Array({"Base", "Nope"})}}))
             .Json();
     EXPECT_EQ(several["error"].AsString(), "Nothing was changed - 2 problems, see \"errors\".");
     EXPECT_EQ(several["errors"].Count(), 2u);
-    // A text that reads "true" is no Boolean: the switch stays off, and the other finding comes too.
-    const auto texts =
-        Fail("inkseal_set_config",
-             TJson::Object({{"project", "Invoice"}, {"enabled", "false"}, {"configurations", TJson::Array({"Base"})}}))
-            .Json();
-    EXPECT_EQ(texts["errors"].Count(), 2u) << texts.ToString();
-    EXPECT_THAT(texts["errors"].ToString(), HasSubstr("\\\"enabled\\\" must be true or false"));
-    EXPECT_THAT(Refusal("inkseal_set_config", TJson::Object({{"project", "Invoice"}, {"enabled", "true"}})),
-                HasSubstr("enabled"));
+    // A text that reads "true" is no Boolean: it is refused before the plug-in is asked.
+    EXPECT_THAT(Refusal("inkseal_set_config", TJson::Object({{"project", "Invoice"}, {"enabled", "false"}})),
+                HasSubstr("enabled must be true or false, not a string"));
     EXPECT_EQ(Answer("inkseal_get_config", TJson::Object({{"project", "Invoice"}}))["enabled"].ToString(), "true");
     EXPECT_THAT(Refusal("inkseal_get_config", TJson::Object({{"project", " "}})), HasSubstr("project is required"));
     for (const auto* name : {"Invoice\\Invoice.dproj", "Invoice/Invoice.dproj", "invoice"})

@@ -261,7 +261,7 @@ TEST_F(TodoTools, PlansAreOrderedRelatedQueriedAndCleared)
                                            {R"({"status": "ALL", "limit": 1})", "A0003", true},
                                            {R"({"status": "open", "sort": "priority"})", "A0002 A0001", true},
                                            {R"({"readiness": ["blocked"]})", "A0001", true},
-                                           {R"({"priority": "high"})", "A0002", true},
+                                           {R"({"priority": ["high"]})", "A0002", true},
                                            {R"({"text": "TAXES"})", "A0001", true}}) {
         const auto list = Ask("drav_list", arguments);
         EXPECT_EQ(Listed(list["items"]), ids) << arguments;
@@ -295,7 +295,7 @@ TEST_F(TodoTools, AnUpdatedLinkKeepsWhatTheCallOmits)
 
 TEST_F(TodoTools, ACriterionKeepsItsRecordThroughAnUpdate)
 {
-    Change("drav_add_criterion", R"({"text": "Fast", "kind": "custom", "kindName": "bench", "required": "no"})");
+    Change("drav_add_criterion", R"({"text": "Fast", "kind": "custom", "kindName": "bench", "required": false})");
     Change("drav_verify_criterion",
            R"({"criterionId": "C1", "state": "passed", "by": " tester ", "evidence": "run 7"})");
     EXPECT_EQ(
