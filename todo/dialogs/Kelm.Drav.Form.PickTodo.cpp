@@ -10,6 +10,7 @@
 #include "platform/ui/ListView.h"
 #include "todo/dialogs/Kelm.Drav.Dialog.h"
 #include "todo/model/Kelm.Drav.WordCaptions.h"
+#include "todo/plugin/Kelm.Drav.ListedTodos.h"
 #include "todo/storage/Kelm.Drav.TodoFolder.h"
 
 #include <algorithm>
@@ -116,15 +117,9 @@ private:
 TTodoDisplayItems LoadTodosForPicker(const std::string& ATodoDir)
 {
     TTodoDisplayItems items;
-    for (const auto& file : TTodoFolder(ATodoDir).List()) {
-        try {
-            if (auto item = ReadTodoRow(ReadTodoJson(file.Path).value_or(TJson())); !item.Id.empty())
-                items.push_back(std::move(item));
-        } catch (const std::exception& error) {
-            PluginLogError(
-                Loc::FormatBoth("Pick.FileSkipped", "Todo file skipped: %s: %s", file.Path, Loc::ErrorText(error)));
-        }
-    }
+    for (const auto& file : TTodoFolder(ATodoDir).List())
+        if (const auto todo = ReadListedTodo(file))
+            items.push_back(ReadTodoRow(*todo));
     std::ranges::stable_sort(items, TTextLess(), &TTodoRow::Id);
     return items;
 }

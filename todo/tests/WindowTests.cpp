@@ -480,6 +480,20 @@ TEST(TodoPicker, OffersEveryTodoByItsFileNameInTheOrderOfTheirIds)
     EXPECT_THAT(offered, ElementsAre("A0001 First ", "A0002 Second done", "A0003 No id ", "A0005 Copy "));
 }
 
+TEST_F(TodoWindows, APickerLeavesOutAnUnreadableTodoAndSaysSo)
+{
+    Add("Readable");
+    const auto cut = Example.Write("Invoice/.todo/A0002.json", R"({"id": "A0002", "title": "Cut o)");
+    const auto said = [&] {
+        return std::ranges::count_if(Ide->MessageLines("Kelm"), [&](const std::string& ALine) {
+            return Contains(ALine, ShownFormat("Dock.NotAnObject", "Todo file skipped, not a JSON object: %s", cut));
+        });
+    };
+    const auto before = said();
+    ASSERT_THAT(LoadTodosForPicker(Example.Path("Invoice/.todo")), testing::SizeIs(1));
+    EXPECT_EQ(said(), before + 1);
+}
+
 /// In German and dark, or in the run's look.
 class TodoWindowsInEachLook : public TodoWindows, public WithParamInterface<bool>
 {

@@ -6,6 +6,7 @@
 #include "platform/runtime/Unicode.h"
 #include "todo/model/Kelm.Drav.Links.h"
 #include "todo/model/Kelm.Drav.Members.h"
+#include "todo/plugin/Kelm.Drav.ListedTodos.h"
 
 namespace Kelm::Drav {
 namespace {
@@ -26,18 +27,9 @@ std::vector<TTodoFileEntry> ReadEntries(const TTodoFolder& AFolder, const TDravW
     const auto files = AFolder.List();
     std::vector<TTodoFileEntry> entries;
     entries.reserve(files.size());
-    for (const auto& file : files) {
-        try {
-            if (const auto todo = ReadTodoJson(file.Path))
-                entries.push_back(MakeEntry(file, *todo, AFolder, ARules));
-            else
-                PluginLogWarning(
-                    Loc::FormatBoth("Dock.NotAnObject", "Todo file skipped, not a JSON object: %s", file.Path));
-        } catch (const std::exception& error) {
-            PluginLogError(
-                Loc::FormatBoth("Dock.FileSkipped", "Todo file skipped: %s: %s", file.Path, Loc::ErrorText(error)));
-        }
-    }
+    for (const auto& file : files)
+        if (const auto todo = ReadListedTodo(file))
+            entries.push_back(MakeEntry(file, *todo, AFolder, ARules));
     return entries;
 }
 
