@@ -215,7 +215,7 @@ TEST_F(MenuInvocation, NeverBuildsTheHostPackageAlsoWhenItBecameActiveAfterTheCh
     EXPECT_FALSE(FileExists(Example.Path("Invoice/Linux64/Debug/InvoiceTests")));
 }
 
-// A clean tells no add-on before it deletes, so the menu's own check stands in for the guard of project_clean.
+// The call answers with the reason, rather than with a clean that the guard then calls off.
 TEST_F(MenuInvocation, NeverCleansAProjectWhoseCleanWouldDeleteASettingsFile)
 {
     const auto key = DataProtectionKeyPath();

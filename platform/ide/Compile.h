@@ -20,7 +20,7 @@ struct IOTAProjectBuilder : virtual IInterface
     virtual bool BuildProject(TOTACompileMode AMode, bool AWait, bool AClearMessages = true) = 0;
 };
 
-/// Each start is followed by its finish inside the same `BuildProject`. A clean is not announced.
+/// Each start is followed by its finish inside the same `BuildProject`. A clean is announced only by `BeforeClean`.
 struct IOTACompileNotifier : virtual IOTANotifier
 {
     /// Options that are changed here already count for this build.
@@ -29,6 +29,8 @@ struct IOTACompileNotifier : virtual IOTANotifier
     virtual void ProjectCompileFinished(IOTAProject& /*AProject*/, TOTACompileResult /*AResult*/) {}
     virtual void ProjectGroupCompileStarted(TOTACompileMode /*AMode*/) {}
     virtual void ProjectGroupCompileFinished(TOTACompileResult /*AResult*/) {}
+    /// Before a clean of the project's active configuration and platform deletes anything; ACancel calls it off.
+    virtual void BeforeClean(IOTAProject& /*AProject*/, bool& /*ACancel*/) {}
 };
 
 /// What a build reads and writes, all with full paths.

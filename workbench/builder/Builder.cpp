@@ -62,8 +62,7 @@ bool TBuilder::CompileProject(IOTAProject& AProject, TOTACompileMode AMode, bool
     auto& progress = log.Progress();
 
     bool owesFinish = AMode != cmOTAClean;
-    if (owesFinish)
-        progress.Cancelled = !AnnounceStart(*project, AMode);
+    progress.Cancelled = owesFinish ? !AnnounceStart(*project, AMode) : !AnnounceClean(*project);
     const auto announceFinish = [&] {
         if (std::exchange(owesFinish, false))
             AnnounceFinish(*project, progress.Succeeded == true);
@@ -107,6 +106,17 @@ bool TBuilder::AnnounceStart(TProject& AProject, TOTACompileMode AMode)
         cancelled = cancelled || objects;
     });
     FNotifiers.Notify([&](auto& ANotifier) { ANotifier.ProjectCompileStarted(AProject, AMode); });
+    return !cancelled;
+}
+
+bool TBuilder::AnnounceClean(TProject& AProject)
+{
+    bool cancelled = false;
+    FNotifiers.Notify([&](auto& ANotifier) {
+        bool objects = false;
+        ANotifier.BeforeClean(AProject, objects);
+        cancelled = cancelled || objects;
+    });
     return !cancelled;
 }
 

@@ -41,6 +41,8 @@ private:
     void RequireIdle() const;
     /// False when an add-on objects.
     bool AnnounceStart(TProject& AProject, TOTACompileMode AMode);
+    /// False when an add-on objects.
+    bool AnnounceClean(TProject& AProject);
     void AnnounceFinish(TProject& AProject, bool ASucceeded);
     /// Nothing, with the reason in the log, when there will be no build.
     std::optional<TBuildRequest> Prepare(TProject& AProject, TBuildLog& ALog);

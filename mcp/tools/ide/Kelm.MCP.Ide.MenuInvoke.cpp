@@ -30,8 +30,8 @@ bool IsHostPackage(const IOTAProject& AProject)
     return IsHostPackageFile(AProject.GetFileName());
 }
 
-/// A clean tells no add-on beforehand, unlike a build, which the guard calls off itself: so a clean that would delete
-/// a settings file that only a person changes is refused here.
+/// The guard calls off a clean that would delete a settings file that only a person changes once it starts; refused
+/// here, the call answers with the reason, rather than with a command that was run and did nothing.
 bool IsClean(const TMenuCommand& ACommand, const TMenuItem& AEntry)
 {
     return ACommand.ByVerb ? ContainsText(ACommand.Verb, "Clean")

@@ -62,6 +62,15 @@ public:
 
     void ProjectCompileStarted(IOTAProject&, TOTACompileMode) override { FData.Clear(); }
 
+    void BeforeClean(IOTAProject& AProject, bool& ACancel) override
+    {
+        if (auto refusal = BuildGuardRefusal(AProject, cmOTAClean); !refusal.empty()) {
+            PluginLogWarning(
+                Loc::FormatBoth("BuildLog.CleanGuardRefused", "A clean was refused before it started: %s", refusal));
+            ACancel = true;
+        }
+    }
+
     void ProjectCompileFinished(IOTAProject& AProject, TOTACompileResult AResult) override
     {
         FData.CollectCompilerMessages();

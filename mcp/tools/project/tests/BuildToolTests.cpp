@@ -179,6 +179,10 @@ TEST_F(BuildTools, NoBuildOrCleanWritesOverASettingsFileThatOnlyAPersonChanges)
     Ide.Execute("ProjectCompileCommand");
     EXPECT_TRUE(AwaitLogLine("would write " + RegistryFilePath()));
     EXPECT_EQ(ReadBytes(RegistryFilePath()), registry);
+    // A clean tells the add-ons before it deletes, so the menu's clean is called off too.
+    Ide.Execute("ProjectCleanCommand");
+    EXPECT_TRUE(AwaitLogLine("would delete " + RegistryFilePath()));
+    EXPECT_EQ(ReadBytes(RegistryFilePath()), registry);
 }
 
 // The compiler's messages quote the text that it reads, so no build reads a settings file by any name.
