@@ -6,6 +6,7 @@
 #include "platform/ide/ProjectOptions.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Text.h"
+#include "platform/runtime/Unicode.h"
 
 namespace Kelm::Inkseal {
 namespace {
@@ -28,6 +29,30 @@ bool TInksealProjectSettings::AppliesToConfiguration(std::string_view AConfigNam
     const auto name = Trim(AConfigName);
     return std::ranges::any_of(SplitConfigurationList(Configurations),
                                [&](const std::string& AEntry) { return SameText(AEntry, name); });
+}
+
+Loc::TBilingual DescriptionProblem(std::string_view ADescription)
+{
+    const auto length = Utf16Length(Trim(ADescription));
+    if (length <= LongestDescription)
+        return {};
+    return Loc::FormatBoth("Settings.DescriptionTooLong",
+                           "The description of the signed content has %d characters - at most %d are allowed.", length,
+                           LongestDescription);
+}
+
+Loc::TBilingual UrlProblem(std::string_view AUrl)
+{
+    const auto url = Trim(AUrl);
+    if (url.empty())
+        return {};
+    for (const std::string_view scheme : {"https://", "http://"})
+        if (StartsWithText(url, scheme) && url.size() > scheme.size() && url[scheme.size()] != '/' &&
+            std::ranges::none_of(url, [](unsigned char AChar) { return AChar <= ' ' || AChar == 0x7f; }))
+            return {};
+    return Loc::FormatBoth("Settings.UrlNotWeb",
+                           "The address of the signed content must be an http:// or https:// address, not \"%s\".",
+                           url);
 }
 
 bool IsSignedPlatform(std::string_view APlatform)

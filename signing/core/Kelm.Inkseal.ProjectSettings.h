@@ -3,10 +3,13 @@
 // project file. Main thread only.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.OptionWrites.h"
 #include "platform/ide/Project.h"
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Kelm::Inkseal {
@@ -22,6 +25,15 @@ struct TInksealProjectSettings
     bool AppliesToConfiguration(std::string_view AConfigName) const;
     bool operator==(const TInksealProjectSettings&) const = default;
 };
+
+/// The most characters of the description of the signed content, as of any short text that the suite takes.
+inline constexpr std::size_t LongestDescription = 4096;
+
+/// Empty, or why the description cannot be shown in the prompt that starts the signed program: it is too long.
+Loc::TBilingual DescriptionProblem(std::string_view ADescription);
+/// Empty, or why the address cannot be offered in that prompt: only an http:// or https:// address is taken. An empty
+/// address passes, as it is left out.
+Loc::TBilingual UrlProblem(std::string_view AUrl);
 
 /// Whether builds for the platform are signed: only the Windows platforms make programs and libraries that signtool
 /// can sign. A build for any other platform is left unsigned, whatever the project's settings say.

@@ -76,6 +76,12 @@ std::string ValidateConfigurationList(IOTAProject& AProject, const TJson& AValue
     return AProblems.size() == problemsBefore ? JoinConfigurationList(names) : std::string();
 }
 
+void NoteProblem(const Loc::TBilingual& AProblem, std::vector<std::string>& AProblems)
+{
+    if (!AProblem.English.empty())
+        AProblems.push_back(AProblem.English);
+}
+
 } // namespace
 
 std::string GetConfig(const std::string& AProject)
@@ -119,11 +125,13 @@ std::string SetConfig(const std::string& AProject, const std::string& AChanges)
                     settings.Description = Trim(value.AsString());
                 else
                     problems.push_back("\"description\" must be text (\"\" clears it).");
+                NoteProblem(DescriptionProblem(settings.Description), problems);
             } else if (member.Name == "url") {
                 if (value.IsString())
                     settings.Url = Trim(value.AsString());
                 else
                     problems.push_back("\"url\" must be text (\"\" clears it).");
+                NoteProblem(UrlProblem(settings.Url), problems);
             } else if (member.Name == "configurations") {
                 settings.Configurations = ValidateConfigurationList(*project, value, problems);
             } else {

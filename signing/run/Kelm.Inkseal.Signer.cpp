@@ -274,6 +274,10 @@ TInksealOutcome RunSigning(const std::string& ARunName, const std::string& AFile
     if (!FileExists(AFileName))
         return Refuse(ARunName, AReason, Loc::FormatBoth("Signer.NoTarget", "target file not found: %s", AFileName),
                       isoTargetMissing);
+    // A route that stored or passed them unchecked must not put them into the prompt of the signed program.
+    for (const auto& problem : {DescriptionProblem(ADescription), UrlProblem(AUrl)})
+        if (!problem.English.empty())
+            return Refuse(ARunName, AReason, problem, isoFailed);
     if (settings.TimestampUrls().empty())
         PluginLogWarning(
             Loc::FormatBoth("Signer.NoTimestampServer",

@@ -15,8 +15,8 @@
 // The registry builds the struct once, when the tool is added; its members say which argument to read, and the getters
 // of Kelm.MCP.Tools.Args.h read it from the running call. The declaration is also the check: before the body runs, the
 // dispatcher refuses a value of another JSON type than the member's, and a name or path that breaks the rule for names
-// (`TNameArg`, `TPathArg`). A getter refuses a member of any other struct (another
-// tool's, or one made outside the registry): a misspelt member does not compile, a foreign one fails every call.
+// (`TNameArg`, `TPathArg`). A getter refuses a member of any other struct (another tool's, or one made outside the
+// registry): a misspelt member does not compile, a foreign one fails every call.
 //
 // Arguments that several tools share are declared once, as a function that returns the member, for example
 // `TPathArg Project = OpenProjectArg();`, or as a struct of members that the tool's struct holds; a helper

@@ -6,6 +6,8 @@
 
 #include "platform/runtime/Unicode.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace Kelm::Mcp {
@@ -77,6 +79,13 @@ std::string TextLengthProblem(std::string_view AWhat, std::string_view AText, st
     if (AText.size() <= ALimit || Utf16Length(AText) <= ALimit)
         return "";
     return Clause(RefusalWordings::TooLong, AWhat, std::to_string(Utf16Length(AText)), std::to_string(ALimit));
+}
+
+std::string VersionInfoProblem(std::string_view AWhat, std::string_view AKey, std::string_view AValue)
+{
+    if (auto problem = NameProblem(fmt::format("A {} key", AWhat), AKey); !problem.empty())
+        return problem;
+    return TextLengthProblem(fmt::format("{}.{}", AWhat, AKey), AValue);
 }
 
 std::string NameArg(const TNameArg& AArg)

@@ -24,6 +24,9 @@ std::string NameProblem(std::string_view AWhat, std::string_view AName);
 std::string PathProblem(std::string_view AWhat, std::string_view APath);
 /// Empty, or that the text that the caller calls AWhat has more than ALimit characters.
 std::string TextLengthProblem(std::string_view AWhat, std::string_view AText, std::size_t ALimit = LongestShortText);
+/// Empty, or what is wrong with an entry of the version information that the caller calls AWhat ("versionInfo"):
+/// its key is a name, its value a short text.
+std::string VersionInfoProblem(std::string_view AWhat, std::string_view AKey, std::string_view AValue);
 /// The name as given, which the dispatcher has checked, trimmed of blanks. It may be empty.
 std::string NameArg(const TNameArg& AArg);
 /// `NameArg`; an empty name is refused with "Error: <name> is required".

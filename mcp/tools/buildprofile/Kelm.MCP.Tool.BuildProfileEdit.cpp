@@ -130,11 +130,8 @@ TStringArray OversizedMembers(const TJson& AData)
     };
     if (AData["profile"].IsString())
         note(NameProblem("profile", AData["profile"].AsString()));
-    for (const auto& [name, value] : AData["versionInfo"].Members()) {
-        note(NameProblem("A versionInfo key", name));
-        if (value.IsString() && NameProblem("", name).empty())
-            note(TextLengthProblem("versionInfo." + name, value.AsString()));
-    }
+    for (const auto& [name, value] : AData["versionInfo"].Members())
+        note(VersionInfoProblem("versionInfo", name, value.IsString() ? value.AsString() : ""));
     const auto& version = AData["version"];
     if (version["pattern"].IsString())
         note(TextLengthProblem("version.pattern", version["pattern"].AsString()));

@@ -1,6 +1,7 @@
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.TextArgs.h"
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Values.h"
 #include "platform/pascal/KeyLists.h"
 #include "platform/runtime/EnumNames.h"
@@ -188,9 +189,16 @@ void ValidateOptionValue(const TMcpProjectOption& AOption, TMcpOptionMode AMode,
     if (AOption.Kind == okVersion && !TryParseVersion(text))
         throw refusal("a version of the form Major.Minor.Release.Build (e.g. \"1.3.1.312\")", AValue);
     if (AOption.Kind == okKeyValue)
-        for (const auto& entry : Pascal::KeyListItems(text))
-            if (entry.starts_with('=') || !Contains(entry, "="))
+        for (const auto& entry : Pascal::KeyListItems(text)) {
+            const auto equals = entry.find('=');
+            if (equals == 0 || equals == entry.npos)
                 throw refusal(R"(Name=Value entries separated by ";")", entry);
+            // The same limits as those of a build profile's version information, which goes into the same block.
+            if (auto problem =
+                    VersionInfoProblem(AOption.Name, Trim(entry.substr(0, equals)), entry.substr(equals + 1));
+                !problem.empty())
+                throw EToolRefusal("Error: " + problem + ". Nothing was changed.");
+        }
 }
 
 } // namespace Kelm::Mcp

@@ -186,6 +186,18 @@ TEST_F(OptionTools, WhatAnOptionDoesNotTakeIsRefused)
         {"project_get_options", R"({"platform":"Win32"})",
          R"("Debug" has no platform "Win32". Available: Linux64, Win64)"},
     });
+    // The version information takes what a build profile's takes: 5,012 characters in all here.
+    const auto keys = [](const std::string& AValue) {
+        return TJson::Object({{"option", "verInfoKeys"}, {"value", AValue}}).ToString();
+    };
+    ExpectRefusals({
+        {set, keys("CompanyName=" + std::string(5000, 'c')).c_str(),
+         "Error: verInfoKeys.CompanyName has 5000 characters - at most 4096 are allowed. Nothing was changed."},
+        {set, keys(std::string(300, 'k') + "=x").c_str(),
+         "Error: A verInfoKeys key has 300 characters - at most 255 are allowed. Nothing was changed."},
+        {set, keys("Company\x1bName=x").c_str(), "Error: A verInfoKeys key must not contain a control character."},
+    });
+    Set(keys("CompanyName=" + std::string(4096, 'c')));
 }
 
 TEST_F(OptionTools, AValueThatTheProjectCouldNotReadIsNotWritten)

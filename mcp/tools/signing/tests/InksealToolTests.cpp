@@ -134,13 +134,44 @@ TEST_F(InksealTools, ConfigIsReadAndChangedThroughThePlugin)
               "Project \"Nope\" is not in the open project group. Projects: Invoice, InvoiceTests");
 }
 
+TEST_F(InksealTools, TheDescriptionAndAddressOfTheSignedContentKeepTheirLimitsOnEveryRoute)
+{
+    const auto project = TJson::Object({{"project", "Invoice"}});
+    const auto before = Answer("inkseal_get_config", project);
+    const auto refused =
+        Fail("inkseal_set_config",
+             TJson(project).Set("description", std::string(5000, 'd')).Set("url", "javascript:alert(1)"))
+            .Json();
+    EXPECT_EQ(refused["errors"],
+              TJson::Array({"The description of the signed content has 5000 characters - at most 4096 are allowed.",
+                            "The address of the signed content must be an http:// or https:// address, not "
+                            "\"javascript:alert(1)\"."}));
+    for (const auto* url : {"not a url", "https://", "ftp://example.com/a", "https://exa mple.com"})
+        EXPECT_THAT(Refusal("inkseal_set_config", TJson(project).Set("url", url)),
+                    HasSubstr("must be an http:// or https:// address"))
+            << url;
+    EXPECT_EQ(Answer("inkseal_get_config", project), before);
+
+    const auto taken =
+        Answer("inkseal_set_config",
+               TJson(project).Set("description", std::string(4096, 'd')).Set("url", "HTTP://localhost:8080/product"));
+    EXPECT_EQ(taken["url"], "HTTP://localhost:8080/product");
+    // Signing on demand passes them to the prompt of the signed program as well.
+    const auto untouched = ReadBytes(FProgram);
+    const auto failed =
+        Answer("inkseal_sign_file", TJson::Object({{"filePath", FProgram}, {"url", "javascript:alert(1)"}}));
+    EXPECT_EQ(failed["outcome"], "failed");
+    EXPECT_THAT(failed["reason"].AsString(), HasSubstr("must be an http:// or https:// address"));
+    EXPECT_EQ(ReadBytes(FProgram), untouched);
+}
+
 TEST_F(InksealTools, AChangeThatTheProjectCannotHoldLeavesItAsItWas)
 {
     const auto before = ReadBytes(Example.Project());
     const auto refused = Fail("inkseal_set_config", TJson::Object({{"project", "Invoice"},
                                                                    {"enabled", true},
                                                                    {"description", "Signed"},
-                                                                   {"url", std::string(2 << 20, 'u')}}))
+                                                                   {"url", "https://" + std::string(2 << 20, 'u')}}))
                              .Json();
     EXPECT_THAT(refused["error"].AsString(), HasSubstr("did not take effect"));
     const auto config = Answer("inkseal_get_config", TJson::Object({{"project", "Invoice"}}));
