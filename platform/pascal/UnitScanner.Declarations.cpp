@@ -161,13 +161,13 @@ std::optional<TDeclaredName> TUnitScanner::DeclarationAt(std::string_view AName,
         around != routines.end() && Covers(around->NameSpan, AOffset) && SameText(around->Name, AName);
     const std::string methodClass = around != routines.end() ? around->ClassName : std::string();
 
-    // Lower ranks are nearer: the name itself, then a routine's or a heading's own, a class's members, the text's.
+    // Lower ranks are nearer: the name itself, then a routine's or a heading's own, a class's members, the text's,
+    // and last the members of other classes, which a use reaches through an object or as inherited ones.
     const auto rank = [&](const TDeclaredName& ADeclared) -> std::optional<int> {
         if (Covers(ADeclared.NameSpan, AOffset) && !isImplementationName && !ADeclared.IsForward)
             return 0;
         if (!ADeclared.Owner.empty())
-            return Covers(ADeclared.Scope, AOffset) || SameText(ADeclared.Owner, methodClass) ? std::optional(2)
-                                                                                              : std::nullopt;
+            return Covers(ADeclared.Scope, AOffset) || SameText(ADeclared.Owner, methodClass) ? 2 : 4;
         if (!Covers(ADeclared.Scope, AOffset))
             return std::nullopt;
         return ADeclared.Scope == TSpan{0, FText.size()} ? 3 : 1;

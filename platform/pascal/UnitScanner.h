@@ -187,7 +187,8 @@ public:
     std::vector<TDeclaredName> Declarations() const;
     /// The declaration that a use of the name at that offset means, by scope: the name itself where it is declared,
     /// else the parameters and locals of the routine around it, the members of the class of that routine (or of the
-    /// class body around it), then the names of the whole text. A class is its declaration with the body rather than
+    /// class body around it), then the names of the whole text, and last the members of other classes, as a use through
+    /// an object or an inherited member reaches them. A class is its declaration with the body rather than
     /// its forward declaration. The implementation of a method counts as a use of the method's declaration.
     std::optional<TDeclaredName> DeclarationAt(std::string_view AName, std::size_t AOffset) const;
 

@@ -367,5 +367,43 @@ TEST(UnitScanner, KnowsTheTypeOfASimpleDeclaration)
     EXPECT_EQ(types["AddNew"], "") << "a function's result is no declared type";
 }
 
+TEST(UnitScanner, FindsAMemberUsedOutsideTheMethodsOfItsClass)
+{
+    constexpr std::string_view text = R"(unit Members;
+interface
+type
+  TBase = class
+    FCount: Integer;
+    procedure Clear;
+  end;
+  TChild = class(TBase)
+    procedure Reset;
+  end;
+implementation
+procedure TChild.Reset;
+begin
+  FCount := 0;
+end;
+procedure Plain(AList: TBase);
+begin
+  AList.Clear;
+end;
+end.
+)";
+    const TUnitScanner scanner(text);
+    const std::pair<std::string_view, int> uses[] = {
+        {"FCount := 0", 5},        // inherited, in a descendant's method
+        {"Clear;\nend;\nend.", 6}, // through a variable, in a plain routine
+    };
+    for (const auto& [use, line] : uses) {
+        const auto name = use.substr(0, use.find_first_of(" ;"));
+        const auto declared = scanner.DeclarationAt(name, text.find(use) + 1);
+        ASSERT_TRUE(declared) << name;
+        EXPECT_EQ(1 + std::ranges::count(text.substr(0, declared->NameSpan.Begin), '\n'), line) << name;
+    }
+    // At the end of the text, as another unit looks the names up.
+    EXPECT_TRUE(scanner.DeclarationAt("Clear", text.size()));
+}
+
 } // namespace
 } // namespace Kelm::Pascal
