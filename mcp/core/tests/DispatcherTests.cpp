@@ -347,6 +347,13 @@ TEST_F(Dispatcher, ARefusalIsShownInTheTabsLanguageWhileAgentsReadItInEnglish)
          Testing::ShownFormat(
              "Refusal.AnyError", "Error: %s",
              Testing::ShownFormat("Refusal.ControlCharacter", "%s must not contain a control character.", "path"))},
+        {withName("a\uFFFD"),
+         "Error: path must not contain a lone surrogate or U+FFFD, which stands for a character that could not be read.",
+         Testing::ShownFormat("Refusal.AnyError", "Error: %s",
+                              Testing::ShownFormat("Refusal.LoneSurrogate",
+                                                   "%s must not contain a lone surrogate or U+FFFD, which stands for a "
+                                                   "character that could not be read.",
+                                                   "path"))},
         {withName(std::string(LongestName + 1, 'x')), "Error: path has 256 characters - at most 255 are allowed.",
          Testing::ShownFormat("Refusal.AnyError", "Error: %s",
                               Testing::ShownFormat("Refusal.TooLong", "%s has %s characters - at most %s are allowed.",
