@@ -130,7 +130,11 @@ std::vector<TDeclaredName> TUnitScanner::Declarations() const
             auto name = index + 1;
             while (name + 2 < code.size() && Is(code, name + 1, ".") && IsName(code, name + 2))
                 name += 2;
-            addHere(name);
+            // `TFoo.Bar` implements a member of TFoo, which is known where its members are.
+            if (name > index + 1)
+                add(name, whole, std::string(code[name - 2].Text));
+            else
+                addHere(name);
             index = name;
             if (Is(code, name + 1, "(")) {
                 const auto end = SkipBracketed(code, name + 1);
@@ -163,14 +167,18 @@ std::optional<TDeclaredName> TUnitScanner::DeclarationAt(std::string_view AName,
 
     // Lower ranks are nearer: the name itself, then a routine's or a heading's own, a class's members, the text's,
     // and last the members of other classes, which a use reaches through an object or as inherited ones.
+    // A method's implementation is a member known in the whole text; its declaration, nearer, is in the class body.
+    const TSpan whole{0, FText.size()};
     const auto rank = [&](const TDeclaredName& ADeclared) -> std::optional<int> {
         if (Covers(ADeclared.NameSpan, AOffset) && !isImplementationName && !ADeclared.IsForward)
             return 0;
-        if (!ADeclared.Owner.empty())
-            return Covers(ADeclared.Scope, AOffset) || SameText(ADeclared.Owner, methodClass) ? 2 : 4;
+        if (!ADeclared.Owner.empty()) {
+            const bool inBody = ADeclared.Scope != whole && Covers(ADeclared.Scope, AOffset);
+            return inBody || SameText(ADeclared.Owner, methodClass) ? 2 : 4;
+        }
         if (!Covers(ADeclared.Scope, AOffset))
             return std::nullopt;
-        return ADeclared.Scope == TSpan{0, FText.size()} ? 3 : 1;
+        return ADeclared.Scope == whole ? 3 : 1;
     };
     std::optional<TDeclaredName> best;
     std::tuple<int, std::size_t, bool> bestKey{};

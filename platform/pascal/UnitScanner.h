@@ -143,7 +143,8 @@ struct TDeclaredName
     /// parameters and locals; the parameter list of a heading that has no block; the body of a class or record, for
     /// its members.
     TSpan Scope;
-    /// The class or record whose member it is; empty for any other name.
+    /// The class or record whose member it is, also for the implementation of a method (`TFoo.Bar`); empty for any
+    /// other name.
     std::string Owner;
     /// `TFoo = class;`, which a declaration with its body follows.
     bool IsForward = false;

@@ -380,6 +380,9 @@ type
     procedure Reset;
   end;
 implementation
+procedure TBase.Clear;
+begin
+end;
 procedure TChild.Reset;
 begin
   FCount := 0;
@@ -393,7 +396,7 @@ end.
     const TUnitScanner scanner(text);
     const std::pair<std::string_view, int> uses[] = {
         {"FCount := 0", 5},        // inherited, in a descendant's method
-        {"Clear;\nend;\nend.", 6}, // through a variable, in a plain routine
+        {"Clear;\nend;\nend.", 6}, // through a variable, in a plain routine: the declaration, not the implementation
     };
     for (const auto& [use, line] : uses) {
         const auto name = use.substr(0, use.find_first_of(" ;"));
