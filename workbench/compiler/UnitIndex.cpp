@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace Kelm::Workbench {
 
@@ -90,17 +91,21 @@ TIndexedUnit ReadUnit(const std::string& ACompiledUnit, const TStringArray& ASou
     return unit;
 }
 
-std::shared_ptr<const TIndexedUnit> IndexedUnit(const std::string& ACompiledUnit, const TStringArray& ASourceFolders)
+/// The unit as the cache holds it, read anew when it has changed. Without source folders any entry of the unit will
+/// do: the names of its types do not depend on where its sources lie.
+std::shared_ptr<const TIndexedUnit> IndexedUnit(const std::string& ACompiledUnit,
+                                                const std::optional<TStringArray>& ASourceFolders)
 {
     const auto facts = GetFileFacts(ACompiledUnit);
     const auto time = facts ? facts->Modified : TFileTime{};
     {
         const std::scoped_lock lock(CacheLock);
         if (const auto found = Cache.find(ACompiledUnit);
-            found != Cache.end() && found->second->Time == time && found->second->SourceFolders == ASourceFolders)
+            found != Cache.end() && found->second->Time == time &&
+            (!ASourceFolders || found->second->SourceFolders == *ASourceFolders))
             return found->second;
     }
-    auto unit = ReadUnit(ACompiledUnit, ASourceFolders);
+    auto unit = ReadUnit(ACompiledUnit, ASourceFolders.value_or(TStringArray()));
     unit.Time = time;
     const std::scoped_lock lock(CacheLock);
     return Cache[ACompiledUnit] = std::make_shared<const TIndexedUnit>(std::move(unit));
@@ -137,7 +142,7 @@ std::string TypeName(const std::string& ACompiledUnit, const TTypeReference& ATy
         declaring = FindCompiledUnit(AType.Unit, {ExtractFileDir(ACompiledUnit)});
     if (declaring.empty())
         return {};
-    const auto unit = IndexedUnit(declaring, {});
+    const auto unit = IndexedUnit(declaring, std::nullopt);
     const auto found = unit->TypeNames.find(AType.Id);
     return found == unit->TypeNames.end() ? std::string() : found->second;
 }
