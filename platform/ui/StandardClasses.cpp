@@ -1,8 +1,12 @@
 #include "platform/ui/StandardClasses.h"
 
 #include "platform/ui/Bars.h"
+#include "platform/ui/ButtonedEdit.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/ColorBox.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ComboBoxEx.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/DateTimePicker.h"
 #include "platform/ui/Edits.h"
@@ -13,9 +17,11 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
+#include "platform/ui/SpeedButton.h"
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/TreeView.h"
+#include "platform/ui/UpDown.h"
 #include "platform/ui/core/ClassInfo.h"
 
 namespace Kelm {
@@ -31,11 +37,13 @@ void RegisterClasses()
 
 void RegisterStandardClasses()
 {
-    RegisterClasses<TAction, TActionList, TBevel, TButton, TCheckBox, TCheckListBox, TComboBox, TDataModule,
-                    TDateTimePicker, TEdit, TForm, TFrame, TGroupBox, TImage, TImageList, TLabel, TLinkLabel, TListBox,
-                    TListView, TMainMenu, TMemo, TMenuItem, TPageControl, TPaintBox, TPanel, TPopupMenu, TProgressBar,
-                    TRadioButton, TRadioGroup, TScrollBox, TSpinEdit, TSplitter, TStatusBar, TStringGrid, TTabControl,
-                    TTabSet, TTabSheet, TTimer, TToolBar, TToolButton, TTreeView>();
+    RegisterClasses<TAction, TActionList, TBevel, TButton, TButtonedEdit, TCheckBox, TCheckListBox, TColorBox,
+                    TColorDialog, TComboBox, TComboBoxEx, TDataModule, TDateTimePicker, TEdit, TFontDialog, TForm,
+                    TFrame, TGroupBox, TImage, TImageList, TLabel, TLinkLabel, TListBox, TListView, TMainMenu, TMemo,
+                    TMenuItem, TOpenDialog, TOpenPictureDialog, TPageControl, TPaintBox, TPanel, TPopupMenu,
+                    TPrintDialog, TPrinterSetupDialog, TProgressBar, TRadioButton, TRadioGroup, TSaveDialog, TScrollBox,
+                    TSpeedButton, TSpinEdit, TSplitter, TStatusBar, TStringGrid, TTabControl, TTabSet, TTabSheet,
+                    TTimer, TToolBar, TToolButton, TTreeView, TUpDown>();
     Fmx::RegisterClasses();
 }
 

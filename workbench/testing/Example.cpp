@@ -42,6 +42,13 @@ const std::pair<const char*, std::string> FixtureUnits[] = {
                    "implementation\r\n{$R *.dfm}\r\nend.\r\n"},
     {"Form.pas", "unit Form;\r\ninterface\r\nuses Base, Vcl.ComCtrls;\r\ntype\r\n  TForm1 = class(TBaseDialog)\r\n"
                  "    Bar: TStatusBar;\r\n  end;\r\nimplementation\r\n{$R *.dfm}\r\nend.\r\n"},
+    {"Standard.pas",
+     "unit Standard;\r\ninterface\r\nuses Vcl.Forms, Vcl.StdCtrls, Vcl.ComCtrls, Vcl.ExtCtrls, Vcl.Buttons, "
+     "Vcl.Controls, Vcl.Dialogs;\r\ntype\r\n  TStandardForm = class(TForm)\r\n    edtCount: TEdit;\r\n"
+     "    udCount: TUpDown;\r\n    edtFilter: TButtonedEdit;\r\n    cbxFormat: TComboBoxEx;\r\n"
+     "    clbColor: TColorBox;\r\n    btnBold: TSpeedButton;\r\n    ilButtons: TImageList;\r\n"
+     "    dlgOpen: TOpenDialog;\r\n    dlgFont: TFontDialog;\r\n    dlgPrint: TPrintDialog;\r\n  end;\r\n"
+     "implementation\r\n{$R *.dfm}\r\nend.\r\n"},
     {"Phone.pas",
      "unit Phone;\r\ninterface\r\nuses System.Classes, FMX.Forms, FMX.Layouts, FMX.StdCtrls, FMX.Edit;\r\ntype\r\n"
      "  TPhoneForm = class(TForm)\r\n    layTop: TLayout;\r\n    lblNumber: TLabel;\r\n"

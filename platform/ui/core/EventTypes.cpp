@@ -60,6 +60,8 @@ std::vector<TEventSignature> StandardSignatures()
         {"TTVChangingEvent", "Vcl.ComCtrls", {sender, In("Node", "TTreeNode"), Var("AllowChange", "Boolean")}},
         {"TTVExpandedEvent", "Vcl.ComCtrls", {sender, In("Node", "TTreeNode")}},
         {"TTabChangingEvent", "Vcl.ComCtrls", {sender, Var("AllowChange", "Boolean")}},
+        {"TUDChangingEvent", "Vcl.ComCtrls", {sender, Var("AllowChange", "Boolean")}},
+        {"TUDClickEvent", "Vcl.ComCtrls", {sender, In("Button", "TUDBtnType")}},
         {"TVTPopupEvent",
          "VirtualTrees",
          {In("Sender", "TBaseVirtualTree"), In("Node", "PVirtualNode"), In("Column", "TColumnIndex"),

@@ -2,8 +2,12 @@
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
 #include "platform/ui/Bars.h"
+#include "platform/ui/ButtonedEdit.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/ColorBox.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ComboBoxEx.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Fmx.h"
@@ -11,6 +15,8 @@
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/SpeedButton.h"
+#include "platform/ui/UpDown.h"
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/FormStreaming.h"
 #include "platform/ui/tests/HostForm.h"
@@ -325,6 +331,50 @@ end
     EXPECT_THAT(WriteForm(SaveForm(*form)),
                 HasSubstr("  object Button1: TButton\r\n    Width = 90\r\n    Caption = 'Go'\r\n"))
         << "a changed size goes where the class publishes it";
+}
+
+TEST_F(FormStreaming, TheStandardClassesBesideTheCommonControlsReadAndWriteAsTheIdeWritesThem)
+{
+    const TProject project{{{"TStandardForm", "TForm"}}, {}};
+    const auto text = ReadBytes(SourcePath("platform/ui/core/tests/fixtures/Standard.dfm"));
+    const auto form = LoadForm(ReadForm(text), project.Sources(), true);
+    EXPECT_EQ(WriteForm(SaveForm(*form)), text);
+    auto& root = *form->Root;
+    const auto& upDown = dynamic_cast<TUpDown&>(*root.FindComponent("udCount"));
+    EXPECT_EQ(upDown.Associate(), root.FindComponent("edtCount"));
+    EXPECT_EQ(std::tuple(upDown.Min, upDown.Max, upDown.Position, upDown.Wrap), std::tuple(1, 9, 1, true));
+    auto& filter = dynamic_cast<TButtonedEdit&>(*root.FindComponent("edtFilter"));
+    EXPECT_TRUE(filter.RightButton().Visible);
+    EXPECT_FALSE(filter.LeftButton().Visible);
+    EXPECT_EQ(filter.Images(), root.FindComponent("ilButtons"));
+    auto& format = dynamic_cast<TComboBoxEx&>(*root.FindComponent("cbxFormat"));
+    EXPECT_EQ(format.Items().ToVector(), std::vector<std::string>{"CSV"}) << "the entries show their captions";
+    auto& color = dynamic_cast<TColorBox&>(*root.FindComponent("clbColor"));
+    EXPECT_EQ(color.Selected(), clRed);
+    EXPECT_EQ(color.Text(), "Red") << "by its pretty name";
+    EXPECT_EQ(color.Items().Count(), 16) << "the standard colours alone";
+    EXPECT_TRUE(dynamic_cast<TOpenDialog&>(*root.FindComponent("dlgOpen")).Options.Has(ofFileMustExist));
+
+    // Each class made anew holds nothing but its place, and a caption its name: all else is its default.
+    for (const char* name :
+         {"TUpDown", "TButtonedEdit", "TComboBoxEx", "TColorBox", "TSpeedButton", "TOpenDialog", "TSaveDialog",
+          "TOpenPictureDialog", "TFontDialog", "TColorDialog", "TPrintDialog", "TPrinterSetupDialog"}) {
+        const auto* info = FindClass(name);
+        ASSERT_TRUE(info && info->Create) << name;
+        auto& made = *info->Create(&root);
+        StartFromDefaults(made);
+        made.SetName(std::string("New") + (name + 1));
+        if (made.HasParent())
+            made.SetParentComponent(&root);
+    }
+    const auto saved = SaveForm(*form);
+    const std::vector<std::string> place{"Left", "Top", "Width", "Height", "Caption", "TabOrder"};
+    for (const auto& child : saved.Root.Children) {
+        if (!child.Name.starts_with("New"))
+            continue;
+        for (const auto& property : child.Properties)
+            EXPECT_THAT(place, Contains(property.Name)) << child.ClassName << "." << property.Name;
+    }
 }
 
 TEST_F(FormStreaming, WhatTheTextHoldsStaysInItsOrderDefaultOrNotWhileNobodyChangesIt)

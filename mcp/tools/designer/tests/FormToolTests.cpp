@@ -160,6 +160,43 @@ TEST_F(FormTools, AFormBuiltThroughTheToolsAloneIsSavedAsAUnitThatFreePascalBuil
     }
 }
 
+TEST_F(FormTools, TheStandardClassesThatFormsUseBesideTheCommonOnesAreAddedListedAndBuild)
+{
+    Write("Std.dfm", "object StdForm: TStdForm\r\n  ClientHeight = 400\r\n  ClientWidth = 600\r\nend\r\n");
+    const auto unit = Path("Std.pas");
+    Write("Std.pas", "unit Std;\r\n\r\ninterface\r\n\r\nuses\r\n  Vcl.Forms;\r\n\r\ntype\r\n"
+                     "  TStdForm = class(TForm)\r\n  end;\r\n\r\nimplementation\r\n\r\n"
+                     "{$R *.dfm}\r\n\r\nend.\r\n");
+    Ide.Open(unit);
+    const auto file = [&](TJson AArguments) { return AArguments.Set("file", unit); };
+    const std::pair<const char*, bool> classes[] = {
+        {"TUpDown", true},      {"TSpeedButton", true},  {"TButtonedEdit", true}, {"TComboBoxEx", true},
+        {"TColorBox", true},    {"TOpenDialog", false},  {"TSaveDialog", false},  {"TOpenPictureDialog", false},
+        {"TFontDialog", false}, {"TColorDialog", false}, {"TPrintDialog", false}, {"TPrinterSetupDialog", false},
+    };
+    for (const auto& [type, visual] : classes) {
+        const auto added = Answer("designer_add_component", file(TJson::Object({{"typeName", type}})));
+        EXPECT_EQ(added.Has("width"), visual) << type << ": a dialog has an icon, not a size";
+    }
+    const auto tree = Answer("designer_list_components", file(TJson::Object()))["components"][0]["children"];
+    for (const auto& [type, visual] : classes) {
+        const auto name = std::string(type + 1) + "1";
+        const auto node = std::ranges::find_if(tree.Items(), [&](const TJson& ANode) { return ANode["name"] == name; });
+        ASSERT_NE(node, tree.Items().end()) << name;
+        EXPECT_EQ((*node)["type"].AsString(), type);
+        EXPECT_EQ(!node->Has("visual"), visual) << name;
+    }
+    Succeed("editor_save_all");
+    const auto saved = ReadFileBytes(unit);
+    EXPECT_THAT(saved,
+                testing::HasSubstr("  Vcl.Forms, Vcl.ComCtrls, Vcl.Buttons, Vcl.ExtCtrls, Vcl.Dialogs, Vcl.ExtDlgs"))
+        << saved;
+    Write("out/.keep", "");
+    const auto built = RunAndCapture(
+        {"fpc", {"-Mdelphi", "-FU" + Path("out"), "-Fu" + SourcePath("workbench/tests/fixtures/palette"), unit}});
+    EXPECT_TRUE(built.Succeeded()) << saved << built.Output;
+}
+
 TEST_F(FormTools, ListTheTreeAsTheFormNestsItAndThePropertiesInTheirTextForms)
 {
     const auto current = Answer("designer_get_current_form");

@@ -1,0 +1,157 @@
+// The published members of speed buttons, up-down buttons, buttoned edits, colour boxes and picture lists.
+#include "platform/ui/ButtonedEdit.h"
+#include "platform/ui/ColorBox.h"
+#include "platform/ui/ComboBoxEx.h"
+#include "platform/ui/Images.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/SpeedButton.h"
+#include "platform/ui/UpDown.h"
+#include "platform/ui/core/ClassBuilder.h"
+
+namespace Kelm {
+
+TTypeInfo TypeInfoOf(TButtonLayout)
+{
+    return TTypeInfo::Ordinals(tkEnumeration, "TButtonLayout",
+                               {"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"});
+}
+
+TTypeInfo TypeInfoOf(TUDAlignButton)
+{
+    return TTypeInfo::Ordinals(tkEnumeration, "TUDAlignButton", {"udLeft", "udRight"});
+}
+
+TTypeInfo TypeInfoOf(TUDOrientation)
+{
+    return TTypeInfo::Ordinals(tkEnumeration, "TUDOrientation", {"udHorizontal", "udVertical"});
+}
+
+TTypeInfo TypeInfoOf(TColorBoxStyle)
+{
+    return TTypeInfo::Ordinals(tkSet, "TColorBoxStyle",
+                               {"cbStandardColors", "cbExtendedColors", "cbSystemColors", "cbIncludeNone",
+                                "cbIncludeDefault", "cbCustomColor", "cbPrettyNames", "cbCustomColors"});
+}
+
+TTypeInfo TypeInfoOf(TComboBoxExStyle)
+{
+    return TTypeInfo::Ordinals(tkEnumeration, "TComboBoxExStyle", {"csExDropDown", "csExSimple", "csExDropDownList"});
+}
+
+const TClassInfo& TSpeedButton::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TSpeedButton, TControl>("TSpeedButton")
+                                       .DefaultSize(23, 22)
+                                       .InUnit("Vcl.Buttons")
+                                       .Field("AllowAllUp", &TSpeedButton::AllowAllUp, false)
+                                       .Property("Caption", &TSpeedButton::Caption, &TSpeedButton::SetCaption, "")
+                                       .Property("Down", &TSpeedButton::Down, &TSpeedButton::SetDown, false)
+                                       .Property("Flat", &TSpeedButton::Flat, &TSpeedButton::SetFlat, false)
+                                       .Field("GroupIndex", &TSpeedButton::GroupIndex, 0)
+                                       .Field("Layout", &TSpeedButton::Layout, blGlyphLeft)
+                                       .Field("Margin", &TSpeedButton::Margin, -1)
+                                       .Field("NumGlyphs", &TSpeedButton::NumGlyphs, 1)
+                                       .Field("Spacing", &TSpeedButton::Spacing, 4)
+                                       .Field("Transparent", &TSpeedButton::Transparent, true);
+    return info;
+}
+
+const TClassInfo& TUpDown::StaticClass()
+{
+    static const TClassInfo info =
+        TClassBuilder<TUpDown, TWinControl>("TUpDown")
+            .DefaultSize(17, 25)
+            .InUnit("Vcl.ComCtrls")
+            .Field("AlignButton", &TUpDown::AlignButton, udRight)
+            .Field("ArrowKeys", &TUpDown::ArrowKeys, true)
+            .Property("Associate", &TUpDown::Associate, &TUpDown::SetAssociate)
+            .Field("Increment", &TUpDown::Increment, 1)
+            .Field("Max", &TUpDown::Max, 100)
+            .Field("Min", &TUpDown::Min, 0)
+            .Property("Orientation", &TUpDown::Orientation, &TUpDown::SetOrientation, udVertical)
+            .Field("Position", &TUpDown::Position, 0)
+            .Field("Thousands", &TUpDown::Thousands, true)
+            .Field("Wrap", &TUpDown::Wrap, false)
+            .Event("OnChanging", &TUpDown::OnChanging, "TUDChangingEvent")
+            .Event("OnClick", &TUpDown::OnClickButton, "TUDClickEvent");
+    return info;
+}
+
+const TClassInfo& TEditButton::StaticClass()
+{
+    static const TClassInfo info =
+        TClassBuilder<TEditButton, TPersistent>("TEditButton")
+            .InUnit("Vcl.ExtCtrls")
+            .Field("DisabledImageIndex", &TEditButton::DisabledImageIndex, -1)
+            .Property("DropDownMenu", &TEditButton::DropDownMenu, &TEditButton::SetDropDownMenu)
+            .Field("Enabled", &TEditButton::Enabled, true)
+            .Field("Hint", &TEditButton::Hint, "")
+            .Field("HotImageIndex", &TEditButton::HotImageIndex, -1)
+            .Field("ImageIndex", &TEditButton::ImageIndex, -1)
+            .Field("PressedImageIndex", &TEditButton::PressedImageIndex, -1)
+            .Field("Visible", &TEditButton::Visible, false);
+    return info;
+}
+
+const TClassInfo& TButtonedEdit::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TButtonedEdit, TEdit>("TButtonedEdit")
+                                       .InUnit("Vcl.ExtCtrls")
+                                       .Property("Images", &TButtonedEdit::Images, &TButtonedEdit::SetImages)
+                                       .Part("LeftButton", &TButtonedEdit::LeftButton)
+                                       .Part("RightButton", &TButtonedEdit::RightButton)
+                                       .Event("OnLeftButtonClick", &TButtonedEdit::OnLeftButtonClick)
+                                       .Event("OnRightButtonClick", &TButtonedEdit::OnRightButtonClick);
+    return info;
+}
+
+const TClassInfo& TColorBox::StaticClass()
+{
+    static const TClassInfo info =
+        TClassBuilder<TColorBox, TWinControl>("TColorBox")
+            .DefaultSize(145, 22)
+            .InUnit("Vcl.ExtCtrls")
+            .Field("DefaultColorColor", &TColorBox::DefaultColorColor, clBlack)
+            .Field("NoneColorColor", &TColorBox::NoneColorColor, clBlack)
+            .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
+            .Property("Selected", &TColorBox::Selected, &TColorBox::SetSelected, clBlack)
+            .Property("Style", &TColorBox::ColorStyle, &TColorBox::SetColorStyle,
+                      TColorBoxStyle{cbStandardColors, cbExtendedColors, cbSystemColors})
+            .Event("OnChange", &TColorBox::OnChange)
+            .Event("OnDropDown", &TColorBox::OnDropDown)
+            .Event("OnSelect", &TColorBox::OnSelect);
+    return info;
+}
+
+const TClassInfo& TComboExItem::StaticClass()
+{
+    static const TClassInfo info =
+        TClassBuilder<TComboExItem, TCollectionItem>("TComboExItem")
+            .InUnit("Vcl.ComCtrls")
+            .Property("Caption", &TComboExItem::Caption, &TComboExItem::SetCaption, "")
+            .Property("ImageIndex", &TComboExItem::ImageIndex, &TComboExItem::SetImageIndex, -1)
+            .Property("Indent", &TComboExItem::Indent, &TComboExItem::SetIndent, -1)
+            .Property("OverlayImageIndex", &TComboExItem::OverlayImageIndex, &TComboExItem::SetOverlayImageIndex, -1)
+            .Property("SelectedImageIndex", &TComboExItem::SelectedImageIndex, &TComboExItem::SetSelectedImageIndex,
+                      -1);
+    return info;
+}
+
+const TClassInfo& TComboBoxEx::StaticClass()
+{
+    static const TClassInfo info =
+        TClassBuilder<TComboBoxEx, TWinControl>("TComboBoxEx")
+            .DefaultSize(145, 22)
+            .InUnit("Vcl.ComCtrls")
+            .Property("Images", &TComboBoxEx::Images, &TComboBoxEx::SetImages)
+            .Part("ItemsEx", &TComboBoxEx::ItemsEx)
+            .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
+            .Property("Style", &TComboBoxEx::ExStyle, &TComboBoxEx::SetExStyle, csExDropDown)
+            .Property("Text", &TComboBoxEx::Text, &TComboBoxEx::SetText, "")
+            .Event("OnChange", &TComboBoxEx::OnChange)
+            .Event("OnDropDown", &TComboBoxEx::OnDropDown)
+            .Event("OnSelect", &TComboBoxEx::OnSelect);
+    return info;
+}
+
+} // namespace Kelm
