@@ -190,6 +190,12 @@ void TControl::SetVisible(bool AValue)
     ArrangeSiblings(*this);
 }
 
+void TControl::SetObscured(bool AValue)
+{
+    if (std::exchange(FObscured, AValue) != AValue)
+        FPeer->ApplyVisibility();
+}
+
 bool TControl::Showing() const
 {
     return FPeer->Widget->isVisible();

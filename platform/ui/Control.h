@@ -70,8 +70,13 @@ public:
     virtual void SetVisible(bool AValue);
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
-    /// Really on screen: visible with all its parents, and not on a page behind another.
+    /// Really on screen: visible with all its parents, and not on a page behind another. The one sense of "shown"
+    /// for the window registry, the control tools and the accessibility bus.
     bool Showing() const;
+    /// A container that shows one of its children at a time in one place, as the dock site's tabs do, keeps the
+    /// others out of sight: they stay Visible but are not Showing, nor is anything in them.
+    bool Obscured() const { return FObscured; }
+    void SetObscured(bool AValue);
     /// An event is delivered to the control or to one inside it: what runs now was set off there.
     bool IsHandlingEvent() const;
     bool Enabled() const { return FEnabled; }
@@ -229,6 +234,7 @@ private:
     bool FParentColor = true;
     TCursor FCursor = crDefault;
     bool FVisible = true;
+    bool FObscured = false;
     bool FEnabled = true;
 };
 

@@ -118,6 +118,7 @@ public:
         state.expandable = shape.Expanded.has_value();
         state.expanded = shape.Expanded.value_or(false);
         state.collapsed = shape.Expanded.has_value() && !*shape.Expanded;
+        state.invisible = !rows->Showing();
         state.offscreen = !TRect::At({}, {rows->ClientWidth(), rows->ClientHeight()}).Intersects(rows->RowRect(FRow));
         if (shape.Check) {
             state.checkable = true;

@@ -5,7 +5,9 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/qt/Bridge.h"
 #include "workbench/docking/DockTabs.h"
+#include "workbench/docking/PaneAccessible.h"
 
+#include <QAbstractButton>
 #include <QDockWidget>
 #include <QEvent>
 #include <QLayout>
@@ -106,6 +108,33 @@ std::vector<QTabBar*> TabBarsOf(QMainWindow& AArea)
     return bars;
 }
 
+/// The docks whose tab is not the chosen one in a strip that the layout shows.
+std::vector<const QDockWidget*> DocksBehindTabs(QMainWindow& AArea)
+{
+    std::vector<const QDockWidget*> docks;
+    for (const auto* bar : TabBarsOf(AArea))
+        if (!bar->isHidden())
+            for (int index = 0; index < bar->count(); ++index)
+                if (index != bar->currentIndex())
+                    docks.push_back(reinterpret_cast<const QDockWidget*>(bar->tabData(index).value<quintptr>()));
+    return docks;
+}
+
+/// The buttons of a pane's title bar, which lie out of sight with a pane behind another's tab. Those that Qt hides
+/// itself, as the float button of a pane that cannot float, stay hidden.
+void ShowTitleButtons(QDockWidget& ADock, bool AShown)
+{
+    static constexpr const char* Obscured = "kelmObscured";
+    for (auto* button : ADock.findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        if (!AShown && button->isVisibleTo(&ADock)) {
+            button->setProperty(Obscured, true);
+            button->hide();
+        } else if (AShown && button->property(Obscured).toBool()) {
+            button->setProperty(Obscured, false);
+            button->show();
+        }
+}
+
 /// A strip is named after the side where it lies, as the user finds it.
 std::string AreaName(Qt::DockWidgetArea AArea)
 {
@@ -147,6 +176,7 @@ TDockSite::TDockSite(TComponent* AOwner)
       FHideWatch(std::make_unique<THideWatch>([this](QWidget& AForm) { CloseEmptiedPane(AForm); }))
 {
     Area().installEventFilter(FLayoutWatch.get());
+    OfferPanesOnTheAccessibilityBus();
 }
 
 TDockSite::~TDockSite()
@@ -192,6 +222,11 @@ void TDockSite::Add(TForm& AForm, TDockSide ASide, int AExtent)
     };
 
     WidgetOf(AForm).installEventFilter(FHideWatch.get());
+    // A pane behind another's tab is out of sight, but its tab group keeps the size that the pane would take.
+    auto policy = WidgetOf(AForm).sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    WidgetOf(AForm).setSizePolicy(policy);
+    QObject::connect(dock, &QDockWidget::visibilityChanged, FLayoutWatch.get(), [this] { ObscurePanesBehindTabs(); });
 
     const bool remembered = Area().restoreDockWidget(dock);
     if (!remembered)
@@ -246,7 +281,7 @@ void TDockSite::Conceal(TForm& AForm)
 void TDockSite::CloseEmptiedPane(const QWidget& AForm)
 {
     const auto pane = std::ranges::find(FPanes, &AForm, [](const TPane& APane) { return APane.Dock->widget(); });
-    if (pane != FPanes.end() && !pane->Dock->isHidden())
+    if (pane != FPanes.end() && !pane->Dock->isHidden() && !pane->Form->Obscured())
         pane->Dock->close();
 }
 
@@ -374,6 +409,19 @@ void TDockSite::SyncTabStrips()
         const auto known = std::ranges::find(FTabStrips, bar, &TDockTabs::Bar);
         (known != FTabStrips.end() ? **known : MakeTabStrip(*bar)).Sync();
     }
+    ObscurePanesBehindTabs();
+}
+
+// Qt moves a pane behind another's tab out of its window and leaves it visible, to the accessibility bus as well. It
+// is hidden here instead, so that it is shown to nobody, as on the screen.
+void TDockSite::ObscurePanesBehindTabs()
+{
+    const auto behind = DocksBehindTabs(Area());
+    for (auto& pane : FPanes) {
+        const bool obscured = !pane.Dock->isHidden() && std::ranges::count(behind, pane.Dock) > 0;
+        pane.Form->SetObscured(obscured);
+        ShowTitleButtons(*pane.Dock, !obscured);
+    }
 }
 
 TDockTabs& TDockSite::MakeTabStrip(QTabBar& ABar)
@@ -408,6 +456,8 @@ void TDockSite::RemovePane(const TForm* AForm)
 {
     const auto pane = std::ranges::find(FPanes, AForm, &TPane::Form);
     static_cast<TDockWidget*>(pane->Dock)->OnResized = nullptr;
+    // Hiding the dock tells of it, and the form that goes must not be shown or hidden again then.
+    QObject::disconnect(pane->Dock, nullptr, FLayoutWatch.get(), nullptr);
     // The form may be going from within one of the dock's own events.
     pane->Dock->hide();
     Area().removeDockWidget(pane->Dock);

@@ -78,6 +78,7 @@ private:
     void RemovePane(const TForm* AForm);
     /// The tab strips that the layout shows, each as a control of ours.
     void SyncTabStrips();
+    void ObscurePanesBehindTabs();
     void SyncTabStripsSoon();
     TDockTabs& MakeTabStrip(QTabBar& ABar);
     TControl* FormOfDock(const QDockWidget* ADock) const;

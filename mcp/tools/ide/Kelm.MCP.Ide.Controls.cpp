@@ -136,17 +136,6 @@ bool IsControlEnabled(const TControl& AControl)
     return true;
 }
 
-/// Shown, and not moved out of its window as a docked pane behind another's tab is.
-bool IsShownOnScreen(const TControl& AControl)
-{
-    if (!AControl.Showing())
-        return false;
-    const auto* windowed = WindowedControlOf(AControl);
-    const auto root = windowed ? WindowRegistry::FindRoot(windowed->Handle()) : std::nullopt;
-    const auto rect = AControl.ScreenRect();
-    return !root || root->Handle == windowed->Handle() || rect.IsEmpty() || rect.Intersects(root->Rect);
-}
-
 /// A modal dialog that opened after the call looked blocks the window, for the tool as for a person.
 bool IsBlockedByModalDialog(const TControl& AControl)
 {
@@ -163,8 +152,7 @@ const TControl* CoveringControl(const TControl& AControl)
         const auto& siblings = control->Parent()->Controls();
         const auto rect = control->ScreenRect();
         for (auto above = std::ranges::find(siblings, control); above != siblings.end(); ++above)
-            if (*above != control && IsShownOnScreen(**above) && !rect.IsEmpty() &&
-                (*above)->ScreenRect().Contains(rect))
+            if (*above != control && (*above)->Showing() && !rect.IsEmpty() && (*above)->ScreenRect().Contains(rect))
                 return *above;
     }
     return nullptr;
@@ -245,7 +233,7 @@ TJson ControlJson(TControl& AControl, const TForm* AForm)
         if (cut)
             json.Add("textTruncated", true);
     }
-    const bool shown = IsShownOnScreen(AControl);
+    const bool shown = AControl.Showing();
     const auto* cover = shown ? CoveringControl(AControl) : nullptr;
     json.Add("visible", AControl.Visible()).Add("showing", shown && !cover);
     if (cover)
@@ -547,7 +535,7 @@ std::optional<std::string> CheckControlAction(TControl& AControl, TControlAction
     TControl* shown = &AControl;
     if (auto* sheet = dynamic_cast<TTabSheet*>(&AControl); sheet && AKind == cakSelectTab && sheet->PageControl())
         shown = sheet->PageControl();
-    if (!IsShownOnScreen(*shown))
+    if (!shown->Showing())
         return "the control is not shown: it is hidden, or on a tab page that is not in front - select that tab first";
     if (const auto* cover = CoveringControl(*shown))
         return fmt::format(R"(the control is not shown: "{}" lies in front of it and covers it whole (such as the )"

@@ -81,9 +81,6 @@ struct TWindows
             root = parent;
         }
         info.Enabled = info.Enabled && (exempt || !IsBlocked(*root));
-        // A pane behind another's tab is moved out of its window rather than hidden.
-        if (root != &AEntry && !info.Rect.IsEmpty() && !info.Rect.Intersects(root->Info.Rect))
-            info.Visible = false;
         info.Minimized = root->Info.Minimized;
         info.Modal = std::ranges::count(ModalStack, info.Handle) > 0;
         return info;

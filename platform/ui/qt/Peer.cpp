@@ -177,8 +177,9 @@ void TControlPeer::Link(TWinControl* AParent)
 
 void TControlPeer::ApplyVisibility()
 {
-    if (IsWindow || Widget->parentWidget() || !Control.Visible())
-        Widget->setVisible(Control.Visible());
+    const bool shown = Control.Visible() && !Control.Obscured();
+    if (IsWindow || Widget->parentWidget() || !shown)
+        Widget->setVisible(shown);
     else // It must not open as a window, but it shall appear with whatever widget takes it in.
         Widget->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
 }

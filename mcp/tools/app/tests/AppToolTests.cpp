@@ -1,3 +1,4 @@
+#include "platform/atspi/Accessibility.h"
 #include "platform/mcp/testing/McpClient.h"
 #include "platform/os/Process.h"
 #include "platform/runtime/Text.h"
@@ -148,6 +149,97 @@ TEST_F(AppTools, APaneBehindAnotherTabIsNotTakenForTheWholeFrame)
         Error("ide_control_action", R"({"form": "ToDoListWindow", "element": "New Unit...", "action": "click"})"),
         HasSubstr("could not resolve element"));
     EXPECT_EQ(Call("ide_list_dialogs")["blocked"], false);
+}
+
+/// What the workbench offers on the bus, read in this process as an assistive program reads it.
+class TBusView
+{
+public:
+    TBusView(int AProcessId, const std::string& AWindowTitle)
+    {
+        if (auto window = FBus.FindWindow(static_cast<uint32_t>(AProcessId), AWindowTitle))
+            FWindow = std::move(*window);
+        else
+            ADD_FAILURE() << "no window \"" << AWindowTitle << "\" on the bus";
+    }
+
+    /// The first object, depth first, whose name contains the text, of that role if one is given.
+    std::optional<TAccessibleRef> Find(std::string_view AText, std::optional<uint32_t> ARole = std::nullopt)
+    {
+        int count = 0;
+        return Find(FWindow, AText, ARole, count);
+    }
+
+    bool Showing(const TAccessibleRef& AObject) { return FBus.Describe(AObject).Has(AccessibleState::Showing); }
+    TAccessibleRef Parent(const TAccessibleRef& AObject) { return FBus.Parent(AObject); }
+
+    /// The names of the objects below that say they are shown.
+    std::vector<std::string> ShowingBelow(const TAccessibleRef& AObject)
+    {
+        std::vector<std::string> names;
+        for (const auto& child : FBus.Describe(AObject).Children) {
+            const auto facts = FBus.Describe(child);
+            if (facts.Has(AccessibleState::Showing))
+                names.push_back(facts.Name.value_or(""));
+            std::ranges::move(ShowingBelow(child), std::back_inserter(names));
+        }
+        return names;
+    }
+
+private:
+    std::optional<TAccessibleRef> Find(const TAccessibleRef& AObject, std::string_view AText,
+                                       std::optional<uint32_t> ARole, int& ACount)
+    {
+        const auto facts = FBus.Describe(AObject);
+        if (facts.Name && facts.Name->find(AText) != std::string::npos && (!ARole || facts.Role == ARole))
+            return AObject;
+        for (const auto& child : facts.Children)
+            if (++ACount < 3000)
+                if (auto found = Find(child, AText, ARole, ACount))
+                    return found;
+        return std::nullopt;
+    }
+
+    TAccessibilityBus FBus{std::chrono::seconds(5), std::chrono::seconds(5)};
+    TAccessibleRef FWindow;
+};
+
+TEST_F(AppTools, WhatThePersonCannotSeeIsNotShownOnTheBusAndNoToolActsOnIt)
+{
+    const auto listed = [&](std::string_view AName) {
+        const auto answer = Call("ide_list_open_windows", R"({"all": true})");
+        for (const auto& window : answer["windows"].Items())
+            if (window["name"] == AName)
+                return window;
+        return TJson();
+    };
+    const auto title = listed("WorkbenchForm")["title"].AsString();
+    TBusView bus(Workbench.ProcessId(), title);
+
+    // The Kelm tab's tree lies behind the Build tab until that is chosen.
+    const auto line = bus.Find("Anvilor loaded");
+    ASSERT_TRUE(line.has_value());
+    const auto tree = bus.Parent(*line);
+    EXPECT_THAT(bus.ShowingBelow(tree), IsEmpty()) << "the rows of a hidden tree";
+    const auto tabs = TJson::Object(
+        {{"form", "MessageViewForm"}, {"control", "MessageGroups"}, {"action", "select_tab"}, {"value", "Kelm"}});
+    Call("ide_control_action", tabs);
+    EXPECT_TRUE(WaitUntil([&] { return !bus.ShowingBelow(tree).empty(); }));
+
+    // The to-do list shares the bottom with the messages and comes in front of them.
+    Call("ide_show_window", R"({"form": "ToDoListWindow"})");
+    ASSERT_TRUE(WaitUntil([&] { return listed("MessageViewForm")["visible"] == false; }));
+    const auto messages = listed("MessageViewForm");
+    const auto pane = bus.Find("Messages", AccessibleRole::Frame);
+    ASSERT_TRUE(pane.has_value());
+    EXPECT_TRUE(WaitUntil([&] { return !bus.Showing(*pane); }));
+    EXPECT_THAT(bus.ShowingBelow(*pane), IsEmpty());
+    const auto refusal =
+        Client.CallTool("ide_control_action",
+                        TJson::Object({{"hwnd", messages["hwnd"]}, {"element", "Output"}, {"action", "select_tab"}}));
+    EXPECT_TRUE(refusal.IsError) << refusal.Text;
+    Call("ide_show_window", R"({"form": "MessageViewForm"})");
+    EXPECT_TRUE(WaitUntil([&] { return !bus.ShowingBelow(tree).empty(); })) << "the Kelm tab is still the one in front";
 }
 
 /// Settings in which a person has switched on the commands that act on the whole session.

@@ -1,0 +1,50 @@
+#include "workbench/docking/PaneAccessible.h"
+
+#include "platform/ui/Control.h"
+#include "platform/ui/qt/Bridge.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QDockWidget>
+
+namespace Kelm::Workbench {
+
+namespace {
+
+/// A pane as a window of its own on the bus, named by its title, with the buttons of its title bar and its form as
+/// its children.
+class TPaneAccessible : public QAccessibleWidget
+{
+public:
+    explicit TPaneAccessible(QDockWidget* ADock) : QAccessibleWidget(ADock, QAccessible::Window) {}
+
+    QString text(QAccessible::Text AKind) const override
+    {
+        return AKind == QAccessible::Name ? widget()->windowTitle() : QAccessibleWidget::text(AKind);
+    }
+
+    QAccessible::State state() const override
+    {
+        auto state = QAccessibleWidget::state();
+        const auto* form = ControlOf(static_cast<const QDockWidget*>(widget())->widget());
+        if (form && form->Obscured())
+            state.invisible = true;
+        return state;
+    }
+};
+
+QAccessibleInterface* PaneOf(const QString& AClassName, QObject* AObject)
+{
+    auto* dock = qobject_cast<QDockWidget*>(AObject);
+    return dock && AClassName == QLatin1String("QDockWidget") ? new TPaneAccessible(dock) : nullptr;
+}
+
+} // namespace
+
+void OfferPanesOnTheAccessibilityBus()
+{
+    static const bool installed = (QAccessible::installFactory(PaneOf), true);
+    static_cast<void>(installed);
+}
+
+} // namespace Kelm::Workbench
