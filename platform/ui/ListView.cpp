@@ -163,6 +163,14 @@ void TListView::WidenColumnsToContents(std::initializer_list<int> AColumns)
     }
 }
 
+void TListView::FitColumnToTexts(int AColumn, std::span<const std::string> ATexts)
+{
+    int width = 0;
+    for (const auto& text : ATexts)
+        width = std::max(width, CellWidthFor(text));
+    FColumns[AColumn].SetMinWidth(width);
+}
+
 void TListView::SetShowColumnHeaders(bool AValue)
 {
     FShowHeaders = AValue;

@@ -27,6 +27,8 @@ public:
     /// Also takes the room that the other columns leave.
     bool AutoSize() const { return FSection.AutoSize; }
     void SetAutoSize(bool AValue) { Store(FSection.AutoSize, AValue); }
+    int MinWidth() const { return FSection.MinWidth; }
+    void SetMinWidth(int AValue) { Store(FSection.MinWidth, AValue); }
     TSortMark SortMark() const { return FSection.SortMark; }
     void SetSortMark(TSortMark AValue) { Store(FSection.SortMark, AValue); }
 
@@ -122,6 +124,9 @@ public:
     void WidenColumnToContents(int AColumn);
     /// The same for several columns, with each item of a virtual list filled once for all of them.
     void WidenColumnsToContents(std::initializer_list<int> AColumns);
+    /// Keeps the column, whatever width it is given or restored to, wide enough for each of the texts: for a column
+    /// whose texts are a few known words, so that it shows whichever of them the rows hold whole.
+    void FitColumnToTexts(int AColumn, std::span<const std::string> ATexts);
     bool ShowColumnHeaders() const { return FShowHeaders; }
     void SetShowColumnHeaders(bool AValue);
     bool Checkboxes() const { return FCheckboxes; }

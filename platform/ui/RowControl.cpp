@@ -103,7 +103,8 @@ int TRowControl::HeaderWidthFor(const THeaderSection& ASection) const
 
 int TRowControl::NarrowestWidthOf(const THeaderSection& ASection) const
 {
-    return std::max(HeaderWidthFor(ASection), ASection.AutoSize ? ASection.Width / 2 : ASection.Width);
+    return std::max(
+        {HeaderWidthFor(ASection), ASection.MinWidth, ASection.AutoSize ? ASection.Width / 2 : ASection.Width});
 }
 
 std::vector<THeaderSection> TRowControl::LaidOutSections() const

@@ -19,6 +19,8 @@ struct THeaderSection
     /// Takes the room that the others leave, and gives way down to half its width when they leave too little.
     /// Without such a column, the last one takes the room.
     bool AutoSize = false;
+    /// Never narrower than this, whatever width it is given or restored to.
+    int MinWidth = 0;
 };
 
 /// How a row begins and behaves.

@@ -8,12 +8,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <numeric>
 
 namespace Kelm {
 namespace {
 
 constexpr TColor Palette[] = {HtmlColor(0x4C7BD0), HtmlColor(0x4FAF6B), HtmlColor(0xE0A93A), HtmlColor(0xC9564E),
                               HtmlColor(0x8E6BC1), HtmlColor(0x3FAFC0), HtmlColor(0xD07BA8), HtmlColor(0x7F8C8D)};
+
+/// A caption is drawn only with this much room beside it in its segment.
+constexpr int CaptionMargin = 4;
 
 bool TakesRoom(const TKelmSegmentItem& ASegment)
 {
@@ -36,20 +41,43 @@ std::vector<int> ProportionalSizes(const std::vector<double>& AValues, double AT
     return sizes;
 }
 
-/// What the small segments gain is taken from the largest ones.
-void RaiseToMinimum(std::vector<int>& ASizes, int AMinimum)
+/// What the small segments gain is taken from the largest of those that have more than their own minimum.
+void RaiseToMinimum(std::vector<int>& ASizes, const std::vector<int>& AMinimums)
 {
     int owed = 0;
-    for (int& size : ASizes) {
-        owed += std::max(0, AMinimum - size);
-        size = std::max(size, AMinimum);
+    for (size_t i = 0; i < ASizes.size(); ++i) {
+        owed += std::max(0, AMinimums[i] - ASizes[i]);
+        ASizes[i] = std::max(ASizes[i], AMinimums[i]);
     }
     for (; owed > 0; --owed) {
-        int& largest = *std::ranges::max_element(ASizes);
-        if (largest <= AMinimum)
+        int* largest = nullptr;
+        for (size_t i = 0; i < ASizes.size(); ++i)
+            if (ASizes[i] > AMinimums[i] && (!largest || ASizes[i] > *largest))
+                largest = &ASizes[i];
+        if (!largest)
             break;
-        --largest;
+        --*largest;
     }
+}
+
+/// Each segment is at least as long as its caption needs, so that a small count still says what it counts. Where
+/// the bar is too short for all captions, the longest ones give way first and keep only the common minimum.
+std::vector<int> CaptionMinimums(const std::vector<int>& ACaptionLengths, int AMinimum, int ARoom)
+{
+    std::vector<int> minimums;
+    for (const int length : ACaptionLengths)
+        minimums.push_back(std::max(AMinimum, length));
+    std::vector<size_t> longestFirst(minimums.size());
+    std::iota(longestFirst.begin(), longestFirst.end(), size_t(0));
+    std::ranges::stable_sort(longestFirst, std::greater(), [&](size_t i) { return ACaptionLengths[i]; });
+    int sum = std::reduce(minimums.begin(), minimums.end());
+    for (const size_t i : longestFirst) {
+        if (sum <= ARoom)
+            break;
+        sum -= minimums[i] - AMinimum;
+        minimums[i] = AMinimum;
+    }
+    return minimums;
 }
 
 TColor Lightened(TColor AColor)
@@ -239,13 +267,29 @@ std::vector<TRect> TKelmSegmentBar::CalculateLayout() const
         return rects;
 
     auto sizes = ProportionalSizes(values, TotalValue(), room);
-    RaiseToMinimum(sizes, std::min(FOptions.MinSegmentSize, room / count));
+    const int minimum = std::min(FOptions.MinSegmentSize, room / count);
+    RaiseToMinimum(sizes, CaptionMinimums(CaptionLengths(shown), minimum, room));
     for (int i = 0, position = 0; i < count; position += sizes[i++] + FOptions.Spacing) {
         const int start = FOptions.Reversed ? length - position - sizes[i] : position;
         rects[shown[i]] = horizontal ? TRect::At({inner.Left + start, inner.Top}, {sizes[i], inner.Height()})
                                      : TRect::At({inner.Left, inner.Top + start}, {inner.Width(), sizes[i]});
     }
     return rects;
+}
+
+std::vector<int> TKelmSegmentBar::CaptionLengths(const std::vector<int>& AShown) const
+{
+    TCanvas measure;
+    measure.Font = Font();
+    std::vector<int> lengths;
+    for (const int index : AShown) {
+        const auto text = CaptionText(FSegments[index]);
+        const bool horizontal = FOptions.Orientation == boHorizontal;
+        lengths.push_back(text.empty() ? 0
+                          : horizontal ? measure.TextWidth(text) + CaptionMargin
+                                       : measure.TextHeight());
+    }
+    return lengths;
 }
 
 std::string TKelmSegmentBar::CaptionText(const TKelmSegmentItem& ASegment) const
@@ -288,7 +332,7 @@ void TKelmSegmentBar::PaintSegment(TCanvas& ACanvas, int AIndex, const TRect& AR
     ACanvas.FillRect(ARect, color);
 
     const auto text = CaptionText(segment);
-    if (ACanvas.TextWidth(text) > ARect.Width() - 4 || ACanvas.TextHeight() > ARect.Height())
+    if (ACanvas.TextWidth(text) > ARect.Width() - CaptionMargin || ACanvas.TextHeight() > ARect.Height())
         return;
     if (FOptions.AutoTextColor)
         ACanvas.Font.Color = TextColorOn(color);

@@ -123,6 +123,8 @@ private:
     TKelmSegmentItem* SegmentAt(int AIndex) const;
     const std::vector<TRect>& SegmentRects() const;
     std::vector<TRect> CalculateLayout() const;
+    /// What each shown segment's caption needs along the bar, 0 for none.
+    std::vector<int> CaptionLengths(const std::vector<int>& AShown) const;
     std::string CaptionText(const TKelmSegmentItem& ASegment) const;
     void PaintSegment(TCanvas& ACanvas, int AIndex, const TRect& ARect) const;
     void SetHotIndex(int AIndex);

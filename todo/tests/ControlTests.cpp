@@ -60,6 +60,37 @@ TEST_F(TodoControls, SegmentsShareTheBar)
         EXPECT_EQ(FormatFloat("0.#", value), text);
 }
 
+TEST_F(TodoControls, ASmallSegmentIsAsLongAsItsCaptionWhereTheBarHasRoom)
+{
+    TForm form;
+    auto& bar = form.Make<TKelmSegmentBar>();
+    bar.SetParent(&form);
+    bar.SetOptions({.CaptionMode = scCaptionValue, .Spacing = 1, .MinSegmentSize = 4});
+    for (const auto& [caption, value] : {std::pair{"Backlog", 40}, {"Erledigt", 1}, {"Zurückgestellt", 1}})
+        bar.Segments().AddSegment(caption, value);
+    TCanvas measure;
+    measure.Font = bar.Font();
+    const auto needs = [&](int AIndex) {
+        const auto& segment = bar.Segments()[AIndex];
+        return measure.TextWidth(segment.Caption() + " " + FormatFloat("0.##", segment.Value())) + 4;
+    };
+    const auto width = [&](int AIndex) { return bar.Segments()[AIndex].SegmentRect().Width(); };
+
+    bar.SetBounds(0, 0, 400, 24);
+    ShowAndWait(form);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GE(width(i), needs(i)) << i;
+    EXPECT_EQ(width(0) + width(1) + width(2), 400 - 2 - 2) << "what the small ones gain, the large one gives";
+
+    // Too short for every caption: the longest gives way first, the others keep theirs.
+    bar.SetBounds(0, 0, needs(0) + needs(1) + 30, 24);
+    EXPECT_TRUE(PumpUntil([&] { return bar.Width() == needs(0) + needs(1) + 30; }));
+    EXPECT_GE(width(0), needs(0));
+    EXPECT_GE(width(1), needs(1));
+    EXPECT_LT(width(2), needs(2));
+    EXPECT_GE(width(2), 4);
+}
+
 TEST_F(TodoControls, TheViewerOpensOnlyAllowedLinksAndCopiesText)
 {
     TStringArray opened;

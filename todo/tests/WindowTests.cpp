@@ -18,6 +18,7 @@
 #include "platform/ui/StringGrid.h"
 #include "tests/support/ShownText.h"
 #include "todo/contract/Kelm.Drav.Intf.h"
+#include "todo/controls/Kelm.CompLib.SegmentBar.h"
 #include "todo/dialogs/Kelm.Drav.Form.PickTodo.h"
 #include "workbench/testing/TestWorkbench.h"
 
@@ -565,6 +566,29 @@ protected:
         }
     }
 
+    /// Each status shows whole in its cell, and in its segment of the bar below the list while the bar has room for
+    /// every segment's caption.
+    void ExpectWholeStatuses() const
+    {
+        for (int row = 0; row < List().Count(); ++row)
+            EXPECT_EQ(List().CutCellAt(List().Item(row).CellRect(1).CenterPoint()).Text, "")
+                << List().Item(row).Cell(1);
+        TCanvas measure;
+        auto& bar = Named<TKelmSegmentBar>(*List().Owner(), "segBarStatus");
+        measure.Font = bar.Font();
+        int needed = 0;
+        for (int i = 0; i < bar.Segments().Count(); ++i) {
+            const auto& segment = bar.Segments()[i];
+            needed += measure.TextWidth(fmt::format("{} {}", segment.Caption(), segment.Value())) + 4 + 1;
+        }
+        ASSERT_LT(needed, bar.ClientWidth()) << "the window leaves the bar room for every caption";
+        for (int i = 0; i < bar.Segments().Count(); ++i) {
+            const auto& segment = bar.Segments()[i];
+            const auto caption = fmt::format("{} {}", segment.Caption(), segment.Value());
+            EXPECT_GE(segment.SegmentRect().Width(), measure.TextWidth(caption) + 4) << caption;
+        }
+    }
+
     void EditRules(TForm& AForm) const
     {
         Named<TComboBox>(AForm, "cmbTemplate").Choose(1);
@@ -604,7 +628,8 @@ TEST_P(TodoWindowsInEachLook, ATodoIsCreatedAndForcedPastTheRules)
         {"tbd", Sample("Settle the discount", "Rabatt klären")},
         {"in_progress", Sample("Print the invoice", "Rechnung drucken")},
         {"testing", Sample("Check the sums", "Summen prüfen")},
-        {"ext", Sample("Wait for the tax adviser", "Auf den Steuerberater warten")}};
+        {"ext", Sample("Wait for the tax adviser", "Auf den Steuerberater warten")},
+        {"deferred", Sample("Archive the old invoices", "Alte Rechnungen archivieren")}};
     int number = 3;
     for (const auto& [status, title] : others) {
         const auto id = fmt::format("A{:04}", number++);
@@ -612,6 +637,8 @@ TEST_P(TodoWindowsInEachLook, ATodoIsCreatedAndForcedPastTheRules)
                       fmt::format(R"({{"id":"{}","title":"{}","status":"{}"}})", id, title, status));
     }
     ASSERT_TRUE(PumpUntil([&] { return List().Count() == 6; }));
+    Choose("miShowDeferred");
+    ASSERT_TRUE(PumpUntil([&] { return List().Count() == 7; }));
     Service()->ShowAndSelect("A0002");
     Shoot(Main(), "list");
     EXPECT_EQ(List().Columns()[2].Caption(), Shown("TfrmDravFrame.lvTodos.Column2", "Priority", "Priorität"));
@@ -646,6 +673,11 @@ TEST_P(TodoWindowsInEachLook, ATodoIsCreatedAndForcedPastTheRules)
     TModalAnswer yes(mrYes);
     Choose("miComplete");
     EXPECT_EQ(Stored("A0002")["status"], "done");
+    Choose("miShowDone");
+    ASSERT_TRUE(PumpUntil([&] { return List().Count() == 7; }));
+    List().ScrollTo({0, 0});
+    Shoot(Main(), "list-every-status");
+    ExpectWholeStatuses();
 }
 
 INSTANTIATE_TEST_SUITE_P(GermanAndDark, TodoWindowsInEachLook, Bool());

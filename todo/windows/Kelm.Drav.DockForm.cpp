@@ -4,6 +4,7 @@
 #include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
+#include "todo/model/Kelm.Drav.WordCaptions.h"
 #include "todo/plugin/Kelm.Drav.Lookup.h"
 #include "todo/windows/Kelm.Drav.RowHint.h"
 #include "todo/windows/Kelm.Drav.StatusLook.h"
@@ -63,6 +64,12 @@ void TfrmDravFrame::BuildList()
 {
     for (const auto& [caption, width] : ListColumns)
         lvTodos.AddColumn(caption, width);
+    // Whichever statuses the rows hold, the column shows each of their words whole in the window's language, also
+    // where the desktop restores a width that was made for another language.
+    std::vector<std::string> statuses;
+    for (const auto& look : std::span(StatusLooks).first(std::size(StatusLooks) - 1))
+        statuses.push_back(WordCaption(dwsStatus, look.Status));
+    lvTodos.FitColumnToTexts(tcStatus, statuses);
     lvTodos.MultiSelect = true;
     lvTodos.OnDrawCell = [this](TListItem& row, TCellPaint& cell) { DrawCell(row, cell); };
     FListHelper.ResetColumn = tcNumber;
