@@ -4,6 +4,7 @@
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/qt/Peer.h"
 #include "platform/ui/qt/Style.h"
+#include "platform/ui/qt/TabCaptions.h"
 
 #include <QApplication>
 #include <QIconEngine>
@@ -297,6 +298,15 @@ public:
         if (AIcon == SP_TitleBarCloseButton || AIcon == SP_TitleBarNormalButton)
             return QIcon(new TButtonGlyph(AIcon == SP_TitleBarCloseButton));
         return QProxyStyle::standardIcon(AIcon, AOption, AWidget);
+    }
+
+    QSize sizeFromContents(ContentsType AType, const QStyleOption* AOption, const QSize& AContents,
+                           const QWidget* AWidget) const override
+    {
+        const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(AOption);
+        const auto contents =
+            tab && AType == CT_TabBarTab ? ReadableDockTabContents(*tab, AContents, AWidget) : AContents;
+        return QProxyStyle::sizeFromContents(AType, AOption, contents, AWidget);
     }
 
     int styleHint(StyleHint AHint, const QStyleOption* AOption, const QWidget* AWidget,

@@ -5,6 +5,7 @@
 #include "platform/ui/Input.h"
 
 #include "platform/ui/qt/Peer.h"
+#include "platform/ui/qt/TabCaptions.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -38,8 +39,9 @@ void CollectPages(const TWinControl& AParent, std::vector<TPageControl*>& APages
     }
 }
 
-/// Tabs that do not all fit show the others' captions cut short, but the selected one's whole; only when even that
-/// leaves too little room do scroll buttons come, and the selected tab is scrolled into sight.
+/// Tabs that do not all fit show the others' captions cut short, down to their readable start, but the selected
+/// one's whole; only when even that leaves too little room do scroll buttons come, and the
+/// selected tab is scrolled into sight.
 class TTabBar final : public QTabBar
 {
 public:
@@ -58,7 +60,10 @@ public:
 protected:
     QSize minimumTabSizeHint(int AIndex) const override
     {
-        return AIndex == currentIndex() ? tabSizeHint(AIndex) : QTabBar::minimumTabSizeHint(AIndex);
+        if (AIndex == currentIndex())
+            return tabSizeHint(AIndex);
+        return QTabBar::minimumTabSizeHint(AIndex).expandedTo(
+            ReadableTabSize(*this, tabText(AIndex), tabSizeHint(AIndex)));
     }
 };
 

@@ -426,6 +426,8 @@ void TDockSite::ObscurePanesBehindTabs()
 
 TDockTabs& TDockSite::MakeTabStrip(QTabBar& ABar)
 {
+    // Tabs keep their readable start (the style measures it); those that do not fit then scroll.
+    ABar.setUsesScrollButtons(true);
     auto* tabs = new TDockTabs(this, ABar, [this](const QDockWidget* ADock) { return FormOfDock(ADock); });
     const auto* first =
         ABar.count() > 0 ? reinterpret_cast<const QDockWidget*>(ABar.tabData(0).value<quintptr>()) : nullptr;

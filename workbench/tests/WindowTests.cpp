@@ -19,7 +19,9 @@
 #include "workbench/testing/TestWorkbench.h"
 
 #include <QDockWidget>
+#include <QMainWindow>
 #include <QTabBar>
+#include <QToolButton>
 #include <gmock/gmock.h>
 #include <map>
 
@@ -145,6 +147,38 @@ TEST_F(WorkbenchWindow, PanesThatShareAPlaceAreTheTabsOfATabSetWithTheirFormsAsO
         return found == controls.end() ? 0 : static_cast<TDockTabs*>(*found)->Tabs().Count();
     };
     EXPECT_TRUE(PumpUntil([&] { return tabsLeft() <= 1; })) << "a closed pane has no tab";
+}
+
+TEST_F(WorkbenchWindow, TabsOfPanesThatDoNotFitKeepAReadableWordAndScroll)
+{
+    Ide.Open(Example.Group());
+    const auto dockOf = [](const TForm& AForm) { return qobject_cast<QDockWidget*>(WidgetOf(AForm).parentWidget()); };
+    auto* projects = dockOf(Ide.Form("TProjectManagerForm"));
+    ASSERT_NE(projects, nullptr);
+    auto& area = *qobject_cast<QMainWindow*>(projects->parentWidget());
+    for (const auto* command : {"ViewEventLogCommand", "ViewToDoListCommand", "ViewCallStackCommand"})
+        ASSERT_TRUE(Ide.Execute(command)) << command;
+    // A person drags them into the narrow pane of the projects.
+    for (const auto* form : {"TMessageViewForm", "TDebugLogView", "TToDoListWindow", "TCallStackView"})
+        area.tabifyDockWidget(projects, dockOf(Ide.Form(form)));
+    projects->raise();
+    Pump();
+
+    auto& main = *Application().MainForm();
+    const auto strip = [&] {
+        return static_cast<TDockTabs*>(Named<TWinControl>(main, "DockSite").FindComponent("LeftDockTabs"));
+    };
+    ASSERT_TRUE(PumpUntil([&] { return strip() && strip()->Tabs().Count() == 5; }));
+    const auto& bar = *strip()->Bar();
+    SaveScreenshot(main, "workbench-narrow-pane-tabs");
+    for (int tab = 0; tab < bar.count(); ++tab) {
+        const auto caption = bar.tabText(tab);
+        const auto word = caption.left(caption.indexOf(' ') < 0 ? caption.size() : caption.indexOf(' '));
+        EXPECT_GT(bar.tabRect(tab).width(), bar.fontMetrics().horizontalAdvance(word)) << FromQt(caption);
+    }
+    EXPECT_GT(bar.tabRect(bar.count() - 1).right(), bar.width()) << "the tabs that do not fit lie beyond the edge";
+    const auto scrollButtons = bar.findChildren<QToolButton*>();
+    EXPECT_TRUE(std::ranges::any_of(scrollButtons, &QWidget::isVisible)) << "and scroll into sight";
 }
 
 TEST_F(WorkbenchWindow, AUnitIsOpenedTypedInUndoneAndSavedWithItsOtherBytesUntouched)

@@ -386,22 +386,35 @@ TEST_F(Controls, APageControlAsksBeforeTheUserLeavesAPage)
     EXPECT_THAT(Log, ElementsAre("second", "change"));
 }
 
-TEST_F(Controls, TabsThatDoNotFitCutTheOtherCaptionsShortAndShowTheSelectedOneWhole)
+TEST_F(Controls, TabsThatDoNotFitCutTheOtherCaptionsToAReadableStartAndScrollBeyondThat)
 {
     auto& pages = Shown<TPageControl>();
     const std::vector<std::string> captions{"General",    "Supplier",  "Manufacturer", "External References",
                                             "Components", "Validation"};
     for (const auto& caption : captions)
         pages.AddPage("ts" + std::to_string(pages.PageCount()), caption);
-    Form.SetClientSize(420, 300);
     TCanvas measure;
     measure.Font = pages.Font();
-    for (const int selected : {3, 5, 0}) {
-        pages.SetActivePage(&pages.Page(selected));
+    Form.SetClientSize(900, 300);
+    Pump();
+    for (int page = 0; page < pages.PageCount(); ++page)
+        EXPECT_GT(pages.TabRect(page).Width(), measure.TextWidth(captions[page])) << "with room, all show whole";
+    const int whole = pages.TabRect(5).Right - pages.TabRect(0).Left;
+
+    // Only "External References" is cut, to its first word.
+    const auto readable = [&](int APage) { return measure.TextWidth(APage == 3 ? "External…" : captions[APage]); };
+    const auto expectReadable = [&](int ASelected) {
+        pages.SetActivePage(&pages.Page(ASelected));
         Pump();
-        const auto tab = pages.TabRect(selected);
-        EXPECT_GT(tab.Width(), measure.TextWidth(captions[selected])) << captions[selected];
-        EXPECT_GE(pages.TabRect(0).Left, 0) << captions[selected];
+        EXPECT_GT(pages.TabRect(ASelected).Width(), measure.TextWidth(captions[ASelected])) << captions[ASelected];
+        for (int page = 0; page < pages.PageCount(); ++page)
+            EXPECT_GT(pages.TabRect(page).Width(), readable(page)) << captions[page] << " beside " << ASelected;
+        EXPECT_GE(pages.TabRect(ASelected).Left, 0) << captions[ASelected];
+        EXPECT_LE(pages.TabRect(ASelected).Right, pages.Width()) << captions[ASelected];
+    };
+    Form.SetClientSize(whole - measure.TextWidth("nces"), 300);
+    for (const int selected : {5, 0}) {
+        expectReadable(selected);
         EXPECT_LE(pages.TabRect(5).Right, pages.Width()) << "every tab stays in sight beside " << captions[selected];
     }
     HoverOver(pages, pages.TabRect(0).CenterPoint());
@@ -409,10 +422,11 @@ TEST_F(Controls, TabsThatDoNotFitCutTheOtherCaptionsShortAndShowTheSelectedOneWh
     EXPECT_TRUE(PumpUntil([] { return !ShownToolTip().empty(); }));
     EXPECT_EQ(ShownToolTip(), "External References") << "a caption cut short shows whole as the tab's hint";
     HideToolTip();
-    Form.SetClientSize(900, 300);
-    Pump();
-    for (int page = 0; page < pages.PageCount(); ++page)
-        EXPECT_GT(pages.TabRect(page).Width(), measure.TextWidth(captions[page])) << "with room, all show whole";
+
+    Form.SetClientSize(whole / 2, 300);
+    for (const int selected : {5, 3, 0})
+        expectReadable(selected);
+    EXPECT_GT(pages.TabRect(5).Right, pages.Width()) << "too narrow even for the readable starts, the tabs scroll";
 }
 
 TEST_F(Controls, CtrlTabBesideTheOnlyPagesOfAFormTurnsThemAndElseGoesToTheShortcut)
