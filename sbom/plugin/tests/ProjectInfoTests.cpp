@@ -478,10 +478,12 @@ TEST_P(ProjectInfoLook, TheWindowDraws)
     auto package = Package("TinyMoney", 0, "pkg:generic/TinyMoney@1.2.0", FExample.Path("vendor/TinyMoney"));
     package.Replace("license", "MIT");
     const std::string widget = "Widget (../../libs/Widget/Source)";
+    auto own = Package("InvoiceTests", 0, "pkg:generic/InvoiceTests@1.0");
+    own.Replace("packageType", 1);
     Sbom::WriteJsonFileAtomic(
         data,
         DataOf(
-            TJson::Array({package, Package("InvoiceModel", 1, "pkg:generic/InvoiceModel@1.0"),
+            TJson::Array({own, package, Package("InvoiceModel", 1, "pkg:generic/InvoiceModel@1.0"),
                           Package(widget, 0, "pkg:generic/Widget@3.1")}),
             TJson::Array(
                 {TJson::Object({{"moduleName", "TinyMoney"}, {"packageName", "TinyMoney"}}),
@@ -492,11 +494,15 @@ TEST_P(ProjectInfoLook, TheWindowDraws)
     ClickMenuEntryNamed("ProjectInfo");
     ASSERT_TRUE(PumpUntil([&] { return FindNamedComponent(*Application().MainForm(), "frmEditorDPKFrame"); }));
     auto& frame = NamedComponent(*Application().MainForm(), "frmEditorDPKFrame");
-    ASSERT_TRUE(PumpUntil([&] { return Named<TListView>(frame, "lvPackages").Count() == 3; }));
+    ASSERT_TRUE(PumpUntil([&] { return Named<TListView>(frame, "lvPackages").Count() == 4; }));
+    // The project's own row selected, whose picture must stand out from the selection too.
+    auto& packages = Named<TListView>(frame, "lvPackages");
+    packages.SetItemIndex(0);
+    packages.SetFocus();
     auto& pages = Named<TPageControl>(frame, "pgcMain");
     // A package's and a unit's name, a package's kind and a DLL's category show whole in their columns.
     const std::tuple<const char*, int, int> names[] = {
-        {"lvPackages", 2, 1}, {"lvPackages", 0, 3}, {"lvModules", 2, 1}, {"lvModules", 2, 2}, {"lvDLLs", 0, 2}};
+        {"lvPackages", 3, 1}, {"lvPackages", 1, 3}, {"lvModules", 2, 1}, {"lvModules", 2, 2}, {"lvDLLs", 0, 2}};
     for (int page = 0; page < pages.PageCount(); ++page) {
         pages.Choose(page);
         Pump();

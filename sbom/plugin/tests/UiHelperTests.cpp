@@ -90,6 +90,25 @@ TEST_F(SbomUi, TheDataModuleHoldsElevenPicturesAndListsTheFirstTen)
         }
 }
 
+TEST_F(SbomUi, EveryListedPictureStandsOutOnTheWindowAndOnASelectedRowInEitherTheme)
+{
+    const TDM dm;
+    // What the screenshots' measure asks of a mark: three pixels that stand out 3:1 from the ground.
+    const auto standsOut = [](const TBitmap& APicture, TColor AGround) {
+        int pixels = 0;
+        for (int y = 0; y < APicture.Height(); ++y)
+            for (int x = 0; x < APicture.Width(); ++x)
+                pixels += APicture.Alpha(x, y) == 255 && ContrastRatio(APicture.Pixel(x, y), AGround) >= 3;
+        return pixels >= 3;
+    };
+    InEachTheme([&](TTheme ATheme) {
+        for (int index = 0; index < dm.Images.Count(); ++index)
+            for (const auto& [ground, name] : {std::pair{clWindow, "the window"}, {clHighlight, "a selected row"}})
+                EXPECT_TRUE(standsOut(dm.Images.GetBitmap(index), ColorToRGB(ground)))
+                    << dm.ImageCollection.Name(index) << " on " << name << (ATheme == thDark ? ", dark" : "");
+    });
+}
+
 TEST(SbomUiHelpers, ReddishNeedsARedPartThatBeatsTheOthersBy64)
 {
     EXPECT_TRUE(IsReddish(Rgb(200, 120, 120)));

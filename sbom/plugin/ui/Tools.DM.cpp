@@ -124,8 +124,8 @@ const std::vector<std::pair<std::string, TDrawing>>& Drawings()
          }},
         {"Link",
          [](TCanvas& ACanvas) {
-             // A pale rim under the links keeps them apart from a blue selection.
-             for (const auto& [color, width] : {std::pair{Paper, 6.0}, {Blue, 3.0}})
+             // A pale rim under the links keeps them apart from a blue selection, wide enough for whole pixels of it.
+             for (const auto& [color, width] : {std::pair{Paper, 7.5}, {Blue, 3.0}})
                  for (const auto shift : {0.0, 9.0}) {
                      TGraphicsPath link;
                      link.AddRoundRect(Box(3 + shift, 11, 20 + shift, 21), 5);
@@ -174,7 +174,8 @@ const std::vector<std::pair<std::string, TDrawing>>& Drawings()
              ACanvas.FillPath(box, TFill(Rgb(196, 150, 96)));
              TGraphicsPath top;
              top.AddPolygon({{16, 3}, {29, 9}, {16, 15}, {3, 9}});
-             ACanvas.FillPath(top, TFill(Rgb(226, 190, 140)));
+             // Pale enough to stand out from a selected row, where the dark edges do not.
+             ACanvas.FillPath(top, TFill(Rgb(242, 216, 176)));
              TGraphicsPath edges;
              edges.AddPolyline({{3, 9}, {16, 15}, {29, 9}});
              edges.AddPolyline({{16, 15}, {16, 29}});
