@@ -11,6 +11,7 @@
 #include "platform/ui/Labels.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
+#include "platform/ui/StringGrid.h"
 #include "platform/ui/SyntheticInput.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/core/ClassInfo.h"
@@ -370,6 +371,8 @@ TEST_F(Designer, ANewComponentStartsAsTheClassLibraryMakesItNotAsAFormBuiltInCod
     EXPECT_EQ(bounds(make("TBevel")).Size(), (TSize{50, 50}));
     EXPECT_TRUE(dynamic_cast<TTimer&>(make("TTimer")).Enabled());
     EXPECT_EQ(dynamic_cast<TLabel&>(make("TLabel")).Layout(), tlTop);
+    auto& grid = dynamic_cast<TStringGrid&>(make("TStringGrid"));
+    EXPECT_EQ(std::tuple(grid.ColCount(), grid.RowCount(), grid.FixedRows()), std::tuple(5, 5, 1));
 
     const auto text = WriteFormText(Supports<TFormEditor>(form)->Document().Root);
     EXPECT_THAT(text, testing::HasSubstr("  object ToolBar1: TToolBar\r\n    Left = 0\r\n    Top = 0\r\n    Width = "
