@@ -12,12 +12,13 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Fmx.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/GlyphButtons.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
-#include "platform/ui/SpeedButton.h"
+#include "platform/ui/ScrollBar.h"
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/TreeView.h"
@@ -37,13 +38,13 @@ void RegisterClasses()
 
 void RegisterStandardClasses()
 {
-    RegisterClasses<TAction, TActionList, TBevel, TButton, TButtonedEdit, TCheckBox, TCheckListBox, TColorBox,
+    RegisterClasses<TAction, TActionList, TBevel, TBitBtn, TButton, TButtonedEdit, TCheckBox, TCheckListBox, TColorBox,
                     TColorDialog, TComboBox, TComboBoxEx, TDataModule, TDateTimePicker, TEdit, TFontDialog, TForm,
                     TFrame, TGroupBox, TImage, TImageList, TLabel, TLinkLabel, TListBox, TListView, TMainMenu, TMemo,
                     TMenuItem, TOpenDialog, TOpenPictureDialog, TPageControl, TPaintBox, TPanel, TPopupMenu,
-                    TPrintDialog, TPrinterSetupDialog, TProgressBar, TRadioButton, TRadioGroup, TSaveDialog, TScrollBox,
-                    TSpeedButton, TSpinEdit, TSplitter, TStatusBar, TStringGrid, TTabControl, TTabSet, TTabSheet,
-                    TTimer, TToolBar, TToolButton, TTreeView, TUpDown>();
+                    TPrintDialog, TPrinterSetupDialog, TProgressBar, TRadioButton, TRadioGroup, TSaveDialog, TScrollBar,
+                    TScrollBox, TSpeedButton, TSpinEdit, TSplitter, TStatusBar, TStringGrid, TTabControl, TTabSet,
+                    TTabSheet, TTimer, TToolBar, TToolButton, TTreeView, TUpDown>();
     Fmx::RegisterClasses();
 }
 

@@ -50,6 +50,7 @@ std::vector<TEventSignature> StandardSignatures()
         {"TLVInfoTipEvent", "Vcl.ComCtrls", {sender, In("Item", "TListItem"), Var("InfoTip", "string")}},
         {"TLVOwnerDataEvent", "Vcl.ComCtrls", {sender, In("Item", "TListItem")}},
         {"TLVSelectItemEvent", "Vcl.ComCtrls", {sender, In("Item", "TListItem"), In("Selected", "Boolean")}},
+        {"TScrollEvent", "Vcl.StdCtrls", {sender, In("ScrollCode", "TScrollCode"), Var("ScrollPos", "Integer")}},
         {"TSelectCellEvent",
          "Vcl.Grids",
          {sender, In("ACol", "Integer"), In("ARow", "Integer"), Var("CanSelect", "Boolean")}},

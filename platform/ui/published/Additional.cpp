@@ -1,10 +1,11 @@
-// The published members of speed buttons, up-down buttons, buttoned edits, colour boxes and picture lists.
+// The published members of glyph buttons, scroll bars, up-down buttons, buttoned edits, colour boxes and picture lists.
 #include "platform/ui/ButtonedEdit.h"
 #include "platform/ui/ColorBox.h"
 #include "platform/ui/ComboBoxEx.h"
+#include "platform/ui/GlyphButtons.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/Menus.h"
-#include "platform/ui/SpeedButton.h"
+#include "platform/ui/ScrollBar.h"
 #include "platform/ui/UpDown.h"
 #include "platform/ui/core/ClassBuilder.h"
 
@@ -14,6 +15,18 @@ TTypeInfo TypeInfoOf(TButtonLayout)
 {
     return TTypeInfo::Ordinals(tkEnumeration, "TButtonLayout",
                                {"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"});
+}
+
+TTypeInfo TypeInfoOf(TBitBtnKind)
+{
+    return TTypeInfo::Ordinals(tkEnumeration, "TBitBtnKind",
+                               {"bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes", "bkNo", "bkClose", "bkAbort",
+                                "bkRetry", "bkIgnore", "bkAll"});
+}
+
+TTypeInfo TypeInfoOf(TScrollBarKind)
+{
+    return TTypeInfo::Ordinals(tkEnumeration, "TScrollBarKind", {"sbHorizontal", "sbVertical"});
 }
 
 TTypeInfo TypeInfoOf(TUDAlignButton)
@@ -53,6 +66,51 @@ const TClassInfo& TSpeedButton::StaticClass()
                                        .Field("NumGlyphs", &TSpeedButton::NumGlyphs, 1)
                                        .Field("Spacing", &TSpeedButton::Spacing, 4)
                                        .Field("Transparent", &TSpeedButton::Transparent, true);
+    return info;
+}
+
+const TClassInfo& TBitBtn::StaticClass()
+{
+    static const TClassInfo info =
+        TClassBuilder<TBitBtn, TButton>("TBitBtn")
+            .InUnit("Vcl.Buttons")
+            .Property("Kind", &TBitBtn::Kind, &TBitBtn::SetKind, bkCustom)
+            .Field("Layout", &TBitBtn::Layout, blGlyphLeft)
+            .Field("Margin", &TBitBtn::Margin, -1)
+            .Field("NumGlyphs", &TBitBtn::NumGlyphs, 1)
+            .Field("Spacing", &TBitBtn::Spacing, 4)
+            .StoredIf("Caption",
+                      [](const TBitBtn& AButton) {
+                          return AButton.Kind() == bkCustom ||
+                                 AButton.Caption() != TBitBtn::LookOf(AButton.Kind()).Caption;
+                      })
+            .StoredIf(
+                "ModalResult",
+                [](const TBitBtn& AButton) { return AButton.ModalResult() != TBitBtn::LookOf(AButton.Kind()).Result; })
+            .StoredIf(
+                "Default",
+                [](const TBitBtn& AButton) { return AButton.Default() != TBitBtn::LookOf(AButton.Kind()).Default; })
+            .StoredIf("Cancel", [](const TBitBtn& AButton) {
+                return AButton.Cancel() != TBitBtn::LookOf(AButton.Kind()).Cancel;
+            });
+    return info;
+}
+
+const TClassInfo& TScrollBar::StaticClass()
+{
+    static const TClassInfo info =
+        TClassBuilder<TScrollBar, TWinControl>("TScrollBar")
+            .DefaultSize(121, 17)
+            .InUnit("Vcl.StdCtrls")
+            .Property("Kind", &TScrollBar::Kind, &TScrollBar::SetKind, sbHorizontal)
+            .Property("LargeChange", &TScrollBar::LargeChange, &TScrollBar::SetLargeChange, 1)
+            .Property("Max", &TScrollBar::Max, &TScrollBar::SetMax, 100)
+            .Property("Min", &TScrollBar::Min, &TScrollBar::SetMin, 0)
+            .Field("PageSize", &TScrollBar::PageSize, 0)
+            .Property("Position", &TScrollBar::Position, &TScrollBar::SetPosition, 0)
+            .Property("SmallChange", &TScrollBar::SmallChange, &TScrollBar::SetSmallChange, 1)
+            .Event("OnChange", &TScrollBar::OnChange)
+            .Event("OnScroll", &TScrollBar::OnScroll, "TScrollEvent");
     return info;
 }
 

@@ -12,10 +12,11 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Fmx.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/GlyphButtons.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
-#include "platform/ui/SpeedButton.h"
+#include "platform/ui/ScrollBar.h"
 #include "platform/ui/UpDown.h"
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/FormStreaming.h"
@@ -354,11 +355,15 @@ TEST_F(FormStreaming, TheStandardClassesBesideTheCommonControlsReadAndWriteAsThe
     EXPECT_EQ(color.Text(), "Red") << "by its pretty name";
     EXPECT_EQ(color.Items().Count(), 16) << "the standard colours alone";
     EXPECT_TRUE(dynamic_cast<TOpenDialog&>(*root.FindComponent("dlgOpen")).Options.Has(ofFileMustExist));
+    const auto& ok = dynamic_cast<TBitBtn&>(*root.FindComponent("btnOk"));
+    EXPECT_EQ(std::tuple(ok.Caption(), ok.ModalResult(), ok.Default()), std::tuple("OK", mrOk, true))
+        << "its kind's, which the form leaves out";
+    EXPECT_EQ(dynamic_cast<TScrollBar&>(*root.FindComponent("sbZoom")).Max(), 400);
 
     // Each class made anew holds nothing but its place, and a caption its name: all else is its default.
-    for (const char* name :
-         {"TUpDown", "TButtonedEdit", "TComboBoxEx", "TColorBox", "TSpeedButton", "TOpenDialog", "TSaveDialog",
-          "TOpenPictureDialog", "TFontDialog", "TColorDialog", "TPrintDialog", "TPrinterSetupDialog"}) {
+    for (const char* name : {"TBitBtn", "TScrollBar", "TUpDown", "TButtonedEdit", "TComboBoxEx", "TColorBox",
+                             "TSpeedButton", "TOpenDialog", "TSaveDialog", "TOpenPictureDialog", "TFontDialog",
+                             "TColorDialog", "TPrintDialog", "TPrinterSetupDialog"}) {
         const auto* info = FindClass(name);
         ASSERT_TRUE(info && info->Create) << name;
         auto& made = *info->Create(&root);

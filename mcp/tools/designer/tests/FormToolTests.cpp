@@ -170,9 +170,10 @@ TEST_F(FormTools, TheStandardClassesThatFormsUseBesideTheCommonOnesAreAddedListe
     Ide.Open(unit);
     const auto file = [&](TJson AArguments) { return AArguments.Set("file", unit); };
     const std::pair<const char*, bool> classes[] = {
-        {"TUpDown", true},      {"TSpeedButton", true},  {"TButtonedEdit", true}, {"TComboBoxEx", true},
-        {"TColorBox", true},    {"TOpenDialog", false},  {"TSaveDialog", false},  {"TOpenPictureDialog", false},
-        {"TFontDialog", false}, {"TColorDialog", false}, {"TPrintDialog", false}, {"TPrinterSetupDialog", false},
+        {"TBitBtn", true},       {"TScrollBar", true},           {"TUpDown", true},      {"TSpeedButton", true},
+        {"TButtonedEdit", true}, {"TComboBoxEx", true},          {"TColorBox", true},    {"TOpenDialog", false},
+        {"TSaveDialog", false},  {"TOpenPictureDialog", false},  {"TFontDialog", false}, {"TColorDialog", false},
+        {"TPrintDialog", false}, {"TPrinterSetupDialog", false},
     };
     for (const auto& [type, visual] : classes) {
         const auto added = Answer("designer_add_component", file(TJson::Object({{"typeName", type}})));
@@ -189,7 +190,8 @@ TEST_F(FormTools, TheStandardClassesThatFormsUseBesideTheCommonOnesAreAddedListe
     Succeed("editor_save_all");
     const auto saved = ReadFileBytes(unit);
     EXPECT_THAT(saved,
-                testing::HasSubstr("  Vcl.Forms, Vcl.ComCtrls, Vcl.Buttons, Vcl.ExtCtrls, Vcl.Dialogs, Vcl.ExtDlgs"))
+                testing::HasSubstr(
+                    "  Vcl.Forms, Vcl.Buttons, Vcl.StdCtrls, Vcl.ComCtrls, Vcl.ExtCtrls, Vcl.Dialogs, Vcl.ExtDlgs;"))
         << saved;
     Write("out/.keep", "");
     const auto built = RunAndCapture(

@@ -1,4 +1,4 @@
-#include "platform/ui/SpeedButton.h"
+#include "platform/ui/GlyphButtons.h"
 
 #include "platform/ui/Input.h"
 #include "platform/ui/qt/Peer.h"
@@ -72,6 +72,29 @@ void TSpeedButton::SetFlat(bool AValue)
 {
     FFlat = AValue;
     ButtonOf(*this).setAutoRaise(AValue);
+}
+
+TBitBtn::TLook TBitBtn::LookOf(TBitBtnKind AKind)
+{
+    static constexpr TLook Looks[] = {
+        {"", mrNone, false, false},          {"OK", mrOk, true, false},        {"Cancel", mrCancel, false, true},
+        {"&Help", mrNone, false, false},     {"&Yes", mrYes, true, false},     {"&No", mrNo, false, true},
+        {"&Close", mrNone, false, false},    {"Abort", mrAbort, false, false}, {"&Retry", mrRetry, false, false},
+        {"&Ignore", mrIgnore, false, false}, {"&All", mrAll, false, false}};
+    return Looks[AKind];
+}
+
+void TBitBtn::SetKind(TBitBtnKind AValue)
+{
+    FKind = AValue;
+    if (AValue == bkCustom)
+        return;
+    const auto look = LookOf(AValue);
+    if (!ComponentState().Has(csLoading) || Caption().empty())
+        SetCaption(look.Caption);
+    SetModalResult(look.Result);
+    SetDefault(look.Default);
+    SetCancel(look.Cancel);
 }
 
 void TSpeedButton::ReleaseOthersOfGroup()
