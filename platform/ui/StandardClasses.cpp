@@ -19,6 +19,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/ScrollBar.h"
+#include "platform/ui/Shape.h"
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/TreeView.h"
@@ -43,8 +44,8 @@ void RegisterStandardClasses()
                     TFrame, TGroupBox, TImage, TImageList, TLabel, TLinkLabel, TListBox, TListView, TMainMenu, TMemo,
                     TMenuItem, TOpenDialog, TOpenPictureDialog, TPageControl, TPaintBox, TPanel, TPopupMenu,
                     TPrintDialog, TPrinterSetupDialog, TProgressBar, TRadioButton, TRadioGroup, TSaveDialog, TScrollBar,
-                    TScrollBox, TSpeedButton, TSpinEdit, TSplitter, TStatusBar, TStringGrid, TTabControl, TTabSet,
-                    TTabSheet, TTimer, TToolBar, TToolButton, TTreeView, TUpDown>();
+                    TScrollBox, TShape, TSpeedButton, TSpinEdit, TSplitter, TStatusBar, TStringGrid, TTabControl,
+                    TTabSet, TTabSheet, TTimer, TToolBar, TToolButton, TTreeView, TUpDown>();
     Fmx::RegisterClasses();
 }
 

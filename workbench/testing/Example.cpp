@@ -47,7 +47,7 @@ const std::pair<const char*, std::string> FixtureUnits[] = {
      "Vcl.Controls, Vcl.Dialogs;\r\ntype\r\n  TStandardForm = class(TForm)\r\n    edtCount: TEdit;\r\n"
      "    udCount: TUpDown;\r\n    edtFilter: TButtonedEdit;\r\n    cbxFormat: TComboBoxEx;\r\n"
      "    clbColor: TColorBox;\r\n    btnBold: TSpeedButton;\r\n    sbZoom: TScrollBar;\r\n"
-     "    btnOk: TBitBtn;\r\n    ilButtons: TImageList;\r\n"
+     "    btnOk: TBitBtn;\r\n    shpMark: TShape;\r\n    ilButtons: TImageList;\r\n"
      "    dlgOpen: TOpenDialog;\r\n    dlgFont: TFontDialog;\r\n    dlgPrint: TPrintDialog;\r\n  end;\r\n"
      "implementation\r\n{$R *.dfm}\r\nend.\r\n"},
     {"Phone.pas",

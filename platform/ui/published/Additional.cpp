@@ -1,4 +1,5 @@
-// The published members of glyph buttons, scroll bars, up-down buttons, buttoned edits, colour boxes and picture lists.
+// The published members of glyph buttons, scroll bars, shapes, up-down buttons, buttoned edits, colour boxes and
+// picture lists.
 #include "platform/ui/ButtonedEdit.h"
 #include "platform/ui/ColorBox.h"
 #include "platform/ui/ComboBoxEx.h"
@@ -6,6 +7,7 @@
 #include "platform/ui/Images.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ScrollBar.h"
+#include "platform/ui/Shape.h"
 #include "platform/ui/UpDown.h"
 #include "platform/ui/core/ClassBuilder.h"
 
@@ -27,6 +29,34 @@ TTypeInfo TypeInfoOf(TBitBtnKind)
 TTypeInfo TypeInfoOf(TScrollBarKind)
 {
     return TTypeInfo::Ordinals(tkEnumeration, "TScrollBarKind", {"sbHorizontal", "sbVertical"});
+}
+
+TTypeInfo TypeInfoOf(TStoredPenStyle)
+{
+    return TTypeInfo::Ordinals(tkEnumeration, "TPenStyle",
+                               {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame",
+                                "psUserStyle", "psAlternate"});
+}
+
+TTypeInfo TypeInfoOf(TPenMode)
+{
+    return TTypeInfo::Ordinals(tkEnumeration, "TPenMode",
+                               {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot",
+                                "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask",
+                                "pmNotMask", "pmXor", "pmNotXor"});
+}
+
+TTypeInfo TypeInfoOf(TBrushStyle)
+{
+    return TTypeInfo::Ordinals(
+        tkEnumeration, "TBrushStyle",
+        {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal", "bsCross", "bsDiagCross"});
+}
+
+TTypeInfo TypeInfoOf(TShapeType)
+{
+    return TTypeInfo::Ordinals(tkEnumeration, "TShapeType",
+                               {"stRectangle", "stSquare", "stRoundRect", "stRoundSquare", "stEllipse", "stCircle"});
 }
 
 TTypeInfo TypeInfoOf(TUDAlignButton)
@@ -111,6 +141,37 @@ const TClassInfo& TScrollBar::StaticClass()
             .Property("SmallChange", &TScrollBar::SmallChange, &TScrollBar::SetSmallChange, 1)
             .Event("OnChange", &TScrollBar::OnChange)
             .Event("OnScroll", &TScrollBar::OnScroll, "TScrollEvent");
+    return info;
+}
+
+const TClassInfo& TShapePen::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TShapePen, TPersistent>("TPen")
+                                       .InUnit("Vcl.Graphics")
+                                       .Field("Color", &TShapePen::Color, clBlack)
+                                       .Field("Mode", &TShapePen::Mode, pmCopy)
+                                       .Field("Style", &TShapePen::Style, psStoredSolid)
+                                       .Field("Width", &TShapePen::Width, 1);
+    return info;
+}
+
+const TClassInfo& TShapeBrush::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TShapeBrush, TPersistent>("TBrush")
+                                       .InUnit("Vcl.Graphics")
+                                       .Field("Color", &TShapeBrush::Color, clWhite)
+                                       .Field("Style", &TShapeBrush::Style, bsSolid);
+    return info;
+}
+
+const TClassInfo& TShape::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TShape, TControl>("TShape")
+                                       .DefaultSize(65, 65)
+                                       .InUnit("Vcl.ExtCtrls")
+                                       .Part("Brush", [](TShape& AShape) -> TShapeBrush& { return AShape.Brush(); })
+                                       .Part("Pen", [](TShape& AShape) -> TShapePen& { return AShape.Pen(); })
+                                       .Property("Shape", &TShape::Shape, &TShape::SetShape, stRectangle);
     return info;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ScrollBar.h"
+#include "platform/ui/Shape.h"
 #include "platform/ui/UpDown.h"
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/FormStreaming.h"
@@ -359,9 +360,12 @@ TEST_F(FormStreaming, TheStandardClassesBesideTheCommonControlsReadAndWriteAsThe
     EXPECT_EQ(std::tuple(ok.Caption(), ok.ModalResult(), ok.Default()), std::tuple("OK", mrOk, true))
         << "its kind's, which the form leaves out";
     EXPECT_EQ(dynamic_cast<TScrollBar&>(*root.FindComponent("sbZoom")).Max(), 400);
+    const auto& mark = dynamic_cast<TShape&>(*root.FindComponent("shpMark"));
+    EXPECT_EQ(std::tuple(mark.Brush().Color, mark.Pen().Color, mark.Pen().Width, mark.Shape()),
+              std::tuple(clYellow, clRed, 2, stCircle));
 
     // Each class made anew holds nothing but its place, and a caption its name: all else is its default.
-    for (const char* name : {"TBitBtn", "TScrollBar", "TUpDown", "TButtonedEdit", "TComboBoxEx", "TColorBox",
+    for (const char* name : {"TBitBtn", "TScrollBar", "TShape", "TUpDown", "TButtonedEdit", "TComboBoxEx", "TColorBox",
                              "TSpeedButton", "TOpenDialog", "TSaveDialog", "TOpenPictureDialog", "TFontDialog",
                              "TColorDialog", "TPrintDialog", "TPrinterSetupDialog"}) {
         const auto* info = FindClass(name);

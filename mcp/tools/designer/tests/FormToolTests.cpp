@@ -170,10 +170,11 @@ TEST_F(FormTools, TheStandardClassesThatFormsUseBesideTheCommonOnesAreAddedListe
     Ide.Open(unit);
     const auto file = [&](TJson AArguments) { return AArguments.Set("file", unit); };
     const std::pair<const char*, bool> classes[] = {
-        {"TBitBtn", true},       {"TScrollBar", true},           {"TUpDown", true},      {"TSpeedButton", true},
-        {"TButtonedEdit", true}, {"TComboBoxEx", true},          {"TColorBox", true},    {"TOpenDialog", false},
-        {"TSaveDialog", false},  {"TOpenPictureDialog", false},  {"TFontDialog", false}, {"TColorDialog", false},
-        {"TPrintDialog", false}, {"TPrinterSetupDialog", false},
+        {"TBitBtn", true},       {"TScrollBar", true},          {"TShape", true},
+        {"TUpDown", true},       {"TSpeedButton", true},        {"TButtonedEdit", true},
+        {"TComboBoxEx", true},   {"TColorBox", true},           {"TOpenDialog", false},
+        {"TSaveDialog", false},  {"TOpenPictureDialog", false}, {"TFontDialog", false},
+        {"TColorDialog", false}, {"TPrintDialog", false},       {"TPrinterSetupDialog", false},
     };
     for (const auto& [type, visual] : classes) {
         const auto added = Answer("designer_add_component", file(TJson::Object({{"typeName", type}})));
@@ -191,7 +192,7 @@ TEST_F(FormTools, TheStandardClassesThatFormsUseBesideTheCommonOnesAreAddedListe
     const auto saved = ReadFileBytes(unit);
     EXPECT_THAT(saved,
                 testing::HasSubstr(
-                    "  Vcl.Forms, Vcl.Buttons, Vcl.StdCtrls, Vcl.ComCtrls, Vcl.ExtCtrls, Vcl.Dialogs, Vcl.ExtDlgs;"))
+                    "  Vcl.Forms, Vcl.Buttons, Vcl.StdCtrls, Vcl.ExtCtrls, Vcl.ComCtrls, Vcl.Dialogs, Vcl.ExtDlgs;"))
         << saved;
     Write("out/.keep", "");
     const auto built = RunAndCapture(
