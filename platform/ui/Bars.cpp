@@ -222,6 +222,9 @@ void TToolBar::SetShowCaptions(bool AValue)
 
 void TToolBar::InsertControl(TControl& AChild)
 {
+    // A designed bar keeps its buttons where the form puts them, as the class library's does.
+    if (ComponentState().Has(csDesigning))
+        return TWinControl::InsertControl(AChild);
     auto& layout = static_cast<QBoxLayout&>(*WidgetOf(*this).layout());
     layout.insertWidget(layout.count() - 1, &WidgetOf(AChild));
     if (auto* button = dynamic_cast<TToolButton*>(&AChild))

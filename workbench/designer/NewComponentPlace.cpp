@@ -1,8 +1,11 @@
 #include "workbench/designer/NewComponentPlace.h"
 
+#include "platform/ui/Bars.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Fmx.h"
 #include "workbench/designer/DesignGrid.h"
+
+#include <optional>
 
 namespace Kelm::Workbench {
 namespace {
@@ -66,6 +69,19 @@ std::vector<TRect> PlacesBeside(const TComponent& AComponent, const TComponent& 
     return places;
 }
 
+/// A new button of a tool bar goes after the last one there, at the top.
+std::optional<TPoint> PlaceOnToolBar(const TControl& AControl)
+{
+    const auto* bar = dynamic_cast<const TToolBar*>(AControl.Parent());
+    if (!bar)
+        return std::nullopt;
+    TPoint place{0, 0};
+    for (const auto* other : bar->Controls())
+        if (other != &AControl)
+            place.X = std::max(place.X, other->BoundsRect().Right);
+    return place;
+}
+
 } // namespace
 
 void PlaceNew(TComponent& AMade, const TComponent& ARoot, TPoint AAsked, TSize ASize)
@@ -81,7 +97,8 @@ void PlaceNew(TComponent& AMade, const TComponent& ARoot, TPoint AAsked, TSize A
     };
     if (auto* control = dynamic_cast<TControl*>(&AMade)) {
         const auto size = sized(NewControlSize(*control));
-        const auto corner = place(control->Parent(), size);
+        const auto onBar = unaimed ? PlaceOnToolBar(*control) : std::nullopt;
+        const auto corner = onBar ? *onBar : place(control->Parent(), size);
         control->SetBounds(corner.X, corner.Y, size.Width, size.Height);
     } else if (auto* fmx = dynamic_cast<Fmx::TControl*>(&AMade)) {
         const auto size = sized(fmx->BoundsRect().Size());

@@ -380,7 +380,11 @@ TEST_F(Designer, ANewComponentStartsAsTheClassLibraryMakesItNotAsAFormBuiltInCod
         << "its alignment is the class's default";
     EXPECT_THAT(text, testing::HasSubstr("  object Timer1: TTimer\r\n    Left = "));
     EXPECT_THAT(text, testing::Not(testing::HasSubstr("Enabled"))) << text;
-    EXPECT_EQ(bounds(make("TToolButton", &bar)).Size(), (TSize{23, 22}));
+    auto& first = make("TToolButton", &bar);
+    auto& second = make("TToolButton", &bar);
+    Pump();
+    EXPECT_EQ(bounds(first), (TRect{0, 0, 23, 22})) << "the bar does not lay out a designed button";
+    EXPECT_EQ(bounds(second), (TRect{23, 0, 46, 22})) << "after the one before";
 }
 
 TEST_F(Designer, TabOrdersStayAnUnbrokenRowWhileControlsComeAndGo)
