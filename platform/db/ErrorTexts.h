@@ -59,9 +59,9 @@ inline constexpr TErrorText All[] = {NoDriver,         NoClientLibrary,  NotACli
 
 /// The error worded so, with its values.
 template <typename... TArguments>
-EDatabaseError Error(const TErrorText& AText, const TArguments&... AArguments)
+EDatabaseError Error(TPatternFor<TArguments...> AText, const TArguments&... AArguments)
 {
-    return EDatabaseError(Format(AText.English, AArguments...));
+    return EDatabaseError(Format(AText, AArguments...));
 }
 
 } // namespace Kelm::DbErrors

@@ -23,16 +23,6 @@ std::optional<TDbValue> ParseNumber(std::string_view AText)
     return number;
 }
 
-/// A double holds 15 significant decimal digits; a decimal with more stays text, so that no digit is lost.
-bool FitsDouble(std::string_view ADecimal)
-{
-    std::string digits;
-    std::ranges::copy_if(ADecimal.substr(0, ADecimal.find_first_of("eE")), std::back_inserter(digits),
-                         [](char AChar) { return AChar >= '0' && AChar <= '9'; });
-    const size_t first = digits.find_first_not_of('0');
-    return first == digits.npos || digits.find_last_not_of('0') - first < std::numeric_limits<double>::digits10;
-}
-
 /// The digits behind the second's point, finer than the milliseconds that ParseIso8601 reads.
 std::string FractionOf(std::string_view AText)
 {
@@ -105,7 +95,8 @@ std::optional<TDbValue> TryParseValue(TFieldType AType, std::string_view AText)
     case ftFloat:
         return ParseNumber<double>(AText);
     case ftFMTBcd:
-        return FitsDouble(AText) ? ParseNumber<double>(AText) : std::nullopt;
+        // A decimal keeps the digits that the engine sent, which a double would round beyond its 15th.
+        break;
     case ftDate:
     case ftTime:
     case ftDateTime:

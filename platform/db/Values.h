@@ -61,7 +61,9 @@ struct TDbMoment
 };
 
 /// A value has its field's type where it can. It is text where that would lose it: an endless date, a duration of
-/// 100 hours, "NaN", or a word in one of SQLite's number columns. `uint64_t` holds only what `int64_t` cannot.
+/// 100 hours, "NaN", or a word in one of SQLite's number columns. A decimal (ftFMTBcd) is the text of its digits as
+/// the engine sent them, "12.50" as well; a double would round a wider one. `uint64_t` holds only what `int64_t`
+/// cannot.
 using TDbValue = std::variant<std::monostate, bool, int64_t, uint64_t, double, std::string, TDbBytes, TDbMoment>;
 using TDbRow = std::vector<TDbValue>;
 

@@ -28,7 +28,7 @@ struct TSqlOptions
 TDbParams ParamsFromJson(const TJson& AObject);
 /// Large binary values are replaced by their size.
 TJson FieldToJson(const TDbValue& AValue);
-/// As FieldToJson, but a decimal with more digits than a double holds is its own text, as a number.
+/// As FieldToJson, but a decimal is a number written with the digits that the engine sent, however many.
 TJson ColumnToJson(const TField& AField, const TDbValue& AValue);
 /// One member for each field.
 TJson RowToJson(const TFields& AFields, const TDbRow& ARow,

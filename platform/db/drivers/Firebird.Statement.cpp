@@ -46,9 +46,25 @@ T Read(const XSQLVAR& AVariable)
     return value;
 }
 
-TDbValue ScaledValue(int64_t ADigits, int AScale)
+/// A scaled integer as the decimal that it stands for, with as many digits after the point as the scale says.
+std::string DecimalText(int64_t AUnscaled, int AScale)
 {
-    return AScale == 0 ? TDbValue(ADigits) : ParseValue(ftFMTBcd, fmt::format("{}e{}", ADigits, AScale));
+    const bool negative = AUnscaled < 0;
+    std::string digits = std::to_string(negative ? 0 - static_cast<uint64_t>(AUnscaled) : AUnscaled);
+    if (AScale >= 0)
+        digits.append(AScale, '0');
+    else {
+        const size_t fraction = -AScale;
+        if (digits.size() <= fraction)
+            digits.insert(0, fraction + 1 - digits.size(), '0');
+        digits.insert(digits.size() - fraction, 1, '.');
+    }
+    return negative ? "-" + digits : digits;
+}
+
+TDbValue ScaledValue(int64_t AUnscaled, int AScale)
+{
+    return AScale == 0 ? TDbValue(AUnscaled) : ParseValue(ftFMTBcd, DecimalText(AUnscaled, AScale));
 }
 
 /// The library's description of a statement's columns or parameters, with the memory of their values.

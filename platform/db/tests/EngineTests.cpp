@@ -88,9 +88,12 @@ TEST_P(Engine, ValuesComeBackTypedAsTheyWereBound)
                                 "|2024-02-29|07:08:09|2024-02-29T23:59:58.120|A\0B|true|NULL"s));
         ASSERT_EQ(data.Rows.size(), 1u);
         const TDbRow& row = data.Rows[0];
+        // A decimal keeps the digits that the engine sent; SQLite, also through ODBC, stores it as a double.
+        const bool decimalIsDouble = Is("SQLite") || Is("ODBC");
         EXPECT_TRUE(holds_alternative<int64_t>(row[0]) && holds_alternative<double>(row[1]) &&
-                    holds_alternative<double>(row[2]) && holds_alternative<TDbMoment>(row[4]) &&
-                    holds_alternative<TDbBytes>(row[7]) && holds_alternative<bool>(row[9]));
+                    (decimalIsDouble ? holds_alternative<double>(row[2]) : holds_alternative<std::string>(row[2])) &&
+                    holds_alternative<TDbMoment>(row[4]) && holds_alternative<TDbBytes>(row[7]) &&
+                    holds_alternative<bool>(row[9]));
         EXPECT_TRUE(ValueText(row[8]) == longText);
     }
     EXPECT_THROW(Db.QueryAll("SELECT * FROM v WHERE i = :missing"), EDatabaseError);

@@ -213,13 +213,46 @@ TEST_P(Servers, CanBeUsedWithoutADatabaseButNotWithoutThePassword)
     EXPECT_THAT(Host.Log(), testing::Each(Not(HasSubstr(Testing::TestDbPassword))));
 }
 
-TEST_P(Servers, DecimalsKeepEveryDigit)
+TEST_P(EveryEngine, DecimalsComeBackWithTheDigitsThatTheEngineHolds)
 {
-    Connect("readonly");
-    const TJson row = Call("db_sql", Sql("SELECT CAST(12345678901234567890.12 AS DECIMAL(30,2)) AS wide, "
-                                         "CAST(-0.000000000000000001 AS DECIMAL(30,18)) AS tiny, "
-                                         "CAST(12.5 AS DECIMAL(9,2)) AS short"))["rows"][0];
-    EXPECT_EQ(row.ToString(), R"({"wide":12345678901234567890.12,"tiny":-1e-18,"short":12.5})");
+    Connect("full");
+    const auto read = [&](const std::string& AColumns, const std::string& AValues) {
+        Call("db_sql", Sql("CREATE TABLE money (" + AColumns + ")"));
+        Call("db_sql", Sql("INSERT INTO money VALUES (" + AValues + ")"));
+        const TJson answer = Call("db_sql", Sql("SELECT * FROM money"));
+        Call("db_sql", Sql("DROP TABLE money"));
+        return LowerCase(answer["rows"][0].ToString());
+    };
+    const std::string columns = "d20 DECIMAL(20,2), n38 NUMERIC(38,3), small DECIMAL(9,2), tiny DECIMAL(30,18)";
+    const std::string values =
+        "-123456789012345678.90, 12345678901234567890123456789012345.678, 12.50, -0.000000000000000001";
+    const std::string exact = R"({"d20":-123456789012345678.90,"n38":12345678901234567890123456789012345.678,)"
+                              R"("small":12.50,"tiny":-0.000000000000000001})";
+    const std::string param = GetParam();
+    if (param == "PG" || param == "MySQL") {
+        EXPECT_EQ(read(columns, values), exact);
+    }
+    // SQLite stores a decimal as a double, or as a whole number where the double is one, so 15 digits come back.
+    const std::string wider = columns + ", d15 DECIMAL(15,2)";
+    const std::string widerValues = values + ", 1234567890123.45";
+    if (param == "SQLite") {
+        EXPECT_EQ(read(wider, widerValues), R"({"d20":-123456789012345680,"n38":1.234567890123457e+34,)"
+                                            R"("small":12.5,"tiny":-1e-18,"d15":1234567890123.45})");
+    }
+    // The ODBC driver of the tests reaches SQLite; it calls a DECIMAL column text and a NUMERIC one a double.
+    if (param == "ODBC") {
+        EXPECT_EQ(read(wider, widerValues), R"({"d20":"-123456789012345680","n38":1.23456789012346e+34,)"
+                                            R"("small":"12.5","tiny":"-1.0e-18","d15":"1234567890123.45"})");
+    }
+    // Firebird's decimals hold 18 digits.
+    if (param == "FB") {
+        EXPECT_THAT(Error("db_sql", Sql("CREATE TABLE money (d20 DECIMAL(20,2))")),
+                    HasSubstr("Precision must be from 1 to 18"));
+        EXPECT_EQ(
+            read("d18 DECIMAL(18,2), n18 NUMERIC(18,0), small DECIMAL(9,2), tiny DECIMAL(18,18)",
+                 "-1234567890123456.70, 123456789012345678, 12.50, -0.000000000000000001"),
+            R"({"d18":-1234567890123456.70,"n18":123456789012345678,"small":12.50,"tiny":-0.000000000000000001})");
+    }
 }
 
 TEST_P(Servers, ACutReadRunsToItsEndWhereTheSessionMayWrite)
