@@ -48,7 +48,7 @@ public:
     explicit TDataReader(TStringList& AErrors) : FErrors(AErrors) {}
 
     template <typename... TArguments>
-    void Error(std::string_view APattern, const TArguments&... AArguments)
+    void Error(TPatternFor<TArguments...> APattern, const TArguments&... AArguments)
     {
         FErrors.push_back(Format(APattern, AArguments...));
     }
@@ -65,7 +65,8 @@ public:
 
     /// The member when it is there and of the kind AIsKind; else nothing, and the error AMustBe when it is there.
     const TJson* MemberOfKind(const TJson& AObject, std::string_view AContext, std::string_view AName,
-                              bool (TJson::*AIsKind)() const, std::string_view AMustBe)
+                              bool (TJson::*AIsKind)() const,
+                              TFormatPattern<std::string_view, std::string_view> AMustBe)
     {
         const TJson* value = AObject.Find(AName);
         if (value && !(value->*AIsKind)()) {
@@ -162,7 +163,7 @@ public:
 private:
     /// Calls ARead with each member's trimmed name, its path and its value.
     template <typename TRead>
-    void ReadMembers(const TJson& AObject, std::string_view APath, std::string_view ANotObject, const TRead& ARead)
+    void ReadMembers(const TJson& AObject, std::string_view APath, TFormatPattern<> ANotObject, const TRead& ARead)
     {
         if (!AObject.IsObject()) {
             Error(ANotObject);
@@ -257,7 +258,7 @@ private:
 /// problem. ARead answers nothing for an element that adds none to the list.
 template <typename TElement, typename TRead>
 std::optional<std::vector<TElement>> ReadObjects(TDataReader& AReader, const TJson& AArray, std::string_view AName,
-                                                 std::string_view ANotArray, std::string_view ANotObject,
+                                                 TFormatPattern<> ANotArray, TFormatPattern<std::string> ANotObject,
                                                  const TStringList& AAllowed, const TRead& ARead)
 {
     if (!AArray.IsArray()) {

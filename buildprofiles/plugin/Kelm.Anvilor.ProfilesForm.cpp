@@ -120,13 +120,13 @@ private:
 
     void EditVariables()
     {
-        if (ShowVersionVariables(Format(FTexts.VariablesCaption, FTargetName), FSettings.Variables()))
+        if (ShowVersionVariables(Format(RuntimePattern(FTexts.VariablesCaption), FTargetName), FSettings.Variables()))
             ShowScheme();
     }
 
     void EditVerInfo()
     {
-        if (ShowVerInfo(Format(FTexts.VerInfoCaption, FTargetName), FSettings.VerInfo()))
+        if (ShowVerInfo(Format(RuntimePattern(FTexts.VerInfoCaption), FTargetName), FSettings.VerInfo()))
             ShowScheme();
     }
 

@@ -125,7 +125,10 @@ std::string Text(std::string_view AKey, std::string_view ADefault)
 std::string TextIn(bool AGerman, std::string_view AKey, std::string_view ADefault)
 {
     const auto translation = AGerman ? OwnResources().Find(std::string("DE.").append(AKey)) : std::nullopt;
-    return WithLineBreaks(translation && !translation->empty() ? *translation : ADefault);
+    // An empty default asks for the German text as it is.
+    const bool fits =
+        translation && !translation->empty() && (ADefault.empty() || SamePlaceholders(*translation, ADefault));
+    return WithLineBreaks(fits ? *translation : ADefault);
 }
 
 } // namespace Kelm::Loc

@@ -18,7 +18,9 @@ const TNumberFormat& Numbers();
 /// A date as the windows' language writes it: "29.01.2027" in German, "2027-01-29" in English.
 std::string ShortDate(const TDateTime& ADate);
 
-/// In both languages the two characters "\n" become CR LF.
+/// In both languages the two characters "\n" become CR LF. A German text whose placeholders differ from those of the
+/// default gives way to the default, as it would not fit the arguments that the default was written for; with an
+/// empty default the German text is taken as it is.
 std::string Text(std::string_view AKey, std::string_view ADefault);
 /// The text in the language asked for, whichever the module speaks: for a test that knows what a window shows.
 std::string TextIn(bool AGerman, std::string_view AKey, std::string_view ADefault);
@@ -29,14 +31,15 @@ std::string TextIn(bool AGerman, std::string_view AKey, std::string_view ADefaul
 /// does not begin such a choice stays as it is.
 std::string WithCountedForms(std::string_view APattern, std::span<const TFormatArg> AArguments);
 
-/// A German text must keep the placeholders of the default, in the same order; its words may follow the counts
-/// among the arguments (see WithCountedForms).
+/// A German text must keep the placeholders of the default; its words may follow the counts among the arguments (see
+/// WithCountedForms). The default is checked against the arguments when it is compiled (see Format.h), and a German
+/// text that does not keep its placeholders is not used (see Text).
 template <typename... TArguments>
-std::string Format(std::string_view AKey, std::string_view ADefault, const TArguments&... AArguments)
+std::string Format(std::string_view AKey, TPatternFor<TArguments...> ADefault, const TArguments&... AArguments)
 {
     const std::initializer_list<TFormatArg> arguments{TFormatArg(AArguments)...};
     const std::span<const TFormatArg> values(arguments.begin(), arguments.size());
-    return Kelm::FormatList(WithCountedForms(Text(AKey, ADefault), values), values, Numbers());
+    return Kelm::FormatList(WithCountedForms(Text(AKey, ADefault.Text()), values), values, Numbers());
 }
 
 /// A text that a window shows, and the same text in English for what agents and peers read: a log file, the
@@ -126,10 +129,12 @@ inline const std::string& InEnglish(const TBilingual& AArgument)
 
 /// An argument that is itself a `TBilingual` goes into each language's text in that language.
 template <typename... TArguments>
-TBilingual FormatBoth(std::string_view AKey, std::string_view ADefault, const TArguments&... AArguments)
+TBilingual FormatBoth(std::string_view AKey, TPatternFor<TArguments...> ADefault, const TArguments&... AArguments)
 {
-    return {Format(AKey, ADefault, Detail::Shown(AArguments)...),
-            Kelm::FormatIn(EnglishNumbers, English(ADefault), Detail::InEnglish(AArguments)...)};
+    // The default fits the arguments, as its type says; the texts passed on are theirs in each language.
+    const auto pattern = RuntimePattern(ADefault.Text());
+    return {Loc::Format(AKey, pattern, Detail::Shown(AArguments)...),
+            Kelm::FormatIn(EnglishNumbers, RuntimePattern(English(ADefault.Text())), Detail::InEnglish(AArguments)...)};
 }
 
 /// How a text that stays English, as a log file keeps it, was worded: the key of its translation and its pattern.
@@ -168,12 +173,12 @@ TBilingual ReadBack(std::span<const TWording> AWordings, std::string_view AEngli
 /// A text about ACount things, which both languages write in the singular for exactly one: then the key
 /// "<AKey>.One" and AOne, else AKey and AOther. ACount is usually among the arguments too.
 template <typename... TArguments>
-std::string FormatCount(std::string_view AKey, int ACount, std::string_view AOne, std::string_view AOther,
-                        const TArguments&... AArguments)
+std::string FormatCount(std::string_view AKey, int ACount, TPatternFor<TArguments...> AOne,
+                        TPatternFor<TArguments...> AOther, const TArguments&... AArguments)
 {
     if (ACount == 1)
-        return Format(std::string(AKey) + ".One", AOne, AArguments...);
-    return Format(AKey, AOther, AArguments...);
+        return Loc::Format(std::string(AKey) + ".One", AOne, AArguments...);
+    return Loc::Format(AKey, AOther, AArguments...);
 }
 
 } // namespace Kelm::Loc

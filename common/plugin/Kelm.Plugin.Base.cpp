@@ -51,7 +51,9 @@ void StartPlugin(const TGetInterface& AGetInterface)
                             "The host does not provide IBorlandIDEServices - the plugin uses the IDE's own"));
 }
 
-void ShowFailure(std::string_view AKey, std::string_view ADefault, const TFailure& AFailure)
+/// ADefault names the log source, the class and the message.
+void ShowFailure(std::string_view AKey, TFormatPattern<std::string, std::string, std::string> ADefault,
+                 const TFailure& AFailure)
 {
     CatchFailure([&] {
         ApplyUILanguage(); // The plug-in may have failed before it got to that.

@@ -67,9 +67,9 @@ bool Attempt(const TTransportLog& ALog, const std::function<std::string(const ch
 }
 
 /// Words the failure of a step that names no subject.
-auto FailureOf(const Loc::TWording& AWording)
+auto FailureOf(TFormatPattern<const char*> AWording)
 {
-    return [&AWording](const char* AError) { return Format(AWording.English, AError); };
+    return [AWording](const char* AError) { return Format(AWording, AError); };
 }
 
 } // namespace

@@ -11,52 +11,9 @@
 
 namespace Kelm {
 
+using namespace FormatDetail;
+
 namespace {
-
-struct TSpecifier
-{
-    std::optional<size_t> Index;
-    bool AlignLeft = false;
-    size_t Width = 0;
-    std::optional<size_t> Precision;
-    char Type = 0;
-};
-
-bool Skip(std::string_view& ARest, char AChar)
-{
-    if (!ARest.starts_with(AChar))
-        return false;
-    ARest.remove_prefix(1);
-    return true;
-}
-
-std::optional<size_t> ReadNumber(std::string_view& ARest)
-{
-    constexpr int MostDigits = 4;
-    std::optional<size_t> number;
-    for (int i = 0; i < MostDigits && !ARest.empty() && IsAsciiDigit(ARest.front()); ++i, ARest.remove_prefix(1))
-        number = number.value_or(0) * 10 + (ARest.front() - '0');
-    return number;
-}
-
-TSpecifier ReadSpecifier(std::string_view& ARest)
-{
-    TSpecifier specifier;
-    auto afterIndex = ARest;
-    if (const auto index = ReadNumber(afterIndex); Skip(afterIndex, ':')) {
-        specifier.Index = index.value_or(0);
-        ARest = afterIndex;
-    }
-    specifier.AlignLeft = Skip(ARest, '-');
-    specifier.Width = ReadNumber(ARest).value_or(0);
-    if (Skip(ARest, '.'))
-        specifier.Precision = ReadNumber(ARest).value_or(0);
-    if (!ARest.empty()) {
-        specifier.Type = LowerCase(ARest.front());
-        ARest.remove_prefix(1);
-    }
-    return specifier;
-}
 
 std::string WithThousandsSeparators(std::string ANumber)
 {
@@ -151,6 +108,25 @@ std::optional<std::string> Render(const TSpecifier& ASpecifier, std::integral au
 }
 
 } // namespace
+
+namespace FormatDetail {
+
+void PatternDoesNotFitItsArguments() {}
+
+} // namespace FormatDetail
+
+bool SamePlaceholders(std::string_view AOne, std::string_view AOther)
+{
+    const auto sorted = [](std::string_view APattern) {
+        auto placeholders = PlaceholdersOf(APattern);
+        // A lone percent sign, as in "%BDS%" of a hint, takes nothing.
+        std::erase_if(placeholders,
+                      [](const TPlaceholder& APlaceholder) { return !Takes(APlaceholder.Type, TArgKind::akWhole); });
+        std::ranges::sort(placeholders);
+        return placeholders;
+    };
+    return sorted(AOne) == sorted(AOther);
+}
 
 std::string FormatList(std::string_view APattern, std::span<const TFormatArg> AArguments, const TNumberFormat& ANumbers)
 {

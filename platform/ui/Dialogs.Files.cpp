@@ -202,7 +202,8 @@ private:
         }
         const std::string question = TStandardText{"%s already exists.\nDo you want to replace it?",
                                                    "%s ist bereits vorhanden.\nMöchten Sie die Datei ersetzen?"};
-        if (FOptions.OverwritePrompt && FileExists(APath) && !Confirm(Format(question, ExtractFileName(APath)), mrNo))
+        if (FOptions.OverwritePrompt && FileExists(APath) &&
+            !Confirm(Format(RuntimePattern(question), ExtractFileName(APath)), mrNo))
             return std::nullopt;
         return APath;
     }
@@ -210,7 +211,7 @@ private:
     static void ReportMissing(const std::string& APath)
     {
         const std::string text = TStandardText{"%s was not found.", "%s wurde nicht gefunden."};
-        MessageDlg(Format(text, APath), mtWarning);
+        MessageDlg(Format(RuntimePattern(text), APath), mtWarning);
     }
 
     TFileTask FTask;

@@ -36,7 +36,7 @@ std::string FindingText(std::string_view AEnglish)
 Loc::TBilingual EngineResultCaption(std::int32_t ACode)
 {
     const auto& wording = EngineResultWording(ACode);
-    return Loc::FormatBoth(wording.Key, wording.English);
+    return Loc::FormatBoth(wording.Key, RuntimePattern(wording.English));
 }
 
 void ForwardEngineLog(std::int32_t ALevel, std::string_view AText)

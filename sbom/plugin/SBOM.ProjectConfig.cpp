@@ -297,11 +297,12 @@ private:
                 const auto name = Trim(AItem.AsString());
                 const auto found = IndexOfText(buildable, name);
                 if (!found)
-                    Problem(Format(base && SameText(base->GetName(), name)
-                                       ? "\"%s\" is the common base of all configurations and is not built on its "
-                                         "own (buildable: %s)."
-                                       : "The project has no buildable configuration \"%s\" (buildable: %s).",
-                                   name, Join(buildable, ", ")));
+                    Problem(base && SameText(base->GetName(), name)
+                                ? Format("\"%s\" is the common base of all configurations and is not built on its "
+                                         "own (buildable: %s).",
+                                         name, Join(buildable, ", "))
+                                : Format("The project has no buildable configuration \"%s\" (buildable: %s).", name,
+                                         Join(buildable, ", ")));
                 else if (!IndexOfText(names, buildable[*found]))
                     names.push_back(buildable[*found]);
             });

@@ -9,7 +9,7 @@ namespace Kelm::Inkseal {
 namespace {
 
 template <typename TAction>
-auto Guarded(std::string_view AAddress, std::string_view APattern, TAction AAction)
+auto Guarded(std::string_view AAddress, TFormatPattern<std::string, std::string> APattern, TAction AAction)
 {
     const auto target = TokenTargetName(AAddress);
     try {

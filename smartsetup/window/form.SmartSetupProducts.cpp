@@ -58,7 +58,7 @@ struct TMark
     std::optional<int> Row;
     std::string Id;
 
-    std::string Spelt() const { return Row ? Format(Text, *Row, Id) : Text; }
+    std::string Spelt() const { return Row ? Format(RuntimePattern(Text), *Row, Id) : Text; }
 };
 
 /// The mailbox and the state that outlive a window.

@@ -101,7 +101,7 @@ TDravLinkResolution FindInUnit(const std::string& AFile, int ALine, const TDravR
     const auto unit = ReadTarget(UnitOf(AFile), ALine);
     const auto& path = unit.Resolution.ResolvedPath;
     if (unit.IsOk() && FindWholeWord(unit.Text, AWord) == NotFound)
-        return Missing(Format(AMissing.English, AWord, path), path);
+        return Missing(Format(RuntimePattern(AMissing.English), AWord, path), path);
     return unit.Resolution;
 }
 

@@ -22,7 +22,7 @@ void TNumberedList::Write(TJson& ATodo, TJson AEntries, const TRewrite& ARewritt
 
 std::string TNumberedList::ProblemAt(size_t AIndex, std::string_view AProblem) const
 {
-    return Format(Wordings->EntryAt.English, AIndex + 1, AProblem);
+    return Format(RuntimePattern(Wordings->EntryAt.English), AIndex + 1, AProblem);
 }
 
 TProblem
@@ -30,7 +30,7 @@ TNumberedList::CheckSingleLine(std::initializer_list<std::pair<std::string_view,
 {
     for (const auto& [name, value] : AFields)
         if (value.find_first_of(CrLf) != std::string_view::npos)
-            return Format(Wordings->LineBreak.English, name);
+            return Format(RuntimePattern(Wordings->LineBreak.English), name);
     return std::nullopt;
 }
 

@@ -80,7 +80,7 @@ struct TNumberedList
             if (const TProblem problem = AValidate(AEntries[index]))
                 return ProblemAt(index, *problem);
             if (const auto& id = AEntries[index].Id; !id.empty() && IndexOfId(AEntries, id) != index)
-                return Format(Wordings->DuplicateId.English, id);
+                return Format(RuntimePattern(Wordings->DuplicateId.English), id);
         }
         return std::nullopt;
     }

@@ -16,7 +16,7 @@ std::string JoinWords(TWords AWords)
 
 std::string InvalidValueText(const Loc::TWording& AWording, std::string_view AValue, TWords AValid)
 {
-    return Format(AWording.English, AValue, JoinWords(AValid));
+    return Format(RuntimePattern(AWording.English), AValue, JoinWords(AValid));
 }
 
 std::string NormalizeWord(std::string_view AText)

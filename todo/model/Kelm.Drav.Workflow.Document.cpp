@@ -127,9 +127,8 @@ TListsByStatus ReadSection(const TJson& ADocument, const TSection& ASection)
         const auto path = fmt::format("{}.{}", ASection.Name, name);
         const auto status = NormalizeWord(name);
         if (!IsValidStatus(status) && !(ASection.AcceptsNew && status == NewStatus))
-            Reject(path,
-                   Format(ASection.AcceptsNew ? Errors::UnknownStatusOrNew.English : Errors::UnknownStatus.English,
-                          JoinWords(Statuses)));
+            Reject(path, ASection.AcceptsNew ? Format(Errors::UnknownStatusOrNew, JoinWords(Statuses))
+                                             : Format(Errors::UnknownStatus, JoinWords(Statuses)));
         if (lists.contains(status))
             Reject(path, Errors::GivenTwice.English);
         lists[status] = ASection.ReadList(value, path);

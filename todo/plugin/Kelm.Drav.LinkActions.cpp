@@ -22,12 +22,12 @@ namespace {
 
 constexpr size_t MaxLineBytes = 4095;
 
-TDravOpenResult Failure(std::string_view AKey, std::string_view ADefault, std::string_view ASubject)
+TDravOpenResult Failure(std::string_view AKey, TFormatPattern<std::string_view> ADefault, std::string_view ASubject)
 {
     return {false, Loc::Format(AKey, ADefault, ASubject)};
 }
 
-TDravOpenResult CopyInstead(std::string_view AKey, std::string_view ADefault, const std::string& ATarget)
+TDravOpenResult CopyInstead(std::string_view AKey, TFormatPattern<std::string> ADefault, const std::string& ATarget)
 {
     SetClipboardText(ATarget);
     return {true, Loc::Format(AKey, ADefault, ATarget)};

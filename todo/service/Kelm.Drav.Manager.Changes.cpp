@@ -122,7 +122,7 @@ public:
     {
         if (!AProblem)
             return;
-        const auto line = Format(ATopic.English, *AProblem);
+        const auto line = Format(RuntimePattern(ATopic.English), *AProblem);
         FLines = FLines ? Format(Errors::Lines.English, *FLines, line) : line;
     }
 

@@ -71,7 +71,7 @@ public:
     {
         const auto from = IndexOf(AId);
         if (SameText(TrimView(AId), TrimView(ABeforeId)))
-            FailOn(Format(TTraits::List.Wordings->BeforeItself.English, TrimView(AId)));
+            FailOn(Format(RuntimePattern(TTraits::List.Wordings->BeforeItself.English), TrimView(AId)));
         const auto entry = TakeOut(from);
         const auto to = PositionBefore(ABeforeId);
         FEntries.insert(FEntries.begin() + to, entry);
@@ -86,7 +86,7 @@ private:
         const auto id = TrimView(AId);
         const auto* entry = FindById(FEntries, id);
         if (!entry)
-            throw EArgumentException(Format(TTraits::List.Wordings->NotFound.English, id));
+            throw EArgumentException(Format(RuntimePattern(TTraits::List.Wordings->NotFound.English), id));
         return entry - FEntries.data();
     }
 

@@ -49,7 +49,7 @@ TBuildLog::TBuildLog(TMessageList& AMessages, const TProject& AProject, TBuildAc
     FProgress.Action = AAction;
     FProgress.Project = ExtractFileName(AProject.GetFileName());
     FProgress.Selection = AProject.GetCurrentConfiguration() + ", " + AProject.GetCurrentPlatform();
-    AddLine(Format(HeadingOf(AAction), FProgress.Project, FProgress.Selection));
+    AddLine(Format(RuntimePattern(HeadingOf(AAction)), FProgress.Project, FProgress.Selection));
 }
 
 void TBuildLog::Add(const TBuildOutput& AOutput)

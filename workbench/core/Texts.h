@@ -20,16 +20,17 @@ std::string Tr(const char* AEnglish, const char* AGerman);
 
 /// Fills the text in the language of this run, with numbers as that language writes them.
 template <typename... TArguments>
-std::string TrFormat(const char* AEnglish, const char* AGerman, const TArguments&... AArguments)
+std::string TrFormat(TPatternFor<TArguments...> AEnglish, TPatternFor<TArguments...> AGerman,
+                     const TArguments&... AArguments)
 {
-    return FormatIn(Language() == TLanguage::lgGerman ? GermanNumbers : EnglishNumbers, Tr(AEnglish, AGerman),
-                    AArguments...);
+    const bool german = Language() == TLanguage::lgGerman;
+    return FormatIn(german ? GermanNumbers : EnglishNumbers, german ? AGerman : AEnglish, AArguments...);
 }
 
 /// An error to throw: what() is English, as the add-ons' logs and agents read it, and a window of a German run shows
 /// the German form.
 template <typename TError, typename... TArguments>
-TError TrError(const char* AEnglish, const char* AGerman, const TArguments&... AArguments)
+TError TrError(TPatternFor<TArguments...> AEnglish, TPatternFor<TArguments...> AGerman, const TArguments&... AArguments)
 {
     return TError(FormatIn(EnglishNumbers, AEnglish, AArguments...), FormatIn(GermanNumbers, AGerman, AArguments...));
 }

@@ -84,7 +84,8 @@ std::string BusyMessage(const std::string& AOwnerTool, int64_t AElapsedMs, bool 
     using namespace RefusalWordings;
     if (AOwnerTool.empty())
         return English(BusyAnyTool);
-    return English(AContinuesAfterCall ? BusyAfterCall : BusyTool, AOwnerTool, std::to_string(AElapsedMs));
+    const auto elapsed = std::to_string(AElapsedMs);
+    return AContinuesAfterCall ? English(BusyAfterCall, AOwnerTool, elapsed) : English(BusyTool, AOwnerTool, elapsed);
 }
 
 } // namespace

@@ -144,9 +144,9 @@ inline constexpr Loc::TWording All[] = {BusyAnyTool,
 
 /// The English text of a wording, as agents read it.
 template <typename... TArguments>
-std::string English(const Loc::TWording& AWording, const TArguments&... AArguments)
+std::string English(TPatternFor<TArguments...> AWording, const TArguments&... AArguments)
 {
-    return Kelm::Format(AWording.English, AArguments...);
+    return Kelm::Format(AWording, AArguments...);
 }
 
 /// An answer or a reason that agents read in English, beside its form in the Kelm tab's language when it is one of

@@ -84,8 +84,9 @@ TRefusal BlockedByQuestionOf(const THolder& AHolder, const TDialogInfo& ADialog)
 
 TRefusal BusyWithDialog(const THolder& AHolder, const TDialogInfo& ADialog)
 {
-    const auto who = Wordings::English(AHolder.ContinuesAfterCall ? Wordings::WorkAfterCall : Wordings::ToolRunning,
-                                       AHolder.Tool, Elapsed(AHolder.ElapsedMs));
+    const auto elapsed = Elapsed(AHolder.ElapsedMs);
+    const auto who = AHolder.ContinuesAfterCall ? Wordings::English(Wordings::WorkAfterCall, AHolder.Tool, elapsed)
+                                                : Wordings::English(Wordings::ToolRunning, AHolder.Tool, elapsed);
     return {Wordings::English(Wordings::BusyWithDialog, who, ADialog.Label(), CurrentToolName()),
             AHolder.AddTo(TJson::Object({{"busy", true}})).Add("dialog", DescribeBlockingDialog(ADialog)), RetryHint,
             true};

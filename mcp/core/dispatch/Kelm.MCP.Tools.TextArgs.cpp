@@ -21,7 +21,7 @@ namespace {
 
 /// A refusal's sentence without its full stop, as a list of problems quotes it.
 template <typename... TArguments>
-std::string Clause(const Loc::TWording& AWording, const TArguments&... AArguments)
+std::string Clause(TPatternFor<TArguments...> AWording, const TArguments&... AArguments)
 {
     auto text = RefusalWordings::English(AWording, AArguments...);
     text.pop_back();

@@ -69,11 +69,11 @@ void TMCPServer::Listen(const TTransport& ATransport)
         return LogServerError(Loc::FormatBoth(
             "Server.PortInUse",
             "McpStartServer -> False: port %d (from %s) is probably in use by another program or another IDE", Port(),
-            Loc::FormatBoth("Server.PortSource." + FConfig.PortSource(), FConfig.PortSource())));
+            Loc::FormatBoth("Server.PortSource." + FConfig.PortSource(), RuntimePattern(FConfig.PortSource()))));
     ChangeState([](TState& AState) { AState.StartTime = CurrentTime(); });
     const auto source = FConfig.PortSource();
     LogServerInfo(Loc::FormatBoth("Server.Started", "Server started on %s (port from %s)", ServerUrl(),
-                                  Loc::FormatBoth("Server.PortSource." + source, source)));
+                                  Loc::FormatBoth("Server.PortSource." + source, RuntimePattern(source))));
 }
 
 void TMCPServer::Stop(const Loc::TBilingual& AReason)

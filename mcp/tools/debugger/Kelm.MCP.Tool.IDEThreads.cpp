@@ -56,7 +56,8 @@ struct TSwitchArgs
 };
 
 /// APattern takes the tool's name, ACount and the milliseconds.
-void LogIfSlow(uint64_t AStartTick, std::string_view AKey, std::string_view APattern, int ACount)
+void LogIfSlow(uint64_t AStartTick, std::string_view AKey, TFormatPattern<std::string, int, uint64_t> APattern,
+               int ACount)
 {
     if (const auto elapsed = TickCount() - AStartTick; elapsed >= NotablySlowMs)
         PluginLogInfo(Loc::FormatBoth(AKey, APattern, CurrentToolName(), ACount, elapsed));

@@ -48,7 +48,7 @@ struct TModuleKind
     const char* ClosedText;
     /// For the log: the IDE's message and the path.
     const char* RaisedKey;
-    const char* RaisedText;
+    TFormatPattern<std::string, std::string> RaisedText;
 };
 constexpr TModuleKind FileKind{
     "file", "Closed: ", "EditorLog.FileClosedAnyway",

@@ -229,10 +229,33 @@ TEST(Format, FillsPatternsAtRunTime)
     EXPECT_EQ(Format("%.4x %.8x %.3d", 0xAB, -2, -5), "00AB FFFFFFFE -005");
     EXPECT_EQ(Format("[%-3s][%5.1f][%.0n]", "ä", 2.26, 1234567), "[ä  ][  2.3][1,234,567]");
     EXPECT_EQ(Format("%1:s %0:s %s %s", "a", "b", 'c'), "b a b c");
-    EXPECT_THROW(Format("%s %s", "one"), EConvertError);
+    EXPECT_THROW(FormatList("%s %s", {"one"}), EConvertError);
     EXPECT_EQ(FormatIn(GermanNumbers, "%s: %.1f s, %.0n, %g, %d", "a.b,c", 0.14, 1234567, 2.5, 1000),
               "a.b,c: 0,1 s, 1.234.567, 2,5, 1000");
-    EXPECT_THROW(Format("%d", "text"), EConvertError);
+    EXPECT_THROW(Format(RuntimePattern("%d"), "text"), EConvertError);
+}
+
+TEST(Format, ChecksAPatternOfTheCodeAgainstTheKindsOfItsArguments)
+{
+    using enum FormatDetail::TArgKind;
+    using FormatDetail::PatternFits;
+    // What Format takes is checked when it is compiled; these are the rules it follows.
+    static_assert(PatternFits("%s has %d characters, %.1f%% and %x", {akText, akWhole, akDecimal, akWhole}));
+    static_assert(PatternFits("%1:s after %0:s, %s again", {akText, akText}));
+    static_assert(PatternFits("%s %s %d", {akWhole, akDecimal, akWhole}));
+    static_assert(PatternFits("no placeholder", {akText}));
+    static_assert(!PatternFits("%s has %d characters", {akText, akText}), "text for a number");
+    static_assert(!PatternFits("%d", {akDecimal}), "a decimal number for a whole one");
+    static_assert(!PatternFits("%s and %s", {akText}), "a missing argument");
+    static_assert(!PatternFits("%2:s", {akText, akText}), "an index beyond the arguments");
+    static_assert(!PatternFits("50%", {akText}), "a lone percent sign");
+    static_assert(FormatDetail::KindOf<const char(&)[3]>() == akText && FormatDetail::KindOf<char>() == akText &&
+                  FormatDetail::KindOf<size_t>() == akWhole && FormatDetail::KindOf<bool>() == akWhole &&
+                  FormatDetail::KindOf<float>() == akDecimal);
+    EXPECT_TRUE(SamePlaceholders("%s hat %d Zeichen, %%", "%s has %d characters"));
+    EXPECT_TRUE(SamePlaceholders("%1:s vor %0:s in `%BDS%`", "%s after %s in `%BDS%`"));
+    EXPECT_FALSE(SamePlaceholders("%s hat Zeichen", "%s has %d characters"));
+    EXPECT_FALSE(SamePlaceholders("%s hat %s Zeichen", "%s has %d characters"));
 }
 
 TEST(Format, FillsNumericPlaceholdersWithTheNumbersThatTextsReadBackHold)

@@ -19,7 +19,7 @@ constexpr std::chrono::milliseconds RetryStep{50};
 
 [[noreturn]] void RaiseWriteError(const Loc::TWording& AFailure, std::string_view APath, int ACode)
 {
-    throw EOSError(Format(AFailure.English, APath, SysErrorMessage(ACode), ACode), ACode);
+    throw EOSError(Format(RuntimePattern(AFailure.English), APath, SysErrorMessage(ACode), ACode), ACode);
 }
 
 void CommitWithRetries(TFileReplacement& AReplacement, std::string_view APath)

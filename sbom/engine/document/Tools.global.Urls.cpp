@@ -95,7 +95,7 @@ std::string TStrippedUrl::AsLogText(std::string_view APrefix) const
     const auto& line = !Removed.UserInfo ? LogLines::UrlQueryRemoved
                        : Removed.Query   ? LogLines::UrlUserInfoAndQueryRemoved
                                          : LogLines::UrlUserInfoRemoved;
-    return Format(line.English, APrefix, Path);
+    return Format(RuntimePattern(line.English), APrefix, Path);
 }
 
 std::vector<TStrippedUrl> StripJsonUrls(TJson& AValue, std::string_view ARootPath)

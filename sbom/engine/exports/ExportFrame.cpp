@@ -17,7 +17,8 @@ std::int32_t Guarded(const Loc::TWording& AFailure, const std::function<std::int
         try {
             return ABody();
         } catch (const std::exception& error) {
-            return Refuse(erEngineError, Format(AFailure.English, ExceptionClassName(error), error.what()));
+            return Refuse(erEngineError,
+                          Format(RuntimePattern(AFailure.English), ExceptionClassName(error), error.what()));
         }
     } catch (...) {
         return erEngineError; // not even logging works: the memory is gone, or the caller's callback throws

@@ -20,7 +20,7 @@ namespace {
 template <typename... TArguments>
 void LogModule(TLogLevel ALevel, const Loc::TWording& AWording, const TArguments&... AArguments)
 {
-    LOG.Log(Format(LogLines::ExternalModules.English, Format(AWording.English, AArguments...)), ALevel);
+    LOG.Log(Format(LogLines::ExternalModules.English, Format(RuntimePattern(AWording.English), AArguments...)), ALevel);
 }
 
 class TForeignSboms

@@ -16,7 +16,7 @@ auto Attempt(const Loc::TWording& AFailure, const std::string& APath, TAction AA
     try {
         return AAction();
     } catch (const Exception& error) {
-        throw ESettingsBundleWrite(Format(AFailure.English, APath, error.what()));
+        throw ESettingsBundleWrite(Format(RuntimePattern(AFailure.English), APath, error.what()));
     }
 }
 

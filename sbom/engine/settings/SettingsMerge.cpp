@@ -64,7 +64,8 @@ void DescribeChange(std::string_view AName, const TJson& AOld, const TJson& ANew
         for (const std::string_view list : {"skipDirs", "ceilings", "knownDefaults"})
             DescribeListChange(list, before[list], after[list], ALines);
     } else if (AOld.Has(AName) != ANew.Has(AName)) {
-        ALines.push_back(Format((ANew.Has(AName) ? LogLines::MemberAdded : LogLines::MemberRemoved).English, AName));
+        ALines.push_back(ANew.Has(AName) ? Format(LogLines::MemberAdded, AName)
+                                         : Format(LogLines::MemberRemoved, AName));
     } else if (before != after) {
         ALines.push_back(Format(LogLines::MemberReplaced.English, AName));
     }

@@ -29,7 +29,7 @@ constexpr std::uint64_t MostMebibytes = 256;
 template <typename... TArguments>
 [[noreturn]] void Refuse(const Loc::TWording& AReason, const TArguments&... AArguments)
 {
-    throw ESettingsBundleInvalid(Format(AReason.English, AArguments...));
+    throw ESettingsBundleInvalid(Format(RuntimePattern(AReason.English), AArguments...));
 }
 
 /// Hands out the files of a ZIP file or a folder until the size limit is used up.

@@ -108,7 +108,8 @@ void ExportSavedFile(const TExportTexts& ATexts, const std::string& APath, bool 
         }
         AExport();
     } catch (const std::exception& error) {
-        LOG.Log(Loc::FormatBoth(ATexts.Failed.Key, ATexts.Failed.English, EngineErrorText(error)), llError);
+        LOG.Log(Loc::FormatBoth(ATexts.Failed.Key, RuntimePattern(ATexts.Failed.English), EngineErrorText(error)),
+                llError);
     }
 }
 

@@ -50,7 +50,7 @@ std::string CheckedAgainst(const std::string& AProfile)
 {
     const auto status = ShownText("Editor.Validation.Status", "%s - %s - checked against %s");
     const auto counts = status.find("%s", status.find("%s") + 2);
-    return FormatIn(EnglishNumbers, status.substr(counts + 2), AProfile);
+    return FormatIn(EnglishNumbers, RuntimePattern(status.substr(counts + 2)), AProfile);
 }
 
 constexpr const char* Sbom =

@@ -63,7 +63,9 @@ TSessionEvents TDebugProcess::SessionEvents()
         };
     };
     const auto logged = [this](std::string APattern) {
-        return [this, APattern](const std::string& APath) { Log(Format(APattern, ExtractFileName(APath))); };
+        return [this, APattern](const std::string& APath) {
+            Log(Format(RuntimePattern(APattern), ExtractFileName(APath)));
+        };
     };
     return {.OnThreadStarted = held(&TDebugProcess::ThreadStarted),
             .OnThreadEnded = held(&TDebugProcess::ThreadEnded),

@@ -100,8 +100,9 @@ TPackage& TPackageScan::FallbackPackageOf(const std::string& AFolder)
     auto& package = PackageAt(root);
     const auto& line =
         skipped.empty() ? LogLines::PackageNamedAfterNoSkippedFolder : LogLines::PackageNamedAfterSkippedFolders;
-    LOG.Log(Format(line.English, package.PackageName, package.Version.empty() ? "" : " " + package.Version, root,
-                   Join(skipped, ", "), reason.empty() ? "" : "; " + reason));
+    LOG.Log(Format(RuntimePattern(line.English), package.PackageName,
+                   package.Version.empty() ? "" : " " + package.Version, root, Join(skipped, ", "),
+                   reason.empty() ? "" : "; " + reason));
     return package;
 }
 

@@ -188,7 +188,7 @@ void TryVirtualSBOM(TPackage& APackage, const TVirtualSBOMIndex& AVirtualSBOMs)
     if (!file || !ReadVirtualSBOM(APackage, *file))
         return;
 
-    LOG.Log(Format((byName ? LogLines::VirtualSBOMFoundByName : LogLines::VirtualSBOMFoundByPurl).English, *file));
+    LOG.Log(byName ? Format(LogLines::VirtualSBOMFoundByName, *file) : Format(LogLines::VirtualSBOMFoundByPurl, *file));
     if (APackage.Version.empty())
         APackage.Version = detected;
     else if (std::exchange(APackage.VersionFromDirName, false) && !SameText(detected, APackage.Version))

@@ -73,7 +73,7 @@ TComponentEntry ReadComponentEntry(const TJson& AEntry, const std::string& AFile
 template <typename... TArguments>
 void WarnOfEntry(const Loc::TWording& AWarning, const TArguments&... AArguments)
 {
-    LOG.Log(Format(AWarning.English, AArguments...), llWarning);
+    LOG.Log(Format(RuntimePattern(AWarning.English), AArguments...), llWarning);
 }
 
 std::optional<TPackageMapEntry> ReadPackageEntry(const TJson& AEntry, size_t AIndex, const std::string& AFile)

@@ -28,7 +28,7 @@ TStringArray GetIDEPathList(const std::string& APlatform, const TIdeSettingName&
     if (!setting)
         return {};
     const TPathList paths(ExpandPathList(setting->Value, {.Platform = APlatform}));
-    LOG.Log(Format(ALine, APlatform, paths.Count(), setting->Source));
+    LOG.Log(Format(RuntimePattern(ALine), APlatform, paths.Count(), setting->Source));
     return paths.Folders();
 }
 
@@ -51,7 +51,7 @@ TStringArray GetProjectPathList(const TProjectContext& AProject, const TProjectP
         const auto list =
             AProject.Document().ReadAccumulatedList(platform, config, AKind.Element, TProjectDocument::lrPrepend);
         const TPathList paths(ExpandPathList(list, {platform, config, ProjectFolderOf(file)}));
-        LOG.Log(Format(AKind.Line, paths.Count()));
+        LOG.Log(Format(RuntimePattern(AKind.Line), paths.Count()));
         return paths.Folders();
     } catch (const std::exception& error) {
         LogReadError(fmt::format("{}{}", AKind.ErrorPrefix, file), error);

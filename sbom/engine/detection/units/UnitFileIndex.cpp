@@ -45,7 +45,7 @@ void TUnitFileIndex::AddSourcePath(const std::string& AProjectSource, const TUni
 {
     auto& unit = FSourcePaths[ARef.UnitName];
     const auto problem = [&](const Loc::TWording& AWording, const auto&... AValues) {
-        unit.Problem = Format(AWording.English, AProjectSource, ARef.UnitName, AValues...);
+        unit.Problem = Format(RuntimePattern(AWording.English), AProjectSource, ARef.UnitName, AValues...);
     };
 
     if (std::ranges::any_of(ARef.FileName, [](char c) { return IsBlank(c) && c != ' '; })) {
