@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include <map>
+#include <mutex>
 #include <set>
 
 namespace Kelm::Mcp {
@@ -18,7 +20,7 @@ namespace {
 
 /// The names that "{$I name}" and "{$INCLUDE name}" give, in braces or in "(*" and "*)". "{$I+}" switches I/O checks
 /// and "{$I %DATE%}" inserts a text of the compiler's: neither reads a file.
-TStringArray IncludedNames(const std::string& ASource)
+TStringArray ReadIncludedNames(const std::string& ASource)
 {
     static const TRegex directive(R"(\{\$(?:I|INCLUDE)\s+([^}]*)\}|\(\*\$(?:I|INCLUDE)\s+(.*?)\*\))",
                                   {.IgnoreCase = true});
@@ -53,6 +55,79 @@ TStringArray IncludeCandidates(const std::string& AName, const std::string& AInc
     return candidates;
 }
 
+/// The include directives of a source, read again only when the file has changed: a build walks the same library
+/// sources each time, most of them never edited.
+class TIncludeCache
+{
+public:
+    TStringArray IncludedNames(const std::string& ASource, const TFileFacts& AFacts)
+    {
+        const std::lock_guard lock(FLock);
+        auto& known = FSources[AFacts.Identity];
+        if (!known.Names || known.Size != AFacts.Size || known.Modified != AFacts.Modified) {
+            const auto text = TryReadFileBytes(ASource);
+            known = {AFacts.Size, AFacts.Modified, text ? ReadIncludedNames(*text) : TStringArray{}};
+        }
+        return *known.Names;
+    }
+
+private:
+    struct TKnown
+    {
+        std::uint64_t Size = 0;
+        TFileTime Modified;
+        std::optional<TStringArray> Names;
+    };
+
+    std::mutex FLock;
+    std::map<TFileIdentity, TKnown> FSources;
+};
+
+TIncludeCache& Includes()
+{
+    static TIncludeCache cache;
+    return cache;
+}
+
+/// A cheap first look at the many files that a build writes and the places that its walk meets, which lets through
+/// to the guard's own, costlier check only those that it may refuse: a name along the path is that of a guarded file
+/// in any letter case, the name is that of a connection file, or the file that exists there is a guarded one under
+/// another name. A build of a few hundred units asked the guard of each of them, twice, for a fifth of a second.
+class TGuardedNames
+{
+public:
+    TGuardedNames()
+    {
+        for (const auto& file : GuardedSettingsFiles()) {
+            FNames.push_back(ExtractFileName(file.Path));
+            if (const auto facts = GetFileFacts(file.Path))
+                FIdentities.insert(facts->Identity);
+        }
+    }
+
+    /// For a place that the walk does not read: by its names alone.
+    bool MayBeNamedGuarded(std::string_view APath) const
+    {
+        if (EndsWithText(APath, ".db.json"))
+            return true;
+        for (const auto& name : Split(APath, '/'))
+            if (IndexOfText(FNames, name))
+                return true;
+        return false;
+    }
+
+    /// For a file that is read or written: by its names, and by what exists there now.
+    bool MayBeGuarded(const std::string& APath) const
+    {
+        const auto facts = GetFileFacts(APath);
+        return (facts && FIdentities.contains(facts->Identity)) || MayBeNamedGuarded(APath);
+    }
+
+private:
+    TStringArray FNames;
+    std::set<TFileIdentity> FIdentities;
+};
+
 class TSourceWalk
 {
 public:
@@ -63,7 +138,7 @@ public:
     /// The refusal for the first guarded file that the source reads, itself or through its includes.
     std::string Visit(const std::string& ASource, const std::string& AThrough = "")
     {
-        if (auto refusal = ConfigFileRefusal(ASource); !refusal.empty())
+        if (auto refusal = FGuarded.MayBeGuarded(ASource) ? ConfigFileRefusal(ASource) : ""; !refusal.empty())
             return AThrough.empty()
                        ? fmt::format("Error: the build of {} would compile {}, and the compiler's messages quote what "
                                      "it reads: {} Nothing was built.",
@@ -74,12 +149,11 @@ public:
         const auto facts = GetFileFacts(ASource);
         if (!facts || !facts->IsRegular || !FVisited.insert(facts->Identity).second)
             return "";
-        const auto text = TryReadFileBytes(ASource);
-        for (const auto& name : text ? IncludedNames(*text) : TStringArray{}) {
+        for (const auto& name : Includes().IncludedNames(ASource, *facts)) {
             bool found = false;
             for (const auto& candidate : IncludeCandidates(name, ASource, FFolders)) {
                 // Every place counts: which one the compiler takes depends on what exists when it runs.
-                if (auto refusal = ConfigFileRefusal(candidate); !refusal.empty())
+                if (FGuarded.MayBeNamedGuarded(candidate) && !ConfigFileRefusal(candidate).empty())
                     return Visit(candidate, ASource);
                 if (!found && LocateFile(candidate)) {
                     found = true;
@@ -94,6 +168,7 @@ public:
 private:
     std::string FProject;
     TStringArray FFolders;
+    const TGuardedNames FGuarded;
     std::set<TFileIdentity> FVisited;
 };
 
@@ -112,8 +187,9 @@ std::string BuildGuardRefusal(IOTAProject& AProject, TOTACompileMode AMode)
         return "";
     }
     const auto project = ExtractFileName(AProject.GetFileName());
+    const TGuardedNames guarded;
     for (const auto& file : files.Written)
-        if (const auto refusal = ConfigFileRefusal(file); !refusal.empty())
+        if (const auto refusal = guarded.MayBeGuarded(file) ? ConfigFileRefusal(file) : ""; !refusal.empty())
             return fmt::format("Error: the {} of {} would {} {}: {} Nothing was {}.",
                                AMode == cmOTAClean ? "clean" : "build", project,
                                AMode == cmOTAClean ? "delete" : "write", file, RefusalReason(refusal),
