@@ -1,6 +1,8 @@
 #include "platform/ui/GlyphButtons.h"
 
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/StandardTexts.h"
 #include "platform/ui/qt/Peer.h"
 
 #include <QPainter>
@@ -76,12 +78,36 @@ void TSpeedButton::SetFlat(bool AValue)
 
 TBitBtn::TLook TBitBtn::LookOf(TBitBtnKind AKind)
 {
-    static constexpr TLook Looks[] = {
-        {"", mrNone, false, false},          {"OK", mrOk, true, false},        {"Cancel", mrCancel, false, true},
-        {"&Help", mrNone, false, false},     {"&Yes", mrYes, true, false},     {"&No", mrNo, false, true},
-        {"&Close", mrNone, false, false},    {"Abort", mrAbort, false, false}, {"&Retry", mrRetry, false, false},
-        {"&Ignore", mrIgnore, false, false}, {"&All", mrAll, false, false}};
-    return Looks[AKind];
+    // The captions of the message boxes' buttons, which the class library shares with these.
+    const auto button = [](TMsgDlgBtn AButton, bool ADefault = false, bool ACancel = false) {
+        const TMessageButton standard(AButton);
+        return TLook{standard.Caption, standard.Result, ADefault, ACancel};
+    };
+    switch (AKind) {
+    case bkOK:
+        return button(mbOK, true);
+    case bkCancel:
+        return button(mbCancel, false, true);
+    case bkHelp:
+        return {TStandardText{"&Help", "&Hilfe"}, mrNone, false, false};
+    case bkYes:
+        return button(mbYes, true);
+    case bkNo:
+        return button(mbNo, false, true);
+    case bkClose:
+        return {TMessageButton(mbClose).Caption, mrNone, false, false};
+    case bkAbort:
+        return button(mbAbort);
+    case bkRetry:
+        return button(mbRetry);
+    case bkIgnore:
+        return button(mbIgnore);
+    case bkAll:
+        return button(mbAll);
+    case bkCustom:
+        break;
+    }
+    return {"", mrNone, false, false};
 }
 
 void TBitBtn::SetKind(TBitBtnKind AValue)

@@ -48,10 +48,10 @@ public:
     KELM_PUBLISHED
     using TButton::TButton;
 
-    /// What a kind brings: its caption, modal result and keys.
+    /// What a kind brings: its caption in the application's language, modal result and keys.
     struct TLook
     {
-        const char* Caption;
+        std::string Caption;
         TModalResult Result;
         bool Default;
         bool Cancel;

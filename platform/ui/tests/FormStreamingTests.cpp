@@ -359,6 +359,7 @@ TEST_F(FormStreaming, TheStandardClassesBesideTheCommonControlsReadAndWriteAsThe
     const auto& ok = dynamic_cast<TBitBtn&>(*root.FindComponent("btnOk"));
     EXPECT_EQ(std::tuple(ok.Caption(), ok.ModalResult(), ok.Default()), std::tuple("OK", mrOk, true))
         << "its kind's, which the form leaves out";
+    EXPECT_EQ(TBitBtn::LookOf(bkCancel).Caption, InRunLanguage("Cancel", "Abbrechen")) << "as the message boxes say";
     EXPECT_EQ(dynamic_cast<TScrollBar&>(*root.FindComponent("sbZoom")).Max(), 400);
     const auto& mark = dynamic_cast<TShape&>(*root.FindComponent("shpMark"));
     EXPECT_EQ(std::tuple(mark.Brush().Color, mark.Pen().Color, mark.Pen().Width, mark.Shape()),
