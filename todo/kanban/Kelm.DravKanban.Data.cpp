@@ -2,6 +2,7 @@
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/os/Files.h"
+#include "platform/os/Path.h"
 #include "platform/runtime/Unicode.h"
 #include "todo/model/Kelm.Drav.Criteria.h"
 #include "todo/model/Kelm.Drav.Members.h"
@@ -40,7 +41,7 @@ const std::string& TKanbanTodo::AxisValue(TKanbanAxis AAxis) const
     return AAxis == kaCategory ? Category : AAxis == kaPriority ? Priority : Status;
 }
 
-std::vector<TKanbanTodo> LoadTodosFromDir(const std::string& ATodoDir)
+std::vector<TKanbanTodo> LoadTodosFromDir(const std::string& ATodoDir, TStringArray* AUnreadable)
 {
     if (!DirectoryExists(ATodoDir)) {
         LogReading("LoadTodosFromDir: dir empty or does not exist -> []");
@@ -50,9 +51,15 @@ std::vector<TKanbanTodo> LoadTodosFromDir(const std::string& ATodoDir)
     try {
         // The debug output is read by developers, in English.
         const auto logUnloadable = [](const Loc::TBilingual& ALine) { LogReading(ALine.English); };
-        TTodoFolder(ATodoDir, logUnloadable).ForEachTodo([&](TStoredTodo& AStored) {
-            todos.push_back(ReadTodo(AStored));
-        });
+        const TTodoFolder folder(ATodoDir, logUnloadable);
+        for (auto& file : folder.List()) {
+            if (auto json = folder.LoadTodoJson(file)) {
+                TStoredTodo stored{std::move(file), std::move(*json)};
+                todos.push_back(ReadTodo(stored));
+            } else if (AUnreadable) {
+                AUnreadable->push_back(ExtractFileName(file.Path));
+            }
+        }
     } catch (const Exception& error) {
         LogReading("  exception " + DescribeException(error));
     }
@@ -66,7 +73,8 @@ std::vector<TKanbanTodo> LoadTodosFromDir(const std::string& ATodoDir)
 void TKanbanData::Reload()
 {
     Settings = LoadKanbanSettings(TodoDir);
-    Todos = LoadTodosFromDir(TodoDir);
+    UnreadableTodos.clear();
+    Todos = LoadTodosFromDir(TodoDir, &UnreadableTodos);
 }
 
 std::optional<TKanbanMoveFailure> TKanbanData::MoveTodo(const TKanbanMoveRequest& ARequest, bool AOverride) const

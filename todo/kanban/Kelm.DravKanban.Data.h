@@ -19,8 +19,8 @@ struct TKanbanTodo : TTodoRow
     const std::string& AxisValue(TKanbanAxis AAxis) const;
 };
 
-/// In the order of the list. What cannot be read is passed over.
-std::vector<TKanbanTodo> LoadTodosFromDir(const std::string& ATodoDir);
+/// In the order of the list. What cannot be read is passed over, and AUnreadable, if given, gets its file's name.
+std::vector<TKanbanTodo> LoadTodosFromDir(const std::string& ATodoDir, TStringArray* AUnreadable = nullptr);
 
 struct TKanbanMoveRequest
 {
@@ -47,6 +47,8 @@ struct TKanbanData
     std::string ProjectName;
     TKanbanSettings Settings = DefaultKanbanSettings();
     std::vector<TKanbanTodo> Todos;
+    /// The names of the to-do files that the board could not read, so that it says why their cards are missing.
+    TStringArray UnreadableTodos;
 
     void Reload();
     std::optional<TKanbanMoveFailure> MoveTodo(const TKanbanMoveRequest& ARequest, bool AOverride) const;

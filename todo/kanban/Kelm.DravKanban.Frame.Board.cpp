@@ -82,8 +82,16 @@ void TframeBoard::ReloadAndRefresh()
     cbGroupBy.SetItemIndex(FData.Settings.GroupBy);
     chkShowDone.SetChecked(FData.Settings.ShowDone);
     chkShowCancelled.SetChecked(FData.Settings.ShowCancelled);
-    lblSettingsProblem.SetCaption(FData.Settings.Problem);
-    lblSettingsProblem.SetVisible(!FData.Settings.Problem.empty());
+    TStringArray problems;
+    if (!FData.Settings.Problem.empty())
+        problems.push_back(FData.Settings.Problem);
+    if (const auto& unreadable = FData.UnreadableTodos; !unreadable.empty())
+        problems.push_back(Loc::FormatCount("Kanban.TodoUnreadable", static_cast<int>(unreadable.size()),
+                                            "A to-do is not on the board, since its file cannot be read: %s",
+                                            "To-dos are not on the board, since their files cannot be read: %s",
+                                            Join(unreadable, ", ")));
+    lblSettingsProblem.SetCaption(Join(problems, "\n"));
+    lblSettingsProblem.SetVisible(!problems.empty());
     Board.SetColumns(BuildColumns(FData));
 }
 

@@ -203,6 +203,21 @@ TEST_F(KanbanBoard, AChangeOnDiskAppearsEvenDuringADrag)
     EXPECT_THAT(KeysIn("testing"), ElementsAre("A0003", "A0004", "A0001"));
 }
 
+TEST_F(KanbanBoard, SaysWhichToDoItCannotShowBecauseItsFileCannotBeRead)
+{
+    const auto& problem = Named<TLabel>(Window(), "lblSettingsProblem");
+    EXPECT_FALSE(problem.Visible());
+    Example.Write(FileOf("A0005"), R"({"id": "A0005", "title": "Cut o)");
+    ASSERT_TRUE(PumpUntil([&] { return problem.Visible(); }));
+    EXPECT_EQ(problem.Caption(),
+              ShownFormat("Kanban.TodoUnreadable.One", "A to-do is not on the board, since its file cannot be read: %s",
+                          "A0005.json"));
+    EXPECT_THAT(KeysIn("open"), testing::UnorderedElementsAre("A0001", "A0002"));
+    SaveScreenshot(Window(), "kanban-unreadable");
+    Write("A0005", R"("title":"Mended","status":"open")");
+    ASSERT_TRUE(PumpUntil([&] { return !problem.Visible(); }));
+}
+
 TEST_F(KanbanBoard, TheModuleIsLoadedOnlyWhileTheBoardIsOpen)
 {
     for (int round = 0; round < 20; ++round) {
