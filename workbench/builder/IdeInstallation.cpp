@@ -81,7 +81,7 @@ void PublishPaths(TRegistrations& ARegistrations)
 
 /// As the IDE lists an SDK that has been set up, so that the SBOM engine finds the libraries that a Linux64 program
 /// loads. SystemRoot comes last: a key without it was left half written by an earlier version, which wrote each value
-/// on its own. A default that the user chose stays.
+/// on its own. A default that the user chose stays; one that names the SDK by its former name moves to its name of now.
 void RegisterNativeSdk(TRegistrations& ARegistrations)
 {
     const auto sdks = std::string(BaseRegistryKey) + "\\PlatformSDKs";
@@ -99,7 +99,8 @@ void RegisterNativeSdk(TRegistrations& ARegistrations)
         ARegistrations.push_back({sdk, "SystemRoot", "/"});
     }
     const auto defaultName = std::string("Default_") + Linux64Platform;
-    if (!ReadRegistryString(TRegistryRoot::rrCurrentUser, sdks, defaultName))
+    if (const auto chosen = ReadRegistryString(TRegistryRoot::rrCurrentUser, sdks, defaultName);
+        !chosen || *chosen == FormerNativeLinuxSdk)
         ARegistrations.push_back({sdks, defaultName, NativeLinuxSdk});
 }
 

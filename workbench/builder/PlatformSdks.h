@@ -10,8 +10,12 @@ namespace Kelm::Workbench {
 
 class TWorkbench;
 
-/// What this machine offers without any setting.
-inline constexpr char NativeLinuxSdk[] = "Debian 12 (this machine)";
+/// What this machine offers without any setting. The SDK's name is stored, shown as it stands in either language and
+/// read by agents, so it says nothing in words of one language.
+inline constexpr char NativeLinuxSdk[] = "Debian 12 (localhost)";
+/// The name that earlier versions stored for it. Their key stays where a store holds it, and a default that names it,
+/// which no user chose, moves to the name of now.
+inline constexpr char FormerNativeLinuxSdk[] = "Debian 12 (this machine)";
 inline constexpr char NativeLinuxProfile[] = "localhost";
 
 class TPlatformSdks : public TFeature, public TInterfacedObject<IOTAPlatformSDKServices, IOTARemoteProfileServices>

@@ -7,6 +7,7 @@
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/MainThread.h"
 #include "workbench/builder/IdeInstallation.h"
+#include "workbench/builder/PlatformSdks.h"
 #include "workbench/builder/ProjectRequest.h"
 #include "workbench/compiler/VersionInfo.h"
 #include "workbench/configurations/Evaluation.h"
@@ -141,6 +142,23 @@ TEST(IdeInstallation, AFirstStartWritesTheRegistryOnceAndALaterOneNotAtAll)
     replacements = 0;
     EXPECT_EQ(TIdeInstallation().Problem(), "");
     EXPECT_EQ(replacements, 0);
+}
+
+TEST(IdeInstallation, ThisMachinesSdkHasANameOfNoLanguageAndAStoreOfTheFormerNameMovesOnlyItsOwnDefault)
+{
+    const auto sdks = std::string(BaseRegistryKey) + "\\PlatformSDKs";
+    const auto defaultSdk = [&] { return ReadRegistryString(TRegistryRoot::rrCurrentUser, sdks, "Default_Linux64"); };
+    const auto former = sdks + "\\" + FormerNativeLinuxSdk;
+    WriteRegistryString(TRegistryRoot::rrCurrentUser, former, "SystemRoot", "/");
+    WriteRegistryString(TRegistryRoot::rrCurrentUser, sdks, "Default_Linux64", FormerNativeLinuxSdk);
+    EXPECT_EQ(TIdeInstallation().Problem(), "");
+    EXPECT_EQ(defaultSdk(), NativeLinuxSdk);
+    EXPECT_EQ(ReadRegistryString(TRegistryRoot::rrCurrentUser, sdks + "\\" + NativeLinuxSdk, "SystemRoot"), "/");
+    EXPECT_EQ(ReadRegistryString(TRegistryRoot::rrCurrentUser, former, "SystemRoot"), "/") << "the stored key stays";
+
+    WriteRegistryString(TRegistryRoot::rrCurrentUser, sdks, "Default_Linux64", "Acme Linux");
+    EXPECT_EQ(TIdeInstallation().Problem(), "");
+    EXPECT_EQ(defaultSdk(), "Acme Linux") << "the user's choice stays";
 }
 
 TEST_F(Builder, FindsUnitsThroughScopesAndTheLibraryPathThatTheUserKeeps)
