@@ -2,6 +2,7 @@
 
 #include "common/ide/Kelm.OTAHelper.GroupProject.h"
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
+#include "common/plugin/Kelm.Plugin.SettingsWordings.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Application.h"
 
@@ -15,8 +16,8 @@ std::string SettingsErrorAnswer(const std::string& AMessage)
 std::string SettingsRefusalAnswer(const TStringArray& AProblems)
 {
     const auto error = AProblems.size() == 1
-                           ? "Nothing was changed: " + AProblems.front()
-                           : Format("Nothing was changed - %d problems, see \"errors\".", int(AProblems.size()));
+                           ? Format(SettingsErrors::NothingChanged.English, AProblems.front())
+                           : Format(SettingsErrors::NothingChangedCount.English, int(AProblems.size()));
     return TJson::Object({{"error", error}, {"errors", TJson::ArrayOf(AProblems)}}).ToString();
 }
 

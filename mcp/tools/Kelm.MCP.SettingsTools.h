@@ -14,20 +14,23 @@ template <typename TConfig>
 using TSettingsCall = TMcpToolResult (*)(const std::function<std::string(TConfig&)>& ACall);
 
 /// Adds the tool that reads the settings (read-only), answered by the service's GetConfig, and then the one that
-/// changes them (idempotent). Both answer JSON.
+/// changes them (idempotent). Both answer JSON, and AShownError reads the plug-in's English errors back for the Kelm
+/// tab.
 template <typename TConfig, typename TSetArgs>
 void AddSettingsTools(TToolRegistry& ARegistry, TSettingsCall<TConfig> ACall, TMcpToolInfo AGet, TMcpToolInfo ASet,
-                      TMcpToolResult (*ASetBody)(const TSetArgs&))
+                      TMcpToolResult (*ASetBody)(const TSetArgs&), Loc::TBilingual (*AShownError)(std::string_view))
 {
     AGet.Annotations = {.ReadOnly = true, .Idempotent = true};
     AGet.ReturnType = mrtJson;
-    ARegistry.Add(std::move(AGet), [ACall](const TGroupProjectArgs& AArgs) {
-        const auto project = RequireGroupProject(AArgs.Project);
-        return ACall([&](TConfig& AConfig) { return AConfig.GetConfig(project); });
-    });
+    ARegistry.Add(std::move(AGet),
+                  [ACall](const TGroupProjectArgs& AArgs) {
+                      const auto project = RequireGroupProject(AArgs.Project);
+                      return ACall([&](TConfig& AConfig) { return AConfig.GetConfig(project); });
+                  },
+                  {.ShownError = AShownError});
     ASet.Annotations = {.Idempotent = true};
     ASet.ReturnType = mrtJson;
-    ARegistry.Add(std::move(ASet), ASetBody);
+    ARegistry.Add(std::move(ASet), ASetBody, {.ShownError = AShownError});
 }
 
 } // namespace Kelm::Mcp

@@ -214,7 +214,7 @@ private:
                 if (AValue.IsBool())
                     FSettings.*member.Field = AValue.AsBool();
                 else
-                    Problem(Format("\"%s\" must be true or false.", AName));
+                    Problem(Format(SettingsErrors::MustBeBool.English, AName));
                 return;
             }
         for (const auto& member : TextMembers)
@@ -234,19 +234,19 @@ private:
         else if (AName == "externalReferences")
             FSettings.ExternalRefs = References(AValue);
         else
-            Problem(Format("Unknown member \"%s\" - allowed: %s.", AName, KnownMembers()));
+            Problem(Format(SettingsErrors::UnknownMember.English, AName, KnownMembers()));
     }
 
     void ApplyText(const TTextMember& AMember, const TJson& AValue)
     {
         const std::string name(AMember.Name);
         if (!AValue.IsString()) {
-            Problem(Format("\"%s\" must be text (\"\" clears it).", name));
+            Problem(Format(SettingsErrors::MustBeText.English, name));
             return;
         }
         const auto text = Trim(AValue.AsString());
         if (name == "dependencyCompleteness" && !IsDependencyCompletenessValue(text)) {
-            Problem(Format("\"%s\" must be one of: %s.", name, "unknown, incomplete, complete"));
+            Problem(Format(ConfigErrors::MustBeOneOf.English, name, "unknown, incomplete, complete"));
             return;
         }
         FSettings.*AMember.Field = name == "securityEmail" ? NormalizeSecurityEmail(text) : text;
@@ -272,8 +272,8 @@ private:
     std::string TextList(const TJson& AValue, const std::string& AName)
     {
         TStringArray items;
-        ForEachElement(AValue, &TJson::IsString, Format("\"%s\" must be a list of texts.", AName),
-                       Format("\"%s\" must contain texts only.", AName), [&](const TJson& AItem) {
+        ForEachElement(AValue, &TJson::IsString, Format(ConfigErrors::MustBeTextList.English, AName),
+                       Format(ConfigErrors::MustContainTexts.English, AName), [&](const TJson& AItem) {
                            auto text = Trim(AItem.AsString());
                            if (text.empty())
                                return;
@@ -290,22 +290,17 @@ private:
         const auto configurations = ProjectConfigurations(FProject);
         const auto base = configurations ? configurations->GetBaseConfiguration() : nullptr;
         TStringArray names;
-        ForEachElement(
-            AValue, &TJson::IsString,
-            "\"configurations\" must be a list of configuration names (an empty list means every configuration).",
-            "\"configurations\" must contain names (text) only.", [&](const TJson& AItem) {
-                const auto name = Trim(AItem.AsString());
-                const auto found = IndexOfText(buildable, name);
-                if (!found)
-                    Problem(base && SameText(base->GetName(), name)
-                                ? Format("\"%s\" is the common base of all configurations and is not built on its "
-                                         "own (buildable: %s).",
-                                         name, Join(buildable, ", "))
-                                : Format("The project has no buildable configuration \"%s\" (buildable: %s).", name,
-                                         Join(buildable, ", ")));
-                else if (!IndexOfText(names, buildable[*found]))
-                    names.push_back(buildable[*found]);
-            });
+        ForEachElement(AValue, &TJson::IsString, std::string(ConfigErrors::ConfigurationsNotAList.English),
+                       std::string(SettingsErrors::ConfigurationsNotNames.English), [&](const TJson& AItem) {
+                           const auto name = Trim(AItem.AsString());
+                           const auto found = IndexOfText(buildable, name);
+                           if (!found)
+                               Problem(base && SameText(base->GetName(), name)
+                                           ? Format(SettingsErrors::BaseConfiguration, name, Join(buildable, ", "))
+                                           : Format(SettingsErrors::NoSuchConfiguration, name, Join(buildable, ", ")));
+                           else if (!IndexOfText(names, buildable[*found]))
+                               names.push_back(buildable[*found]);
+                       });
         return Join(names, ";");
     }
 
@@ -313,7 +308,7 @@ private:
     {
         const std::string party(AParty.Name);
         if (!AValue.IsObject()) {
-            Problem(Format("\"%s\" must be an object with name, urls and/or contacts.", party));
+            Problem(Format(ConfigErrors::PartyNotAnObject.English, party));
             return;
         }
         for (const auto& [name, value] : AValue.Members()) {
@@ -321,13 +316,13 @@ private:
                 if (value.IsString())
                     FSettings.*AParty.PartyName = Trim(value.AsString());
                 else
-                    Problem(Format("\"%s.name\" must be text (\"\" clears it).", party));
+                    Problem(Format(ConfigErrors::PartyNameNotText.English, party));
             } else if (name == "urls") {
                 FSettings.*AParty.URLs = TextList(value, party + ".urls");
             } else if (name == "contacts") {
                 FSettings.*AParty.Contacts = Contacts(value, party);
             } else {
-                Problem(Format("\"%s\": unknown member \"%s\" - allowed: name, urls, contacts.", party, name));
+                Problem(Format(ConfigErrors::PartyUnknownMember.English, party, name));
             }
         }
     }
@@ -340,10 +335,10 @@ private:
         bool good = true;
         for (const auto& [name, value] : AElement.Members()) {
             if (name != AFirst && name != ASecond) {
-                Problem(Format("\"%s\": unknown member \"%s\" - allowed: %s, %s.", AList, name, AFirst, ASecond));
+                Problem(Format(ConfigErrors::PairUnknownMember.English, AList, name, AFirst, ASecond));
                 good = false;
             } else if (!value.IsString()) {
-                Problem(Format("\"%s\": \"%s\" must be text.", AList, name));
+                Problem(Format(ConfigErrors::PairNotText.English, AList, name));
                 good = false;
             } else {
                 (name == AFirst ? first : second) = Trim(value.AsString());
@@ -361,8 +356,8 @@ private:
                      TEach AEach)
     {
         const auto shape = Format("{\"%s\", \"%s\"}", AFirst, ASecond);
-        ForEachElement(AValue, &TJson::IsObject, Format("\"%s\" must be a list of %s objects.", AList, shape),
-                       Format("\"%s\" must contain %s objects only.", AList, shape), [&](const TJson& AElement) {
+        ForEachElement(AValue, &TJson::IsObject, Format(ConfigErrors::NotAListOfObjects.English, AList, shape),
+                       Format(ConfigErrors::OnlyObjects.English, AList, shape), [&](const TJson& AElement) {
                            if (const auto pair = Pair(AElement, AList, AFirst, ASecond))
                                AEach(pair->first, pair->second);
                        });
@@ -374,7 +369,7 @@ private:
         TStringArray items;
         ForEachPair(AValue, list, "name", "email", [&](const std::string& AName, const std::string& AEmail) {
             if (AName.empty())
-                Problem(Format("\"%s\": every contact needs a name.", list));
+                Problem(Format(ConfigErrors::ContactNeedsName.English, list));
             else if (!IsStorableContact(AName, AEmail))
                 Problem(Format(ContactSeparatorText, AParty, AName));
             else
@@ -389,13 +384,12 @@ private:
         std::vector<TSBOMExternalRef> refs;
         ForEachPair(AValue, list, "type", "url", [&](const std::string& AType, const std::string& AUrl) {
             if (AType.empty() || AUrl.empty())
-                Problem(Format("\"%s\": every reference needs a type and a url.", list));
+                Problem(Format(ConfigErrors::ReferenceNeedsTypeAndUrl.English, list));
             else if (!IsStorableRefType(AType))
                 Problem(Format(RefTypeSeparatorText, list, AType));
             else if (IsSecurityRefType(AType))
-                Problem(Format("\"%s\": type \"%s\" has its own members - use %s and %s (security-contact) or "
-                               "%s (rfc-9116).",
-                               list, AType, "securityEmail", "securityUrl", "securityTxt"));
+                Problem(Format(ConfigErrors::SecurityRefType.English, list, AType, "securityEmail", "securityUrl",
+                               "securityTxt"));
             else
                 refs.push_back({AType, AUrl});
         });
@@ -473,18 +467,15 @@ private:
     static std::string Change(const std::string& AProject, const std::string& AChanges)
     {
         std::string error;
-        const auto change = StartSettingsChange(
-            AProject, AChanges,
-            "A modal IDE dialog is open - an open SBOM project settings dialog would overwrite the change when it "
-            "closes. Close it and try again.",
-            "The changes must be a JSON object with at least one of: " + KnownMembers() + ".", error);
+        const auto change = StartSettingsChange(AProject, AChanges, std::string(ConfigErrors::ModalOpen.English),
+                                                Format(ConfigErrors::NotAnObject.English, KnownMembers()), error);
         if (!change)
             return error;
         const auto& project = change->Project;
         const auto& changes = change->Changes;
         TStringArray problems;
         if (changes.Count() == 0)
-            problems.push_back("Nothing to change - give at least one of: " + KnownMembers() + ".");
+            problems.push_back(Format(ConfigErrors::NothingToChange.English, KnownMembers()));
         auto settings = LoadSBOMSettings(project.Get());
         TStringArray defaultsFilled;
         if (const auto* enabled = changes.Find("enabled");
@@ -520,17 +511,15 @@ private:
             return SettingsErrorAnswer(AError + notRestored);
         };
         if (const auto differences = ChangedMembers(settings, LoadSBOMSettings(project.Get())); !differences.empty())
-            return takeBack("The settings did not take effect in the project: " + Join(differences, ", ") + ".");
+            return takeBack(Format(ConfigErrors::NotInEffect.English, Join(differences, ", ")));
         const auto fromFile = LoadSBOMSettingsFromDproj(TProjectContext(file));
         if (const auto differences = ChangedMembers(settings, fromFile); !differences.empty())
-            return takeBack("The saved project file does not carry the settings (" + Join(differences, ", ") +
-                            ") - engine and command line would not see them: " + file);
+            return takeBack(Format(ConfigErrors::NotInFile.English, Join(differences, ", "), file));
         if (const auto mapProblems = mapOption.SavedProblems(mapResults); !mapProblems.empty()) {
             TStringArray english;
             for (const auto& problem : mapProblems)
                 english.push_back(problem.English);
-            return SettingsErrorAnswer("The SBOM settings were saved, but the MAP option does not take effect: " +
-                                       Join(english, " "));
+            return SettingsErrorAnswer(Format(ConfigErrors::MapNotInEffect.English, Join(english, " ")));
         }
         for (const auto& result : mapResults)
             if (!result.WrittenTo.empty())

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "sbom/engine/document/Tools.global.Records.h"
+#include "sbom/plugin/SBOM.ConfigWordings.h"
 #include "sbom/plugin/contract/Kelm.SBOM.Intf.h"
 
 namespace Kelm::Sbom {
@@ -15,20 +16,11 @@ std::string ExternalRefsToText(const std::vector<TSBOMExternalRef>& ARefs);
 /// keep the stored URL.
 std::vector<TSBOMExternalRef> ExternalRefsAsTyped(std::string_view AText);
 
-// The stored lists separate items with ";" and a contact's name from its address with "=", so an item that holds a
-// separator would come back split. Both editors refuse it with these texts, patterns of `Format`.
-
-/// The list's name, e.g. "supplier.urls", and the item.
-inline constexpr std::string_view ListItemSemicolonText =
-    "\"%s\": \"%s\" contains a semicolon - the settings store the list with \";\" as separator.";
-/// The party, "supplier" or "manufacturer", and the contact's name.
-inline constexpr std::string_view ContactSeparatorText =
-    "\"%s.contacts\": \"%s\" - a name must not contain \";\" or \"=\", an e-mail address no \";\" (separators of "
-    "the stored list).";
-
-/// "externalReferences" and the type; a reference's URL may hold ";", which is stored as "%3B".
-inline constexpr std::string_view RefTypeSeparatorText =
-    "\"%s\": type \"%s\" must not contain \";\" or \"=\" (separators of the stored list).";
+// The dialog and the contract refuse an item that holds a separator of the stored lists with these texts, patterns of
+// `Format`, and their keys (`ConfigErrors`).
+inline constexpr std::string_view ListItemSemicolonText = ConfigErrors::ListItemSemicolon.English;
+inline constexpr std::string_view ContactSeparatorText = ConfigErrors::ContactSeparator.English;
+inline constexpr std::string_view RefTypeSeparatorText = ConfigErrors::RefTypeSeparator.English;
 
 bool IsStorableListItem(std::string_view AItem);
 bool IsStorableRefType(std::string_view AType);

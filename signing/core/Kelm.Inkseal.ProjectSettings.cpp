@@ -7,6 +7,7 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
+#include "signing/core/Kelm.Inkseal.ConfigWordings.h"
 
 namespace Kelm::Inkseal {
 namespace {
@@ -36,8 +37,7 @@ Loc::TBilingual DescriptionProblem(std::string_view ADescription)
     const auto length = Utf16Length(Trim(ADescription));
     if (length <= LongestDescription)
         return {};
-    return Loc::FormatBoth("Settings.DescriptionTooLong",
-                           "The description of the signed content has %d characters - at most %d are allowed.", length,
+    return Loc::FormatBoth(ConfigErrors::DescriptionTooLong.Key, ConfigErrors::DescriptionTooLong.English, length,
                            LongestDescription);
 }
 
@@ -50,9 +50,7 @@ Loc::TBilingual UrlProblem(std::string_view AUrl)
         if (StartsWithText(url, scheme) && url.size() > scheme.size() && url[scheme.size()] != '/' &&
             std::ranges::none_of(url, [](unsigned char AChar) { return AChar <= ' ' || AChar == 0x7f; }))
             return {};
-    return Loc::FormatBoth("Settings.UrlNotWeb",
-                           "The address of the signed content must be an http:// or https:// address, not \"%s\".",
-                           url);
+    return Loc::FormatBoth(ConfigErrors::UrlNotWeb.Key, ConfigErrors::UrlNotWeb.English, url);
 }
 
 bool IsSignedPlatform(std::string_view APlatform)

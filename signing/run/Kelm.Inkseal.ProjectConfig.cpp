@@ -9,6 +9,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Json.h"
 #include "platform/runtime/Text.h"
+#include "signing/core/Kelm.Inkseal.ConfigWordings.h"
 #include "signing/core/Kelm.Inkseal.ProjectSettings.h"
 #include "signing/run/Kelm.Inkseal.Signer.h"
 
@@ -38,12 +39,11 @@ std::string ConfigJson(IOTAProject& AProject, bool APendingSave)
 std::string ValidateConfigurationList(IOTAProject& AProject, const TJson& AValue, std::vector<std::string>& AProblems)
 {
     if (!AValue.IsArray()) {
-        AProblems.push_back("\"configurations\" must be a list of configuration names.");
+        AProblems.emplace_back(ConfigErrors::ConfigurationsNotAList.English);
         return {};
     }
     if (AValue.Count() == 0) {
-        AProblems.push_back("\"configurations\" must not be empty - the Inkseal would load an empty list as "
-                            "\"Release\". To switch signing off, set enabled=false.");
+        AProblems.emplace_back(ConfigErrors::ConfigurationsEmpty.English);
         return {};
     }
     const auto buildable = BuildableConfigurationNames(AProject);
@@ -55,7 +55,7 @@ std::string ValidateConfigurationList(IOTAProject& AProject, const TJson& AValue
     const auto problemsBefore = AProblems.size();
     for (const auto& item : AValue.Items()) {
         if (!item.IsString()) {
-            AProblems.push_back("\"configurations\" must contain names (text) only.");
+            AProblems.emplace_back(SettingsErrors::ConfigurationsNotNames.English);
             continue;
         }
         const auto name = Trim(item.AsString());
@@ -65,12 +65,9 @@ std::string ValidateConfigurationList(IOTAProject& AProject, const TJson& AValue
             if (std::ranges::none_of(names, [&](const std::string& AName) { return SameText(AName, *match); }))
                 names.push_back(*match);
         } else if (!baseName.empty() && SameText(baseName, name)) {
-            AProblems.push_back(Format("\"%s\" is the common base of all configurations and is not built on its own "
-                                       "(buildable: %s).",
-                                       name, buildableText));
+            AProblems.push_back(Format(SettingsErrors::BaseConfiguration.English, name, buildableText));
         } else {
-            AProblems.push_back(
-                Format("The project has no buildable configuration \"%s\" (buildable: %s).", name, buildableText));
+            AProblems.push_back(Format(SettingsErrors::NoSuchConfiguration.English, name, buildableText));
         }
     }
     return AProblems.size() == problemsBefore ? JoinConfigurationList(names) : std::string();
@@ -99,12 +96,8 @@ std::string SetConfig(const std::string& AProject, const std::string& AChanges)
 {
     try {
         std::string error;
-        const auto change = StartSettingsChange(AProject, AChanges,
-                                                "A modal IDE dialog is open - an open Inkseal project dialog would "
-                                                "overwrite the change when it closes. Close it and try again.",
-                                                "The changes must be a JSON object with at least one of enabled, "
-                                                "description, url, configurations.",
-                                                error);
+        const auto change = StartSettingsChange(AProject, AChanges, std::string(ConfigErrors::ModalOpen.English),
+                                                std::string(ConfigErrors::NotAnObject.English), error);
         if (!change)
             return error;
         const auto& project = change->Project;
@@ -112,30 +105,30 @@ std::string SetConfig(const std::string& AProject, const std::string& AChanges)
         auto settings = ReadProjectSettings(project.Get());
         std::vector<std::string> problems;
         if (changes.Count() == 0)
-            problems.push_back("Nothing to change - give at least one of enabled, description, url, configurations.");
+            problems.emplace_back(ConfigErrors::NothingToChange.English);
         for (const auto& member : changes.Members()) {
             const auto& value = member.Value;
             if (member.Name == "enabled") {
                 if (value.IsBool())
                     settings.Enabled = value.AsBool();
                 else
-                    problems.push_back("\"enabled\" must be true or false.");
+                    problems.push_back(Format(SettingsErrors::MustBeBool.English, "enabled"));
             } else if (member.Name == "description") {
                 if (value.IsString())
                     settings.Description = Trim(value.AsString());
                 else
-                    problems.push_back("\"description\" must be text (\"\" clears it).");
+                    problems.push_back(Format(SettingsErrors::MustBeText.English, "description"));
                 NoteProblem(DescriptionProblem(settings.Description), problems);
             } else if (member.Name == "url") {
                 if (value.IsString())
                     settings.Url = Trim(value.AsString());
                 else
-                    problems.push_back("\"url\" must be text (\"\" clears it).");
+                    problems.push_back(Format(SettingsErrors::MustBeText.English, "url"));
                 NoteProblem(UrlProblem(settings.Url), problems);
             } else if (member.Name == "configurations") {
                 settings.Configurations = ValidateConfigurationList(*project, value, problems);
             } else {
-                problems.push_back(Format("Unknown member \"%s\" - allowed: %s.", member.Name,
+                problems.push_back(Format(SettingsErrors::UnknownMember.English, member.Name,
                                           "enabled, description, url, configurations"));
             }
         }
@@ -144,9 +137,7 @@ std::string SetConfig(const std::string& AProject, const std::string& AChanges)
         auto writes = WriteProjectSettings(*project, settings);
         if (ReadProjectSettings(project.Get()) != settings) {
             writes.Undo();
-            return SettingsErrorAnswer(
-                "The settings did not take effect in the project - see the Kelm tab of the IDE message "
-                "window.");
+            return SettingsErrorAnswer(std::string(ConfigErrors::NotInEffect.English));
         }
         return ConfigJson(*project, true);
     } catch (const std::exception& error) {

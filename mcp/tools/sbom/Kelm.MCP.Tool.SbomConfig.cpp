@@ -4,6 +4,7 @@
 #include "mcp/tools/Kelm.MCP.SettingsTools.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "platform/runtime/Text.h"
+#include "sbom/plugin/SBOM.ConfigWordings.h"
 #include "sbom/plugin/contract/Kelm.SBOM.Intf.h"
 
 namespace Kelm::Mcp {
@@ -101,7 +102,7 @@ TMcpToolResult SetConfig(const TSbomSetConfigArgs& AArgs)
 void RegisterSbomConfigTools(TToolRegistry& ARegistry)
 {
     AddSettingsTools(ARegistry, CallSbomConfig, {.Name = "sbom_get_config", .Description = GetDescription},
-                     {.Name = "sbom_set_config", .Description = SetDescription}, SetConfig);
+                     {.Name = "sbom_set_config", .Description = SetDescription}, SetConfig, Sbom::ConfigErrorText);
 }
 
 } // namespace Kelm::Mcp

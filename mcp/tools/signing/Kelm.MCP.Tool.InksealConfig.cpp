@@ -3,6 +3,7 @@
 #include "mcp/tools/Kelm.MCP.SettingsTools.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/project/builds/Kelm.MCP.Inkseal.Helper.h"
+#include "signing/core/Kelm.Inkseal.ConfigWordings.h"
 
 namespace Kelm::Mcp {
 namespace {
@@ -76,7 +77,8 @@ TMcpToolResult SetConfig(const TInksealSetConfigArgs& AArgs)
 void RegisterInksealConfigTools(TToolRegistry& ARegistry)
 {
     AddSettingsTools(ARegistry, CallInksealConfig, {.Name = "inkseal_get_config", .Description = GetDescription},
-                     {.Name = "inkseal_set_config", .Description = SetDescription}, SetConfig);
+                     {.Name = "inkseal_set_config", .Description = SetDescription}, SetConfig,
+                     Inkseal::ConfigErrorText);
 }
 
 } // namespace Kelm::Mcp

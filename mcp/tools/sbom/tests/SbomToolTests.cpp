@@ -130,6 +130,37 @@ TEST_F(SbomTools, RefusesAChangeWithAnyProblemWholeAndWritesNothing)
         "data is required - a JSON object with the members to change.");
 }
 
+/// Pins German: it checks the Kelm tab's German beside the English that agents read.
+class SbomToolsInGerman : public TMcpWorkbenchTest
+{
+protected:
+    SbomToolsInGerman() : TMcpWorkbenchTest(TJson::Object(), {.Language = Workbench::TLanguage::lgGerman})
+    {
+        Ide.Open(Example.Group());
+    }
+};
+
+TEST_F(SbomToolsInGerman, ARefusalShowsInGermanInTheKelmTabWhileAgentsReadItInEnglish)
+{
+    const std::tuple<TJson, const char*, const char*> cases[] = {
+        {TJson::Object({{"license", 1}}), "Nothing was changed: \"license\" must be text (\"\" clears it).",
+         "ms) - Nichts wurde geändert: \"license\" muss ein Text sein (\"\" leert es)."},
+        {TJson::Object({{"externalPackages", TJson::Array({"a;b"})}}),
+         "Nothing was changed: \"externalPackages\": \"a;b\" contains a semicolon - the settings store the list with "
+         "\";\" as separator.",
+         "ms) - Nichts wurde geändert: \"externalPackages\": \"a;b\" enthält ein Semikolon"},
+        {TJson::Object({{"enabled", "yes"}, {"configurations", TJson::Array({"Nightly"})}}),
+         "Nothing was changed - 2 problems, see \"errors\".",
+         "ms) - Nichts wurde geändert - 2 Probleme, siehe \"errors\"."}};
+    for (const auto& [data, english, german] : cases) {
+        const auto answer =
+            Fail("sbom_set_config", TJson::Object({{"project", "InvoiceTests"}, {"data", data}})).Json();
+        EXPECT_EQ(answer["error"].AsString(), english);
+        EXPECT_TRUE(AwaitLogLine(german)) << german;
+    }
+    EXPECT_THAT(Join(Ide.MessageLines("Kelm"), "\n"), testing::Not(HasSubstr("Nothing was changed")));
+}
+
 TEST_F(SbomTools, NamesAListOfTheWrongShapeAndEachWrongElementInTheOrderGiven)
 {
     const auto answer = Refused(TJson::Object(

@@ -165,6 +165,37 @@ TEST_F(InksealTools, TheDescriptionAndAddressOfTheSignedContentKeepTheirLimitsOn
     EXPECT_EQ(ReadBytes(FProgram), untouched);
 }
 
+/// Pins German: it checks the Kelm tab's German beside the English that agents read.
+class InksealToolsInGerman : public TProjectToolTest
+{
+protected:
+    InksealToolsInGerman() : TProjectToolTest({.Language = Workbench::TLanguage::lgGerman}, TOpening::Group) {}
+};
+
+TEST_F(InksealToolsInGerman, ARefusalShowsInGermanInTheKelmTabWhileAgentsReadItInEnglish)
+{
+    const std::tuple<TJson, const char*, const char*> cases[] = {
+        {TJson::Object({{"configurations", TJson::Array()}}),
+         "Nothing was changed: \"configurations\" must not be empty - the Inkseal would load an empty list as "
+         "\"Release\". To switch signing off, set enabled=false.",
+         "ms) - Nichts wurde geändert: \"configurations\" darf nicht leer sein"},
+        {TJson::Object({{"url", "ftp://example.com"}}),
+         "Nothing was changed: The address of the signed content must be an http:// or https:// address, not "
+         "\"ftp://example.com\".",
+         "ms) - Nichts wurde geändert: Die Adresse des signierten Inhalts muss eine http://- oder https://-Adresse "
+         "sein, nicht \"ftp://example.com\"."},
+        {TJson::Object({{"configurations", TJson::Array({"Nightly"})}}),
+         "Nothing was changed: The project has no buildable configuration \"Nightly\" (buildable: Debug, Release).",
+         "ms) - Nichts wurde geändert: Das Projekt hat keine erzeugbare Konfiguration \"Nightly\" (erzeugbar: Debug, "
+         "Release)."}};
+    for (const auto& [data, english, german] : cases) {
+        EXPECT_EQ(Fail("inkseal_set_config", TJson(data).Set("project", "Invoice")).Json()["error"].AsString(),
+                  english);
+        EXPECT_TRUE(AwaitLogLine(german)) << german;
+    }
+    EXPECT_THAT(Join(Ide.MessageLines("Kelm"), "\n"), testing::Not(HasSubstr("Nothing was changed")));
+}
+
 TEST_F(InksealTools, AChangeThatTheProjectCannotHoldLeavesItAsItWas)
 {
     const auto before = ReadBytes(Example.Project());
