@@ -241,6 +241,21 @@ TEST(PostgresError, QuotesTheLineOfTheCallersTextAndPointsIntoIt)
         }
 }
 
+TEST(OdbcOnPostgres, DecimalsKeepTheDigitsThatTheDriverSends)
+{
+    // PostgreSQL holds what SQLite, the ODBC tests' other engine, cannot.
+    TConnectionParams params = Testing::TTestEngine::Of("PG").NewDatabase();
+    params.Set("ODBCDriver", "PostgreSQL Unicode");
+    TFDConnection db("ODBC", params);
+    const TDataSet data = db.QueryAll("SELECT CAST(-123456789012345678.90 AS DECIMAL(20,2)) AS d20, "
+                                      "CAST(12345678901234567890123456789012345.678 AS NUMERIC(38,3)) AS n38, "
+                                      "CAST(12.50 AS DECIMAL(9,2)) AS small");
+    ASSERT_EQ(data.Rows.size(), 1u);
+    EXPECT_THAT(Lines(data), ElementsAre("-123456789012345678.90|12345678901234567890123456789012345.678|12.50"));
+    for (const auto& field : data.Fields)
+        EXPECT_EQ(field.Type, ftFMTBcd) << field.Name;
+}
+
 TEST(LockWait, AStatementBehindAnotherConnectionsLockGivesUpAtTheLimit)
 {
     const TScopedTimeLimit sqlite(TimeLimits::Db::SqliteBusy, 200ms), firebird(TimeLimits::Db::FirebirdLockWait, 200ms);
