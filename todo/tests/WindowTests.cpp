@@ -487,7 +487,9 @@ TEST_F(TodoWindows, APickerLeavesOutAnUnreadableTodoAndSaysSo)
     const auto cut = Example.Write("Invoice/.todo/A0002.json", R"({"id": "A0002", "title": "Cut o)");
     const auto said = [&] {
         return std::ranges::count_if(Ide->MessageLines("Kelm"), [&](const std::string& ALine) {
-            return Contains(ALine, ShownFormat("Dock.NotAnObject", "Todo file skipped, not a JSON object: %s", cut));
+            // The picker runs in this test's module, which words the line in its own language.
+            return Contains(ALine,
+                            Loc::FormatBoth("Dock.NotAnObject", "Todo file skipped, not a JSON object: %s", cut).Shown);
         });
     };
     const auto before = said();
