@@ -1,6 +1,7 @@
 #include "platform/ui/Fmx.h"
 
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UnknownControl.h"
 #include "platform/ui/core/ClassBuilder.h"
 
 #include <cmath>
@@ -116,11 +117,12 @@ void TFmxObject::SetParentComponent(TComponent* AParent)
     SetParent(ParentOfClass<TFmxObject>(AParent));
 }
 
+// As a VCL form, an FMX form stores its controls before what it owns without a parent.
 void TFmxObject::GetChildren(const std::function<void(TComponent&)>& AProc, const TComponent& ARoot) const
 {
-    TComponent::GetChildren(AProc, ARoot);
     for (auto* child : std::vector(FChildren))
         AProc(*child);
+    TComponent::GetChildren(AProc, ARoot);
 }
 
 TControl::TControl(TComponent* AOwner) : TFmxObject(AOwner)
@@ -206,11 +208,27 @@ void TLayout::Paint(TCanvas& ACanvas, const TRect& ARect) const
         ACanvas.FrameRect(ARect, clSilver);
 }
 
+// What every control has and a designer shows: its place and size, and its place in the tab order.
+const TClassInfo& TUnknownControl::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TUnknownControl, TComponent>("TUnknownControl")
+                                       .Part("Position", &TControl::Position)
+                                       .Part("Size", &TControl::Size)
+                                       .Field("TabOrder", &TControl::TabOrder);
+    return info;
+}
+
+void TUnknownControl::Paint(TCanvas& ACanvas, const TRect& ARect) const
+{
+    PaintPlaceholder(ACanvas, ARect, *this);
+}
+
 void RegisterClasses()
 {
     for (const auto* info : {&TButton::StaticClass(), &TLabel::StaticClass(), &TEdit::StaticClass(),
                              &TLayout::StaticClass(), &TForm::StaticClass()})
         RegisterClass(*info);
+    SetUnknownControlClass(cgFmx, &TUnknownControl::StaticClass());
 }
 
 } // namespace Kelm::Fmx

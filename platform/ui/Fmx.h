@@ -6,6 +6,7 @@
 
 #include "platform/runtime/Geometry.h"
 #include "platform/ui/core/Component.h"
+#include "platform/ui/core/UnknownClasses.h"
 
 #include <vector>
 
@@ -136,7 +137,17 @@ public:
     TNotifyEvent OnShow;
 };
 
-/// Enters these classes into the class registry under their FMX units; RegisterStandardClasses calls it.
+/// The placeholder of a control whose class is not installed here, drawn as the VCL's is (UnknownControl.h).
+class TUnknownControl : public TControl, public TUnknownClassPart
+{
+public:
+    KELM_PUBLISHED
+    using TControl::TControl;
+    void Paint(TCanvas& ACanvas, const TRect& ARect) const override;
+};
+
+/// Enters these classes into the class registry under their FMX units, and names the placeholder of the controls
+/// whose class is not installed; RegisterStandardClasses calls it.
 void RegisterClasses();
 
 } // namespace Kelm::Fmx

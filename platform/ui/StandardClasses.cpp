@@ -23,6 +23,7 @@
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/TreeView.h"
+#include "platform/ui/UnknownControl.h"
 #include "platform/ui/UpDown.h"
 #include "platform/ui/core/ClassInfo.h"
 
@@ -47,6 +48,7 @@ void RegisterStandardClasses()
                     TScrollBox, TShape, TSpeedButton, TSpinEdit, TSplitter, TStatusBar, TStringGrid, TTabControl,
                     TTabSet, TTabSheet, TTimer, TToolBar, TToolButton, TTreeView, TUpDown>();
     Fmx::RegisterClasses();
+    SetUnknownControlClass(cgVcl, &TUnknownControl::StaticClass());
 }
 
 } // namespace Kelm

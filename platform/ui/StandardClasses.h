@@ -3,8 +3,8 @@
 
 namespace Kelm {
 
-/// Enters those that can be put on a form into the class registry, with the FMX classes of Fmx.h. The application
-/// object does so when it is made.
+/// Enters those that can be put on a form into the class registry, with the FMX classes of Fmx.h, and names the
+/// placeholder of controls whose class is not installed. The application object does so when it is made.
 void RegisterStandardClasses();
 
 } // namespace Kelm

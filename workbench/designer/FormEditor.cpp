@@ -15,6 +15,7 @@
 #include "platform/ui/core/Errors.h"
 #include "platform/ui/core/EventTypes.h"
 #include "platform/ui/core/FormStreaming.h"
+#include "platform/ui/core/UnknownClasses.h"
 #include "workbench/core/Texts.h"
 #include "workbench/designer/NewComponentPlace.h"
 #include "workbench/designer/ProjectForms.h"
@@ -117,10 +118,11 @@ TComponent* FindInFrames(const TComponent& AOwner, const std::string& AName)
 }
 
 /// What goes with a deleted component: what it nests in the stored form, the deepest first.
-void CollectNested(TComponent& AComponent, const TComponent& ARoot, std::vector<TComponent*>& AOut)
+void CollectNested(TComponent& AComponent, const TComponent& ARoot, const TStoredChildren& AChildren,
+                   std::vector<TComponent*>& AOut)
 {
-    AComponent.GetChildren([&](TComponent& AChild) { CollectNested(AChild, ARoot, AOut); },
-                           AComponent.ComponentState().Has(csInline) ? AComponent : ARoot);
+    for (auto* child : AChildren.Of(AComponent, AComponent.ComponentState().Has(csInline) ? AComponent : ARoot))
+        CollectNested(*child, ARoot, AChildren, AOut);
     AOut.push_back(&AComponent);
 }
 
@@ -130,6 +132,12 @@ void ReportWhatIsUnknown(const TLoadedForm& AForm, const std::string& APath)
     const auto messages = IdeService<IOTAMessageServices>();
     if (!messages)
         return;
+    if (!AForm.UnknownClasses.empty())
+        messages->AddTitleMessage(TrFormat("%s: classes not installed here: %s. The designer shows their components "
+                                           "as placeholders and keeps them as written",
+                                           "%s: hier nicht installierte Klassen: %s. Der Designer zeigt ihre "
+                                           "Komponenten als Platzhalter und behält sie, wie sie geschrieben sind",
+                                           APath, Join(AForm.UnknownClasses, ", ")));
     for (const auto& unknown : AForm.UnknownValues)
         messages->AddTitleMessage(TrFormat("%s: %s.%s = %s is a value that the designer does not know; the form keeps "
                                            "it as written",
@@ -402,7 +410,7 @@ void TFormEditor::DeleteSelection(bool ADoAll)
 void TFormEditor::Delete(TComponent& AComponent)
 {
     std::vector<TComponent*> nested;
-    CollectNested(AComponent, Root(), nested);
+    CollectNested(AComponent, Root(), TStoredChildren(Root()), nested);
     std::vector<TComponentRef<TComponent>> going(nested.begin(), nested.end());
     for (const auto& component : going)
         if (component)

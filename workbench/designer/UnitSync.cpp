@@ -137,7 +137,9 @@ TDesignedForm DescribeDesignedForm(const TFormEditor& AForm)
     describe(AForm.Root());
     for (auto* component : AForm.Root().Components()) {
         const auto& info = component->ClassInfo();
-        form.Components.push_back({component->Name(), info.Name, info.UnitName, !HasFieldHere(*component)});
+        // A component without a name has no field, in the class library too.
+        if (!component->Name().empty())
+            form.Components.push_back({component->Name(), info.Name, info.UnitName, !HasFieldHere(*component)});
         describe(*component);
     }
     return form;

@@ -37,9 +37,11 @@ const std::pair<const char*, std::string> FixtureUnits[] = {
     {"AddressFrame.dfm", Crlf("object AddressFrame: TAddressFrame\n  Left = 0\n  Top = 0\n  Width = 280\n"
                               "  Height = 40\n  TabOrder = 0\n  object StreetEdit: TEdit\n    Left = 8\n    Top = 8\n"
                               "    Width = 260\n    Height = 23\n    TabOrder = 0\n  end\nend\n")},
-    {"Dialog.pas", "unit Dialog;\r\ninterface\r\nuses Base, AddressFrame;\r\ntype\r\n"
-                   "  TAddressDialog = class(TBaseDialog)\r\n    AddressFrame: TAddressFrame;\r\n  end;\r\n"
-                   "implementation\r\n{$R *.dfm}\r\nend.\r\n"},
+    {"Dialog.pas",
+     "unit Dialog;\r\ninterface\r\nuses Base, AddressFrame;\r\ntype\r\n"
+     "  TAddressDialog = class(TBaseDialog)\r\n    AddressFrame: TAddressFrame;\r\n    Gauge: TThirdPartyGauge;\r\n"
+     "  end;\r\n"
+     "implementation\r\n{$R *.dfm}\r\nend.\r\n"},
     {"Form.pas", "unit Form;\r\ninterface\r\nuses Base, Vcl.ComCtrls;\r\ntype\r\n  TForm1 = class(TBaseDialog)\r\n"
                  "    Bar: TStatusBar;\r\n  end;\r\nimplementation\r\n{$R *.dfm}\r\nend.\r\n"},
     {"Standard.pas",
@@ -61,21 +63,22 @@ const std::pair<const char*, std::string> FixtureUnits[] = {
      "procedure TPhoneForm.btnCallClick(Sender: TObject);\r\nbegin\r\n  edtNumber.Text := '';\r\nend;\r\n"
      "end.\r\n"},
     {"Tiles.pas",
-     "unit Tiles;\r\ninterface\r\nuses System.Classes, FMX.Forms, FMX.Layouts;\r\ntype\r\n"
-     "  TTilesForm = class(TForm)\r\n    layBottom: TLayout;\r\n  end;\r\nimplementation\r\n{$R *.fmx}\r\nend.\r\n"},
+     "unit Tiles;\r\ninterface\r\nuses System.Classes, FMX.Forms, FMX.Layouts, FMX.StdCtrls;\r\ntype\r\n"
+     "  TTilesForm = class(TForm)\r\n    grdTiles: TGridPanelLayout;\r\n    btnFirst: TButton;\r\n"
+     "    layBottom: TLayout;\r\n    imgIcons: TImageList;\r\n  end;\r\nimplementation\r\n{$R *.fmx}\r\nend.\r\n"},
     {"Long.pas", "unit Long;\r\ninterface\r\nuses Vcl.Forms;\r\ntype\r\n  TForm1 = class(TForm)\r\n  end;\r\n"
                  "implementation\r\n{$R *.dfm}\r\nend.\r\n"},
     {"Quotes.pas", FixtureUnit("Quotes", "Vcl.Forms, Vcl.StdCtrls", "TQuotesForm = class(TForm)",
                                {"Title: TLabel", "Notes: TMemo"}, "dfm")},
-    {"Spellings.pas",
-     FixtureUnit("Spellings", "Vcl.Forms, Vcl.StdCtrls", "TSpellingsForm = class(TForm)", {"Go: TButton"}, "dfm")},
+    {"Spellings.pas", FixtureUnit("Spellings", "Vcl.Forms, Vcl.StdCtrls", "TSpellingsForm = class(TForm)",
+                                  {"Go: TButton", "Gadget: TThirdPartyGadget"}, "dfm")},
     {"Unix.pas", FixtureUnit("Unix", "Vcl.Forms, Vcl.StdCtrls", "TUnixForm = class(TForm)", {"Go: TButton"}, "dfm")},
     {"Bom.pas", FixtureUnit("Bom", "FMX.Forms, FMX.StdCtrls", "TBomForm = class(TForm)", {"lblTitle: TLabel"}, "fmx")},
     {"Ansi.pas", FixtureUnit("Ansi", "Vcl.Forms", "TAnsiForm = class(TForm)", {}, "dfm")},
     {"Empty.pas", FixtureUnit("Empty", "Vcl.Forms, Vcl.StdCtrls, Vcl.ComCtrls", "TEmptyForm = class(TForm)",
-                              {"Lines: TMemo", "List: TListView"}, "dfm")},
-    {"Store.pas",
-     FixtureUnit("Store", "System.Classes, Vcl.ExtCtrls", "TStore = class(TDataModule)", {"Ticker: TTimer"}, "dfm")}};
+                              {"Lines: TMemo", "List: TListView", "Blank: TThirdPartyBlank"}, "dfm")},
+    {"Store.pas", FixtureUnit("Store", "System.Classes, Vcl.ExtCtrls", "TStore = class(TDataModule)",
+                              {"Ticker: TTimer", "Session: TThirdPartySession"}, "dfm")}};
 
 } // namespace
 

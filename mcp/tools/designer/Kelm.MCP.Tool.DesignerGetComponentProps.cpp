@@ -5,6 +5,7 @@
 #include "platform/runtime/Text.h"
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/Component.h"
+#include "platform/ui/core/UnknownClasses.h"
 
 namespace Kelm::Mcp {
 namespace {
@@ -83,6 +84,17 @@ TJson PropertyValueToJson(TPersistent& AInstance, const TPropertyInfo& AProperty
     }
 }
 
+/// A placeholder publishes only a control's place and size; the rest of its text is shown as the text writes it. A
+/// component that shows nothing has its place in the designer, as an installed one has, not among its properties.
+void AddStoredText(TJson& AProperties, const TComponent& AComponent, const TUnknownClassPart& AUnknown)
+{
+    const bool iconic = !AComponent.ClassInfo().FindProperty("Left");
+    for (const auto& stored : AUnknown.StoredText())
+        if (!AComponent.ClassInfo().FindProperty(stored.Name) &&
+            !(iconic && (SameText(stored.Name, "Left") || SameText(stored.Name, "Top"))))
+            AProperties.Add(stored.Name, FormValueText(stored.Value));
+}
+
 TJson ComponentProperties(const std::string& AFile, const std::string& AName)
 {
     const auto editor = FindFormEditor(AFile, false);
@@ -91,6 +103,8 @@ TJson ComponentProperties(const std::string& AFile, const std::string& AName)
     auto properties = TJson::Object();
     for (const auto& property : component.ClassInfo().Properties)
         properties.Add(property.Name, PropertyValueToJson(component, property));
+    if (const auto* unknown = AsUnknown(component))
+        AddStoredText(properties, component, *unknown);
     // The design view draws without styles, so what it paints is what is stored: no designerOverrides.
     return TJson::Object(
         {{"name", component.Name()}, {"type", component.ClassName()}, {"properties", std::move(properties)}});

@@ -8,6 +8,7 @@
 #include "platform/ui/core/Component.h"
 #include "platform/ui/core/Errors.h"
 #include "platform/ui/core/Strings.h"
+#include "platform/ui/core/UnknownClasses.h"
 
 #include <set>
 
@@ -256,7 +257,7 @@ struct TTarget
     const TPropertyInfo* Property;
 };
 
-TTarget WalkPath(TPersistent& AComponent, const std::string& APath)
+TTarget WalkPath(TComponent& AComponent, const std::string& APath)
 {
     TPersistent* object = &AComponent;
     const auto steps = Split(APath, '.');
@@ -267,6 +268,12 @@ TTarget WalkPath(TPersistent& AComponent, const std::string& APath)
             throw EToolRefusal("malformed path segment \"" + step + "\" - expected \"Name\" or \"Name[Index]\"");
         const auto& [name, index] = *split;
         const auto* property = object->ClassInfo().FindProperty(name);
+        if (!property && object == &AComponent && AsUnknown(AComponent))
+            throw EToolRefusal(fmt::format(
+                "Property not found: {} - the class {} is not installed here, so the designer keeps what its text "
+                "says of it as written and sets only its Name and Tag and a control's Left, Top, Width, Height, "
+                "Align and TabOrder; change the rest with designer_set_dfm_text",
+                name, AComponent.ClassName()));
         if (!property)
             throw EToolRefusal("Property not found: " + name);
         const bool last = i + 1 == steps.size();

@@ -144,6 +144,9 @@ struct EFormTextError : EConvertError
 /// Two blanks an indent; strings as ASCII with every other character as #code, in lines of 64. The layout gives
 /// the line breaks; its byte-order mark is left to WriteForm.
 std::string WriteFormText(const TFormObject& AObject, const TFormTextLayout& ALayout = {});
+/// A value as form text writes it after "Name = ", its lines broken by "\n": 'It''s', [akLeft, akTop], a list in
+/// parentheses.
+std::string FormValueText(const TFormValue& AValue);
 /// The object as the writer spells what it did not read: strings with every character beyond ASCII as #code,
 /// integers in decimal, names, sets and binary data as the writer spells them. A float keeps how it was spelt.
 TFormObject WithWritersSpelling(TFormObject AObject);

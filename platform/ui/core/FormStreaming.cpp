@@ -6,6 +6,7 @@
 #include "platform/ui/core/ClassBuilder.h"
 #include "platform/ui/core/Collection.h"
 #include "platform/ui/core/Errors.h"
+#include "platform/ui/core/UnknownClasses.h"
 
 #include <algorithm>
 #include <cmath>
@@ -300,14 +301,16 @@ private:
         }
         const auto applied = std::exchange(FApplied, {});
         const TScopeGuard restoreApplied([&] { FApplied = applied; });
+        if (auto* unknown = AsUnknown(AComponent))
+            unknown->AddStoredText(AObject.Properties);
         for (const auto& property : AObject.Properties)
             ReadProperty(AComponent, property, AComponent);
-        std::size_t known = 0;
+        std::vector<TComponentRef<TComponent>> before;
         for (const auto& child : AObject.Children) {
-            if (ReadChild(AComponent, child, AOwner, AAncestor))
-                ++known;
-            else if (!AAncestor)
-                FForm.Residue.Of(AComponent).Children.emplace_back(known, child);
+            auto& read = ReadChild(AComponent, child, AOwner, AAncestor);
+            if (auto* unknown = dynamic_cast<TUnknownComponent*>(&read); unknown && unknown->HasParent())
+                unknown->Before.assign(before.rbegin(), before.rend());
+            before.emplace_back(&read);
         }
         ApplyAgainWhatDidNotHold();
     }
@@ -324,7 +327,7 @@ private:
                 }
     }
 
-    bool ReadChild(TComponent& AParent, const TFormObject& AObject, TComponent& AOwner, bool AAncestor)
+    TComponent& ReadChild(TComponent& AParent, const TFormObject& AObject, TComponent& AOwner, bool AAncestor)
     {
         if (AObject.Kind == okInherited) {
             auto* existing = AOwner.FindComponent(AObject.Name);
@@ -332,12 +335,11 @@ private:
                 throw EConvertError(
                     fmt::format("The ancestor of {} has no component named {}", AOwner.ClassName(), AObject.Name));
             Apply(*existing, AObject, AOwner, AAncestor);
-            return true;
+            return *existing;
         }
-        const auto* info = ResolveFormClass(FForm, AObject.ClassName);
-        if (!info || !info->Create)
-            return false;
-        auto& component = *info->Create(&AOwner);
+        auto& component = *ClassToMake(AParent, AObject, AOwner, AAncestor).Create(&AOwner);
+        if (auto* unknown = dynamic_cast<TUnknownComponent*>(&component); unknown && &AParent != &AOwner)
+            unknown->SetParentComponent(&AParent);
         StartFromDefaults(component);
         FLoaded.push_back(&component);
         component.SetLoading(true);
@@ -356,7 +358,53 @@ private:
         } else {
             Apply(component, AObject, AOwner, AAncestor);
         }
-        return true;
+        return component;
+    }
+
+    /// The class of the object, or a placeholder's where it is not installed, or where it is nested in a
+    /// placeholder that cannot be its parent.
+    const TClassInfo& ClassToMake(const TComponent& AParent, const TFormObject& AObject, const TComponent& AOwner,
+                                  bool AAncestor)
+    {
+        const auto* info = ResolveFormClass(FForm, AObject.ClassName);
+        const bool known = info && info->Create;
+        if (known && (!AsUnknown(AParent) || (IsControlClass(*info) && IsWindowed(AParent))))
+            return *info;
+        if (!known && !AAncestor && std::ranges::none_of(FForm.UnknownClasses, [&](const std::string& AName) {
+                return SameText(AName, AObject.ClassName);
+            }))
+            FForm.UnknownClasses.push_back(AObject.ClassName);
+        const bool control =
+            known ? IsControlClass(*info) && IsWindowed(AParent) : StandsForControl(AParent, AObject, AOwner);
+        const auto* placeholder = control ? UnknownControlClass() : nullptr;
+        return FForm.Placeholders.Define(AObject.ClassName,
+                                         placeholder ? *placeholder : TUnknownComponent::StaticClass());
+    }
+
+    static bool IsControlClass(const TClassInfo& AClass) { return AClass.InheritsFrom("TControl"); }
+
+    static bool IsWindowed(const TComponent& AComponent)
+    {
+        return AComponent.ClassInfo().InheritsFrom("TWinControl") ||
+               AComponent.ClassInfo().InheritsFrom("TFmxObject") ||
+               (AsUnknown(AComponent) && !dynamic_cast<const TUnknownComponent*>(&AComponent));
+    }
+
+    /// Nested in a control other than the form, an object is a control; on the form itself, one whose text gives it
+    /// what a control has and a component that shows nothing has not.
+    static bool StandsForControl(const TComponent& AParent, const TFormObject& AObject, const TComponent& AOwner)
+    {
+        if (!IsWindowed(AParent))
+            return false;
+        if (&AParent != &AOwner)
+            return true;
+        return std::ranges::any_of(AObject.Properties, [](const TFormProperty& AProperty) {
+            for (const auto* name : {"Width", "Height", "Align", "TabOrder", "Anchors", "ClientWidth", "ClientHeight",
+                                     "Position.X", "Position.Y", "Size.Width", "Size.Height"})
+                if (SameText(AProperty.Name, name))
+                    return true;
+            return false;
+        });
     }
 
     void Attach(TComponent& AComponent, TComponent& AParent, const TComponent& AOwner)
@@ -585,6 +633,7 @@ public:
     TFormObject WriteRoot()
     {
         const auto& root = *FForm.Root;
+        FChildren.emplace(root);
         std::unique_ptr<TLoadedForm> reference;
         if (FForm.Ancestor)
             reference = LoadReference(FForm.Sources, root.ClassName(), false);
@@ -628,19 +677,12 @@ private:
             Arrange(object.Properties, kept->Stored);
             object.ChildPosition = kept->ChildPosition;
         }
-        AComponent.GetChildren(
-            [&](TComponent& AChild) {
-                auto child = WriteChild(AChild, ARoot, AReferenceRoot);
-                // What an ancestor holds unchanged is not repeated.
-                if (child.Kind != okInherited || !child.Properties.empty() || !child.Children.empty())
-                    object.Children.push_back(std::move(child));
-            },
-            ARoot);
-        if (kept)
-            for (auto place = kept->Children.rbegin(); place != kept->Children.rend(); ++place)
-                object.Children.insert(object.Children.begin() +
-                                           static_cast<std::ptrdiff_t>(std::min(place->first, object.Children.size())),
-                                       place->second);
+        for (auto* child : FChildren->Of(AComponent, ARoot)) {
+            auto written = WriteChild(*child, ARoot, AReferenceRoot);
+            // What an ancestor holds unchanged is not repeated.
+            if (written.Kind != okInherited || !written.Properties.empty() || !written.Children.empty())
+                object.Children.push_back(std::move(written));
+        }
         return object;
     }
 
@@ -932,6 +974,7 @@ private:
     const TLoadedForm& FForm;
     std::map<const TClassInfo*, std::unique_ptr<TComponent>> FPrototypes;
     std::map<const TComponent*, std::vector<TFormProperty>>* FAsLoaded = nullptr;
+    std::optional<TStoredChildren> FChildren;
 };
 
 } // namespace
@@ -945,9 +988,7 @@ const TFormResidue::TKept* TFormResidue::Find(const TComponent& AComponent) cons
 bool TFormResidue::IsEmpty() const
 {
     return std::ranges::all_of(FKeptOfItems, [](const auto& AEntry) { return AEntry.second.Properties.empty(); }) &&
-           std::ranges::all_of(FKept, [](const auto& AEntry) {
-               return AEntry.second.Properties.empty() && AEntry.second.Children.empty();
-           });
+           std::ranges::all_of(FKept, [](const auto& AEntry) { return AEntry.second.Properties.empty(); });
 }
 
 void TFormResidue::Forget(const TComponent& AComponent)

@@ -1,9 +1,10 @@
 // Live components from a stored form, and a stored form from live components. Main thread only.
 //
 // Reading makes the root from its class and every object below it, owned by the root (by an embedded frame for what
-// the frame declares), nested by SetParentComponent. A class or property that nothing here knows is kept aside with
-// the component it belongs to, and a save writes it again where it was. Writing leaves out what equals the default,
-// and below an inherited form or an embedded frame what equals the ancestor's stored form.
+// the frame declares), nested by SetParentComponent. An object of a class that is not installed becomes a placeholder
+// (UnknownClasses.h); a property that nothing here knows is kept aside with the component it belongs to, and a save
+// writes it again where it was. Writing leaves out what equals the default, and below an inherited form or an
+// embedded frame what equals the ancestor's stored form.
 #pragma once
 
 #include "platform/ui/core/Events.h"
@@ -39,8 +40,6 @@ public:
     struct TKept
     {
         std::vector<TFormProperty> Properties;
-        /// With the number of known children stored before it.
-        std::vector<std::pair<std::size_t, TFormObject>> Children;
         /// The properties that the component's own text holds, in their order: what it held stays while nobody
         /// changes it, default or not, and what nothing here knows goes back to its place among them.
         std::vector<TFormProperty> Stored;
@@ -99,6 +98,10 @@ class TLoadedForm
 {
 public:
     TRuntimeClasses Classes;
+    /// The placeholders' classes, one for each class that is not installed, under its name.
+    TRuntimeClasses Placeholders;
+    /// The classes of the form's own text that are not installed, in the order they come.
+    std::vector<std::string> UnknownClasses;
     TFormSources Sources;
     TFormFormat Format = ffText;
     TFormTextLayout Layout;

@@ -538,6 +538,12 @@ public:
         return std::move(FText);
     }
 
+    std::string WriteValueAlone(const TFormValue& AValue)
+    {
+        WriteValue(AValue, 0);
+        return std::move(FText);
+    }
+
 private:
     void WriteObject(const TFormObject& AObject, int ALevel)
     {
@@ -767,6 +773,12 @@ TFormObject ReadFormText(std::string_view ABytes)
 std::string WriteFormText(const TFormObject& AObject, const TFormTextLayout& ALayout)
 {
     return TFormTextWriter(ALayout).Write(AObject);
+}
+
+std::string FormValueText(const TFormValue& AValue)
+{
+    const TFormTextLayout layout{.LineBreak = "\n"};
+    return TFormTextWriter(layout).WriteValueAlone(AValue);
 }
 
 } // namespace Kelm

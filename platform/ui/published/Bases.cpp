@@ -5,6 +5,7 @@
 #include "platform/ui/Hints.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
+#include "platform/ui/UnknownControl.h"
 #include "platform/ui/core/ClassBuilder.h"
 #include "platform/ui/qt/Peer.h"
 
@@ -136,6 +137,20 @@ const TClassInfo& TCustomControl::StaticClass()
                                        .InUnit("Vcl.Controls")
                                        .Property("Border", &TCustomControl::Border, &TCustomControl::SetBorder)
                                        .DefaultOfNew("Border");
+    return info;
+}
+
+// A placeholder publishes what every control has and a designer shows: its place, its size and its alignment, and
+// its place in the tab order. The rest of its text is kept as it was written.
+const TClassInfo& TUnknownControl::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TUnknownControl, TComponent>("TUnknownControl")
+                                       .Property("Left", &TControl::Left, &TControl::SetLeft)
+                                       .Property("Top", &TControl::Top, &TControl::SetTop)
+                                       .Property("Width", &TControl::Width, &TControl::SetWidth)
+                                       .Property("Height", &TControl::Height, &TControl::SetHeight)
+                                       .Property("Align", &TControl::Align, &TControl::SetAlign, alNone)
+                                       .Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder);
     return info;
 }
 

@@ -142,7 +142,11 @@ TEST_F(FormStreaming, AFormReadIntoLiveComponentsIsWrittenBackAsItWasWithWhatNot
               root.FindComponent("miFile"));
     EXPECT_EQ(dynamic_cast<TMemo*>(root.FindComponent("memNotes"))->Lines().Count(), 2);
     EXPECT_EQ(dynamic_cast<TListView*>(root.FindComponent("lvFiles"))->Columns().Count(), 2);
-    EXPECT_EQ(root.FindComponent("Gadget"), nullptr);
+    auto* gadget = root.FindComponent("Gadget");
+    ASSERT_NE(gadget, nullptr) << "a component of a class not installed stands there as a placeholder";
+    EXPECT_EQ(gadget->ClassName(), "TThirdPartyGadget");
+    EXPECT_EQ(root.FindComponent("Wheel")->GetParentComponent(), gadget);
+    EXPECT_EQ(form->UnknownClasses, (std::vector<std::string>{"TThirdPartyGadget", "TThirdPartyWheel"}));
 
     EXPECT_EQ(WriteForm(SaveForm(*form)), MainForm);
     const auto binary = WriteBinaryForm(ReadFormText(MainForm));

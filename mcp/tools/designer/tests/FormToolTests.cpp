@@ -526,6 +526,138 @@ TEST_F(FormTools, APlaceAndACaptionSetThroughTheToolsAreTheOnlyLinesThatTheSaved
     }
 }
 
+/// Classes that no package here installs, among installed ones: a control, an action in an installed list, a
+/// component that shows nothing.
+const char StrangeForm[] = R"(object StrangeForm: TStrangeForm
+  Caption = 'Strange'
+  ClientHeight = 200
+  ClientWidth = 300
+  object pnlTop: TPanel
+    Left = 0
+    Top = 0
+    Width = 300
+    Height = 120
+    TabOrder = 0
+    object edtFind: TEdit
+      Left = 8
+      Top = 8
+      Width = 121
+      Height = 23
+      TabOrder = 0
+    end
+    object memSql: TSynMemo
+      Left = 8
+      Top = 40
+      Width = 200
+      Height = 60
+      Gutter.Width = 20
+      Lines.Strings = (
+        'select 1')
+      TabOrder = 1
+    end
+    object btnGo: TButton
+      Left = 216
+      Top = 40
+      Width = 75
+      Height = 25
+      Caption = 'Go'
+      TabOrder = 2
+    end
+  end
+  object alMain: TActionList
+    Left = 8
+    Top = 150
+    object actOpen: TAction
+      Caption = 'Open'
+    end
+    object actMail: TJvSendMailAction
+      Caption = 'Mail'
+    end
+    object actSave: TAction
+      Caption = 'Save'
+    end
+  end
+  object fsMain: TJvFormStorage
+    Left = 48
+    Top = 150
+  end
+end
+)";
+
+std::vector<std::string> ObjectLines(const std::string& AText)
+{
+    std::vector<std::string> objects;
+    for (const auto& line : SplitLines(AText))
+        if (Trim(line).starts_with("object "))
+            objects.push_back(Trim(line));
+    return objects;
+}
+
+TEST_F(FormTools, AComponentOfAClassNotInstalledIsListedShownAsItsTextAndKeptInItsPlace)
+{
+    const auto unit = Path("Strange.pas");
+    Write("Strange.dfm", Crlf(StrangeForm));
+    Write("Strange.pas",
+          "unit Strange;\r\n\r\ninterface\r\n\r\nuses\r\n  Vcl.Forms, Vcl.ExtCtrls, Vcl.StdCtrls, "
+          "Vcl.ActnList;\r\n\r\ntype\r\n  TStrangeForm = class(TForm)\r\n    pnlTop: TPanel;\r\n"
+          "    edtFind: TEdit;\r\n    memSql: TSynMemo;\r\n    btnGo: TButton;\r\n    alMain: TActionList;\r\n"
+          "    actOpen: TAction;\r\n    actMail: TJvSendMailAction;\r\n    actSave: TAction;\r\n"
+          "    fsMain: TJvFormStorage;\r\n  end;\r\n\r\nimplementation\r\n\r\n{$R *.dfm}\r\n\r\nend.\r\n");
+    Ide.Open(unit);
+    const auto file = [&](TJson AArguments = TJson::Object()) { return AArguments.Set("file", unit); };
+    EXPECT_THAT(Ide.MessageLines(Ide.Messages().BuildGroup().GetGroupName()),
+                testing::Contains(Path("Strange.dfm") +
+                                  ": classes not installed here: TSynMemo, TJvSendMailAction, TJvFormStorage. The "
+                                  "designer shows their components as placeholders and keeps them as written"));
+
+    const auto tree = Answer("designer_list_components", file())["components"][0];
+    EXPECT_EQ(Listed(tree["children"], "name"), "pnlTop alMain fsMain");
+    const auto& panel = tree["children"][0];
+    EXPECT_EQ(Listed(panel["children"], "type"), "TEdit TSynMemo TButton");
+    EXPECT_TRUE(panel["children"][1]["visual"].IsNull()) << "a control, as its text nests it in a panel";
+    const auto& actions = tree["children"][1]["children"];
+    EXPECT_EQ(Listed(actions, "name"), "actOpen actMail actSave");
+    EXPECT_FALSE(actions[1]["visual"].AsBool(true));
+    EXPECT_EQ(tree["children"][2]["type"].AsString(), "TJvFormStorage");
+    EXPECT_FALSE(tree["children"][2]["visual"].AsBool(true));
+
+    const auto memo = Answer("designer_get_component_properties", file(TJson::Object({{"componentName", "memSql"}})));
+    EXPECT_EQ(memo["type"].AsString(), "TSynMemo");
+    EXPECT_EQ(Listed(memo["properties"]), "Name Tag Left Top Width Height Align TabOrder Gutter.Width Lines.Strings");
+    EXPECT_EQ(memo["properties"]["Left"].AsInt(), 8);
+    EXPECT_EQ(memo["properties"]["Gutter.Width"].AsString(), "20");
+    EXPECT_EQ(memo["properties"]["Lines.Strings"].AsString(), "(\n  'select 1')");
+    EXPECT_EQ(Listed(Answer("designer_get_component_properties",
+                            file(TJson::Object({{"componentName", "fsMain"}})))["properties"]),
+              "Name Tag")
+        << "its place is its icon's, as an installed component's";
+    EXPECT_THAT(
+        Fail("designer_set_property",
+             file(TJson::Object({{"componentName", "memSql"}, {"propertyName", "Gutter.Width"}, {"value", "9"}})))
+            .Text,
+        testing::StartsWith("Error: Property not found: Gutter - the class TSynMemo is not installed here"));
+
+    // Deleting the siblings before them and adding new ones moves neither within its parent.
+    for (const auto* gone : {"edtFind", "actOpen"})
+        Succeed("designer_delete_component", file(TJson::Object({{"componentName", gone}})));
+    Succeed("designer_add_component",
+            file(TJson::Object({{"typeName", "TButton"}, {"parentName", "pnlTop"}, {"name", "btnNew"}})));
+    Succeed("designer_add_component",
+            file(TJson::Object({{"typeName", "TAction"}, {"parentName", "alMain"}, {"name", "actNew"}})));
+    Succeed("editor_save_all");
+    const auto saved = ReadFileBytes(Path("Strange.dfm"));
+    EXPECT_EQ(ObjectLines(saved),
+              (std::vector<std::string>{"object StrangeForm: TStrangeForm", "object pnlTop: TPanel",
+                                        "object memSql: TSynMemo", "object btnGo: TButton", "object btnNew: TButton",
+                                        "object alMain: TActionList", "object actMail: TJvSendMailAction",
+                                        "object actSave: TAction", "object actNew: TAction",
+                                        "object fsMain: TJvFormStorage"}))
+        << saved;
+    EXPECT_THAT(saved, testing::HasSubstr(Crlf("      Gutter.Width = 20\n      Lines.Strings = (\n        'select 1')\n"
+                                               "      TabOrder = 0\n")))
+        << "its text stays, and its tab order closes the gap as the siblings' does";
+}
+
 TEST_F(FormTools, AFormTextReadAndWrittenBackUnchangedKeepsTheLinesOfTheFile)
 {
     CopyFormFixtures(Path("Fixtures"));

@@ -1,0 +1,25 @@
+#include "platform/ui/UnknownControl.h"
+
+namespace Kelm {
+
+void PaintPlaceholder(TCanvas& ACanvas, const TRect& ARect, const TComponent& AComponent)
+{
+    ACanvas.FillRect(ARect, clBtnFace);
+    ACanvas.Pen.Color = clBtnShadow;
+    ACanvas.Pen.Style = psDash;
+    ACanvas.Brush.Color = clNone;
+    ACanvas.Rectangle(ARect);
+    ACanvas.Font.Color = clGrayText;
+    ACanvas.TextRect({ARect.Left + 4, ARect.Top + 2, ARect.Right - 4, ARect.Bottom - 2},
+                     AComponent.Name() + ": " + AComponent.ClassName(),
+                     {.Alignment = taCenter, .Layout = tlCenter, .WordWrap = true, .Ellipsis = true});
+}
+
+TUnknownControl::TUnknownControl(TComponent* AOwner) : TCustomControl(AOwner) {}
+
+void TUnknownControl::Paint(TCanvas& ACanvas)
+{
+    PaintPlaceholder(ACanvas, {0, 0, Width(), Height()}, *this);
+}
+
+} // namespace Kelm

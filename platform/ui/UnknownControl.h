@@ -1,0 +1,23 @@
+// The placeholder of a control whose class is not installed here: a frame at the control's stored bounds that names
+// the control and its class. It takes the children that its text nests in it. Main thread only.
+#pragma once
+
+#include "platform/ui/CustomControl.h"
+#include "platform/ui/core/UnknownClasses.h"
+
+namespace Kelm {
+
+/// Dashed, as a designer draws what is not there, with "Name: TClass" inside.
+void PaintPlaceholder(TCanvas& ACanvas, const TRect& ARect, const TComponent& AComponent);
+
+class TUnknownControl : public TCustomControl, public TUnknownClassPart
+{
+public:
+    KELM_PUBLISHED
+    explicit TUnknownControl(TComponent* AOwner = nullptr);
+
+protected:
+    void Paint(TCanvas& ACanvas) override;
+};
+
+} // namespace Kelm
