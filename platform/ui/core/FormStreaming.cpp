@@ -1075,9 +1075,9 @@ const TClassInfo* ResolveFormClass(TLoadedForm& AForm, std::string_view AClassNa
 
 namespace {
 
-/// Names the class that ends the chain of the class's ancestors that the project declares, where that one is not
-/// the class itself: a form's ancestor in a unit that is not there.
-[[noreturn]] void RaiseClassNotFound(const TLoadedForm& AForm, const std::string& AClassName)
+/// The class that ends the chain of the class's ancestors that the project declares: the class itself, or a form's
+/// ancestor in a unit that is not there.
+std::string LastDeclaredAncestor(const TLoadedForm& AForm, const std::string& AClassName)
 {
     std::string missing = AClassName;
     for (int depth = 0; depth < MaxClassDepth && AForm.Sources.ParentClassOf; ++depth) {
@@ -1086,9 +1086,27 @@ namespace {
             break;
         missing = std::move(parent);
     }
-    if (SameText(missing, AClassName))
-        throw EConvertError(fmt::format("Class {} not found", AClassName));
-    throw EConvertError(fmt::format("Class {} not found, from which {} derives", missing, AClassName));
+    return missing;
+}
+
+/// A root whose chain of ancestors ends at a class that is not installed (a form class of a package) is read as the
+/// class library's form, frame or data module, whichever its text shows, and the class is named with the others that
+/// are not installed. A root that the project does not declare at all is refused.
+const TClassInfo& RootClass(TLoadedForm& AForm, const TFormObject& ARoot)
+{
+    if (const auto* info = ResolveFormClass(AForm, ARoot.ClassName); info && info->Create)
+        return *info;
+    const auto missing = LastDeclaredAncestor(AForm, ARoot.ClassName);
+    if (SameText(missing, ARoot.ClassName))
+        throw EConvertError(fmt::format("Class {} not found", ARoot.ClassName));
+    const bool form =
+        ARoot.FindProperty("ClientWidth") || ARoot.FindProperty("ClientHeight") || ARoot.FindProperty("Caption");
+    const auto* standIn = FindClass(form ? "TForm" : ARoot.FindProperty("Width") ? "TFrame" : "TDataModule");
+    if (!standIn)
+        throw EConvertError(fmt::format("Class {} not found, from which {} derives", missing, ARoot.ClassName));
+    AForm.UnknownClasses.push_back(missing);
+    AForm.Classes.Define(missing, *standIn);
+    return *ResolveFormClass(AForm, ARoot.ClassName);
 }
 
 /// What reading gave each component that its text said nothing of and a save would write: a save leaves it out while
@@ -1114,10 +1132,7 @@ std::unique_ptr<TLoadedForm> LoadForm(const TFormDocument& ADocument, TFormSourc
     form->Format = ADocument.Format;
     form->Layout = ADocument.Layout;
     form->Designing = ADesigning;
-    const auto* info = ResolveFormClass(*form, ADocument.Root.ClassName);
-    if (!info || !info->Create)
-        RaiseClassNotFound(*form, ADocument.Root.ClassName);
-    form->Root.reset(info->Create(nullptr));
+    form->Root.reset(RootClass(*form, ADocument.Root).Create(nullptr));
     StartFromDefaults(*form->Root);
     if (ADesigning)
         form->Root->SetDesigning(true);

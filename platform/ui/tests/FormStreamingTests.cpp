@@ -533,20 +533,25 @@ end
         << "only what was changed";
 }
 
-TEST_F(FormStreaming, AFormOpensWithTheNearestAncestorItsProjectDeclaresAndNamesTheOneThatIsMissing)
+TEST_F(FormStreaming, AFormOpensWithTheNearestAncestorItsProjectDeclaresAndAsTheClassLibrarysWhereItIsMissing)
 {
     const auto text = Crlf("object AboutBox: TAboutBox\n  Caption = 'About'\nend\n");
     const TProject declared{{{"TAboutBox", "TExtForm"}, {"TExtForm", "TForm"}}, {}};
     const auto form = LoadForm(ReadForm(text), declared.Sources(), true);
     EXPECT_TRUE(form->Root->InheritsFrom("TForm"));
     EXPECT_EQ(WriteForm(SaveForm(*form)), text);
+    // An ancestor of a package that is not installed: the form opens as the class library's, and the class is named.
     const TProject missing{{{"TAboutBox", "TExtForm"}}, {}};
-    try {
-        LoadForm(ReadForm(text), missing.Sources(), true);
-        ADD_FAILURE();
-    } catch (const EConvertError& error) {
-        EXPECT_EQ(std::string(error.what()), "Class TExtForm not found, from which TAboutBox derives");
-    }
+    const auto standIn = LoadForm(ReadForm(text), missing.Sources(), true);
+    EXPECT_TRUE(standIn->Root->InheritsFrom("TForm"));
+    EXPECT_EQ(standIn->Root->ClassName(), "TAboutBox");
+    EXPECT_EQ(standIn->UnknownClasses, std::vector<std::string>{"TExtForm"});
+    EXPECT_EQ(WriteForm(SaveForm(*standIn)), text);
+    const auto frame = Crlf("object Toolbar: TToolbarFrame\n  Width = 320\n  Height = 40\n  TabOrder = 0\nend\n");
+    const TProject frames{{{"TToolbarFrame", "TJvFrame"}}, {}};
+    const auto framed = LoadForm(ReadForm(frame), frames.Sources(), true);
+    EXPECT_TRUE(framed->Root->InheritsFrom("TFrame"));
+    EXPECT_EQ(WriteForm(SaveForm(*framed)), frame);
 }
 
 TEST_F(FormStreaming, EveryValueOfTheClassLibrarysEnumerationsReadsAndOneNotKnownHereIsKeptAsWritten)
