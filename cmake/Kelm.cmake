@@ -101,9 +101,10 @@ endfunction()
 #   NEEDS     modules and programs that the tests load or start
 #   GROUPS    for tests that share a costly server: filters, each run in one process; the other tests run singly
 #   THREADED  the tests use threads and no Qt, so they also run under the thread sanitizer
+#   UNLISTED  CTest does not run them: they need what a clone alone lacks, and a script runs them
 # Tests that show windows, through the testing support of the controls or of the workbench, carry the label "ui".
 function(kelm_add_tests target)
-    cmake_parse_arguments(PARSE_ARGV 1 ARG THREADED "" "${_KELM_LISTS};NEEDS;GROUPS")
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "THREADED;UNLISTED" "" "${_KELM_LISTS};NEEDS;GROUPS")
     set(ARG_PCH test)
     list(APPEND ARG_USES KelmTestMain)
     add_executable(${target})
@@ -119,6 +120,9 @@ function(kelm_add_tests target)
     elseif(KelmUiTesting IN_LIST ARG_USES OR KelmUiTesting IN_LIST ARG_LINKS OR KelmWorkbenchTesting IN_LIST ARG_USES
            OR KelmWorkbenchTesting IN_LIST ARG_LINKS)
         set(labels LABELS ui)
+    endif()
+    if(ARG_UNLISTED)
+        return()
     endif()
     foreach(group IN LISTS ARG_GROUPS)
         string(REGEX REPLACE "[*/]|:.*" "" name "${target}.${group}")
