@@ -220,7 +220,7 @@ const TClassInfo& TUnknownControl::StaticClass()
 
 void TUnknownControl::Paint(TCanvas& ACanvas, const TRect& ARect) const
 {
-    PaintPlaceholder(ACanvas, ARect, *this);
+    PaintPlaceholder(ACanvas, ARect, *this, !Children().empty());
 }
 
 void RegisterClasses()

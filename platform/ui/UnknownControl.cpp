@@ -2,7 +2,7 @@
 
 namespace Kelm {
 
-void PaintPlaceholder(TCanvas& ACanvas, const TRect& ARect, const TComponent& AComponent)
+void PaintPlaceholder(TCanvas& ACanvas, const TRect& ARect, const TComponent& AComponent, bool AHoldsControls)
 {
     ACanvas.FillRect(ARect, clBtnFace);
     ACanvas.Pen.Color = clBtnShadow;
@@ -10,16 +10,17 @@ void PaintPlaceholder(TCanvas& ACanvas, const TRect& ARect, const TComponent& AC
     ACanvas.Brush.Color = clNone;
     ACanvas.Rectangle(ARect);
     ACanvas.Font.Color = clGrayText;
-    ACanvas.TextRect({ARect.Left + 4, ARect.Top + 2, ARect.Right - 4, ARect.Bottom - 2},
-                     AComponent.Name() + ": " + AComponent.ClassName(),
-                     {.Alignment = taCenter, .Layout = tlCenter, .WordWrap = true, .Ellipsis = true});
+    ACanvas.TextRect(
+        {ARect.Left + 4, ARect.Top + 2, ARect.Right - 4, ARect.Bottom - 2},
+        AComponent.Name() + ": " + AComponent.ClassName(),
+        {.Alignment = taCenter, .Layout = AHoldsControls ? tlTop : tlCenter, .WordWrap = true, .Ellipsis = true});
 }
 
 TUnknownControl::TUnknownControl(TComponent* AOwner) : TCustomControl(AOwner) {}
 
 void TUnknownControl::Paint(TCanvas& ACanvas)
 {
-    PaintPlaceholder(ACanvas, {0, 0, Width(), Height()}, *this);
+    PaintPlaceholder(ACanvas, {0, 0, Width(), Height()}, *this, !Controls().empty());
 }
 
 } // namespace Kelm

@@ -7,8 +7,9 @@
 
 namespace Kelm {
 
-/// Dashed, as a designer draws what is not there, with "Name: TClass" inside.
-void PaintPlaceholder(TCanvas& ACanvas, const TRect& ARect, const TComponent& AComponent);
+/// Dashed, as a designer draws what is not there, with "Name: TClass" inside: in the middle, or along the top of one
+/// that holds controls, which cover its middle.
+void PaintPlaceholder(TCanvas& ACanvas, const TRect& ARect, const TComponent& AComponent, bool AHoldsControls);
 
 class TUnknownControl : public TCustomControl, public TUnknownClassPart
 {
