@@ -233,13 +233,35 @@ protected:
             return;
         Succeed("designer_delete_component", In(TJson::Object({{"componentName", leaf->Name}})));
         Save();
-        const auto block = DifferingRun(before, FormFileText(FormFile));
-        EXPECT_TRUE(block.Added.empty()) << leaf->Name << ": " << block;
-        ASSERT_FALSE(block.Removed.empty()) << leaf->Name;
-        EXPECT_EQ(Trim(block.Removed.front()), fmt::format("object {}: {}", leaf->Name, leaf->ClassName));
-        EXPECT_EQ(Trim(block.Removed.back()), "end");
+        // As in the class library, the siblings after it close up their tab order, and what referred to it does not.
+        const auto same = [&](const std::string& AText) {
+            std::vector<std::string> lines;
+            for (const auto& line : SplitLines(AText))
+                if (!Trim(line).starts_with("TabOrder = ") && !line.ends_with(" = " + leaf->Name))
+                    lines.push_back(line);
+            return lines;
+        };
+        EXPECT_EQ(same(FormFileText(FormFile)), same(WithoutBlock(before, *leaf)))
+            << leaf->Name << " takes its block alone: " << DifferingRun(before, FormFileText(FormFile));
         const auto gone = DifferingRun(unit, ReadFileBytes(Unit));
         EXPECT_TRUE(gone.Added.size() <= 1 && gone.Removed.size() == 1) << leaf->Name << ": " << gone;
+    }
+
+    /// The text without the object's block, from its first line to the "end" at its depth.
+    static std::string WithoutBlock(const std::string& AText, const TFormObject& AObject)
+    {
+        const auto lines = SplitLines(AText);
+        std::string kept;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (Trim(lines[i]) == fmt::format("object {}: {}", AObject.Name, AObject.ClassName)) {
+                const auto indent = lines[i].substr(0, lines[i].find_first_not_of(' '));
+                while (i < lines.size() && lines[i] != indent + "end")
+                    ++i;
+                continue;
+            }
+            kept += lines[i] + "\n";
+        }
+        return kept;
     }
 
     /// Fails with what the message view says when the form does not open.
