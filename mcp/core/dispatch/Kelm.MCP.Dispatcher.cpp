@@ -32,12 +32,27 @@ TOutcome OutcomeOf(const TRefusal& ARefusal, const TToolDef& ATool)
     return {ARefusal.ToResult(ATool.ReturnType), RefusalWordings::Shown(ARefusal.Text), ARefusal.Busy};
 }
 
-/// The German form that the error carries, else the message read back as the server words it.
-Loc::TBilingual ShownReason(const std::exception& AError, const std::string& AMessage)
+/// The tool's family knows its own texts best, also where the server's "Error: %s" frames one of them; what it leaves
+/// as it is the server reads back.
+Loc::TBilingual ShownError(const TToolDef& ATool, std::string_view AEnglish)
+{
+    if (ATool.ShownError) {
+        if (auto own = ATool.ShownError(AEnglish); own.Shown != own.English)
+            return own;
+        const auto& frame = RefusalWordings::AnyError;
+        if (const auto inner = ReadFormatted(frame.English, AEnglish))
+            if (const auto own = ATool.ShownError(inner->front()); own.Shown != own.English)
+                return {Loc::Format(frame.Key, RuntimePattern(frame.English), own.Shown), std::string(AEnglish)};
+    }
+    return RefusalWordings::Shown(AEnglish);
+}
+
+/// The German form that the error carries, else the message read back as the tool's family or the server words it.
+Loc::TBilingual ShownReason(const TToolDef& ATool, const std::exception& AError, const std::string& AMessage)
 {
     if (const auto text = Loc::ErrorText(AError); text.Shown != text.English)
         return text;
-    return RefusalWordings::Shown(AMessage);
+    return ShownError(ATool, AMessage);
 }
 
 TMCPSessionCall NoteSession(const std::string& ASessionId, TMcpSessionProtocol* AProtocolOf)
@@ -84,7 +99,7 @@ TOutcome Run(const TToolDef& ATool)
         return OutcomeOf(RefuseBusy(busy), ATool);
     } catch (const std::exception& error) {
         const std::string message = *error.what() ? error.what() : ExceptionClassName(error);
-        return {ErrorResult("Error: " + message), ShownReason(error, message)};
+        return {ErrorResult("Error: " + message), ShownReason(ATool, error, message)};
     }
 }
 
@@ -94,13 +109,10 @@ std::string Shortened(const std::string& AText)
     return start.size() < AText.size() ? start + "..." : start;
 }
 
-/// Read back whole, so that a long refusal of the server is still recognised; what is none of the server's texts the
-/// tool's family may know.
+/// Read back whole, so that a long refusal is still recognised.
 Loc::TBilingual StartOfError(const TToolDef& ATool, const std::string& AResultText)
 {
-    auto line = FirstLineOfError(AResultText);
-    if (line.Shown == line.English && ATool.ShownError)
-        line = ATool.ShownError(line.English);
+    const auto line = ShownError(ATool, FirstErrorLine(AResultText));
     return {Shortened(line.Shown), Shortened(line.English)};
 }
 

@@ -261,11 +261,16 @@ TRefusal RefuseBusy(const EIdeBusy& ABusy)
     return {.Text = ABusy.what(), .Details = details, .Busy = true};
 }
 
-Loc::TBilingual FirstLineOfError(std::string_view AResultText)
+std::string FirstErrorLine(std::string_view AResultText)
 {
     const auto json = TJson::TryParse(AResultText).value_or(nullptr);
     const std::string_view text = json["error"].IsString() ? json["error"].AsString() : AResultText;
-    return Wordings::Shown(text.substr(0, text.find_first_of("\r\n")));
+    return std::string(text.substr(0, text.find_first_of("\r\n")));
+}
+
+Loc::TBilingual FirstLineOfError(std::string_view AResultText)
+{
+    return Wordings::Shown(FirstErrorLine(AResultText));
 }
 
 } // namespace Kelm::Mcp

@@ -33,8 +33,9 @@ std::optional<TRefusal> RefuseBrokenNames();
 std::optional<TRefusal> RefuseOpenDialog();
 TRefusal RefuseBusy(const EIdeBusy& ABusy);
 
-/// The first line of an error answer's message, its "error" member for a JSON tool, in the Kelm tab's language beside
-/// the English when it is one of the server's refusals.
+/// The first line of an error answer's message: its "error" member for a JSON tool.
+std::string FirstErrorLine(std::string_view AResultText);
+/// The same in the Kelm tab's language beside the English when it is one of the server's refusals.
 Loc::TBilingual FirstLineOfError(std::string_view AResultText);
 
 } // namespace Kelm::Mcp

@@ -26,8 +26,10 @@ struct TToolDispatch
     /// arguments, on the calling thread.
     std::function<bool()> RefuseIfDialogOpenWhen{};
     TModalHandler ModalHandler{};
-    /// The first line of one of the tool's error answers in the Kelm tab's language, for the errors that the tool's
-    /// own family words; the server's refusals are read without it. Agents read the English all the same.
+    /// The first line of one of the tool's error answers, or the message of an error it threw without a German form,
+    /// in the Kelm tab's language: asked first, for the errors that the tool's own family words, also inside the
+    /// server's "Error: %s"; a text that it leaves as it is the server reads back as one of its own refusals. Agents
+    /// read the English all the same.
     std::function<Loc::TBilingual(std::string_view)> ShownError{};
 };
 

@@ -379,6 +379,36 @@ TEST_F(Dispatcher, ARefusalIsShownInTheTabsLanguageWhileAgentsReadItInEnglish)
     }
 }
 
+TEST_F(Dispatcher, AToolsFamilyReadsItsOwnErrorsFirstAlsoWhenTheyAreThrownOrFramed)
+{
+    const auto family = [](std::string_view AEnglish) {
+        const std::string_view known[] = {"Error: in own words", "Error: refused in own words", "thrown in own words",
+                                          "framed in own words"};
+        return std::ranges::count(known, AEnglish)
+                   ? Loc::TBilingual{"family: " + std::string(AEnglish), std::string(AEnglish)}
+                   : Loc::Untranslated(AEnglish);
+    };
+    const auto tool = [&](TMcpToolFunc ABody) {
+        return TToolDef{{.Name = "t"}, {.ShownError = family}, std::move(ABody)};
+    };
+    const std::pair<TToolDef, std::string> cases[] = {
+        {tool([] { return JsonErrorResult("Error: in own words"); }), "family: Error: in own words"},
+        {tool([]() -> TMcpToolResult { throw EToolRefusal("Error: refused in own words"); }),
+         "family: Error: refused in own words"},
+        {tool([]() -> TMcpToolResult { throw Exception("thrown in own words"); }), "family: thrown in own words"},
+        {tool([] { return TextErrorResult("framed in own words"); }),
+         Testing::ShownFormat("Refusal.AnyError", "Error: %s", "family: framed in own words")},
+        // What the family does not know is the server's to read.
+        {tool([] { return JsonErrorResult("Error: no such thing"); }),
+         Testing::ShownFormat("Refusal.AnyError", "Error: %s", "no such thing")}};
+    for (const auto& [definition, shown] : cases) {
+        const auto lines = Host.Log().size();
+        EXPECT_TRUE(Call(definition).IsError);
+        const std::vector tab(Host.Log().begin() + lines, Host.Log().end());
+        EXPECT_THAT(tab, testing::Contains(HasSubstr("ms) - " + shown))) << shown;
+    }
+}
+
 TEST_F(Dispatcher, ALockHeldPastItsLimitIsReportedAsStuck)
 {
     const TScopedTimeLimit stuck(TimeLimits::Mcp::StuckLock, 0ms);
