@@ -21,6 +21,7 @@ namespace Kelm::Mcp {
 namespace {
 
 using namespace Testing;
+using namespace std::chrono_literals;
 using testing::HasSubstr;
 
 class DbWindows : public TMcpWorkbenchTest
@@ -194,6 +195,126 @@ TEST_F(DbWindows, AFileChangedMeanwhileIsReadWhenTheTabIsShownAgainOrRefreshed)
     WriteBytes(ConfigDir() + "/db.json", R"({"connections": []})");
     Named<TMenuItem>(window, "miDbRefresh").Click();
     EXPECT_EQ(list.Count(), 0);
+}
+
+/// Pins German: the Kelm tab shows the database tools' errors in German while agents read them in English.
+class DbToolsInGerman : public TMcpWorkbenchTest
+{
+protected:
+    DbToolsInGerman() : TMcpWorkbenchTest(TJson::Object(), {.Language = Workbench::TLanguage::lgGerman})
+    {
+        WriteBytes(Database, "");
+        const auto connection = [&](const char* AName, bool AEnabled) {
+            return TJson::Object({{"name", AName},
+                                  {"enabled", AEnabled},
+                                  {"driverId", "SQLite"},
+                                  {"server", "localhost"},
+                                  {"databases", TJson::Array({Database, Example.Path("gone.db")})}});
+        };
+        WriteBytes(ChangeFileExt(Example.Project(), ".db.json"),
+                   TJson::Object({{"version", 1},
+                                  {"connections", TJson::Array({connection("sales", true), connection("old", false)})}})
+                       .ToString());
+        Ide.Open(Example.Project());
+    }
+
+    /// The Kelm tab's line of the call that failed last.
+    std::string LineOf(std::string_view ATool, size_t ABefore)
+    {
+        const auto lines = [&] {
+            TStringArray calls;
+            for (const auto& line : Ide.MessageLines("Kelm"))
+                if (Contains(line, std::string(ATool) + " (") && Contains(line, "ms) - "))
+                    calls.push_back(line);
+            return calls;
+        };
+        EXPECT_TRUE(PumpUntil([&] { return lines().size() > ABefore; }, 10s)) << ATool;
+        const auto found = lines();
+        return found.size() > ABefore ? found.back() : "";
+    }
+
+    size_t CallLines(std::string_view ATool)
+    {
+        return std::ranges::count_if(Ide.MessageLines("Kelm"), [&](const std::string& ALine) {
+            return Contains(ALine, std::string(ATool) + " (") && Contains(ALine, "ms) - ");
+        });
+    }
+
+    const std::string Database = Example.Path("sales.db");
+};
+
+TEST_F(DbToolsInGerman, AToolsErrorShowsInGermanInTheKelmTabWhileAgentsReadItInEnglish)
+{
+    struct TCase
+    {
+        const char* Tool;
+        TJson Arguments;
+        std::string English, German;
+    };
+    const auto connect = [&](const char* AMode) {
+        return TJson::Object({{"connection", "sales"}, {"database", Example.Path("sales.db")}, {"mode", AMode}});
+    };
+    const TCase beforeConnecting[] = {
+        {"db_sql", TJson::Object({{"sql", "SELECT 1"}}), "Error: no active database connection. Call db_connect first.",
+         "Fehler: Es besteht keine Datenbankverbindung. Rufen Sie zuerst db_connect auf."},
+        {"db_connect", TJson::Object({{"connection", "sales"}, {"mode", "admin"}}),
+         R"(Error: unknown mode "admin". Use readonly, readwrite or full.)",
+         R"(Fehler: unbekannter Modus "admin". Verwenden Sie readonly, readwrite oder full.)"},
+        // The names are the user's own, and stay as they are.
+        {"db_connect", TJson::Object({{"connection", "nosuch"}}),
+         R"(Error: no connection named "nosuch". Known connections: old (disabled), sales)",
+         R"(Fehler: Es gibt keine Verbindung namens "nosuch". Bekannte Verbindungen: old (disabled), sales)"},
+        {"db_connect", TJson::Object({{"connection", "old"}}), R"(Error: connection "old" is disabled.)",
+         R"(Fehler: Die Verbindung "old" ist ausgeschaltet. Nur der Benutzer kann sie einschalten)"},
+        {"db_connect", TJson::Object({{"connection", "sales"}, {"database", "other.db"}}),
+         R"(Error: database "other.db" is not stored on connection "sales".)",
+         R"(Fehler: Die Datenbank "other.db" ist bei der Verbindung "sales" nicht hinterlegt.)"},
+        // The database layer's own message inside the tool's.
+        {"db_connect", TJson::Object({{"connection", "sales"}, {"database", Example.Path("gone.db")}}),
+         "Error: could not connect - The database file \"" + Example.Path("gone.db") + "\" does not exist.",
+         "Fehler: Die Verbindung ließ sich nicht herstellen - Die Datenbankdatei \"" + Example.Path("gone.db") +
+             "\" existiert nicht."}};
+    const TCase connected[] = {
+        {"db_sql", TJson::Object({{"sql", "DELETE FROM t"}}), R"(Error: statement is classified as "write")",
+         R"(Fehler: Anweisung ist als "write" eingestuft, was der aktuelle Zugriffsmodus "readonly" nicht erlaubt.)"},
+        {"db_sql", TJson::Object({{"sql", "VACUUM"}}), R"(Error: statement not recognised (leading keyword "VACUUM").)",
+         R"(Fehler: Anweisung nicht erkannt (erstes Schlüsselwort "VACUUM").)"},
+        {"db_sql", TJson::Object({{"sql", "SELECT 1; SELECT 2"}}), R"(Error: "sql" contains more than one statement.)",
+         R"(Fehler: "sql" enthält mehr als eine Anweisung.)"},
+        {"db_sql", TJson::Object({{"sql", "SELECT 1 # one"}}),
+         R"(Error: "sql" reads differently depending on the SQL dialect, so it cannot be classified safely. # starts)",
+         R"(Fehler: "sql" liest sich je nach SQL-Dialekt verschieden und lässt sich daher nicht sicher einordnen. # )"
+         R"(beginnt in MySQL einen Kommentar)"},
+        {"db_sql", TJson::Object({{"sql", "SELECT 1"}, {"script", true}}),
+         R"(Error: script=true requires access mode full, but the session is "readonly".)",
+         R"(Fehler: script=true verlangt den Zugriffsmodus full, die Sitzung hat aber "readonly".)"},
+        // SQLite's own message stays as it is.
+        {"db_sql", TJson::Object({{"sql", "SELECT * FROM nosuch"}}), "Error: no such table: nosuch",
+         "ms) - no such table: nosuch"},
+        {"db_schema", TJson::Object({{"action", "bogus"}}), R"(Error: unknown action "bogus".)",
+         R"(Fehler: unbekannte Aktion "bogus". Verwenden Sie list_tables, describe, indexes, foreign_keys oder ddl.)"},
+        {"db_schema", TJson::Object({{"action", "describe"}}), R"(Error: "table" is required for action "describe".)",
+         R"(Fehler: "table" ist für die Aktion "describe" erforderlich.)"},
+        {"db_schema", TJson::Object({{"action", "describe"}, {"table", "nosuch"}}),
+         R"(Error: "nosuch" does not exist in schema "main".)", R"(Fehler: "nosuch" gibt es im Schema "main" nicht.)"}};
+    const TCase inFullMode[] = {
+        {"db_sql", TJson::Object({{"sql", "SELECT 1; VACUUM"}, {"script", true}}),
+         R"(Error: statement 2 of 2: statement not recognised (leading keyword "VACUUM").)",
+         R"(Fehler: Anweisung 2 von 2: Anweisung nicht erkannt (erstes Schlüsselwort "VACUUM").)"}};
+    const auto check = [&](std::span<const TCase> ACases) {
+        for (const auto& [tool, arguments, english, german] : ACases) {
+            const auto before = CallLines(tool);
+            EXPECT_THAT(Fail(tool, arguments).Json()["error"].AsString(), HasSubstr(english));
+            const auto line = LineOf(tool, before);
+            EXPECT_THAT(line, HasSubstr(german));
+            EXPECT_THAT(line, testing::Not(HasSubstr("Error"))) << english;
+        }
+    };
+    check(beforeConnecting);
+    Succeed("db_connect", connect("readonly"));
+    check(connected);
+    Succeed("db_connect", connect("full"));
+    check(inFullMode);
 }
 
 /// Each wording of the database layer and tools has its German text with the same values, and a message made from it

@@ -67,8 +67,8 @@ void RequireOrdinaryDatabaseFile(const TDbConnection& AConn, const TConnectionPa
     if (!file)
         return;
     if (const auto refusal = ConfigFileRefusal(ExpandFileName(*file)); !refusal.empty())
-        throw EDatabaseError(fmt::format("The database file {} of the connection \"{}\" is refused: {}", *file,
-                                         AConn.Name, RefusalReason(refusal)));
+        throw EDatabaseError(
+            Format(DbWordings::DatabaseFileRefused.English, *file, AConn.Name, RefusalReason(refusal)));
 }
 
 } // namespace

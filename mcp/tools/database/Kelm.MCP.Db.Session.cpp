@@ -4,6 +4,7 @@
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Store.h"
+#include "mcp/tools/database/Kelm.MCP.Db.Wordings.h"
 #include "platform/runtime/EnumNames.h"
 
 #include <fmt/format.h>
@@ -95,7 +96,7 @@ TDbSessionLease AcquireDbSession()
     else
         Disconnect();
     if (!Session.Connection)
-        throw EToolRefusal("Error: no active database connection. Call db_connect first.");
+        throw EToolRefusal(std::string(DbWordings::NoSession.English));
     return {std::move(lock), *Session.Connection, Session.Info};
 }
 

@@ -9,8 +9,17 @@ namespace Kelm::Mcp {
 std::span<const Loc::TWording> DbWordings::All()
 {
     static const std::vector<Loc::TWording> all = [] {
-        std::vector<Loc::TWording> wordings = {NotInThisBuild, LibraryWithoutFile, LibraryNotAllowed, LibraryRefused,
-                                               NobodyToAsk,    ScopeUnavailable,   FileUnreadable};
+        // The more particular of two wordings that a text could follow comes first.
+        std::vector<Loc::TWording> wordings = {
+            NotInThisBuild,    LibraryWithoutFile, LibraryNotAllowed, LibraryRefused,
+            NobodyToAsk,       ScopeUnavailable,   FileUnreadable,    DatabaseFileRefused,
+            UnknownMode,       NoSuchConnection,   NoConnectionNames, ConnectionDisabled,
+            DatabaseNotStored, NoStoredDatabases,  CouldNotConnect,   NoSession,
+            ActionRequired,    UnknownAction,      NoSchema,          UnusableSchema,
+            TableRequired,     UnusableTable,      NoSuchObject,      NoDdl,
+            SqlRequired,       DialectAmbiguity,   BackslashHint,     HashHint,
+            DashHint,          ParamsNotObject,    SeveralStatements, ScriptNeedsFull,
+            EmptyScript,       ScriptStatement,    NotRecognised,     NotAllowed};
         wordings.insert(wordings.end(), std::begin(Scopes), std::end(Scopes));
         for (const auto& error : DbErrors::All)
             wordings.push_back({error.Key, error.English});
@@ -22,6 +31,16 @@ std::span<const Loc::TWording> DbWordings::All()
 std::string ShownDbText(std::string_view AText)
 {
     return Loc::TextOf(DbWordings::All(), AText);
+}
+
+Loc::TBilingual DbErrorText(std::string_view AEnglish)
+{
+    return Loc::ReadBack(DbWordings::All(), AEnglish);
+}
+
+TToolDispatch DbToolDispatch()
+{
+    return {.ShownError = DbErrorText};
 }
 
 std::string ScopeCaption(TDbScope AScope)

@@ -3,6 +3,7 @@
 #include "mcp/tools/database/Kelm.MCP.Db.Secrets.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Session.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Store.h"
+#include "mcp/tools/database/Kelm.MCP.Db.Wordings.h"
 
 namespace Kelm::Mcp {
 
@@ -27,8 +28,6 @@ constexpr char PickOneHint[] =
     "the user.";
 constexpr char NoConnectionsHint[] =
     R"(No connections are configured - ask the user to add one in the MCP Server window, tab "DB-Connections".)";
-constexpr char NoConnectionNames[] =
-    R"(<none configured - ask the user to add one in the MCP Server window, tab "DB-Connections">)";
 constexpr char ConnectedMessage[] = "Connected. db_sql and db_schema are available.";
 constexpr char ConnectedToServerMessage[] =
     "Connected without a database. db_sql and db_schema are available; use fully qualified names or CREATE "
@@ -93,7 +92,7 @@ std::string KnownConnectionNames()
         names.push_back(connection.Name + (connection.Shadowed  ? " (shadowed)"
                                            : connection.Enabled ? ""
                                                                 : " (disabled)"));
-    return names.empty() ? NoConnectionNames : Join(names, ", ");
+    return names.empty() ? std::string(DbWordings::NoConnectionNames.English) : Join(names, ", ");
 }
 
 std::string StoredDatabaseNames(const TDbConnection& AConn)
@@ -101,20 +100,17 @@ std::string StoredDatabaseNames(const TDbConnection& AConn)
     TStringArray names;
     for (const auto& name : AConn.Databases)
         names.push_back(name.find_first_of(" ,\"") == name.npos ? name : '"' + ReplaceAll(name, "\"", "\"\"") + '"');
-    return names.empty() ? "<none stored on this connection>" : Join(names, ",");
+    return names.empty() ? std::string(DbWordings::NoStoredDatabases.English) : Join(names, ",");
 }
 
 TDbConnection RequireEnabledConnection(const std::string& AName)
 {
     auto connection = TDbStore::FindByName(AName);
     if (!connection)
-        throw EToolRefusal(ConnectionsErrorResult(
-            fmt::format(R"(Error: no connection named "{}". Known connections: {})", AName, KnownConnectionNames())));
+        throw EToolRefusal(
+            ConnectionsErrorResult(Format(DbWordings::NoSuchConnection.English, AName, KnownConnectionNames())));
     if (!connection->Enabled)
-        throw EToolRefusal(ConnectionsErrorResult(fmt::format(
-            "Error: connection \"{}\" is disabled. Only the user can enable it, in the MCP Server window, tab "
-            "\"DB-Connections\" - ask the user to do it. Do not try to enable it yourself.",
-            connection->Name)));
+        throw EToolRefusal(ConnectionsErrorResult(Format(DbWordings::ConnectionDisabled.English, connection->Name)));
     return std::move(*connection);
 }
 
@@ -125,8 +121,7 @@ std::string RequireStoredDatabase(const TDbConnection& AConn, const std::string&
         return "";
     if (const auto index = IndexOfText(AConn.Databases, AName))
         return AConn.Databases[*index];
-    throw EToolRefusal(fmt::format(R"(Error: database "{}" is not stored on connection "{}". Stored: {})", AName,
-                                   AConn.Name, StoredDatabaseNames(AConn)));
+    throw EToolRefusal(Format(DbWordings::DatabaseNotStored.English, AName, AConn.Name, StoredDatabaseNames(AConn)));
 }
 
 TMcpToolResult ConnectedAnswer(const TDbSessionInfo& ASession)
@@ -150,14 +145,14 @@ TMcpToolResult Connect(const TConnectArgs& AArgs)
     const std::string modeText = Trim(ArgString(AArgs.Mode));
     const auto mode = TryParseAccessMode(modeText);
     if (!mode)
-        return JsonErrorResult(fmt::format(R"(Error: unknown mode "{}". Use readonly, readwrite or full.)", modeText));
+        return JsonErrorResult(Format(DbWordings::UnknownMode.English, modeText));
 
     const TDbConnection connection = RequireEnabledConnection(name);
     const std::string database = RequireStoredDatabase(connection, Trim(ArgString(AArgs.Database)));
     try {
         return ConnectedAnswer(OpenDbSession(connection, database, *mode));
     } catch (const EDatabaseError& error) {
-        return JsonErrorResult("Error: could not connect - " + error.Message());
+        return JsonErrorResult(Format(DbWordings::CouldNotConnect.English, error.Message()));
     }
 }
 
@@ -169,7 +164,7 @@ void RegisterDbConnectTool(TToolRegistry& ARegistry)
                    .Description = Description,
                    .Annotations = {.Idempotent = true, .OpenWorld = true},
                    .ReturnType = mrtJson},
-                  Connect);
+                  Connect, DbToolDispatch());
 }
 
 } // namespace Kelm::Mcp

@@ -2,6 +2,7 @@
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Schema.Provider.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Session.h"
+#include "mcp/tools/database/Kelm.MCP.Db.Wordings.h"
 
 namespace Kelm::Mcp {
 
@@ -17,8 +18,6 @@ constexpr char Description[] =
     "coarser but complete for that driver. The \"source\" field of the answer tells you which was used. "
     "\"ddl\" needs a dialect that can produce a CREATE statement; where that is missing it says so instead "
     "of guessing one.";
-
-constexpr char UseAnAction[] = "Use list_tables, describe, indexes, foreign_keys or ddl.";
 
 TStringArray Actions()
 {
@@ -38,14 +37,13 @@ std::string ResolveSchemaName(const TArg<std::string>& ASchema, const TDbSession
 {
     std::string schema = Trim(ArgString(ASchema));
     if (schema.empty() && ASession.Info.Database.empty())
-        throw EToolRefusal(
-            "Error: the session is connected without a database. Pass \"schema\", or reconnect with db_connect and a database.");
+        throw EToolRefusal(std::string(DbWordings::NoSchema.English));
     if (schema.empty())
         schema = ASession.Connection.DefaultSchema();
     if (schema.empty())
         schema = ASession.Info.Database;
     if (!IsUsableIdentifier(schema))
-        throw EToolRefusal(fmt::format(R"(Error: "{}" is not a usable schema name.)", schema));
+        throw EToolRefusal(Format(DbWordings::UnusableSchema.English, schema));
     return schema;
 }
 
@@ -53,9 +51,9 @@ std::string RequireTableName(const TArg<std::string>& ATable, const std::string&
 {
     std::string table = Trim(ArgString(ATable));
     if (table.empty())
-        throw EToolRefusal(fmt::format(R"(Error: "table" is required for action "{}".)", AAction));
+        throw EToolRefusal(Format(DbWordings::TableRequired.English, AAction));
     if (!IsUsableIdentifier(table))
-        throw EToolRefusal(fmt::format(R"(Error: "{}" is not a usable table name.)", table));
+        throw EToolRefusal(Format(DbWordings::UnusableTable.English, table));
     return table;
 }
 
@@ -64,7 +62,7 @@ void AddObjectFacts(TJson& AAnswer, TDbSchemaProvider& AProvider, const std::str
 {
     const std::string objectType = AProvider.ObjectType(AName);
     if (objectType.empty())
-        throw EToolRefusal(fmt::format(R"(Error: "{}" does not exist in schema "{}".)", AName.Table, AName.Schema));
+        throw EToolRefusal(Format(DbWordings::NoSuchObject.English, AName.Table, AName.Schema));
     AAnswer.Add("table", AName.Table);
     AAnswer.Add("objectType", objectType);
 
@@ -77,19 +75,17 @@ void AddObjectFacts(TJson& AAnswer, TDbSchemaProvider& AProvider, const std::str
     else if (AProvider.SupportsDdl())
         AAnswer.Add("ddl", AProvider.Ddl(AName, objectType));
     else
-        throw EToolRefusal(fmt::format(
-            "Error: action \"ddl\" is not available for driver \"{}\" - there is no dialect here that can produce a CREATE statement for it. Use describe, indexes and foreign_keys to reconstruct the structure.",
-            ADriverId));
+        throw EToolRefusal(Format(DbWordings::NoDdl.English, ADriverId));
 }
 
 TMcpToolResult ExploreSchema(const TSchemaArgs& AArgs)
 {
     const std::string action = LowerCase(Trim(ArgString(AArgs.Action)));
     if (action.empty())
-        return JsonErrorResult(fmt::format(R"(Error: "action" is required. {})", UseAnAction));
+        return JsonErrorResult(DbWordings::ActionRequired.English);
     const TDbSessionLease session = AcquireDbSession();
     if (!IndexOfText(Actions(), action))
-        return JsonErrorResult(fmt::format(R"(Error: unknown action "{}". {})", action, UseAnAction));
+        return JsonErrorResult(Format(DbWordings::UnknownAction.English, action));
 
     const std::string schema = ResolveSchemaName(AArgs.Schema, session);
     const std::string& driverId = session.Info.DriverId;
@@ -111,7 +107,7 @@ void RegisterDbSchemaTool(TToolRegistry& ARegistry)
                    .Description = Description,
                    .Annotations = {.ReadOnly = true, .OpenWorld = true},
                    .ReturnType = mrtJson},
-                  ExploreSchema);
+                  ExploreSchema, DbToolDispatch());
 }
 
 } // namespace Kelm::Mcp

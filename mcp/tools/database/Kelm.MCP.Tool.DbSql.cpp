@@ -2,6 +2,9 @@
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Session.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Statements.h"
+#include "mcp/tools/database/Kelm.MCP.Db.Wordings.h"
+
+#include <ranges>
 
 namespace Kelm::Mcp {
 
@@ -26,13 +29,9 @@ constexpr char Description[] =
     "rowCount, truncated} with typed values (numbers as numbers, dates as ISO-8601, binary base64 or a size "
     "placeholder); writes as {affectedRows}. Call db_connect first.";
 
-constexpr std::pair<TSqlDialectFlag, const char*> AmbiguityHints[] = {
-    {sdBackslashEscape,
-     " A backslash escapes a quote in MySQL, but not in PostgreSQL or with NO_BACKSLASH_ESCAPES: write a quote inside a string as '' instead of \\', and avoid a backslash right before the closing quote."},
-    {sdHashComment,
-     " # starts a comment in MySQL, but is an operator in PostgreSQL (#, #>, #>>, #-): start comments with \"-- \" (two dashes and a space) and use the function form of such an operator (e.g. jsonb_extract_path)."},
-    {sdDashComment,
-     " -- starts a comment in PostgreSQL even without a space after it, in MySQL only with one (1--1 is 1 - -1 there): write \"-- \" with a space for a comment and put a space between minus signs (1 - -1)."}};
+constexpr std::pair<TSqlDialectFlag, Loc::TWording> AmbiguityHints[] = {{sdBackslashEscape, DbWordings::BackslashHint},
+                                                                        {sdHashComment, DbWordings::HashHint},
+                                                                        {sdDashComment, DbWordings::DashHint}};
 
 struct TSqlArgs
 {
@@ -57,12 +56,12 @@ struct TSqlArgs
 
 std::string DialectAmbiguityMessage(TSqlDialectFlags AFlags)
 {
-    std::string message =
-        R"(Error: "sql" reads differently depending on the SQL dialect, so it cannot be classified safely.)";
-    for (const auto& [flag, hint] : AmbiguityHints)
+    // Each hint takes the ones after it, so that the Kelm tab reads them back one by one.
+    std::string hints;
+    for (const auto& [flag, hint] : std::views::reverse(AmbiguityHints))
         if (AFlags & flag)
-            message += hint;
-    return message;
+            hints = Format(RuntimePattern(hint.English), hints);
+    return Format(DbWordings::DialectAmbiguity.English, hints);
 }
 
 TSqlOptions ReadOptions(const TSqlArgs& AArgs)
@@ -74,35 +73,32 @@ TSqlOptions ReadOptions(const TSqlArgs& AArgs)
     if (const std::string text = Trim(ArgString(AArgs.Params)); !text.empty()) {
         const auto object = TJson::TryParse(text);
         if (!object || !object->IsObject())
-            throw EToolRefusal(R"(Error: "params" must be a JSON object.)");
+            throw EToolRefusal(std::string(DbWordings::ParamsNotObject.English));
         options.Params = ParamsFromJson(*object);
     }
     return options;
 }
 
-/// Throws the refusal, which starts with APrefix, unless the session's mode allows the statement.
-TSqlStatement CheckStatementAllowed(std::string AText, const TDbSessionLease& ASession, std::string_view APrefix)
+/// Throws the refusal, which AFramed makes of the reason, unless the session's mode allows the statement.
+TSqlStatement CheckStatementAllowed(std::string AText, const TDbSessionLease& ASession,
+                                    const std::function<std::string(const std::string&)>& AFramed)
 {
     const bool runsBatches = ASession.Connection.Dialect() == SqlServerDialect;
     const TSqlCategory category = runsBatches ? ClassifySqlBatch(AText) : ClassifySql(AText);
     if (category == scUnknown)
-        throw EToolRefusal(fmt::format(
-            "{}statement not recognised (leading keyword \"{}\"). It is rejected because the classifier cannot tell what it would do.",
-            APrefix, LeadingKeyword(AText)));
+        throw EToolRefusal(AFramed(Format(DbWordings::NotRecognised.English, LeadingKeyword(AText))));
     if (!CategoryAllowed(category, MaxCategoryForMode(ASession.Info.AccessMode)))
-        throw EToolRefusal(fmt::format(
-            "{}statement is classified as \"{}\", which the current access mode \"{}\" does not allow. Reconnect with db_connect using a higher mode (readonly < readwrite < full).",
-            APrefix, SqlCategoryName(category), AccessModeName(ASession.Info.AccessMode)));
+        throw EToolRefusal(AFramed(Format(DbWordings::NotAllowed.English, SqlCategoryName(category),
+                                          AccessModeName(ASession.Info.AccessMode))));
     return {std::move(AText), category};
 }
 
 TJson RunSingle(const std::string& ASql, const TDbSessionLease& ASession, const TSqlOptions& AOptions)
 {
     if (HasSeveralStatements(ASql))
-        throw EToolRefusal(
-            "Error: \"sql\" contains more than one statement. Set script=true (requires access mode full) to run a "
-            "multi-statement script.");
-    const TSqlStatement statement = CheckStatementAllowed(ASql, ASession, "Error: ");
+        throw EToolRefusal(std::string(DbWordings::SeveralStatements.English));
+    const TSqlStatement statement =
+        CheckStatementAllowed(ASql, ASession, [](const std::string& AReason) { return "Error: " + AReason; });
     TJson answer = ExecuteSqlStatement(ASession.Connection, statement, AOptions);
     answer.Add("category", SqlCategoryName(statement.Category));
     answer.Add("accessMode", AccessModeName(ASession.Info.AccessMode));
@@ -112,17 +108,18 @@ TJson RunSingle(const std::string& ASql, const TDbSessionLease& ASession, const 
 TJson RunScript(const std::string& ASql, const TDbSessionLease& ASession, const TSqlOptions& AOptions)
 {
     if (ASession.Info.AccessMode != damFull)
-        throw EToolRefusal(fmt::format(
-            "Error: script=true requires access mode full, but the session is \"{}\". Reconnect with db_connect using mode=full.",
-            AccessModeName(ASession.Info.AccessMode)));
+        throw EToolRefusal(Format(DbWordings::ScriptNeedsFull.English, AccessModeName(ASession.Info.AccessMode)));
     TStringArray texts = SplitSqlScript(ASql, ASession.Connection.Dialect());
     if (texts.empty())
-        throw EToolRefusal("Error: the script contains no statement.");
+        throw EToolRefusal(std::string(DbWordings::EmptyScript.English));
 
     std::vector<TSqlStatement> statements;
     for (auto& text : texts) {
-        const auto prefix = fmt::format("Error: statement {} of {}: ", statements.size() + 1, texts.size());
-        statements.push_back(CheckStatementAllowed(std::move(text), ASession, prefix));
+        const auto framed = [&](const std::string& AReason) {
+            return Format(DbWordings::ScriptStatement.English, std::to_string(statements.size() + 1),
+                          std::to_string(texts.size()), AReason);
+        };
+        statements.push_back(CheckStatementAllowed(std::move(text), ASession, framed));
     }
     return ExecuteSqlScript(ASession.Connection, statements, AOptions);
 }
@@ -131,7 +128,7 @@ TMcpToolResult RunSql(const TSqlArgs& AArgs)
 {
     const std::string sql = ArgString(AArgs.Sql);
     if (TrimView(sql).empty())
-        return JsonErrorResult(R"(Error: "sql" is required.)");
+        return JsonErrorResult(DbWordings::SqlRequired.English);
     // Held from the checks to the end, so that no reconnect can slip another mode in between.
     const TDbSessionLease session = AcquireDbSession();
     const bool isScript = ArgBool(AArgs.Script);
@@ -150,7 +147,7 @@ void RegisterDbSqlTool(TToolRegistry& ARegistry)
                    .Description = Description,
                    .Annotations = {.Destructive = true, .OpenWorld = true},
                    .ReturnType = mrtJson},
-                  RunSql);
+                  RunSql, DbToolDispatch());
 }
 
 } // namespace Kelm::Mcp
