@@ -2,6 +2,7 @@
 
 #include "buildprofiles/build/Kelm.Anvilor.Plan.h"
 #include "buildprofiles/build/Kelm.Anvilor.ProjectCheck.h"
+#include "buildprofiles/model/Kelm.Anvilor.ErrorWordings.h"
 #include "buildprofiles/model/Kelm.Anvilor.Json.h"
 #include "buildprofiles/plugin/Kelm.Anvilor.DockForm.h"
 #include "common/ide/Kelm.OTAHelper.GroupProject.h"
@@ -47,7 +48,7 @@ std::string ErrorJson(const std::string& AMessage, const TStringList& AErrors = 
 std::string Guarded(const std::function<std::string()>& ACall)
 {
     if (!MainThread::IsCurrent())
-        return ErrorJson("The Anvilor service must be called in the main thread.");
+        return ErrorJson(std::string(ServiceErrors::NotMainThread.English));
     try {
         return ACall();
     } catch (const EServiceRefused& refusal) {
@@ -62,17 +63,16 @@ std::string Guarded(const std::function<std::string()>& ACall)
 void CheckIdle()
 {
     if (int runId = 0; DockWindow::RunActive(runId))
-        throw EServiceRefused(
-            Format("A build run is active (runId %d) - wait for it to finish or cancel it first.", runId));
+        throw EServiceRefused(Format(ServiceErrors::RunActive.English, runId));
     if (ModalOrCaptureActive())
-        throw EServiceRefused("The IDE is showing a modal dialog or tracking the mouse - try again once it is closed.");
+        throw EServiceRefused(std::string(ServiceErrors::ModalOpen.English));
 }
 
 std::string Required(std::string_view AValue, std::string_view AName)
 {
     auto value = Trim(AValue);
     if (value.empty())
-        throw EServiceRefused(Format("%s is required.", AName));
+        throw EServiceRefused(Format(ServiceErrors::Required.English, AName));
     return value;
 }
 
@@ -121,19 +121,19 @@ public:
             const auto target = Target(AProject);
             const auto data = TJson::TryParse(AData);
             if (!data || !data->IsObject())
-                throw EServiceRefused("data must be a JSON object.");
+                throw EServiceRefused(std::string(ServiceErrors::DataNotObject.English));
             TProfileJson json;
             if (target.IsGroup()) {
                 TGroupSettings settings;
                 FStore.LoadGroup(*target.Group, settings);
                 if (!json.ApplyGroupProfile(*data, settings, name, GroupOffers(*target.Group)))
-                    throw EServiceRefused(Format("Profile \"%s\" was not written.", name), json.Errors());
+                    throw EServiceRefused(Format(ServiceErrors::NotWritten.English, name), json.Errors());
                 FStore.SaveGroup(*target.Group, settings);
             } else {
                 TProjectSettings settings;
                 FStore.LoadProject(*target.Project, settings);
                 if (!json.ApplyProjectProfile(*data, settings, name, ProjectOfferOf(*target.Project)))
-                    throw EServiceRefused(Format("Profile \"%s\" was not written.", name), json.Errors());
+                    throw EServiceRefused(Format(ServiceErrors::NotWritten.English, name), json.Errors());
                 FStore.SaveProject(*target.Project, settings);
             }
             DockWindow::ReloadSettings();
@@ -180,16 +180,16 @@ public:
             CheckIdle();
             const auto mode = BuildModeFromName(AMode);
             if (!mode)
-                throw EServiceRefused(Format("mode \"%s\" is not valid (allowed: %s).", AMode, "Clean, Make, Build"));
+                throw EServiceRefused(Format(ServiceErrors::InvalidMode.English, AMode, "Clean, Make, Build"));
             const auto name = Required(AProfile, "profile");
             const auto target = Target(AProject);
             if (!DockWindow::EnsureShown())
-                throw EServiceRefused("The Anvilor window could not be opened.");
+                throw EServiceRefused(std::string(ServiceErrors::NoWindow.English));
             auto plan = target.IsGroup() ? TBuildPlanner().PlanGroup(*target.Group, name, *mode)
                                          : TBuildPlanner().PlanProject(*target.Project, name, *mode);
             std::vector<Loc::TBilingual> errors;
             if (DockWindow::StartRun(std::move(plan), AStopOnError, TriggerHold(), errors) == 0)
-                throw EServiceRefused(Format("Profile \"%s\" cannot start.", name), Loc::EnglishOf(errors));
+                throw EServiceRefused(Format(ServiceErrors::CannotStart.English, name), Loc::EnglishOf(errors));
             return StatusAnswer();
         });
     }
@@ -203,7 +203,7 @@ public:
     {
         return Guarded([] {
             if (!DockWindow::CancelRun())
-                throw EServiceRefused("No build run is active.");
+                throw EServiceRefused(std::string(ServiceErrors::NoRun.English));
             return StatusAnswer();
         });
     }
@@ -218,9 +218,7 @@ private:
     {
         const auto text = Trim(AProject);
         if (text.empty())
-            throw EServiceRefused(
-                Format("project is required: a project of the open project group, or \"%s\" for the group itself.",
-                       GroupTarget));
+            throw EServiceRefused(Format(ServiceErrors::ProjectRequired.English, GroupTarget));
         TServiceTarget target{MainProjectGroup(), nullptr};
         if (!target.Group)
             return LoneTarget(text);
@@ -230,14 +228,12 @@ private:
         int index = -1;
         switch (ResolveGroupProject(text, offers, index)) {
         case TProjectLookup::plAmbiguous:
-            throw EServiceRefused(
-                Format("Project \"%s\" is ambiguous in the project group - give its path.", AProject));
+            throw EServiceRefused(Format(ServiceErrors::ProjectAmbiguous.English, AProject));
         case TProjectLookup::plNotFound: {
             TStringList paths;
             for (const auto& offer : offers)
                 paths.push_back(offer.Path);
-            throw EServiceRefused(Format("Project \"%s\" is not part of the open project group (projects: %s).",
-                                         AProject, Join(paths, ", ")));
+            throw EServiceRefused(Format(ServiceErrors::ProjectNotInGroup.English, AProject, Join(paths, ", ")));
         }
         default:
             target.Project = FindOpenProject(offers[static_cast<size_t>(index)].FullPath);
@@ -251,7 +247,7 @@ private:
     {
         const auto modules = GetModuleServices();
         if (!modules || OpenProjects(*modules).empty() || SameText(AProject, GroupTarget))
-            throw EServiceRefused("No project group is open in the IDE.");
+            throw EServiceRefused(std::string(ServiceErrors::NoGroup.English));
         std::string error;
         auto project = FindGroupProject(*modules, AProject, error);
         if (!project)
@@ -288,8 +284,8 @@ private:
             return stored;
         const auto names = JoinOrNone(ASettings.ProfileNames());
         if (ATarget.IsGroup())
-            throw EServiceRefused(Format("The project group has no profile \"%s\" (profiles: %s).", AName, names));
-        throw EServiceRefused(Format("Project \"%s\" has no profile \"%s\" (profiles: %s).",
+            throw EServiceRefused(Format(ServiceErrors::NoGroupProfile.English, AName, names));
+        throw EServiceRefused(Format(ServiceErrors::NoProjectProfile.English,
                                      ExtractFileName(ATarget.Project->GetFileName()), AName, names));
     }
 

@@ -1,5 +1,6 @@
 #include "Kelm.Anvilor.SettingsStore.h"
 
+#include "buildprofiles/model/Kelm.Anvilor.ErrorWordings.h"
 #include "buildprofiles/model/Kelm.Anvilor.SettingsXml.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/ide/Kelm.OTAHelper.h"
@@ -19,7 +20,7 @@ TRef<IOTAProjectFileStorage> FileStorage()
 {
     const auto storage = IdeService<IOTAProjectFileStorage>();
     if (!storage)
-        throw EAnvilorError(Loc::FormatBoth("Store.NoFileStorage", "The IDE does not offer project file storage."));
+        throw EAnvilorError(Loc::FormatBoth(StoreErrors::NoFileStorage.Key, StoreErrors::NoFileStorage.English));
     return storage;
 }
 
@@ -53,7 +54,7 @@ void SaveSection(const TSettingsStore& AStore, IOTAModule& AModule, const TProfi
     if (!section)
         section = FileStorage()->AddNewSection(AModule, SectionName);
     if (!section)
-        throw EAnvilorError(Loc::FormatBoth("Store.SectionFailed", "The IDE did not create the settings section in %s.",
+        throw EAnvilorError(Loc::FormatBoth(StoreErrors::SectionFailed.Key, StoreErrors::SectionFailed.English,
                                             ExtractFileName(AModule.GetFileName())));
     AWrite(TSettingsXml(), section);
     AModule.MarkModified();
@@ -65,11 +66,8 @@ Loc::TBilingual TSettingsStore::WriteBlocker(const IOTAModule& AModule, bool ACa
 {
     if (ACanSave)
         return {};
-    return Loc::FormatBoth(
-        "Store.NewerSchema",
-        "The Anvilor settings in %s were written by a newer Anvilor (schema %d, this one writes %d) and "
-        "are not overwritten.",
-        ExtractFileName(AModule.GetFileName()), ASchemaVersion, CurrentSchemaVersion);
+    return Loc::FormatBoth(StoreErrors::NewerSchema.Key, StoreErrors::NewerSchema.English,
+                           ExtractFileName(AModule.GetFileName()), ASchemaVersion, CurrentSchemaVersion);
 }
 
 std::vector<Loc::TBilingual> TSettingsStore::LoadProject(IOTAProject& AProject, TProjectSettings& ASettings) const

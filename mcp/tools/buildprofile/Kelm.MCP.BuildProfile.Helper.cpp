@@ -1,6 +1,8 @@
 #include "mcp/tools/buildprofile/Kelm.MCP.BuildProfile.Helper.h"
 #include "mcp/tools/buildprofile/Kelm.MCP.BuildProfile.RunWaiters.h"
 
+#include "buildprofiles/model/Kelm.Anvilor.ErrorWordings.h"
+
 #include "mcp/core/dispatch/Kelm.MCP.Tools.ServiceCall.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.TextArgs.h"
 #include "mcp/core/server/Kelm.MCP.Main.Intf.h"
@@ -40,13 +42,12 @@ TArg<int> WaitSecondsArg()
 
 std::string RequireBuildProfileProject(const TArg<std::string>& AProject)
 {
-    return Trim(NonBlankArg(
-        AProject, "project is required - a project of the open project group, or \"GROUP\" for the group itself."));
+    return Trim(NonBlankArg(AProject, Anvilor::ToolErrors::ProjectRequired.English));
 }
 
 std::string RequireBuildProfileName(const TNameArg& AProfile)
 {
-    return Trim(NonBlankArg(AProfile, "profile is required."));
+    return Trim(NonBlankArg(AProfile, Anvilor::ToolErrors::ProfileRequired.English));
 }
 
 int ReadWaitSeconds(const TArg<int>& AWaitSeconds)
@@ -57,8 +58,7 @@ int ReadWaitSeconds(const TArg<int>& AWaitSeconds)
     const auto value = TJson::TryParse(Trim(text));
     const auto number = value && value->IsNumber() ? value->ToInt64() : std::nullopt;
     if (!number || *number < 0 || *number > MaxWaitSeconds || Trim(text).find_first_of(".eE") != std::string::npos)
-        throw EToolRefusal(
-            Format("waitSeconds must be a whole number from 0 to %d, not \"%s\".", MaxWaitSeconds, text));
+        throw EToolRefusal(Format(Anvilor::ToolErrors::WaitSeconds.English, MaxWaitSeconds, text));
     return static_cast<int>(*number);
 }
 
@@ -66,7 +66,12 @@ TMcpToolResult CallAnvilor(const std::function<std::string(Anvilor::IAnvilorServ
 {
     if (auto result = CallHostService<Anvilor::IAnvilorService>(ACall).Result("Anvilor"))
         return std::move(*result);
-    return JsonErrorResult("The Kelm Anvilor plugin is not loaded in this IDE - no build profile service available.");
+    return JsonErrorResult(Anvilor::ToolErrors::NotLoaded.English);
+}
+
+TToolDispatch BuildProfileToolDispatch()
+{
+    return {.ShownError = Anvilor::BuildProfileErrorText};
 }
 
 TMcpToolResult WaitForBuildRun(int AWaitSeconds)

@@ -1,7 +1,9 @@
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/buildprofile/Kelm.MCP.BuildProfile.Helper.h"
 
+#include "buildprofiles/model/Kelm.Anvilor.ErrorWordings.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.TextArgs.h"
+#include "platform/runtime/Format.h"
 #include "platform/runtime/Text.h"
 
 namespace Kelm::Mcp {
@@ -149,10 +151,11 @@ void RefuseOversized(const std::string& AProfile, const std::string& AData)
     if (!data || !data->IsObject())
         return;
     if (const auto problems = OversizedMembers(*data); !problems.empty())
-        throw EToolRefusal(TMcpToolResult{TJson::Object({{"error", "Profile \"" + AProfile + "\" was not written."},
-                                                         {"errors", TJson::ArrayOf(problems)}})
-                                              .ToString(),
-                                          true});
+        throw EToolRefusal(
+            TMcpToolResult{TJson::Object({{"error", Format(Anvilor::ServiceErrors::NotWritten.English, AProfile)},
+                                          {"errors", TJson::ArrayOf(problems)}})
+                               .ToString(),
+                           true});
 }
 
 TMcpToolResult List(const TListArgs& AArgs)
@@ -174,7 +177,7 @@ TMcpToolResult Set(const TSetArgs& AArgs)
     const auto profile = RequireBuildProfileName(AArgs.Profile);
     const auto data = ArgString(AArgs.Data);
     if (Trim(data).empty())
-        throw EToolRefusal("data is required - a JSON object.");
+        throw EToolRefusal(std::string(Anvilor::ToolErrors::DataRequired.English));
     RefuseOversized(profile, data);
     return CallAnvilor(
         [&](Anvilor::IAnvilorService& AService) { return AService.SetBuildProfile(project, profile, data); });
@@ -184,7 +187,7 @@ TMcpToolResult Rename(const TRenameArgs& AArgs)
 {
     const auto project = RequireBuildProfileProject(AArgs.Project);
     const auto profile = RequireBuildProfileName(AArgs.Profile);
-    const auto newName = Trim(NonBlankArg(AArgs.NewName, "newName is required."));
+    const auto newName = Trim(NonBlankArg(AArgs.NewName, Anvilor::ToolErrors::NewNameRequired.English));
     return CallAnvilor(
         [&](Anvilor::IAnvilorService& AService) { return AService.RenameBuildProfile(project, profile, newName); });
 }
@@ -205,27 +208,27 @@ void RegisterBuildProfileEditTools(TToolRegistry& ARegistry)
                    .Description = ListDescription,
                    .Annotations = {.ReadOnly = true, .Idempotent = true},
                    .ReturnType = mrtJson},
-                  List);
+                  List, BuildProfileToolDispatch());
     ARegistry.Add({.Name = "buildprofile_get",
                    .Description = GetDescription,
                    .Annotations = {.ReadOnly = true, .Idempotent = true},
                    .ReturnType = mrtJson},
-                  Get);
+                  Get, BuildProfileToolDispatch());
     ARegistry.Add({.Name = "buildprofile_set",
                    .Description = SetDescription,
                    .Annotations = {.Idempotent = true},
                    .ReturnType = mrtJson},
-                  Set);
+                  Set, BuildProfileToolDispatch());
     ARegistry.Add({.Name = "buildprofile_rename",
                    .Description = RenameDescription,
                    .Annotations = {.Idempotent = true},
                    .ReturnType = mrtJson},
-                  Rename);
+                  Rename, BuildProfileToolDispatch());
     ARegistry.Add({.Name = "buildprofile_remove",
                    .Description = RemoveDescription,
                    .Annotations = {.Destructive = true, .Idempotent = true},
                    .ReturnType = mrtJson},
-                  Remove);
+                  Remove, BuildProfileToolDispatch());
 }
 
 } // namespace Kelm::Mcp

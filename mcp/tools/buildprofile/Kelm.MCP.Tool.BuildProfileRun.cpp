@@ -98,13 +98,15 @@ TMcpToolResult Cancel()
 
 void RegisterBuildProfileRunTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "buildprofile_run", .Description = RunDescription, .ReturnType = mrtJson}, Run);
+    ARegistry.Add({.Name = "buildprofile_run", .Description = RunDescription, .ReturnType = mrtJson}, Run,
+                  BuildProfileToolDispatch());
     ARegistry.Add({.Name = "buildprofile_status",
                    .Description = StatusDescription,
                    .Annotations = {.ReadOnly = true, .Idempotent = true},
                    .ReturnType = mrtJson},
-                  Status);
-    ARegistry.Add({.Name = "buildprofile_cancel", .Description = CancelDescription, .ReturnType = mrtJson}, Cancel);
+                  Status, BuildProfileToolDispatch());
+    ARegistry.Add({.Name = "buildprofile_cancel", .Description = CancelDescription, .ReturnType = mrtJson}, Cancel,
+                  BuildProfileToolDispatch());
 }
 
 } // namespace Kelm::Mcp
