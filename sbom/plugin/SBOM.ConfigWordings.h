@@ -58,6 +58,16 @@ inline constexpr Loc::TWording NotInFile{
 inline constexpr Loc::TWording MapNotInEffect{
     "Sbom.ConfigError.MapNotInEffect", "The SBOM settings were saved, but the MAP option does not take effect: %s"};
 
+// The security contact's three settings, each checked as a whole (`SecurityContactProblems`), in the order of
+// `TSecurityContactProblem`. The dialogs show them beside the fields too.
+inline constexpr Loc::TWording SecurityEmail{
+    "Security.ProblemEmail", "The e-mail address of the security contact is not valid (expected name@domain)."};
+inline constexpr Loc::TWording SecurityUrl{
+    "Security.ProblemUrl", "The web address of the security contact must start with https:// or http://."};
+inline constexpr Loc::TWording SecurityTxt{"Security.ProblemTxt",
+                                           "The URL of the security.txt must start with https:// (RFC 9116)."};
+inline constexpr Loc::TWording SecurityProblems[] = {SecurityEmail, SecurityUrl, SecurityTxt};
+
 // The stored lists separate items with ";" and a contact's name from its address with "=", so an item that holds a
 // separator would come back split. Both editors, the dialog and the contract, refuse it with these.
 
@@ -95,6 +105,9 @@ inline constexpr auto All = Loc::Joined(std::array{ModalOpen,
                                                    NotInEffect,
                                                    NotInFile,
                                                    MapNotInEffect,
+                                                   SecurityEmail,
+                                                   SecurityUrl,
+                                                   SecurityTxt,
                                                    ListItemSemicolon,
                                                    ContactSeparator,
                                                    RefTypeSeparator},

@@ -200,7 +200,7 @@ public:
         if (securityDue)
             for (const auto problem :
                  SecurityContactProblems({FSettings.SecurityEmail, FSettings.SecurityUrl, FSettings.SecurityTxt}))
-                FProblems.emplace_back(SecurityContactProblemText(problem));
+                FProblems.emplace_back(ConfigErrors::SecurityProblems[problem - scpEmail].English);
         return FProblems;
     }
 

@@ -68,13 +68,4 @@ std::vector<TSecurityContactProblem> SecurityContactProblems(const TSecurityCont
     return problems;
 }
 
-std::string_view SecurityContactProblemText(TSecurityContactProblem AProblem)
-{
-    static constexpr std::string_view Texts[] = {
-        "The e-mail address of the security contact is not valid (expected name@domain).",
-        "The web address of the security contact must start with https:// or http://.",
-        "The URL of the security.txt must start with https:// (RFC 9116)."};
-    return Texts[AProblem - scpEmail];
-}
-
 } // namespace Kelm::Sbom

@@ -26,6 +26,5 @@ enum TSecurityContactProblem { scpEmail = 1, scpUrl = 2, scpSecurityTxt = 3 };
 
 /// In the order of the enumeration. An empty value is no problem.
 std::vector<TSecurityContactProblem> SecurityContactProblems(const TSecurityContact& AContact);
-std::string_view SecurityContactProblemText(TSecurityContactProblem AProblem);
 
 } // namespace Kelm::Sbom

@@ -2,6 +2,7 @@
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/ui/LabeledControl.h"
+#include "sbom/plugin/SBOM.ConfigWordings.h"
 #include "sbom/plugin/ui/Tools.global.UI.h"
 
 #include <algorithm>
@@ -9,23 +10,20 @@
 namespace Kelm::Sbom {
 namespace {
 
-/// What a field that fails shows beside it, and the sentence that names its problem.
+/// What a field that fails shows beside it, and the sentence that names its problem, as the settings contract
+/// answers it too.
 struct TFieldTexts
 {
     TSecurityContactProblem Kind;
     const char* HintKey;
     const char* Hint;
-    const char* ProblemKey;
-    const char* Problem;
+    Loc::TWording Problem;
 };
 
 constexpr TFieldTexts FieldTexts[] = {
-    {scpEmail, "Security.HintEmail", "Expected form: name@domain", "Security.ProblemEmail",
-     "The e-mail address of the security contact is not valid (expected name@domain)."},
-    {scpUrl, "Security.HintUrl", "Must start with https:// or http://", "Security.ProblemUrl",
-     "The web address of the security contact must start with https:// or http://."},
-    {scpSecurityTxt, "Security.HintTxt", "Must start with https:// (RFC 9116)", "Security.ProblemTxt",
-     "The URL of the security.txt must start with https:// (RFC 9116)."}};
+    {scpEmail, "Security.HintEmail", "Expected form: name@domain", ConfigErrors::SecurityEmail},
+    {scpUrl, "Security.HintUrl", "Must start with https:// or http://", ConfigErrors::SecurityUrl},
+    {scpSecurityTxt, "Security.HintTxt", "Must start with https:// (RFC 9116)", ConfigErrors::SecurityTxt}};
 
 const TFieldTexts* FieldTextsOf(int AKind)
 {
@@ -56,7 +54,7 @@ std::string SecurityFieldHint(int AKind)
 std::string SecurityFieldProblem(int AKind)
 {
     const auto* texts = FieldTextsOf(AKind);
-    return texts ? Loc::Text(texts->ProblemKey, texts->Problem) : std::string();
+    return texts ? Loc::Text(texts->Problem.Key, texts->Problem.English) : std::string();
 }
 
 TSecurityContactFields::TSecurityContactFields(TComponent& AOwner, const TSecurityContactCaptions& ACaptions)

@@ -149,6 +149,12 @@ TEST_F(SbomToolsInGerman, ARefusalShowsInGermanInTheKelmTabWhileAgentsReadItInEn
          "Nothing was changed: \"externalPackages\": \"a;b\" contains a semicolon - the settings store the list with "
          "\";\" as separator.",
          "ms) - Nichts wurde geändert: \"externalPackages\": \"a;b\" enthält ein Semikolon"},
+        {TJson::Object({{"securityEmail", "nobody"}}),
+         "Nothing was changed: The e-mail address of the security contact is not valid (expected name@domain).",
+         "ms) - Nichts wurde geändert: Die E-Mail-Adresse des Sicherheitskontakts ist ungültig (erwartet: name@domain)."},
+        {TJson::Object({{"securityTxt", "http://example.com/.well-known/security.txt"}}),
+         "Nothing was changed: The URL of the security.txt must start with https:// (RFC 9116).",
+         "ms) - Nichts wurde geändert: Die URL der security.txt muss mit https:// beginnen (RFC 9116)."},
         {TJson::Object({{"enabled", "yes"}, {"configurations", TJson::Array({"Nightly"})}}),
          "Nothing was changed - 2 problems, see \"errors\".",
          "ms) - Nichts wurde geändert - 2 Probleme, siehe \"errors\"."}};
