@@ -281,8 +281,13 @@ TEST_F(DbToolsInGerman, AToolsErrorShowsInGermanInTheKelmTabWhileAgentsReadItInE
          R"(Fehler: Anweisung nicht erkannt (erstes Schlüsselwort "VACUUM").)"},
         {"db_sql", TJson::Object({{"sql", "SELECT 1; SELECT 2"}}), R"(Error: "sql" contains more than one statement.)",
          R"(Fehler: "sql" enthält mehr als eine Anweisung.)"},
-        {"db_sql", TJson::Object({{"sql", "SELECT 1 # one"}}),
-         R"(Error: "sql" reads differently depending on the SQL dialect, so it cannot be classified safely. # starts)",
+        // Each hint that applies, in English as before; the tab shows the start of the line.
+        {"db_sql", TJson::Object({{"sql", "SELECT 1--1 # one"}}),
+         R"(Error: "sql" reads differently depending on the SQL dialect, so it cannot be classified safely. # starts )"
+         R"(a comment in MySQL, but is an operator in PostgreSQL (#, #>, #>>, #-): start comments with "-- " (two )"
+         R"(dashes and a space) and use the function form of such an operator (e.g. jsonb_extract_path). -- starts a )"
+         R"(comment in PostgreSQL even without a space after it, in MySQL only with one (1--1 is 1 - -1 there): write )"
+         R"("-- " with a space for a comment and put a space between minus signs (1 - -1).)",
          R"(Fehler: "sql" liest sich je nach SQL-Dialekt verschieden und lässt sich daher nicht sicher einordnen. # )"
          R"(beginnt in MySQL einen Kommentar)"},
         {"db_sql", TJson::Object({{"sql", "SELECT 1"}, {"script", true}}),
