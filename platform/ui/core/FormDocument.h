@@ -64,6 +64,9 @@ struct TFormValue
     /// " 'It''s'") and stands as deep as it was read.
     std::string Spelling;
     int SpeltAt = 0;
+    /// Of a property's value read from form text, the blanks that follow it up to the line of the next: those at
+    /// the end of its line and lines of blanks alone ("\n" each), which are written after it again.
+    std::string Trailing;
     /// Of Set its members, of List its values, of Collection its items.
     std::vector<std::string> Names;
     std::vector<TFormValue> Values;
@@ -99,6 +102,8 @@ struct TFormObject
     std::optional<std::int64_t> ChildPosition;
     std::vector<TFormProperty> Properties;
     std::vector<TFormObject> Children;
+    /// Read from form text, the blanks after its "end" up to the next line that holds text, as a value's.
+    std::string Trailing;
 
     const TFormProperty* FindProperty(std::string_view AName) const;
     const TFormObject* FindChild(std::string_view AName) const;

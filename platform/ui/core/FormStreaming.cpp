@@ -39,6 +39,13 @@ bool SameKind(const TFormValue& A, const TFormValue& B)
            A.Type == B.Type;
 }
 
+/// Whether the text's value can spell one that the writer gives as AWritten: of its kind, or a whole number that a
+/// float property reads ("Time = 1").
+bool SpellsKindOf(const TFormValue& AStored, const TFormValue& AWritten)
+{
+    return SameKind(AStored, AWritten) || (AWritten.IsFloat() && AStored.IsInteger());
+}
+
 bool SameFormValue(const TFormValue& A, const TFormValue& B)
 {
     if (!SameKind(A, B))
@@ -298,6 +305,7 @@ private:
             auto& kept = FForm.Residue.Of(AComponent);
             kept.Stored = AObject.Properties;
             kept.ChildPosition = AObject.ChildPosition;
+            kept.Trailing = AObject.Trailing;
         }
         const auto applied = std::exchange(FApplied, {});
         const TScopeGuard restoreApplied([&] { FApplied = applied; });
@@ -676,6 +684,7 @@ private:
             PutBack(object.Properties, kept->Properties);
             Arrange(object.Properties, kept->Stored);
             object.ChildPosition = kept->ChildPosition;
+            object.Trailing = kept->Trailing;
         }
         for (auto* child : FChildren->Of(AComponent, ARoot)) {
             auto written = WriteChild(*child, ARoot, AReferenceRoot);
@@ -750,10 +759,9 @@ private:
         if (stored == AStored->end())
             return nullptr;
         try {
-            // A whole number reads as a float as well; a number given for a character is written as its text.
-            const bool kind =
-                SameKind(stored->Value, AWritten) || (AProperty.Type.Kind == tkFloat && stored->Value.IsInteger());
-            return kind && ToValue(AProperty, stored->Value) == AValue ? &stored->Value : nullptr;
+            // A number given for a character is written as its text.
+            return SpellsKindOf(stored->Value, AWritten) && ToValue(AProperty, stored->Value) == AValue ? &stored->Value
+                                                                                                        : nullptr;
         } catch (const EConvertError&) {
             return nullptr;
         }
@@ -806,7 +814,7 @@ private:
             const bool present = now != AList.end();
             // A value of another kind is one that the writer mends, such as a number given for a character.
             if (present != (then != AKept.AsLoaded.end()) ||
-                (present && (!SameFormValue(now->Value, then->Value) || !SameKind(now->Value, stored.Value))))
+                (present && (!SameFormValue(now->Value, then->Value) || !SpellsKindOf(stored.Value, now->Value))))
                 continue;
             if (present)
                 *now = stored;

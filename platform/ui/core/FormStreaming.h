@@ -45,6 +45,8 @@ public:
         std::vector<TFormProperty> Stored;
         /// Where the text moved the component among its siblings ("[1]").
         std::optional<std::int64_t> ChildPosition;
+        /// The blanks after its "end" in the text.
+        std::string Trailing;
         /// What a save would write that the text left out, as reading gave it (a class's size, an alignment's, a
         /// tab order): a save leaves it out while it stays so.
         std::vector<TFormProperty> Laid;

@@ -73,6 +73,20 @@ public:
     /// Where the token taken last ends.
     size_t TakenEnd() const { return FTakenEnd; }
 
+    /// The blanks between the token taken last and the line of the current one, with "\n" for each line break:
+    /// those at the end of its line and lines of blanks alone.
+    std::string BlanksAfterTaken() const
+    {
+        const auto gap = FText.substr(FTakenEnd, FCurrent.End - FCurrent.Text.size() - FTakenEnd);
+        const auto lastBreak = gap.rfind('\n');
+        if (lastBreak == gap.npos)
+            return "";
+        auto blanks = gap.substr(0, lastBreak);
+        if (blanks.ends_with('\r'))
+            blanks.remove_suffix(1);
+        return ReplaceAll(blanks, "\r\n", "\n");
+    }
+
     /// The text from AStart up to the end of the token taken last, with "\n" for each line break.
     std::string SpellingFrom(size_t AStart) const
     {
@@ -242,6 +256,8 @@ private:
         while (StartsObject())
             object.Children.push_back(ReadObject(Deeper(ALevel)));
         ExpectKeyword("end");
+        if (ALevel > 0)
+            object.Trailing = FScanner.BlanksAfterTaken();
         return object;
     }
 
@@ -256,6 +272,7 @@ private:
             FScanner.FailAt(line, {fmt::format("a value of {} expected", property.Name),
                                    fmt::format("ein Wert für {} erwartet", property.Name)});
         property.Value = ReadValue(ALevel);
+        property.Value.Trailing = FScanner.BlanksAfterTaken();
         return property;
     }
 
@@ -560,7 +577,10 @@ private:
         }
         NewLine(ALevel);
         FText += "end";
+        WriteBlanks(AObject.Trailing);
     }
+
+    void WriteBlanks(std::string_view ABlanks) { FText += ReplaceAll(ABlanks, "\n", FLayout.LineBreak); }
 
     void WriteProperties(const std::vector<TFormProperty>& AProperties, int ALevel)
     {
@@ -572,6 +592,7 @@ private:
                 FText += ' ';
                 WriteValue(property.Value, ALevel);
             }
+            WriteBlanks(property.Value.Trailing);
         }
     }
 

@@ -431,6 +431,51 @@ end
         << "a new value follows the one before it in the class's order";
 }
 
+TEST_F(FormStreaming, AValueThatReadingGivesOtherwiseIsWrittenAsTheTextHeldItInEitherFormat)
+{
+    const TProject project{{{"TForm1", "TForm"}}, {}};
+    // A picker's time of day is the fraction of the whole number that the text gives, so it reads as 0; the
+    // properties that the picker here does not publish are kept as text. Lines of blanks alone, blanks after a value
+    // and after an end are what a person left when editing the text.
+    const auto text = Crlf(R"(object Form1: TForm1
+  ClientHeight = 200
+  ClientWidth = 300
+  object dtpDate: TDateTimePicker
+    Left = 8
+    Top = 8
+    Width = 186
+    Height = 21
+    Date = 1
+    Time = 1
+    DateFormat = dfShort
+    ParseInput = False
+    
+    TabOrder = 0
+  end  
+  object ListBox1: TListBox
+    Left = 8
+    Top = 40
+    Width = 120
+    Height = 97
+    Items.Strings = (
+      'Logo')   
+      
+
+    TabOrder = 1
+  end
+end
+)");
+    for (const auto& stored : {text, WriteBinaryForm(ReadForm(text).Root)}) {
+        const auto form = LoadForm(ReadForm(stored), project.Sources(), true);
+        EXPECT_EQ(WriteForm(SaveForm(*form)), stored);
+    }
+    const auto form = LoadForm(ReadForm(text), project.Sources(), true);
+    auto& picker = *form->Root->FindComponent("dtpDate");
+    SetPropValue(picker, "Time", 0.5);
+    EXPECT_THAT(WriteForm(SaveForm(*form)), HasSubstr("    Date = 1\r\n    Time = 0.500000000000000000\r\n"))
+        << "only what was changed is written afresh";
+}
+
 TEST_F(FormStreaming, ADesignedFormKeepsItsTabOrdersUniqueAndInTheirOrderAsItReadsThem)
 {
     const TProject project{{{"TForm1", "TForm"}}, {}};
