@@ -8,7 +8,10 @@
 #include "platform/runtime/Export.h"
 #include "platform/runtime/Failure.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+
+#include <iostream>
 
 namespace Kelm {
 namespace {
@@ -51,13 +54,33 @@ void StartPlugin(const TGetInterface& AGetInterface)
                             "The host does not provide IBorlandIDEServices - the plugin uses the IDE's own"));
 }
 
-/// ADefault names the log source, the class and the message.
+/// The log has one line for each entry.
+std::string OnOneLine(std::string_view AText)
+{
+    std::string line;
+    for (const char c : AText) {
+        if (c != '\r' && c != '\n')
+            line += c;
+        else if (!line.empty() && line.back() != ' ')
+            line += ' ';
+    }
+    return line;
+}
+
+/// ADefault names the log source, the class and the message. A box that nobody can answer would hold the IDE's start
+/// or end for ever, and the failed plug-in may be the MCP server that an agent would answer it through: so a headless
+/// run logs the failure and prints it instead.
 void ShowFailure(std::string_view AKey, TFormatPattern<std::string, std::string, std::string> ADefault,
                  const TFailure& AFailure)
 {
     CatchFailure([&] {
         ApplyUILanguage(); // The plug-in may have failed before it got to that.
-        MessageDlg(Loc::Format(AKey, ADefault, GetLogSource(), AFailure.ClassName, AFailure.Message), mtError);
+        const auto text = Loc::FormatBoth(AKey, ADefault, GetLogSource(), AFailure.ClassName, AFailure.Message);
+        if (HasApplication() && Application().SomeoneCanAnswer())
+            return static_cast<void>(MessageDlg(text.Shown, mtError));
+        const Loc::TBilingual line{OnOneLine(text.Shown), OnOneLine(text.English)};
+        PluginLogError(line);
+        std::cerr << line.Shown << std::endl;
     });
 }
 

@@ -3,7 +3,8 @@
 //     class TMyPlugin : public TPluginBase { void Init() override; void Done() override; };
 //     const TPluginRegistration<TMyPlugin> Registration;
 //
-// No exception leaves an export: the user sees it in a dialog, and the host carries on.
+// No exception leaves an export: the user sees it in a dialog, and the host carries on. A headless run, where nobody
+// could answer a dialog, logs it and prints it to the standard error instead.
 #pragma once
 
 #include "common/plugin/Kelm.Plugin.Services.h"

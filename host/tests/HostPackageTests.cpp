@@ -125,6 +125,24 @@ TEST_F(HostPackage, AHeadlessRunPrintsItsDebugLinesOnlyWhenAsked)
     }
 }
 
+TEST_F(HostPackage, AHeadlessRunLogsAPluginFailureAndGoesOn)
+{
+    Install("BasePlugin", "AFailInit");
+    Install("BasePlugin", "BFail");
+    const auto program = Host.Path("kelm-workbench");
+    CopyFile(BinPath("kelm-workbench"), program);
+    TChildWorkbench workbench({.Environment = {"LD_LIBRARY_PATH=" + BinPath("")}, .Program = program});
+    EXPECT_EQ(workbench.Stop(), 0);
+    // In the Kelm tab's copy on the standard output, and on the standard error.
+    const auto lines = SplitLines(workbench.Output());
+    for (const auto* line : {"Plugin initialization failed [PLUGIN] EPluginFailure: as ordered",
+                             "Plugin shutdown failed [Journal] EPluginFailure: as ordered"}) {
+        EXPECT_THAT(lines, Contains(EndsWith(std::string("] [Error] ") + line)));
+        EXPECT_THAT(lines, Contains(line));
+    }
+    EXPECT_EQ(Journal(), "AFailInit:Init AFailInit:Done BFail:Init BFail:Done ");
+}
+
 TEST_F(HostPackage, TheWelcomePageListsThePlugins)
 {
     Install("BasePlugin", "WithoutIcon");

@@ -211,6 +211,7 @@ struct TApplication::TImpl
 {
     std::string Title;
     bool Headless;
+    bool AnsweredByTest;
     std::unique_ptr<QApplication> Qt = MakeQtApplication(Headless);
     TQueuePump Pump;
     QTimer Idle{nullptr};
@@ -226,7 +227,7 @@ TApplication::TApplication(const TApplicationOptions& AOptions)
     Instance = this;
     qInstallMessageHandler(FilterQtMessage);
     // Qt's only windowing platform here is X11, and it aborts the process when no X server answers.
-    FImpl.reset(new TImpl{AOptions.Title, AOptions.Headless || !HasDisplay()});
+    FImpl.reset(new TImpl{AOptions.Title, AOptions.Headless || !HasDisplay(), AOptions.AnsweredByTest});
     QApplication::setApplicationName(ToQt(AOptions.Title));
     QApplication::setQuitOnLastWindowClosed(false);
     InstallStyle();
@@ -260,6 +261,11 @@ TApplication::~TApplication()
 bool TApplication::Headless() const
 {
     return FImpl->Headless;
+}
+
+bool TApplication::SomeoneCanAnswer() const
+{
+    return !FImpl->Headless || FImpl->AnsweredByTest;
 }
 
 const std::string& TApplication::Title() const

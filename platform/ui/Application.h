@@ -19,6 +19,8 @@ struct TApplicationOptions
     std::string Title = "Kelm";
     /// The same controls, off screen. Also chosen when there is no display.
     bool Headless = false;
+    /// A test answers the modal boxes of a headless application in place of a person.
+    bool AnsweredByTest = false;
 };
 
 /// One for the process, made on the main thread before any control and freed after the last.
@@ -29,6 +31,8 @@ public:
     ~TApplication() override;
 
     bool Headless() const;
+    /// Someone sees a modal box and can answer it: not in a headless run, where a box would wait for ever.
+    bool SomeoneCanAnswer() const;
     const std::string& Title() const;
     TForm* MainForm() const;
     void SetMainForm(TForm* AForm);

@@ -73,7 +73,7 @@ void UseRequestedLook()
 TApplication& TestApplication()
 {
     if (!HasApplication()) {
-        OwnApplication = std::make_unique<TApplication>(TApplicationOptions{.Headless = true});
+        OwnApplication = std::make_unique<TApplication>(TApplicationOptions{.Headless = true, .AnsweredByTest = true});
         OwnApplication->OnException = FailTest;
         // Qt must be gone before its libraries' static objects are.
         AtProgramEnd([] { OwnApplication.reset(); });
