@@ -15,10 +15,11 @@ bool IsUnitSource(std::string_view AFileName)
 
 std::string FindUnitSource(std::string_view AUnitName, const TStringArray& AFolders)
 {
-    for (const auto& folder : AFolders)
-        for (const auto extension : UnitSourceExtensions)
-            if (const auto found = LocateFile(CombinePath(folder, std::string(AUnitName) + std::string(extension))))
-                return *found;
+    for (const auto extensions : UnitSourcePasses)
+        for (const auto& folder : AFolders)
+            for (const auto extension : extensions)
+                if (const auto found = LocateFile(CombinePath(folder, std::string(AUnitName) + std::string(extension))))
+                    return *found;
     return {};
 }
 

@@ -23,16 +23,19 @@ TUnitFolder::TUnitFolder(std::string AFolder, const std::string& AMainSource, co
     : FFolder(std::move(AFolder)), FProgramName(ExtractFileStem(AMainSource)),
       FProgramResource(ChangeFileExt(AMainSource, ".res"))
 {
+    std::vector<TStringArray> listings;
     for (const auto& folder : ASourceFolders) {
-        const auto files = ListFiles(folder);
-        // The unit's source that the compiler takes, where a folder holds it with several extensions.
-        for (const auto extension : Pascal::UnitSourceExtensions)
-            for (const auto& file : files)
-                if (HasExtension(file, extension))
-                    FSources.try_emplace(ExtractFileStem(file), file);
+        const auto& files = listings.emplace_back(ListFiles(folder));
         std::ranges::copy_if(files, std::back_inserter(FIncludeFiles),
                              [](const std::string& AFile) { return HasExtension(AFile, ".inc"); });
     }
+    // The unit's source that the compiler takes, where the folders hold it with several extensions.
+    for (const auto extensions : Pascal::UnitSourcePasses)
+        for (const auto& files : listings)
+            for (const auto extension : extensions)
+                for (const auto& file : files)
+                    if (HasExtension(file, extension))
+                        FSources.try_emplace(ExtractFileStem(file), file);
 }
 
 std::string TUnitFolder::SwitchesFile() const

@@ -3,12 +3,14 @@
 #include "platform/os/Module.h"
 #include "platform/os/Path.h"
 #include "platform/os/Registry.h"
+#include "platform/os/TempFolder.h"
 #include "platform/os/WriteSeam.h"
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/MainThread.h"
 #include "workbench/builder/IdeInstallation.h"
 #include "workbench/builder/PlatformSdks.h"
 #include "workbench/builder/ProjectRequest.h"
+#include "workbench/compiler/UnitFolder.h"
 #include "workbench/compiler/VersionInfo.h"
 #include "workbench/configurations/Evaluation.h"
 #include "workbench/configurations/IdeSettings.h"
@@ -87,6 +89,23 @@ TEST_F(Builder, AMakeNoticesDefinesAndEditsThatTheCompilerOverlooks)
 
     ASSERT_TRUE(Build(cmOTABuild)) << Log();
     EXPECT_NE(GetFileFacts(Example.Path("unit dir/TinyMoney.ppu"))->Modified, untouched);
+}
+
+TEST(UnitFolder, JudgesACompiledUnitByTheSourceThatTheCompilerCompiles)
+{
+    const TTempFolder folder;
+    folder.Write("units/notes.txt", "");
+    TUnitFolder(folder / "units", folder / "a/App.dpr", {}).DiscardOutdated({}); // Notes the switches.
+    // The compiler does not look for a .p, so the edited .pas of the second folder is Money's source.
+    for (const auto* file : {"units/Money.ppu", "units/Other.ppu", "a/Money.p", "b/Money.pas", "b/Other.p"})
+        folder.Write(file, "");
+    const auto compiled = GetFileFacts(folder / "units/Money.ppu")->Modified;
+    for (const auto* older : {"a/Money.p", "b/Other.p"})
+        SetFileModified(folder / older, compiled - std::chrono::hours(1));
+    SetFileModified(folder / "b/Money.pas", compiled + std::chrono::hours(1));
+    TUnitFolder(folder / "units", folder / "a/App.dpr", {folder / "a", folder / "b"}).DiscardOutdated({});
+    EXPECT_FALSE(FileExists(folder / "units/Money.ppu"));
+    EXPECT_TRUE(FileExists(folder / "units/Other.ppu"));
 }
 
 TEST_F(Builder, ReportsEachProblemOfAnUnsavedBufferOnceWithItsPlace)

@@ -99,13 +99,15 @@ TEST_F(LinkedUnits, ASegmentMapNamesEachUnitOnceAndTheFirstSearchPathWins)
 
 TEST_F(LinkedUnits, AUnitsSourceIsFoundAsTheCompilerFindsIt)
 {
-    for (const auto* file : {"first/Mine.pas", "first/mine.PP", "first/Old.p", "first/Old.dcu", "first/Prog.pp",
-                             "first/Prog.dpr", "second/Later.pp", "second/Mine.pp", "third/Later.pas"})
+    for (const auto* file :
+         {"first/Mine.pas", "first/mine.PP", "first/Old.p", "first/Old.dcu", "first/Prog.pp", "first/Prog.dpr",
+          "first/Stray.p", "second/Later.pp", "second/Mine.pp", "second/Only.p", "third/Later.pas", "third/Stray.pas"})
         FTemp.Write(file, "");
     FList.SearchPaths = {FTemp / "first", FTemp / "second", FTemp / "third"};
-    EXPECT_THAT(
-        Load(Segments({"Mine", "Old", "Prog", "Later"})),
-        ElementsAre("Mine=~/first/mine.PP", "Old=~/first/Old.p", "Prog=~/first/Prog.pp", "Later=~/second/Later.pp"));
+    // The compiler does not look for a .p: one counts only where no search path holds the unit otherwise.
+    EXPECT_THAT(Load(Segments({"Mine", "Old", "Prog", "Later", "Stray", "Only"})),
+                ElementsAre("Mine=~/first/mine.PP", "Old=~/first/Old.dcu", "Prog=~/first/Prog.pp",
+                            "Later=~/second/Later.pp", "Stray=~/third/Stray.pas", "Only=~/second/Only.p"));
 }
 
 TEST_F(LinkedUnits, APathInTheProjectSourceWinsIfItIsUsable)

@@ -68,15 +68,17 @@ void TUnitFileIndex::IndexFolder(const std::string& AFolder)
 {
     try {
         const auto entries = ListDirectory(ExpandFileName(AFolder));
-        const auto index = [&](std::string_view AExtension) {
+        const auto index = [&](TByUnit<std::string>& AIndex, std::string_view AExtension) {
             for (const auto& entry : entries)
                 if (entry.IsFile && HasExtension(entry.Name, AExtension))
-                    FFileIndex.try_emplace(ExtractFileStem(entry.Name), entry.Path);
+                    AIndex.try_emplace(ExtractFileStem(entry.Name), entry.Path);
         };
         // A unit's source as the compiler looks for it, before a program's and a compiled unit.
-        std::ranges::for_each(Pascal::UnitSourceExtensions, index);
-        index(".dpr");
-        index(".dcu");
+        for (const auto extension : Pascal::CompilerSourceExtensions)
+            index(FFileIndex, extension);
+        index(FFileIndex, ".dpr");
+        index(FFileIndex, ".dcu");
+        index(FLastResort, Pascal::LastResortExtension);
     } catch (const std::exception& error) {
         LOG.Log(Format(LogLines::BuildFileIndexCannotRead.English, AFolder, error.what()), llWarning);
     }
@@ -91,8 +93,10 @@ std::string TUnitFileIndex::FindUnitFile(const std::string& AUnitName)
         }
         LOG.Log(named->second.Problem, llWarning);
     }
-    const auto indexed = FFileIndex.find(AUnitName);
-    return indexed == FFileIndex.end() ? std::string() : indexed->second;
+    for (const auto* index : {&FFileIndex, &FLastResort})
+        if (const auto indexed = index->find(AUnitName); indexed != index->end())
+            return indexed->second;
+    return {};
 }
 
 } // namespace Kelm::Sbom

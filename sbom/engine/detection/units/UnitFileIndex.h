@@ -38,6 +38,8 @@ private:
 
     TByUnit<TNamedPath> FSourcePaths;
     TByUnit<std::string> FFileIndex;
+    /// Sources that the compiler does not look for, taken only for a unit that no search path holds otherwise.
+    TByUnit<std::string> FLastResort;
     int FFromSource = 0;
 };
 
