@@ -152,6 +152,39 @@ std::string_view FieldTypeName(TFieldType AType)
     return names[AType];
 }
 
+std::string TDbDecimal::Plain() const
+{
+    constexpr int longestExponent = 1000;
+    const std::string_view text = Text;
+    const size_t signs = text.starts_with('-') || text.starts_with('+') ? 1 : 0;
+    const size_t mark = text.find_first_of("eE");
+    if (mark == std::string_view::npos)
+        return Text;
+    int exponent = 0;
+    const auto exponentText = text.substr(mark + 1 + (text.substr(mark + 1).starts_with('+') ? 1 : 0));
+    if (const auto [end, error] = std::from_chars(exponentText.begin(), exponentText.end(), exponent);
+        error != std::errc() || end != exponentText.end() || std::abs(exponent) > longestExponent)
+        return Text;
+    const auto mantissa = text.substr(signs, mark - signs);
+    const size_t point = mantissa.find('.');
+    std::string digits(mantissa.substr(0, point));
+    if (point != std::string_view::npos)
+        digits += mantissa.substr(point + 1);
+    if (digits.empty() || !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; }))
+        return Text;
+    // Where the point stands among the digits, counted from their start.
+    auto places = static_cast<long>(point == std::string_view::npos ? mantissa.size() : point) + exponent;
+    if (places <= 0) {
+        digits.insert(0, static_cast<size_t>(1 - places), '0');
+        places = 1;
+    } else if (places > std::ssize(digits)) {
+        digits.append(static_cast<size_t>(places) - digits.size(), '0');
+    }
+    if (places < std::ssize(digits))
+        digits.insert(static_cast<size_t>(places), 1, '.');
+    return (text.starts_with('-') ? "-" : "") + digits;
+}
+
 std::string ValueText(const TDbValue& AValue)
 {
     return std::visit(TValueWriter(), AValue);

@@ -73,7 +73,18 @@ std::string ValueText(const TDbValue& AValue);
 /// Reads the text in which an engine has sent a value of that type.
 TDbValue ParseValue(TFieldType AType, std::string_view AText);
 
-using TDbParam = std::variant<std::monostate, bool, int64_t, double, std::string>;
+/// A number as the caller wrote it, for an engine that reads it as a decimal: a double would alter 0.1, and any
+/// number of more than 15 digits.
+struct TDbDecimal
+{
+    std::string Text;
+
+    /// The same number without an exponent: "1.5e3" as "1500", "-2E-2" as "-0.02". The text as it is where it is no
+    /// number or its exponent is too large to write out.
+    std::string Plain() const;
+};
+
+using TDbParam = std::variant<std::monostate, bool, int64_t, double, std::string, TDbDecimal>;
 /// The values of a statement's `:name` markers. A value without a marker is ignored.
 using TDbParams = std::map<std::string, TDbParam, TTextLess>;
 

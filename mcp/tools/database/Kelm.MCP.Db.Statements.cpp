@@ -18,14 +18,11 @@ TDbParam ParamFromJson(const TJson& AValue)
     case jkBool:
         return AValue.AsBool();
     case jkNumber:
-        if (AValue.Text().find_first_of(".eE") != std::string::npos) {
-            if (const auto real = TryStrToFloat(AValue.Text()))
-                return *real;
-        } else if (const auto whole = AValue.ToInt64()) {
-            return *whole;
-        }
-        // Too large for either; the server can still read its digits.
-        return AValue.Text();
+        if (AValue.Text().find_first_of(".eE") == std::string::npos)
+            if (const auto whole = AValue.ToInt64())
+                return *whole;
+        // As written: a double would alter 0.1 and any number of more than 15 digits, as it would one beyond int64.
+        return TDbDecimal{AValue.Text()};
     case jkString:
         return AValue.Text();
     default:

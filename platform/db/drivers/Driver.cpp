@@ -59,6 +59,8 @@ std::string_view BytesOf(const TDbParam& AValue)
 {
     if (const auto* text = std::get_if<std::string>(&AValue))
         return *text;
+    if (const auto* decimal = std::get_if<TDbDecimal>(&AValue))
+        return decimal->Text;
     return std::visit(
         [](const auto& ANumber) { return std::string_view(reinterpret_cast<const char*>(&ANumber), sizeof ANumber); },
         AValue);

@@ -196,7 +196,8 @@ private:
         if (const auto* flag = std::get_if<bool>(&AValue); flag && SqlTypeOf(variable) != SQL_BOOLEAN)
             return BindValue(AInputs, AIndex, int64_t{*flag});
 
-        constexpr short typeOfAlternative[] = {SQL_NULL, SQL_BOOLEAN, SQL_INT64, SQL_DOUBLE, SQL_TEXT};
+        // A decimal goes as its text, which the server reads into the parameter's own type without rounding.
+        constexpr short typeOfAlternative[] = {SQL_NULL, SQL_BOOLEAN, SQL_INT64, SQL_DOUBLE, SQL_TEXT, SQL_TEXT};
         const std::string_view bytes = BytesOf(AValue);
         if (bytes.size() > SHRT_MAX) {
             if (SqlTypeOf(variable) != SQL_BLOB)

@@ -129,8 +129,8 @@ TDbValue ValueOf(TFieldType AType, std::string_view AText)
 /// Points into the value.
 MYSQL_BIND BindingOf(const TDbParam& AValue)
 {
-    constexpr enum_field_types typeOfAlternative[] = {MYSQL_TYPE_NULL, MYSQL_TYPE_TINY, MYSQL_TYPE_LONGLONG,
-                                                      MYSQL_TYPE_DOUBLE, MYSQL_TYPE_STRING};
+    constexpr enum_field_types typeOfAlternative[] = {MYSQL_TYPE_NULL,   MYSQL_TYPE_TINY,   MYSQL_TYPE_LONGLONG,
+                                                      MYSQL_TYPE_DOUBLE, MYSQL_TYPE_STRING, MYSQL_TYPE_NEWDECIMAL};
     MYSQL_BIND binding{};
     binding.buffer_type = typeOfAlternative[AValue.index()];
     const auto bytes = BytesOf(AValue);

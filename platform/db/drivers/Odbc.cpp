@@ -149,8 +149,12 @@ public:
         if (const auto rows = ASink.RowsNeeded())
             FApi.SQLSetStmtAttr(statement, SQL_ATTR_MAX_ROWS, AsAttribute(*rows), 0);
         std::vector<SQLLEN> lengths(AStatement.Values.size());
+        std::vector<std::string> decimals(lengths.size());
         for (size_t index = 0; index < lengths.size(); ++index)
-            BindValue(statement, index + 1, AStatement.Values[index], lengths[index]);
+            if (const auto* decimal = std::get_if<TDbDecimal>(&AStatement.Values[index]))
+                BindDecimal(statement, index + 1, decimals[index] = decimal->Plain(), lengths[index]);
+            else
+                BindValue(statement, index + 1, AStatement.Values[index], lengths[index]);
 
         // "No data" is a change that has found no rows.
         SQLLEN affected = 0;
@@ -215,11 +219,9 @@ private:
     void BindValue(const THandle& AStatement, size_t ANumber, const TDbParam& AValue, SQLLEN& ALength)
     {
         constexpr size_t longestShortText = 4000;
-        constexpr std::pair<SQLSMALLINT, SQLSMALLINT> typesOfAlternative[] = {{SQL_C_CHAR, SQL_VARCHAR},
-                                                                              {SQL_C_BIT, SQL_BIT},
-                                                                              {SQL_C_SBIGINT, SQL_BIGINT},
-                                                                              {SQL_C_DOUBLE, SQL_DOUBLE},
-                                                                              {SQL_C_CHAR, SQL_WVARCHAR}};
+        constexpr std::pair<SQLSMALLINT, SQLSMALLINT> typesOfAlternative[] = {
+            {SQL_C_CHAR, SQL_VARCHAR},  {SQL_C_BIT, SQL_BIT},       {SQL_C_SBIGINT, SQL_BIGINT},
+            {SQL_C_DOUBLE, SQL_DOUBLE}, {SQL_C_CHAR, SQL_WVARCHAR}, {SQL_C_CHAR, SQL_DECIMAL}};
         const auto [ourType, sqlType] = typesOfAlternative[AValue.index()];
         const std::string_view bytes = BytesOf(AValue);
         ALength = std::holds_alternative<std::monostate>(AValue) ? SQL_NULL_DATA : std::ssize(bytes);
@@ -227,6 +229,19 @@ private:
                                                 bytes.size() > longestShortText ? SQL_WLONGVARCHAR : sqlType,
                                                 std::max<size_t>(bytes.size(), 1), 0, const_cast<char*>(bytes.data()),
                                                 bytes.size(), &ALength));
+    }
+
+    /// As its digits, with the precision and scale that they have: the driver converts them without a double between.
+    void BindDecimal(const THandle& AStatement, size_t ANumber, const std::string& APlain, SQLLEN& ALength)
+    {
+        const size_t point = APlain.find('.');
+        const auto scale = static_cast<SQLSMALLINT>(point == std::string::npos ? 0 : APlain.size() - point - 1);
+        const auto digits = std::ranges::count_if(APlain, [](char c) { return c >= '0' && c <= '9'; });
+        ALength = std::ssize(APlain);
+        Check(AStatement,
+              FApi.SQLBindParameter(AStatement, ANumber, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_DECIMAL,
+                                    std::max<SQLULEN>({static_cast<SQLULEN>(digits), static_cast<SQLULEN>(scale), 1}),
+                                    scale, const_cast<char*>(APlain.data()), ALength, &ALength));
     }
 
     void ReadRows(const THandle& AStatement, TResultSink& ASink)

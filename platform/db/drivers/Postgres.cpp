@@ -46,7 +46,7 @@ struct TPostgresApi
 };
 
 // The server's type numbers. It finds the type of an "unknown" parameter from where that is used.
-constexpr Oid UnknownOid = 0, BoolOid = 16, Int8Oid = 20, Float8Oid = 701;
+constexpr Oid UnknownOid = 0, BoolOid = 16, Int8Oid = 20, Float8Oid = 701, NumericOid = 1700;
 
 /// A time stamp with a zone keeps its offset; a value that reads as no moment, such as "infinity", stays text.
 constexpr std::pair<Oid, TFieldType> FieldTypes[] = {
@@ -256,9 +256,16 @@ private:
         TStringArray texts;
         texts.reserve(AValues.size());
         for (const TDbParam& value : AValues) {
-            constexpr Oid typeOfAlternative[] = {UnknownOid, BoolOid, Int8Oid, Float8Oid, UnknownOid};
+            constexpr Oid typeOfAlternative[] = {UnknownOid, BoolOid, Int8Oid, Float8Oid, UnknownOid, NumericOid};
             types.push_back(typeOfAlternative[value.index()]);
-            texts.push_back(std::visit([](const auto& AValue) { return ValueText(AValue); }, value));
+            texts.push_back(std::visit(
+                []<typename TValue>(const TValue& AValue) {
+                    if constexpr (std::same_as<TValue, TDbDecimal>)
+                        return AValue.Text;
+                    else
+                        return ValueText(AValue);
+                },
+                value));
             if (texts.back().find('\0') != std::string::npos)
                 throw DbErrors::Error(DbErrors::NulInText);
             pointers.push_back(std::holds_alternative<std::monostate>(value) ? nullptr : texts.back().c_str());

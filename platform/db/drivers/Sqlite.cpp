@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+
 namespace Kelm {
 
 namespace {
@@ -182,7 +184,19 @@ private:
                 Check(FApi.sqlite3_bind_double(AHandle, index, *real));
             else if (const auto* text = std::get_if<std::string>(&value))
                 Check(FApi.sqlite3_bind_text64(AHandle, index, text->data(), text->size(), SQLITE_STATIC, SQLITE_UTF8));
+            else if (const auto* decimal = std::get_if<TDbDecimal>(&value))
+                BindDecimal(AHandle, index, *decimal);
         }
+    }
+
+    /// SQLite has no decimals: it reads a number written with a fraction as a double, so a parameter is one too.
+    void BindDecimal(sqlite3_stmt* AHandle, int AIndex, const TDbDecimal& ADecimal) const
+    {
+        if (const auto real = TryStrToFloat(ADecimal.Text); real && std::isfinite(*real))
+            Check(FApi.sqlite3_bind_double(AHandle, AIndex, *real));
+        else
+            Check(FApi.sqlite3_bind_text64(AHandle, AIndex, ADecimal.Text.data(), ADecimal.Text.size(), SQLITE_STATIC,
+                                           SQLITE_UTF8));
     }
 
     TFields FieldsOf(sqlite3_stmt* AStatement, bool AHasRow) const

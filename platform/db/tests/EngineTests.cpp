@@ -57,6 +57,15 @@ protected:
 INSTANTIATE_TEST_SUITE_P(, Engine, testing::Values("SQLite", "PG", "MySQL", "FB", "ODBC"),
                          [](const auto& AInfo) { return AInfo.param; });
 
+TEST(DbDecimal, IsWrittenOutWithoutItsExponent)
+{
+    const std::pair<const char*, const char*> cases[] = {{"12.50", "12.50"},  {"1.5e3", "1500"},     {"-2E-2", "-0.02"},
+                                                         {"1.25E+1", "12.5"}, {"0.5e0", "0.5"},      {"1e-3", "0.001"},
+                                                         {"7e", "7e"},        {"1e99999", "1e99999"}};
+    for (const auto& [written, plain] : cases)
+        EXPECT_EQ(TDbDecimal{written}.Plain(), plain) << written;
+}
+
 TEST_P(Engine, ValuesComeBackTypedAsTheyWereBound)
 {
     Db.Execute(fmt::format("CREATE TABLE v (i BIGINT, f DOUBLE PRECISION, n NUMERIC(9,2), s VARCHAR(30), d DATE, "
@@ -254,6 +263,10 @@ TEST(OdbcOnPostgres, DecimalsKeepTheDigitsThatTheDriverSends)
     EXPECT_THAT(Lines(data), ElementsAre("-123456789012345678.90|12345678901234567890123456789012345.678|12.50"));
     for (const auto& field : data.Fields)
         EXPECT_EQ(field.Type, ftFMTBcd) << field.Name;
+    // A decimal parameter goes as its digits, with its exponent written out.
+    const TDataSet bound = db.QueryAll("SELECT CAST(:w AS NUMERIC(30,2)) AS w, CAST(:s AS NUMERIC(30,20)) AS s",
+                                       {{"w", TDbDecimal{"12345678901234567.89"}}, {"s", TDbDecimal{"1e-1"}}});
+    EXPECT_THAT(Lines(bound), ElementsAre("12345678901234567.89|0.10000000000000000000"));
 }
 
 TEST(LockWait, AStatementBehindAnotherConnectionsLockGivesUpAtTheLimit)

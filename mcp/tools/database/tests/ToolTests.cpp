@@ -71,6 +71,10 @@ struct EveryEngine : testing::TestWithParam<std::string>, TDbToolTest
 struct Servers : EveryEngine
 {};
 
+/// The engines that have decimals of their own.
+struct Decimals : EveryEngine
+{};
+
 struct MariaDb : testing::Test, TDbToolTest
 {
     MariaDb() : TDbToolTest("MySQL") {}
@@ -89,6 +93,7 @@ struct DbTools : testing::Test, TDbToolTest
 const auto DriverName = [](const auto& AInfo) { return AInfo.param; };
 INSTANTIATE_TEST_SUITE_P(, EveryEngine, testing::Values("SQLite", "PG", "MySQL", "FB", "ODBC"), DriverName);
 INSTANTIATE_TEST_SUITE_P(, Servers, testing::Values("PG", "MySQL"), DriverName);
+INSTANTIATE_TEST_SUITE_P(, Decimals, testing::Values("PG", "MySQL", "FB", "ODBC"), DriverName);
 
 TEST_P(EveryEngine, AReadonlyAgentExploresAndQueriesButChangesNothing)
 {
@@ -280,6 +285,20 @@ TEST_P(Servers, ACutReadRunsToItsEndWhereTheSessionMayWrite)
         EXPECT_EQ(written(), 100'000u) << mode << ": a statement stopped part-way leaves part of its writes";
         direct->Execute("DELETE FROM w");
     }
+}
+
+TEST_P(Decimals, ANumberParameterArrivesWithTheDigitsItWasWrittenWith)
+{
+    Direct()->Execute("CREATE TABLE amount (a NUMERIC(18,2), b NUMERIC(18,17))");
+    Connect("readwrite");
+    // Through a double the first would be ...456.75 and the second 0.10000000000000001.
+    const auto* params = R"({"params": {"a": 1234567890123456.78, "b": 1e-1}})";
+    Call("db_sql", Sql("INSERT INTO amount VALUES (:a, :b)", params));
+    // The ODBC driver of the tests has SQLite behind it, which holds doubles; the row is found all the same.
+    EXPECT_EQ(
+        LowerCase(Call("db_sql", Sql("SELECT a, b FROM amount WHERE a = :a AND b = :b", params))["rows"].ToString()),
+        GetParam() == "ODBC" ? R"([{"a":1234567890123460,"b":0.1}])"
+                             : R"([{"a":1234567890123456.78,"b":0.10000000000000000}])");
 }
 
 TEST_P(Servers, AProcedureSaysHowManyOfItsResultSetsItLeavesOut)
