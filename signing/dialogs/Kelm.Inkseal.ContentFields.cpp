@@ -1,7 +1,9 @@
 #include "signing/dialogs/Kelm.Inkseal.ContentFields.h"
 
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
+#include "signing/core/Kelm.Inkseal.ProjectSettings.h"
 
 namespace Kelm::Inkseal {
 
@@ -16,6 +18,15 @@ TSignedContentFields::TSignedContentFields(TComponent& AOwner)
     edtDescription.SetTextHint("e.g. product name - shown in User Account Control");
     edtUrl.SetTextHint("https://www.example.com/product");
     lblSignHint.SetWordWrap(true);
+}
+
+bool TSignedContentFields::Acceptable() const
+{
+    if (const auto problem = DescriptionProblem(edtDescription.Text()); !problem.Shown.empty())
+        return RefuseField(edtDescription, problem.Shown);
+    if (const auto problem = UrlProblem(edtUrl.Text()); !problem.Shown.empty())
+        return RefuseField(edtUrl, problem.Shown);
+    return true;
 }
 
 } // namespace Kelm::Inkseal

@@ -20,6 +20,10 @@ struct TSignedContentFields
     TLabel& lblUrlCaption;
     TEdit& edtUrl;
     TLabel& lblSignHint;
+
+    /// For the owner's check of its fields: false, with a warning that names the reason, for a description or address
+    /// that signing would refuse, as inkseal_set_config does.
+    bool Acceptable() const;
 };
 
 } // namespace Kelm::Inkseal

@@ -69,7 +69,7 @@ private:
             return RefuseField(clbConfigurations,
                                Loc::Text("ProjectOptions.NoConfiguration",
                                          "Select at least one configuration, or switch signing after the build off."));
-        return true;
+        return FContent.Acceptable();
     }
 
     void Fill()

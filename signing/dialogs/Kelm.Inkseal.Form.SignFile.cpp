@@ -48,6 +48,7 @@ public:
 
 private:
     void UpdateButtons() { btnOK.SetEnabled(!FileName().empty()); }
+    bool Accept() override { return FContent.Acceptable(); }
 
     void Browse()
     {

@@ -17,6 +17,8 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/TreeView.h"
+#include "signing/core/Kelm.Inkseal.ConfigWordings.h"
+#include "signing/core/Kelm.Inkseal.ProjectSettings.h"
 #include "signing/core/Kelm.Inkseal.Settings.h"
 #include "signing/tests/InksealPluginFixture.h"
 
@@ -223,6 +225,63 @@ TEST_F(InksealPlugin, ProjectSigningSwitchedOnNeedsAConfigurationBeforeOkStoresI
     });
     ProjectOptionsItem()->Click();
     EXPECT_EQ(Project()->GetProjectOptions()->GetOptionValue("Inkseal_Enabled").value_or(""), "True");
+}
+
+TEST_F(InksealPlugin, TheDialogsRefuseADescriptionOrAddressThatSigningWouldRefuse)
+{
+    const std::string longest(Inkseal::LongestDescription, 'd');
+    const struct
+    {
+        const char* Field;
+        std::string Text;
+        std::string Warning;
+    } cases[] = {
+        {"edtDescription", longest + "d",
+         ShownFormat(Inkseal::ConfigErrors::DescriptionTooLong.Key, Inkseal::ConfigErrors::DescriptionTooLong.English,
+                     4097, 4096)},
+        {"edtUrl", "ftp://example.com",
+         ShownFormat(Inkseal::ConfigErrors::UrlNotWeb.Key, Inkseal::ConfigErrors::UrlNotWeb.English,
+                     "ftp://example.com")},
+        {"edtUrl", "https:///x",
+         ShownFormat(Inkseal::ConfigErrors::UrlNotWeb.Key, Inkseal::ConfigErrors::UrlNotWeb.English, "https:///x")}};
+    const auto refuses = [&](TForm& AForm, const std::string& AShot, bool AStores) {
+        for (const auto& refused : cases) {
+            Named<TEdit>(AForm, "edtDescription").SetText(longest);
+            Named<TEdit>(AForm, "edtUrl").SetText("https://www.example.com/product");
+            Named<TEdit>(AForm, refused.Field).SetText(refused.Text);
+            const TModalAnswer warning([&](TForm& AWarning) {
+                if (refused.Text.starts_with("ftp"))
+                    SaveScreenshot(AWarning, AShot);
+            });
+            Named<TButton>(AForm, "btnOK").Press();
+            EXPECT_THAT(warning.Texts, ::testing::Contains(refused.Warning)) << refused.Text;
+            EXPECT_EQ(AForm.ModalResult(), mrNone) << refused.Text << ": the dialog stays open";
+        }
+        if (!AStores)
+            return;
+        Named<TEdit>(AForm, "edtDescription").SetText(longest);
+        Named<TEdit>(AForm, "edtUrl").SetText("http://www.example.com/product");
+        Named<TButton>(AForm, "btnOK").Press();
+        EXPECT_EQ(AForm.ModalResult(), mrOk);
+    };
+
+    FIde.Open(FExample.Group());
+    ASSERT_TRUE(PumpUntil([&] { return ProjectOptionsItem()->Enabled(); }));
+    {
+        const TModalAnswer project([&](TForm& AForm) { refuses(AForm, "inkseal-project-options-refusal", true); });
+        ProjectOptionsItem()->Click();
+    }
+    const auto stored = [&](const char* AName) {
+        return Project()->GetProjectOptions()->GetOptionValue(AName).value_or("");
+    };
+    EXPECT_EQ(stored("Inkseal_Description"), longest);
+    EXPECT_EQ(stored("Inkseal_Url"), "http://www.example.com/product");
+
+    const TModalAnswer file([&](TForm& AForm) {
+        Named<TEdit>(AForm, "edtFile").SetText("/tmp/x.exe");
+        refuses(AForm, "inkseal-sign-file-refusal", false);
+    });
+    SignFileItem()->Click();
 }
 
 // Checks the German wording, whatever language the run asks for.
