@@ -1,6 +1,7 @@
 #include "buildprofiles/model/Kelm.Anvilor.ErrorWordings.h"
 
 #include "buildprofiles/model/Kelm.Anvilor.Model.Findings.h"
+#include "common/ide/Kelm.OTAHelper.GroupProject.h"
 
 #include <iterator>
 
@@ -38,6 +39,8 @@ std::vector<Loc::TWording> AllWordings()
                                       ToolErrors::WaitSeconds,
                                       ToolErrors::NotLoaded,
                                       Required};
+    // A project opened without a group is looked up as the other plug-ins look up a project of the group.
+    all.insert(all.end(), std::begin(GroupProjectErrors::All), std::end(GroupProjectErrors::All));
     static const auto findings = [] {
         std::vector<std::pair<std::string, std::string>> texts;
         for (int kind = 0; kind < FindingKindCount; ++kind)

@@ -32,21 +32,20 @@ TRef<IOTAProject> FindListedProject(const std::string& AFolder, const std::vecto
     if (candidates.size() == 1)
         return candidates.front();
     if (candidates.empty()) {
-        AError = Format("Project \"%s\" is not in the open project group. Projects: %s", AProject, Join(names, ", "));
+        AError = Format(GroupProjectErrors::NotInGroup.English, AProject, Join(names, ", "));
         return nullptr;
     }
     std::vector<std::string> paths;
     for (const auto& candidate : candidates)
         paths.push_back(ExtractRelativePath(AFolder, candidate->GetFileName()));
-    AError = Format("Project \"%s\" is ambiguous - pass the path: %s", AProject, Join(paths, ", "));
+    AError = Format(GroupProjectErrors::Ambiguous.English, AProject, Join(paths, ", "));
     return nullptr;
 }
 
 bool IsNamed(const std::string& AName, std::string& AError)
 {
     if (AName.empty())
-        AError = "project is required - a project of the open project group (name, file name, path relative to the "
-                 "group or full path).";
+        AError = GroupProjectErrors::Required.English;
     return !AName.empty();
 }
 
@@ -58,7 +57,7 @@ TRef<IOTAProject> FindGroupProject(const IOTAProjectGroup* AGroup, const std::st
     if (!IsNamed(name, AError))
         return nullptr;
     if (!AGroup) {
-        AError = "No project group is open.";
+        AError = GroupProjectErrors::NoGroup.English;
         return nullptr;
     }
     return FindListedProject(ExtractFileDir(AGroup->GetFileName()), GroupProjects(*AGroup), name, AProject, AError);

@@ -3,6 +3,7 @@
 // shows it in its own language, through the wordings of the plug-in that answered, which take these in. Any thread.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.GroupProject.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 
 namespace Kelm::SettingsErrors {
@@ -25,7 +26,10 @@ inline constexpr Loc::TWording BaseConfiguration{
 inline constexpr Loc::TWording NoSuchConfiguration{
     "SettingsError.NoSuchConfiguration", "The project has no buildable configuration \"%s\" (buildable: %s)."};
 
-inline constexpr Loc::TWording All[] = {NothingChanged, NothingChangedCount,    MustBeBool,        MustBeText,
-                                        UnknownMember,  ConfigurationsNotNames, BaseConfiguration, NoSuchConfiguration};
+/// With the reasons why no project of the group fits, which a change answers as they are.
+inline constexpr auto All =
+    Loc::Joined(std::array{NothingChanged, NothingChangedCount, MustBeBool, MustBeText, UnknownMember,
+                           ConfigurationsNotNames, BaseConfiguration, NoSuchConfiguration},
+                GroupProjectErrors::All);
 
 } // namespace Kelm::SettingsErrors

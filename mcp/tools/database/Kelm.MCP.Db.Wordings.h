@@ -12,8 +12,8 @@ namespace Kelm::Mcp::DbWordings {
 inline constexpr Loc::TWording NotInThisBuild{"DbError.NotInThisBuild",
                                               R"(Driver "%s" is not available in this build. Available: %s.)"};
 inline constexpr Loc::TWording LibraryWithoutFile{
-    "DbError.LibraryWithoutFile", R"(The client library "%s" was not loaded: the connection belongs to scope "%s", )"
-                                  R"(and no file of that scope is open to ask about.)"};
+    "DbError.LibraryWithoutFile",
+    R"(The client library "%s" was not loaded: the connection belongs to scope "%s", and no file of that scope is open to ask about.)"};
 inline constexpr Loc::TWording LibraryNotAllowed{"DbError.LibraryNotAllowed",
                                                  R"(The client library "%s" that %s names was not loaded: %s.)"};
 inline constexpr Loc::TWording LibraryRefused{"DbError.LibraryRefused", "the user did not allow it"};
@@ -43,8 +43,7 @@ inline constexpr Loc::TWording NoConnectionNames{
     R"(<none configured - ask the user to add one in the MCP Server window, tab "DB-Connections">)"};
 inline constexpr Loc::TWording ConnectionDisabled{
     "DbError.ConnectionDisabled",
-    R"(Error: connection "%s" is disabled. Only the user can enable it, in the MCP Server window, tab )"
-    R"("DB-Connections" - ask the user to do it. Do not try to enable it yourself.)"};
+    R"(Error: connection "%s" is disabled. Only the user can enable it, in the MCP Server window, tab "DB-Connections" - ask the user to do it. Do not try to enable it yourself.)"};
 /// The database asked for, the connection, and the stored names, or NoStoredDatabases.
 inline constexpr Loc::TWording DatabaseNotStored{
     "DbError.DatabaseNotStored", R"(Error: database "%s" is not stored on connection "%s". Stored: %s)"};
@@ -59,9 +58,9 @@ inline constexpr Loc::TWording ActionRequired{
     R"(Error: "action" is required. Use list_tables, describe, indexes, foreign_keys or ddl.)"};
 inline constexpr Loc::TWording UnknownAction{
     "DbError.UnknownAction", R"(Error: unknown action "%s". Use list_tables, describe, indexes, foreign_keys or ddl.)"};
-inline constexpr Loc::TWording NoSchema{"DbError.NoSchema",
-                                        R"(Error: the session is connected without a database. Pass "schema", or )"
-                                        R"(reconnect with db_connect and a database.)"};
+inline constexpr Loc::TWording NoSchema{
+    "DbError.NoSchema",
+    R"(Error: the session is connected without a database. Pass "schema", or reconnect with db_connect and a database.)"};
 inline constexpr Loc::TWording UnusableSchema{"DbError.UnusableSchema", R"(Error: "%s" is not a usable schema name.)"};
 inline constexpr Loc::TWording TableRequired{"DbError.TableRequired", R"(Error: "table" is required for action "%s".)"};
 inline constexpr Loc::TWording UnusableTable{"DbError.UnusableTable", R"(Error: "%s" is not a usable table name.)"};
@@ -69,8 +68,7 @@ inline constexpr Loc::TWording UnusableTable{"DbError.UnusableTable", R"(Error: 
 inline constexpr Loc::TWording NoSuchObject{"DbError.NoSuchObject", R"(Error: "%s" does not exist in schema "%s".)"};
 inline constexpr Loc::TWording NoDdl{
     "DbError.NoDdl",
-    R"(Error: action "ddl" is not available for driver "%s" - there is no dialect here that can produce a CREATE )"
-    R"(statement for it. Use describe, indexes and foreign_keys to reconstruct the structure.)"};
+    R"(Error: action "ddl" is not available for driver "%s" - there is no dialect here that can produce a CREATE statement for it. Use describe, indexes and foreign_keys to reconstruct the structure.)"};
 
 inline constexpr Loc::TWording SqlRequired{"DbError.SqlRequired", R"(Error: "sql" is required.)"};
 /// The hints below that apply, one after the other: each takes the rest of them, or nothing.
@@ -79,35 +77,31 @@ inline constexpr Loc::TWording DialectAmbiguity{
     R"(Error: "sql" reads differently depending on the SQL dialect, so it cannot be classified safely.%s)"};
 inline constexpr Loc::TWording BackslashHint{
     "DbError.BackslashHint",
-    R"( A backslash escapes a quote in MySQL, but not in PostgreSQL or with NO_BACKSLASH_ESCAPES: write a quote )"
-    R"(inside a string as '' instead of ', and avoid a backslash right before the closing quote.%s)"};
+    R"( A backslash escapes a quote in MySQL, but not in PostgreSQL or with NO_BACKSLASH_ESCAPES: write a quote inside a string as '' instead of ', and avoid a backslash right before the closing quote.%s)"};
 inline constexpr Loc::TWording HashHint{
     "DbError.HashHint",
-    R"( # starts a comment in MySQL, but is an operator in PostgreSQL (#, #>, #>>, #-): start comments with "-- " )"
-    R"((two dashes and a space) and use the function form of such an operator (e.g. jsonb_extract_path).%s)"};
+    R"( # starts a comment in MySQL, but is an operator in PostgreSQL (#, #>, #>>, #-): start comments with "-- " (two dashes and a space) and use the function form of such an operator (e.g. jsonb_extract_path).%s)"};
 inline constexpr Loc::TWording DashHint{
     "DbError.DashHint",
-    R"( -- starts a comment in PostgreSQL even without a space after it, in MySQL only with one (1--1 is 1 - -1 )"
-    R"(there): write "-- " with a space for a comment and put a space between minus signs (1 - -1).%s)"};
+    R"( -- starts a comment in PostgreSQL even without a space after it, in MySQL only with one (1--1 is 1 - -1 there): write "-- " with a space for a comment and put a space between minus signs (1 - -1).%s)"};
 inline constexpr Loc::TWording ParamsNotObject{"DbError.ParamsNotObject", R"(Error: "params" must be a JSON object.)"};
 inline constexpr Loc::TWording SeveralStatements{
-    "DbError.SeveralStatements", R"(Error: "sql" contains more than one statement. Set script=true (requires access )"
-                                 R"(mode full) to run a multi-statement script.)"};
+    "DbError.SeveralStatements",
+    R"(Error: "sql" contains more than one statement. Set script=true (requires access mode full) to run a multi-statement script.)"};
 inline constexpr Loc::TWording ScriptNeedsFull{
-    "DbError.ScriptNeedsFull", R"(Error: script=true requires access mode full, but the session is "%s". Reconnect )"
-                               R"(with db_connect using mode=full.)"};
+    "DbError.ScriptNeedsFull",
+    R"(Error: script=true requires access mode full, but the session is "%s". Reconnect with db_connect using mode=full.)"};
 inline constexpr Loc::TWording EmptyScript{"DbError.EmptyScript", "Error: the script contains no statement."};
 /// The statement's number, the script's count, and why the statement is refused: one of the two below.
 inline constexpr Loc::TWording ScriptStatement{"DbError.ScriptStatement", "Error: statement %s of %s: %s"};
 /// After "Error: " or ScriptStatement.
 inline constexpr Loc::TWording NotRecognised{
-    "DbError.NotRecognised", R"(statement not recognised (leading keyword "%s"). It is rejected because the )"
-                             R"(classifier cannot tell what it would do.)"};
+    "DbError.NotRecognised",
+    R"(statement not recognised (leading keyword "%s"). It is rejected because the classifier cannot tell what it would do.)"};
 /// The statement's category and the session's mode.
 inline constexpr Loc::TWording NotAllowed{
     "DbError.NotAllowed",
-    R"(statement is classified as "%s", which the current access mode "%s" does not allow. Reconnect with )"
-    R"(db_connect using a higher mode (readonly < readwrite < full).)"};
+    R"(statement is classified as "%s", which the current access mode "%s" does not allow. Reconnect with db_connect using a higher mode (readonly < readwrite < full).)"};
 
 /// In the order of `TDbScope`. The stored value and what tools answer is the English name.
 inline constexpr Loc::TWording Scopes[] = {

@@ -164,6 +164,11 @@ TEST_F(SbomToolsInGerman, ARefusalShowsInGermanInTheKelmTabWhileAgentsReadItInEn
         EXPECT_EQ(answer["error"].AsString(), english);
         EXPECT_TRUE(AwaitLogLine(german)) << german;
     }
+    // A project that the group does not hold, as every settings change of a plug-in names it.
+    EXPECT_EQ(Fail("sbom_get_config", TJson::Object({{"project", "Nowhere"}})).Json()["error"].AsString(),
+              "Project \"Nowhere\" is not in the open project group. Projects: Invoice, InvoiceTests");
+    EXPECT_TRUE(AwaitLogLine("ms) - Das Projekt \"Nowhere\" gehört nicht zur offenen Projektgruppe. Projekte: Invoice, "
+                             "InvoiceTests"));
     EXPECT_THAT(Join(Ide.MessageLines("Kelm"), "\n"), testing::Not(HasSubstr("Nothing was changed")));
 }
 
