@@ -200,6 +200,7 @@ void TEngine::Publish(THalt AHalt, int AThread)
     if (AHalt.Reason != hrException)
         FStepper.Cancel();
     AHalt.ThreadId = FThreads[AThread];
+    AHalt.Address = FTarget.Frames(AThread).front().Pc;
     for (const auto& [thread, id] : FThreads)
         AHalt.Threads.push_back(Snapshot(thread));
     FEvents.OnHalted(std::move(AHalt));

@@ -6,6 +6,10 @@
 #include "workbench/core/Texts.h"
 #include "workbench/debugger/services/Debugger.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 namespace Kelm::Workbench {
 
 using namespace Debug;
@@ -18,11 +22,33 @@ std::string StatusText(THaltReason AReason)
     return Texts[AReason];
 }
 
-/// Add-ons read the class and the message out of this line, in both languages.
+/// Where a fault happened: the source line of the innermost frame, else its address and the line of the first frame
+/// with source that led to it; empty where the debugger knows neither.
+std::string FaultPlace(const THalt& AHalt)
+{
+    const auto halted = std::ranges::find(AHalt.Threads, AHalt.ThreadId, &TThreadSnapshot::Id);
+    const std::vector<TOTACallFrame> none;
+    const auto& frames = halted == AHalt.Threads.end() ? none : halted->Frames;
+    const auto source = std::ranges::find_if(
+        frames, [](const TOTACallFrame& AFrame) { return !AFrame.FileName.empty() && AFrame.LineNumber > 0; });
+    const auto address = AHalt.Address ? fmt::format("${:X}", AHalt.Address) : std::string();
+    if (source == frames.end())
+        return address;
+    const auto line = TrFormat("%s line %d", "%s Zeile %d", source->FileName, source->LineNumber);
+    if (address.empty())
+        return line;
+    if (source == frames.begin())
+        return fmt::format("{} ({})", line, address);
+    return TrFormat("%s, called from %s", "%s, aufgerufen aus %s", address, line);
+}
+
+/// Add-ons read the class and the message out of this line, in both languages; a fault says first where it happened.
 std::string ExceptionEvent(const THalt& AHalt)
 {
-    return TrFormat("Exception class %s with message '%s'", "Exception-Klasse %s mit Meldung '%s'",
-                    AHalt.ExceptionClass, AdjustLineBreaks(AHalt.Message, " "));
+    const auto raised = TrFormat("Exception class %s with message '%s'", "Exception-Klasse %s mit Meldung '%s'",
+                                 AHalt.ExceptionClass, AdjustLineBreaks(AHalt.Message, " "));
+    const auto place = AHalt.Reason == hrFault ? FaultPlace(AHalt) : std::string();
+    return place.empty() ? raised : TrFormat("Fault at %s. %s", "Fehler bei %s. %s", place, raised);
 }
 
 std::string BreakpointEvent(const THalt& AHalt, const TDebugThread& AThread)

@@ -282,8 +282,12 @@ TEST_F(DebuggerToolsOnACorruptHeap, AFaultThatBecomesNoExceptionIsReportedAndThe
     EXPECT_EQ(Status().ToString(), R"({"processCount":0,"running":false})");
     EXPECT_THAT(Call("ide_get_event_log", R"({"limit": 1})")["lines"][0].AsString(),
                 StartsWith("Process Exit: killed by SIGSEGV"));
-    EXPECT_THAT(Call("ide_get_event_log").ToString(),
-                HasSubstr("Exception class SIGSEGV with message 'Segmentation fault'"));
+    // It happens in the heap manager, which has no source, as the program ends.
+    const auto log = Call("ide_get_event_log").ToString();
+    EXPECT_THAT(log, ContainsRegex(R"(Fault at \$[0-9A-F]+, called from )"));
+    EXPECT_THAT(log, HasSubstr(fmt::format(
+                         ", called from {} line {}. Exception class SIGSEGV with message 'Segmentation fault'",
+                         Example.Program(), LineOfText(Example.Program(), "end."))));
 }
 
 TEST_F(DebuggerTools, AFailedBuildStartsNothingAndLeavesNoDialog)
