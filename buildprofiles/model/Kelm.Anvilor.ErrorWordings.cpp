@@ -55,10 +55,15 @@ std::vector<Loc::TWording> AllWordings()
 
 } // namespace
 
-Loc::TBilingual BuildProfileErrorText(std::string_view AEnglish)
+std::span<const Loc::TWording> BuildProfileErrorWordings()
 {
     static const auto all = AllWordings();
-    return Loc::ReadBack(all, AEnglish);
+    return all;
+}
+
+Loc::TBilingual BuildProfileErrorText(std::string_view AEnglish)
+{
+    return Loc::ReadBack(BuildProfileErrorWordings(), AEnglish);
 }
 
 } // namespace Kelm::Anvilor

@@ -78,6 +78,9 @@ inline constexpr Loc::TWording NotLoaded{
 
 } // namespace ToolErrors
 
+/// The wordings above, those of the project lookup and the findings' texts, in the order in which they are tried.
+std::span<const Loc::TWording> BuildProfileErrorWordings();
+
 /// An error of the build-profile service or tools, as agents read it in English, in the windows' language beside the
 /// English: one of the wordings above or a problem of the profiles' model (a finding); any other text as it is, but
 /// for the platform's errors in it.

@@ -1,4 +1,6 @@
+#include "buildprofiles/model/Kelm.Anvilor.ErrorWordings.h"
 #include "mcp/tests/support/McpWorkbench.h"
+#include "platform/runtime/ScopeGuard.h"
 
 #include <gmock/gmock.h>
 
@@ -89,6 +91,21 @@ TEST_F(BuildProfileToolsInGerman, AnErrorShowsInGermanInTheKelmTabWhileAgentsRea
         const auto line = FailedCalls(tool).back();
         EXPECT_THAT(line, HasSubstr("ms) - " + std::string(german))) << english;
         EXPECT_THAT(line, testing::Not(HasSubstr(english)));
+    }
+}
+
+/// Each wording has its German text with the same values, and a text made from it is read back by that wording rather
+/// than by a wider one that would also fit it.
+TEST(BuildProfileErrorWordings, EveryOneReadsBackInGerman)
+{
+    Loc::SetGerman(true);
+    const TScopeGuard english([] { Loc::SetGerman(false); });
+    const std::vector<TFormatArg> values = {"10", "11", "12", "13"};
+    for (const auto& wording : Anvilor::BuildProfileErrorWordings()) {
+        const auto german = Loc::Text(wording.Key, "");
+        EXPECT_FALSE(german.empty()) << wording.Key;
+        EXPECT_EQ(Anvilor::BuildProfileErrorText(FormatList(wording.English, values)).Shown, FormatList(german, values))
+            << wording.Key;
     }
 }
 
