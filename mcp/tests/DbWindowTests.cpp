@@ -1,6 +1,7 @@
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "mcp/tests/support/McpWorkbench.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Wordings.h"
+#include "platform/db/testing/TestEngine.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Module.h"
 #include "platform/os/FileWrite.h"
@@ -198,23 +199,17 @@ TEST_F(DbWindows, AFileChangedMeanwhileIsReadWhenTheTabIsShownAgainOrRefreshed)
 }
 
 /// Pins German: the Kelm tab shows the database tools' errors in German while agents read them in English.
-class DbToolsInGerman : public TMcpWorkbenchTest
+/// Pins German: the Kelm tab shows the database tools' errors in German while agents read them in English.
+class TDbToolsInGerman : public TMcpWorkbenchTest
 {
 protected:
-    DbToolsInGerman() : TMcpWorkbenchTest(TJson::Object(), {.Language = Workbench::TLanguage::lgGerman})
+    TDbToolsInGerman() : TMcpWorkbenchTest(TJson::Object(), {.Language = Workbench::TLanguage::lgGerman}) {}
+
+    /// Opens the example's project with these connections of its own.
+    void OpenWith(TJson AConnections)
     {
-        WriteBytes(Database, "");
-        const auto connection = [&](const char* AName, bool AEnabled) {
-            return TJson::Object({{"name", AName},
-                                  {"enabled", AEnabled},
-                                  {"driverId", "SQLite"},
-                                  {"server", "localhost"},
-                                  {"databases", TJson::Array({Database, Example.Path("gone.db")})}});
-        };
         WriteBytes(ChangeFileExt(Example.Project(), ".db.json"),
-                   TJson::Object({{"version", 1},
-                                  {"connections", TJson::Array({connection("sales", true), connection("old", false)})}})
-                       .ToString());
+                   TJson::Object({{"version", 1}, {"connections", std::move(AConnections)}}).ToString());
         Ide.Open(Example.Project());
     }
 
@@ -238,6 +233,31 @@ protected:
         return std::ranges::count_if(Ide.MessageLines("Kelm"), [&](const std::string& ALine) {
             return Contains(ALine, std::string(ATool) + " (") && Contains(ALine, "ms) - ");
         });
+    }
+
+    /// Fails the call, checks its English, and returns the tab's line of it.
+    std::string FailedLine(std::string_view ATool, const TJsonArgument& AArguments, std::string_view AEnglish)
+    {
+        const auto before = CallLines(ATool);
+        EXPECT_THAT(Fail(ATool, AArguments).Json()["error"].AsString(), HasSubstr(AEnglish));
+        return LineOf(ATool, before);
+    }
+};
+
+class DbToolsInGerman : public TDbToolsInGerman
+{
+protected:
+    DbToolsInGerman()
+    {
+        WriteBytes(Database, "");
+        const auto connection = [&](const char* AName, bool AEnabled) {
+            return TJson::Object({{"name", AName},
+                                  {"enabled", AEnabled},
+                                  {"driverId", "SQLite"},
+                                  {"server", "localhost"},
+                                  {"databases", TJson::Array({Database, Example.Path("gone.db")})}});
+        };
+        OpenWith(TJson::Array({connection("sales", true), connection("old", false)}));
     }
 
     const std::string Database = Example.Path("sales.db");
@@ -308,9 +328,7 @@ TEST_F(DbToolsInGerman, AToolsErrorShowsInGermanInTheKelmTabWhileAgentsReadItInE
          R"(Fehler: Anweisung 2 von 2: Anweisung nicht erkannt (erstes Schlüsselwort "VACUUM").)"}};
     const auto check = [&](std::span<const TCase> ACases) {
         for (const auto& [tool, arguments, english, german] : ACases) {
-            const auto before = CallLines(tool);
-            EXPECT_THAT(Fail(tool, arguments).Json()["error"].AsString(), HasSubstr(english));
-            const auto line = LineOf(tool, before);
+            const auto line = FailedLine(tool, arguments, english);
             EXPECT_THAT(line, HasSubstr(german));
             EXPECT_THAT(line, testing::Not(HasSubstr("Error"))) << english;
         }
@@ -320,6 +338,53 @@ TEST_F(DbToolsInGerman, AToolsErrorShowsInGermanInTheKelmTabWhileAgentsReadItInE
     check(connected);
     Succeed("db_connect", connect("full"));
     check(inFullMode);
+}
+
+/// A database server's own message stays as the server wrote it, inside the tool's German words.
+class PostgresInGerman : public TDbToolsInGerman
+{
+protected:
+    PostgresInGerman()
+    {
+        auto params = Engine.NewDatabase();
+        Database = params.Take("Database");
+        const auto server = params.Take("Server", "localhost"), port = params.Take("Port"),
+                   user = params.Take("User_Name"), password = params.Take("Password");
+        params.Take("CharacterSet");
+        auto more = TJson::Object();
+        for (const auto& [name, value] : params.Items())
+            more.Add(name, value);
+        const auto connection = [&](const char* AName, const std::string& APassword) {
+            return TJson::Object({{"name", AName},
+                                  {"enabled", true},
+                                  {"driverId", "PG"},
+                                  {"server", server},
+                                  {"port", StrToIntDef(port, 0)},
+                                  {"user", user},
+                                  {"password", APassword},
+                                  {"params", more},
+                                  {"databases", TJson::Array({Database})}});
+        };
+        OpenWith(TJson::Array({connection("pg", password), connection("wrong", "not the password")}));
+    }
+
+    Testing::TTestEngine& Engine = Testing::TTestEngine::Of("PG");
+    std::string Database;
+};
+
+TEST_F(PostgresInGerman, TheServersMessageStaysAsItCameInsideTheToolsGermanWords)
+{
+    const auto refused = FailedLine("db_connect", TJson::Object({{"connection", "wrong"}, {"database", Database}}),
+                                    "Error: could not connect - ");
+    EXPECT_THAT(refused, HasSubstr("ms) - Fehler: Die Verbindung ließ sich nicht herstellen - "));
+    EXPECT_THAT(refused, HasSubstr("password authentication failed"));
+
+    Succeed("db_connect", TJson::Object({{"connection", "pg"}, {"database", Database}}));
+    const auto failed = FailedLine("db_sql", TJson::Object({{"sql", "SELECT 1/0"}}), "Error: ");
+    EXPECT_THAT(failed, HasSubstr("division by zero"));
+    EXPECT_THAT(failed, testing::Not(HasSubstr("Error")));
+    EXPECT_THAT(FailedLine("db_sql", TJson::Object({{"sql", "DROP TABLE customer"}}), "Error: statement is classified"),
+                HasSubstr(R"(ms) - Fehler: Anweisung ist als "ddl" eingestuft)"));
 }
 
 /// Each wording of the database layer and tools has its German text with the same values, and a message made from it
