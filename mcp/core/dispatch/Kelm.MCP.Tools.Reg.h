@@ -16,6 +16,9 @@ using TModalHandler = std::function<bool(const TAppWindowInfo&)>;
 
 using TMcpToolFunc = std::function<TMcpToolResult()>;
 
+/// The first line of an error answer, as agents read it, in the Kelm tab's language beside the English.
+using TShownError = std::function<Loc::TBilingual(std::string_view)>;
+
 /// What the dispatcher does around a tool's body, beyond what a client is told.
 struct TToolDispatch
 {
@@ -30,7 +33,7 @@ struct TToolDispatch
     /// in the Kelm tab's language: asked first, for the errors that the tool's own family words, also inside the
     /// server's "Error: %s"; a text that it leaves as it is the server reads back as one of its own refusals. Agents
     /// read the English all the same.
-    std::function<Loc::TBilingual(std::string_view)> ShownError{};
+    TShownError ShownError{};
 };
 
 /// A tool as the plug-in knows it: the record that the transport is handed (a read-only call is also spared the
@@ -117,7 +120,24 @@ public:
     size_t Count() const { return FItems.size(); }
 
 private:
+    friend class TToolFamily;
+
     std::vector<TToolRef> FItems;
+    TShownError FFamilyError;
+};
+
+/// While it lives, each tool added to the registry that brings no ShownError of its own reads its errors with
+/// AShownError: the first line of a family's registration, so that no tool of the family is left out.
+class TToolFamily
+{
+public:
+    TToolFamily(TToolRegistry& ARegistry, TShownError AShownError);
+    ~TToolFamily();
+    TToolFamily(const TToolFamily&) = delete;
+    TToolFamily& operator=(const TToolFamily&) = delete;
+
+private:
+    TToolRegistry& FRegistry;
 };
 
 } // namespace Kelm::Mcp

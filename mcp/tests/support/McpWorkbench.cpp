@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <ranges>
 
 namespace Kelm::Testing {
 
@@ -106,6 +107,26 @@ bool TMcpWorkbenchTest::AwaitLateResult(std::string_view ATool, std::string_view
 {
     return AwaitLogLine(
         ShownFormat("Server.LateResult", "%s finished after the call had returned: %s", std::string(ATool), AResult));
+}
+
+void TMcpWorkbenchTest::ExpectShownErrors(const std::vector<TShownErrorCase>& ACases)
+{
+    for (const auto& [tool, arguments, english, shown] : ACases) {
+        const auto reply = Fail(tool, arguments);
+        const auto json = TJson::TryParse(reply.Text).value_or(nullptr);
+        const auto error = json["error"].IsString() ? json["error"].AsString() : reply.Text;
+        EXPECT_TRUE(Contains(error, english)) << tool << " answered: " << error;
+        const auto logged = [&, tool = tool + " ("] {
+            const auto lines = Ide.MessageLines("Kelm");
+            const auto line = std::ranges::find_if(lines | std::views::reverse, [&](const std::string& ALine) {
+                return Contains(ALine, tool) && Contains(ALine, shown);
+            });
+            return line != lines.rend() && !Contains(*line, english);
+        };
+        EXPECT_TRUE(PumpUntil(logged, 2min)) << tool << " " << arguments.ToString() << ": no line shows \"" << shown
+                                             << "\" in place of \"" << english << "\"; the tab holds:\n"
+                                             << Join(Ide.MessageLines("Kelm"), "\n");
+    }
 }
 
 TForm& ServerWindow(const std::string& AMenuEntry)

@@ -31,6 +31,18 @@ protected:
     /// The same for the line that a tool writes when it ends after its call has returned, in the run's language.
     [[nodiscard]] bool AwaitLateResult(std::string_view ATool, std::string_view AResult);
 
+    /// A call that fails: its answer's error (the "error" member of a JSON answer) holds English, and the tool's line
+    /// in the Kelm tab holds Shown in its place.
+    struct TShownErrorCase
+    {
+        std::string Tool;
+        TJson Arguments;
+        std::string English;
+        std::string Shown;
+    };
+    /// Makes each call, in order, and checks both texts of each.
+    void ExpectShownErrors(const std::vector<TShownErrorCase>& ACases);
+
     const int Port;
     TExample Example;
     TTestWorkbench Ide;
