@@ -1,6 +1,7 @@
 #include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Wordings.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/core/Component.h"
 
@@ -20,15 +21,14 @@ TRef<IOTAFormEditor> FormEditorOrRefusal(const std::string& AFile, bool AShow)
     }
 }
 
-TComponent& DesignerComponent(const IOTAFormEditor& AEditor, const std::string& AName, std::string_view ANotFound,
-                              std::string_view AInaccessible)
+TComponent& DesignerComponent(const IOTAFormEditor& AEditor, const std::string& AName, std::string_view APrefix)
 {
     const auto component = FindDesignerComponent(AEditor, AName);
     if (!component)
-        throw EToolRefusal(std::string(ANotFound) + AName);
+        throw EToolRefusal(std::string(APrefix) + Format(DesignerErrors::ComponentNotFound.English, AName));
     auto* object = component->GetComponentHandle();
     if (!object)
-        throw EToolRefusal(std::string(AInaccessible) + AName);
+        throw EToolRefusal(std::string(APrefix) + Format(DesignerErrors::NoComponentObject.English, AName));
     return *object;
 }
 
@@ -36,10 +36,10 @@ TRef<IDesigner> RequireDesigner(IOTAFormEditor& AEditor)
 {
     const auto native = Supports<INTAFormEditor>(&AEditor);
     if (!native)
-        throw EToolRefusal("INTAFormEditor not available");
+        throw EToolRefusal(std::string(DesignerErrors::NoNativeEditor.English));
     auto designer = native->GetFormDesigner();
     if (!designer)
-        throw EToolRefusal("Form designer (IDesigner) not available");
+        throw EToolRefusal(std::string(DesignerErrors::NoDesigner.English));
     return designer;
 }
 

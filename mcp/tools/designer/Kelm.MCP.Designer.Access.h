@@ -20,10 +20,8 @@ std::string WithoutErrorPrefix(std::string_view AText);
 /// FindFormEditor with its refusal freed of the "Error: " prefix.
 TRef<IOTAFormEditor> FormEditorOrRefusal(const std::string& AFile, bool AShow);
 
-/// The component of that name (blank: the root) as a live object; ANotFound and AInaccessible begin the refusals
-/// and are followed by the name as given.
-TComponent& DesignerComponent(const IOTAFormEditor& AEditor, const std::string& AName, std::string_view ANotFound,
-                              std::string_view AInaccessible);
+/// The component of that name (blank: the root) as a live object; a refusal names it as given, after APrefix.
+TComponent& DesignerComponent(const IOTAFormEditor& AEditor, const std::string& AName, std::string_view APrefix = {});
 
 /// The designer behind the form editor: "INTAFormEditor not available", "Form designer (IDesigner) not available".
 TRef<IDesigner> RequireDesigner(IOTAFormEditor& AEditor);

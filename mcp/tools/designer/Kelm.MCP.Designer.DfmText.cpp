@@ -1,6 +1,7 @@
 #include "mcp/tools/designer/Kelm.MCP.Designer.DfmText.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Wordings.h"
 #include "platform/runtime/Unicode.h"
 
 #include <algorithm>
@@ -51,7 +52,7 @@ std::string EscapeDfmText(std::string_view AText)
             std::u16string value;
             for (++index;; ++index) {
                 if (index >= units.size() || units[index] == u'\r' || units[index] == u'\n')
-                    throw EToolRefusal(fmt::format("Invalid DFM: string not closed in line {}", startLine));
+                    throw EToolRefusal(Format(DesignerErrors::StringNotClosed.English, startLine));
                 if (units[index] != u'\'') {
                     value += units[index];
                 } else if (index + 1 < units.size() && units[index + 1] == u'\'') {
@@ -63,9 +64,8 @@ std::string EscapeDfmText(std::string_view AText)
             }
             AppendStringValue(out, value);
         } else if (unit > 127) {
-            throw EToolRefusal(fmt::format("Invalid DFM: character U+{:04X} outside a string in line {} - only string "
-                                           "values can carry characters beyond ASCII",
-                                           static_cast<unsigned>(unit), line));
+            throw EToolRefusal(Format(DesignerErrors::NonAsciiOutsideString.English,
+                                      fmt::format("{:04X}", static_cast<unsigned>(unit)), line));
         } else {
             if (unit == u'\n')
                 ++line;

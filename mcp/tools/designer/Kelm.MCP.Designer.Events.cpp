@@ -2,6 +2,7 @@
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Wordings.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/Component.h"
@@ -24,22 +25,19 @@ TEventTarget FindEventTarget(const std::string& AFile, const std::string& ACompo
 {
     TEventTarget target;
     target.Editor = FormEditorOrRefusal(AFile, true);
-    target.Component =
-        &DesignerComponent(*target.Editor, AComponent, "Component not found: ", "Cannot access component object: ");
+    target.Component = &DesignerComponent(*target.Editor, AComponent);
     const auto& name = target.Component->Name();
     target.Property = target.Component->ClassInfo().FindProperty(AEvent);
     if (!target.Property)
-        throw EToolRefusal("Event property not found: " + name + "." + AEvent + " (not a published property of " +
-                           target.Component->ClassName() + ")");
+        throw EToolRefusal(
+            Format(DesignerErrors::NoEventProperty.English, name, AEvent, target.Component->ClassName()));
     if (target.Property->Type.Kind != tkMethod) {
-        auto refusal = "Property is not an event (method) property: " + AEvent;
         if (!AClearing)
-            refusal += " (use designer_set_property for value properties)";
-        else if (target.Property->IsReference && target.Property->Type.Class &&
-                 target.Property->Type.Class().InheritsFrom("TComponent"))
-            refusal += " - it references a component; remove the reference with designer_set_property and an empty "
-                       "value";
-        throw EToolRefusal(refusal);
+            throw EToolRefusal(Format(DesignerErrors::NotAnEventSetIt.English, AEvent));
+        if (target.Property->IsReference && target.Property->Type.Class &&
+            target.Property->Type.Class().InheritsFrom("TComponent"))
+            throw EToolRefusal(Format(DesignerErrors::NotAnEventReference.English, AEvent));
+        throw EToolRefusal(Format(DesignerErrors::NotAnEvent.English, AEvent));
     }
     target.Designer = RequireDesigner(*target.Editor);
     return target;

@@ -6,6 +6,7 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.Actions.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Wordings.h"
 #include "platform/ide/EditView.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/os/Path.h"
@@ -34,11 +35,7 @@ TStepOutcome WaitForStep(IToolWaiter& AWaiter, std::string_view AStepName, std::
 {
     const auto& limit = TimeLimits::Mcp::FormTextStep;
     if (!AWaiter.WaitFor(limit.Value()) && AWaiter.HoldUntilSignaled({HoldIdeLockBeyondCall()}))
-        return {fmt::format("the IDE did not complete {} within {} s. The step was withdrawn: if it had not started "
-                            "yet, it is skipped; if it had, it still completes, and the IDE stays reserved for other "
-                            "calls until then. {}",
-                            AStepName, limit.SecondsText(), AAdvice),
-                true};
+        return {Format(DesignerErrors::StepWithdrawn.English, AStepName, limit.SecondsText(), AAdvice), true};
     try {
         if (const auto result = AWaiter.GetResult(); result.IsError)
             return {result.Text};
@@ -59,20 +56,20 @@ TMcpToolResult ReplaceFormText(const std::string& AFormFile, const std::string& 
     const auto module = FindOpenModule(AFormFile);
     const auto services = IdeService<IOTAEditorServices>();
     if (!services)
-        return Failure("IOTAEditorServices not available");
+        return Failure(std::string(DesignerErrors::NoEditorServices.English));
     const auto view = services->GetTopView();
     if (!view)
-        return Failure("No editor view after toggle");
+        return Failure(std::string(DesignerErrors::NoViewAfterToggle.English));
     const auto buffer = view->GetBuffer();
     const auto shown = buffer ? buffer->GetFileName() : std::string();
     if (!HasExtension(shown, ".dfm"))
-        return Failure("Editor not showing DFM (showing: " + ExtractFileName(shown) + ")");
+        return Failure(Format(DesignerErrors::NotShowingDfm.English, ExtractFileName(shown)));
     const auto editor = FormTextEditorOf(module);
     if (!editor)
-        return Failure("DFM source editor not found");
+        return Failure(std::string(DesignerErrors::NoDfmEditor.English));
     auto writer = editor->CreateUndoableWriter();
     if (!writer)
-        return Failure("Could not create editor writer");
+        return Failure(std::string(DesignerErrors::NoWriter.English));
     writer->DeleteTo(std::numeric_limits<int32_t>::max());
     writer->Insert(NormalizeLineBreaks(AText));
     writer = nullptr; // the change takes effect as the writer goes
@@ -86,20 +83,15 @@ TMcpToolResult SwitchBack(const std::string& AFormFile)
         const auto expected = ChangeFileExt(ExtractFileName(AFormFile), ".dfm");
         const auto front = TopEditorFileName();
         if (!SameText(front, expected))
-            return Failure(fmt::format("the text view of {} is not in front (in front: \"{}\")", expected, front) +
-                           ", so nothing was switched - switch back with designer_toggle_view view=form");
+            return Failure(Format(DesignerErrors::TextNotInFront.English, expected, front));
         if (!ExecuteIdeAction(SwapAction))
-            return Failure("the IDE action ViewSwapSourceFormCommand is not available, the form stays in its text "
-                           "view - switch back with designer_toggle_view view=form");
+            return Failure(std::string(DesignerErrors::NoSwapBack.English));
         // The IDE keeps the text view when the text does not read, and says why in the message view.
         if (!FormEditorOf(FindOpenModule(AFormFile)))
-            return Failure("the form still shows its text view after the switch back: its text does not read as a "
-                           "form (the message view says where) - correct it, then switch back with "
-                           "designer_toggle_view view=form");
+            return Failure(std::string(DesignerErrors::TextDoesNotRead.English));
         return {};
     } catch (const std::exception& failure) {
-        return Failure(std::string("switching back to the form designer failed: ") + failure.what() +
-                       " - switch back with designer_toggle_view view=form");
+        return Failure(Format(DesignerErrors::SwitchBackFailed.English, failure.what()));
     }
 }
 
@@ -116,9 +108,7 @@ std::string TopEditorFileName()
 std::string SwitchBackToDesigner(const std::string& AFormFile)
 {
     const auto waiter = PostToolWork([AFormFile] { return SwitchBack(AFormFile); }, {.SkipIfAbandoned = true});
-    return WaitForStep(*waiter, "switching back to the form designer",
-                       "Once the IDE is free again, switch back with designer_toggle_view view=form if the form still "
-                       "shows its text view.")
+    return WaitForStep(*waiter, DesignerErrors::StepSwitchBack.English, DesignerErrors::AdviceSwitchBack.English)
         .Error.value_or("");
 }
 
@@ -130,23 +120,17 @@ TFormTextWrite WriteFormText(const std::string& AFile, const std::string& AText)
             const auto editor = FindFormEditor(AFile, true);
             *resolved = editor->GetModule()->GetFileName();
             if (!ExecuteIdeAction(SwapAction))
-                return Failure("the IDE action ViewSwapSourceFormCommand (switch between form and text view) is not "
-                               "available - the form was not switched to its text view, nothing was written");
+                return Failure(std::string(DesignerErrors::NoSwapToText.English));
             return {};
         },
         {.SkipIfAbandoned = true});
-    if (auto outcome = WaitForStep(*swap, "switching the form to its text view",
-                                   "Nothing was written. If the switch still happens, the form shows its text view - "
-                                   "switch back with designer_toggle_view.");
+    if (auto outcome = WaitForStep(*swap, DesignerErrors::StepToText.English, DesignerErrors::AdviceToText.English);
         outcome.Error)
         return {*outcome.Error, {}};
 
     const auto write =
         PostToolWork([resolved, AText] { return ReplaceFormText(*resolved, AText); }, {.SkipIfAbandoned = true});
-    auto written = WaitForStep(*write, "writing the DFM text",
-                               "Once the IDE is free again, check the form with designer_get_dfm_text before "
-                               "retrying. The form shows its text view; switch back with designer_toggle_view "
-                               "view=form.");
+    auto written = WaitForStep(*write, DesignerErrors::StepWrite.English, DesignerErrors::AdviceWrite.English);
     if (!written.Error) {
         const auto back = SwitchBackToDesigner(*resolved);
         return {{}, back.empty() ? std::string() : "The DFM was written, but " + back};
@@ -154,7 +138,9 @@ TFormTextWrite WriteFormText(const std::string& AFile, const std::string& AText)
     if (written.Withdrawn)
         return {*written.Error, {}};
     const auto back = SwitchBackToDesigner(*resolved);
-    return {*written.Error + (back.empty() ? " - the form was switched back to the designer." : " - and " + back), {}};
+    return {back.empty() ? Format(DesignerErrors::SwitchedBack.English, *written.Error)
+                         : Format(DesignerErrors::AndThen.English, *written.Error, back),
+            {}};
 }
 
 } // namespace Kelm::Mcp

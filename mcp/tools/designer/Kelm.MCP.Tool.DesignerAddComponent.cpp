@@ -1,6 +1,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Wordings.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Fmx.h"
 #include "platform/ui/Menus.h"
@@ -134,34 +135,28 @@ const TClassInfo& ResolveComponentClass(const std::string& ATypeName, TClassGrou
     const auto shortName = point == ATypeName.npos ? ATypeName : ATypeName.substr(point + 1);
     const auto unit = point == ATypeName.npos ? std::string() : ATypeName.substr(0, point);
     if (shortName.empty() || (point != ATypeName.npos && (unit.empty() || unit.ends_with('.'))))
-        throw EToolRefusal(fmt::format("\"{}\" is not a class name", ATypeName));
+        throw EToolRefusal(Format(DesignerErrors::NotAClassName.English, ATypeName));
     const auto* found = FindInGroup(shortName, AGroup);
     if (found && (unit.empty() || SameText(found->UnitName, unit))) {
         if (!found->InheritsFrom("TComponent") || !found->Create)
-            throw EToolRefusal(
-                fmt::format("{} is registered, but it is not a component (TComponent)", found->QualifiedName()));
+            throw EToolRefusal(Format(DesignerErrors::NotAComponentClass.English, found->QualifiedName()));
         return *found;
     }
-    const auto group = fmt::format("this module uses class group {}", ClassGroupName(AGroup));
-    const auto noClass = fmt::format("no component class \"{}\" is registered for this module ({})", shortName, group);
+    const auto group = ClassGroupName(AGroup);
+    const auto noClass = Format(DesignerErrors::NoClassInGroup.English, shortName, group);
     if (unit.empty()) {
         if (const auto* other = FindClassInOtherGroups(shortName, AGroup))
-            throw EToolRefusal(noClass + fmt::format("; \"{}\" is {} of class group {}, another framework that does "
-                                                     "not apply to this module",
-                                                     shortName, other->QualifiedName(),
-                                                     ClassGroupName(GroupOf(*other))));
-        throw EToolRefusal(noClass + "; check the spelling and whether a loaded design package registers it "
-                                     "(pkg_list_with_components)");
+            throw EToolRefusal(Format(DesignerErrors::OtherFramework.English, noClass, shortName,
+                                      other->QualifiedName(), ClassGroupName(GroupOf(*other))));
+        throw EToolRefusal(Format(DesignerErrors::CheckSpelling.English, noClass));
     }
-    auto error = found ? fmt::format("{} cannot be placed on this module: {}, and there \"{}\" is {}", ATypeName, group,
-                                     shortName, found->QualifiedName())
-                       : noClass;
+    const auto error =
+        found ? Format(DesignerErrors::WrongGroup.English, ATypeName, group, shortName, found->QualifiedName())
+              : noClass;
     if (const auto* loaded = FindClass(ATypeName))
-        error +=
-            fmt::format("; {} belongs to class group {}", loaded->QualifiedName(), ClassGroupName(GroupOf(*loaded)));
-    else
-        error += fmt::format("; no class {} is loaded in the IDE", ATypeName);
-    throw EToolRefusal(error);
+        throw EToolRefusal(Format(DesignerErrors::LoadedInGroup.English, error, loaded->QualifiedName(),
+                                  ClassGroupName(GroupOf(*loaded))));
+    throw EToolRefusal(Format(DesignerErrors::NotLoaded.English, error, ATypeName));
 }
 
 bool IsMenuLike(const TComponent* AComponent)
@@ -215,22 +210,20 @@ TMode PlacementMode(const TComponent* AParent, const TClassInfo& AClass, const T
         return TMode::Normal;
     if (IsMenuLike(AParent)) {
         if (!AClass.InheritsFrom("TMenuItem"))
-            throw EToolRefusal("\"" + ARequest.ParentName + "\" is a menu - it hosts TMenuItem entries only, and \"" +
-                               ARequest.TypeName + "\" is not one");
+            throw EToolRefusal(Format(DesignerErrors::MenuHostsItems.English, ARequest.ParentName, ARequest.TypeName));
         return TMode::MenuEntry;
     }
     if (IsChildComponentParent(*AParent, AClass))
         return TMode::Child;
     const auto* control = dynamic_cast<const TWinControl*>(AParent);
     if (!control)
-        throw EToolRefusal("Parent is not a visual container (cannot host child controls): " + ARequest.ParentName);
+        throw EToolRefusal(Format(DesignerErrors::NotAContainer.English, ARequest.ParentName));
     if (control->AcceptsControls())
         return TMode::Normal;
     if (!dynamic_cast<const TPageControl*>(control))
-        throw EToolRefusal("Parent does not accept child controls: " + ARequest.ParentName);
+        throw EToolRefusal(Format(DesignerErrors::NoChildControls.English, ARequest.ParentName));
     if (!AClass.InheritsFrom("TTabSheet"))
-        throw EToolRefusal("A TPageControl hosts TTabSheet pages only - \"" + ARequest.TypeName +
-                           "\" is not one. To place it ON a page, pass that page as parentName.");
+        throw EToolRefusal(Format(DesignerErrors::PagesOnly.English, ARequest.TypeName));
     return TMode::Page;
 }
 
@@ -276,8 +269,8 @@ private:
         FClass = &ResolveComponentClass(R.TypeName, FGroup);
         FParentRef = FindDesignerComponent(*FEditor, R.ParentName);
         if (!FParentRef)
-            throw EToolRefusal(R.ParentName.empty() ? "The form has no root component"
-                                                    : "Parent not found: " + R.ParentName);
+            throw EToolRefusal(R.ParentName.empty() ? std::string(DesignerErrors::NoRootToPlaceOn.English)
+                                                    : Format(DesignerErrors::ParentNotFound.English, R.ParentName));
         FParent = FParentRef->GetComponentHandle();
         if (FParent == FRoot)
             R.ParentName.clear();
@@ -293,23 +286,18 @@ private:
             const TScopedClassGroup active(FGroup);
             FCreated = FEditor->CreateComponent(container, FClass->Name, R.X, R.Y, R.W, R.H);
         } catch (const std::exception& error) {
-            throw EToolRefusal(fmt::format("the IDE refused to create {} on this module (class group {}): {}",
-                                           FClass->QualifiedName(), ClassGroupName(FGroup), error.what()));
+            throw EToolRefusal(Format(DesignerErrors::CreateRefused.English, FClass->QualifiedName(),
+                                      ClassGroupName(FGroup), error.what()));
         }
         if (!FCreated)
-            throw EToolRefusal(fmt::format("CreateComponent returned no component for {}, which is registered for this "
-                                           "module (class group {})",
-                                           FClass->QualifiedName(), ClassGroupName(FGroup)));
+            throw EToolRefusal(
+                Format(DesignerErrors::NothingCreated.English, FClass->QualifiedName(), ClassGroupName(FGroup)));
         FObject = FCreated->GetComponentHandle();
         if (!FObject)
-            throw EToolRefusal("Component of type \"" + R.TypeName +
-                               "\" was created but its object is not "
-                               "accessible - cannot verify name, parent or position");
+            throw EToolRefusal(Format(DesignerErrors::CreatedNotAccessible.English, R.TypeName));
         if (&FObject->ClassInfo() != FClass && !SameText(FObject->ClassInfo().QualifiedName(), FClass->QualifiedName()))
-            throw EToolRefusal(fmt::format("the IDE created {} \"{}\" instead of {} - remove it with "
-                                           "designer_delete_component",
-                                           FObject->ClassInfo().QualifiedName(), FObject->Name(),
-                                           FClass->QualifiedName()));
+            throw EToolRefusal(Format(DesignerErrors::CreatedOther.English, FObject->ClassInfo().QualifiedName(),
+                                      FObject->Name(), FClass->QualifiedName()));
         FVcl = dynamic_cast<TControl*>(FObject);
         FFmx = FObject->InheritsFrom("TFmxObject");
     }
@@ -556,6 +544,7 @@ TMcpToolResult AddComponent(const TAddComponentArgs& AArgs)
 
 void RegisterAddComponentTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, DesignerErrorText);
     ARegistry.Add({.Name = "designer_add_component", .Description = Description, .ReturnType = mrtJson}, AddComponent,
                   {.RefuseIfDialogOpen = true});
 }

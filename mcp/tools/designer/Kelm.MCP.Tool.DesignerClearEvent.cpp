@@ -2,6 +2,7 @@
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Events.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Wordings.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/Component.h"
@@ -42,8 +43,7 @@ TMcpToolResult ClearEventBody(const std::string& AFile, const std::string& AComp
         MarkFormChanged(*target.Editor);
     }
     if (const auto still = GetMethodProp(*target.Component, event); !still.empty())
-        throw EToolRefusal(
-            fmt::format("{}.{} is still bound to \"{}\" after clearing", target.Component->Name(), event, still));
+        throw EToolRefusal(Format(DesignerErrors::StillBound.English, target.Component->Name(), event, still));
     auto answer = TJson::Object(
         {{"success", true}, {"component", target.Component->Name()}, {"event", event}, {"cleared", wasBound}});
     if (wasBound) {
@@ -68,6 +68,7 @@ TMcpToolResult ClearEvent(const TClearEventArgs& AArgs)
 
 void RegisterClearEventTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, DesignerErrorText);
     ARegistry.Add({.Name = "designer_clear_event",
                    .Description = Description,
                    .Annotations = {.Destructive = true, .Idempotent = true},

@@ -1,6 +1,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Wordings.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/core/Collection.h"
 #include "platform/ui/core/Component.h"
@@ -71,19 +72,15 @@ TOwnedCollection FindCollection(const std::string& AFile, const std::string& ACo
     auto editor = FormEditorOrRefusal(AFile, true);
     const auto component = FindDesignerComponent(*editor, AComponent);
     if (!component)
-        throw EToolRefusal("Component not found: " + AComponent);
+        throw EToolRefusal(Format(DesignerErrors::ComponentNotFound.English, AComponent));
     auto* object = component->GetComponentHandle();
     if (!object)
-        throw EToolRefusal("Cannot access the component object of \"" + AComponent + "\"");
+        throw EToolRefusal(Format(DesignerErrors::NoComponentObjectOf.English, AComponent));
     try {
         return {editor, object, ResolveCollectionProperty(object, APath)};
     } catch (const EToolRefusal& refusal) {
-        auto text = WithoutErrorPrefix(refusal.what());
-        if (AAdding)
-            text += ". If its items are components (the columns of a grid view or a tree list, for example), add them "
-                    "with designer_add_component: typeName = the item class, parentName = \"" +
-                    object->Name() + "\"";
-        throw EToolRefusal(text);
+        const auto text = WithoutErrorPrefix(refusal.what());
+        throw EToolRefusal(AAdding ? Format(DesignerErrors::ItemsAreComponents.English, text, object->Name()) : text);
     }
 }
 
@@ -93,9 +90,8 @@ TMcpToolResult AddItemBody(const std::string& AFile, const std::string& ACompone
     auto target = FindCollection(AFile, AComponent, APath, true);
     auto& collection = target.Collection;
     if (AIndex && *AIndex > collection.Count())
-        throw EToolRefusal(fmt::format("index {} is out of range - the collection holds {} item(s), so 0..{} are valid "
-                                       "insert positions",
-                                       *AIndex, collection.Count(), collection.Count()));
+        throw EToolRefusal(
+            Format(DesignerErrors::InsertOutOfRange.English, *AIndex, collection.Count(), collection.Count()));
     auto& item = collection.AddItem();
     if (AIndex)
         item.SetIndex(*AIndex);
@@ -117,11 +113,10 @@ TMcpToolResult DeleteItemBody(const std::string& AFile, const std::string& AComp
     auto target = FindCollection(AFile, AComponent, APath, false);
     auto& collection = target.Collection;
     if (collection.Count() == 0)
-        throw EToolRefusal(fmt::format("{} is empty - there is no item {} to remove", APath, AIndex));
+        throw EToolRefusal(Format(DesignerErrors::EmptyCollection.English, APath, AIndex));
     if (AIndex < 0 || AIndex >= collection.Count())
-        throw EToolRefusal(fmt::format("index {} is out of range - the collection holds {} item(s), so 0..{} can be "
-                                       "removed",
-                                       AIndex, collection.Count(), collection.Count() - 1));
+        throw EToolRefusal(
+            Format(DesignerErrors::DeleteOutOfRange.English, AIndex, collection.Count(), collection.Count() - 1));
     const auto removedClass = collection.Item(AIndex).ClassName();
     collection.Delete(AIndex);
     MarkFormChanged(*target.Editor);
@@ -157,10 +152,10 @@ TMcpToolResult DeleteItem(const TDeleteItemArgs& AArgs)
     const auto path = TrimmedNonBlankArg(AArgs.Collection);
     const auto indexText = Trim(ArgString(AArgs.Index));
     if (indexText.empty())
-        return JsonErrorResult("Error: index is required - it names the item to remove");
+        return JsonErrorResult(DesignerErrors::IndexRequired.English);
     const auto index = TryStrToInt(indexText);
     if (!index)
-        return JsonErrorResult("Error: index is not a number: " + indexText);
+        return JsonErrorResult(Format(DesignerErrors::IndexNotANumber.English, indexText));
     return AnswerOnMainThread([&] { return DeleteItemBody(file, component, path, *index); });
 }
 
@@ -168,12 +163,14 @@ TMcpToolResult DeleteItem(const TDeleteItemArgs& AArgs)
 
 void RegisterAddCollectionItemTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, DesignerErrorText);
     ARegistry.Add({.Name = "designer_add_collection_item", .Description = AddDescription, .ReturnType = mrtJson},
                   AddItem, {.RefuseIfDialogOpen = true});
 }
 
 void RegisterDeleteCollectionItemTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, DesignerErrorText);
     ARegistry.Add({.Name = "designer_delete_collection_item",
                    .Description = DeleteDescription,
                    .Annotations = {.Destructive = true},

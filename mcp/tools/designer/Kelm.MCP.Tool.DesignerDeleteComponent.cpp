@@ -1,6 +1,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Wordings.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/core/Component.h"
 
@@ -46,47 +47,47 @@ TMcpToolResult DeleteBody(const std::string& AFile, const std::string& AName)
     const auto editor = FormEditorOrRefusal(AFile, true);
     const auto component = FindDesignerComponent(*editor, AName);
     if (!component)
-        throw EToolRefusal("Component not found: " + AName);
+        throw EToolRefusal(Format(DesignerErrors::ComponentNotFound.English, AName));
     const auto root = editor->GetRootComponent();
     auto* object = component->GetComponentHandle();
     if (root && object && root->GetComponentHandle() == object)
-        throw EToolRefusal("Refusing to delete the root component (the form itself): " + AName);
+        throw EToolRefusal(Format(DesignerErrors::DeleteRoot.English, AName));
     if (!object)
-        throw EToolRefusal("Cannot access component object: " + AName);
+        throw EToolRefusal(Format(DesignerErrors::NoComponentObject.English, AName));
     const auto name = object->Name();
     const auto type = component->GetComponentType();
     if (object->ComponentState().Has(csAncestor) ||
         (object->Owner() && object->Owner()->ComponentState().Has(csInline)))
-        throw EToolRefusal(fmt::format("\"{}\" ({}) is introduced in an ancestor form or an embedded frame - delete it "
-                                       "there",
-                                       name, type));
+        throw EToolRefusal(Format(DesignerErrors::Inherited.English, name, type));
     const auto designer = RequireDesigner(*editor);
     auto* designRoot = designer->GetRoot();
     const auto before = OwnedComponentNames(*designRoot);
     // By the object rather than its name, which a component of an embedded frame may share.
     const TComponentRef<TComponent> target(object);
-    std::string stage = "selecting";
+    bool selecting = true;
+    bool deleting = false;
     try {
         designer->SelectComponent(object);
         const auto selection = designer->GetSelections();
         if (selection.size() != 1 || selection.front() != object)
-            throw EToolRefusal(fmt::format("The form designer did not take \"{}\" ({}) into its selection ({} item(s) "
-                                           "selected instead) - nothing was deleted",
-                                           name, type, selection.size()));
-        stage = "deleting";
+            throw EToolRefusal(Format(DesignerErrors::NotSelected.English, name, type, selection.size()));
+        selecting = false;
+        deleting = true;
         designer->DeleteSelection(true);
-        stage.clear();
+        deleting = false;
     } catch (const EToolRefusal&) {
         throw;
     } catch (const std::exception& error) {
-        if (stage.empty())
-            throw;
-        throw EToolRefusal(fmt::format("The form designer failed while {} \"{}\" ({}): {}: {}", stage, name, type,
-                                       ExceptionClassName(error), error.what()));
+        if (selecting)
+            throw EToolRefusal(
+                Format(DesignerErrors::SelectingFailed.English, name, type, ExceptionClassName(error), error.what()));
+        if (deleting)
+            throw EToolRefusal(
+                Format(DesignerErrors::DeletingFailed.English, name, type, ExceptionClassName(error), error.what()));
+        throw;
     }
     if (target)
-        throw EToolRefusal(fmt::format(
-            "The form designer returned without deleting \"{}\" ({}) - it is still on the form", name, type));
+        throw EToolRefusal(Format(DesignerErrors::NotDeleted.English, name, type));
     editor->MarkModified();
     auto answer = TJson::Object({{"success", true}, {"deleted", name}, {"type", type}});
     if (const auto removed = NamesRemovedWith(before, OwnedComponentNames(*designRoot), name); !removed.empty())
@@ -106,6 +107,7 @@ TMcpToolResult DeleteComponent(const TDeleteComponentArgs& AArgs)
 
 void RegisterDeleteComponentTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, DesignerErrorText);
     ARegistry.Add({.Name = "designer_delete_component",
                    .Description = Description,
                    .Annotations = {.Destructive = true, .Idempotent = true},

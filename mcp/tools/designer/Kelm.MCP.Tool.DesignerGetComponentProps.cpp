@@ -2,6 +2,7 @@
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.ValueText.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Wordings.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/Component.h"
@@ -98,8 +99,7 @@ void AddStoredText(TJson& AProperties, const TComponent& AComponent, const TUnkn
 TJson ComponentProperties(const std::string& AFile, const std::string& AName)
 {
     const auto editor = FindFormEditor(AFile, false);
-    auto& component =
-        DesignerComponent(*editor, AName, "Error: Component not found: ", "Error: Cannot access component object");
+    auto& component = DesignerComponent(*editor, AName, "Error: ");
     auto properties = TJson::Object();
     for (const auto& property : component.ClassInfo().Properties)
         properties.Add(property.Name, PropertyValueToJson(component, property));
@@ -121,6 +121,7 @@ TMcpToolResult ComponentPropertiesTool(const TComponentPropertiesArgs& AArgs)
 
 void RegisterComponentPropertiesTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, DesignerErrorText);
     ARegistry.Add({.Name = "designer_get_component_properties",
                    .Description = Description,
                    .Annotations = {.ReadOnly = true},

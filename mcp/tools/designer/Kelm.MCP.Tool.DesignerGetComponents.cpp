@@ -1,6 +1,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Wordings.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Menus.h"
 
@@ -148,10 +149,10 @@ TJson ComponentTree(const std::string& AFile)
     const auto editor = FindFormEditor(AFile, false);
     const auto root = editor->GetRootComponent();
     if (!root)
-        throw EToolRefusal("Error: No root component");
+        throw EToolRefusal("Error: " + std::string(DesignerErrors::NoRoot.English));
     auto* object = root->GetComponentHandle();
     if (!object)
-        throw EToolRefusal("Error: Root component object is not accessible");
+        throw EToolRefusal("Error: " + std::string(DesignerErrors::RootNotAccessible.English));
     std::set<const TComponent*> visited;
     auto components = TJson::Array();
     AddComponentNode(*object, components, 0, *object, TParentedIndex(*object), visited);
@@ -175,6 +176,7 @@ TMcpToolResult ListComponents(const TListComponentsArgs& AArgs)
 
 void RegisterListComponentsTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, DesignerErrorText);
     ARegistry.Add({.Name = "designer_list_components",
                    .Description = Description,
                    .Annotations = {.ReadOnly = true},

@@ -2,6 +2,7 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Wordings.h"
 
 namespace Kelm::Mcp {
 namespace {
@@ -21,6 +22,7 @@ TMcpToolResult GetDfmText(const TGetDfmArgs& AArgs)
 
 void RegisterGetDfmTextTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, DesignerErrorText);
     ARegistry.Add({.Name = "designer_get_dfm_text",
                    .Description = "Returns the DFM source text of the form given by the \"file\" parameter. Works "
                                   "regardless of whether designer or code view is active.",

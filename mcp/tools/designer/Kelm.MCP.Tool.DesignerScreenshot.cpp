@@ -4,6 +4,7 @@
 #include "mcp/core/windows/Kelm.MCP.App.Capture.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Wordings.h"
 #include "platform/os/Process.h"
 #include "platform/runtime/TimeLimits.h"
 #include "platform/ui/Control.h"
@@ -52,10 +53,10 @@ TDesignedForm PrepareDesigner(const std::string& AFile)
     const auto root = editor->GetRootComponent();
     auto* component = root ? root->GetComponentHandle() : nullptr;
     if (!component)
-        throw EToolRefusal("Error: Form has no root component");
+        throw EToolRefusal("Error: " + std::string(DesignerErrors::FormNoRoot.English));
     auto* control = dynamic_cast<TWinControl*>(component);
     if (!control)
-        throw EToolRefusal("Error: Designer root is not a windowed control (data module?) - nothing to capture");
+        throw EToolRefusal("Error: " + std::string(DesignerErrors::NotWindowed.English));
     if (auto* window = FindControl(WindowRegistry::RootOf(control->Handle()))) {
         if (auto* form = dynamic_cast<TForm*>(window); form && form->WindowState() == wsMinimized)
             form->SetWindowState(wsNormal);
@@ -131,7 +132,7 @@ TJson ScreenshotOf(const std::string& APath, const TDesignedForm& AForm)
     const auto info = WindowRegistry::Find(AForm.Window);
     const auto root = info ? WindowRegistry::FindRoot(AForm.Window) : std::nullopt;
     if (!info || !root)
-        throw Exception("the designer's window is gone");
+        throw Exception(std::string(DesignerErrors::WindowGone.English));
     const auto image = CaptureForm(*info, *root, APath);
     const auto& client = info->ClientRect;
     return TJson::Object({{"path", image.Path},
@@ -146,7 +147,7 @@ TMcpToolResult DesignerScreenshot(const TScreenshotArgs& AArgs)
     const auto path = Trim(ArgString(AArgs.Path));
     const auto form = SyncOnMainThread([&] { return PrepareDesigner(file); });
     if (form.Window == 0)
-        return ErrorResult("Error: designer window handle not available");
+        return ErrorResult("Error: " + std::string(DesignerErrors::NoWindowHandle.English));
     if (const auto root = WindowRegistry::FindRoot(form.Window); root && root->NativeWindow)
         ActivateForeignWindow(root->NativeWindow, TimeLimits::Mcp::DesignerVisible.Value());
 
@@ -154,15 +155,10 @@ TMcpToolResult DesignerScreenshot(const TScreenshotArgs& AArgs)
     if (!PollUntil(limit.Value(), std::chrono::milliseconds(50), [&] { return IsUncovered(form.Window); })) {
         if (const auto info = WindowRegistry::Find(form.Window); info && info->Visible && !info->Rect.IsEmpty())
             if (const auto shown = ShownPart(*info); shown != info->Rect)
-                return ErrorResult(fmt::format(
-                    "Error: only {}x{} of the form's {}x{} pixels lie inside the designer area that shows it - "
-                    "cannot capture a reliable image (give the designer more room by hiding a docked window beside "
-                    "it, such as the message view, with ide_close_window; or make the form smaller)",
-                    std::max(shown.Width(), 0), std::max(shown.Height(), 0), info->Rect.Width(), info->Rect.Height()));
-        return ErrorResult(fmt::format("Error: designer window did not become visible and uncovered within {}s - "
-                                       "cannot capture a reliable image (is another window overlapping the IDE "
-                                       "designer?)",
-                                       limit.SecondsText()));
+                return ErrorResult("Error: " + Format(DesignerErrors::PartlyShown.English, std::max(shown.Width(), 0),
+                                                      std::max(shown.Height(), 0), info->Rect.Width(),
+                                                      info->Rect.Height()));
+        return ErrorResult("Error: " + Format(DesignerErrors::NotUncovered.English, limit.SecondsText()));
     }
     // Taken on this thread: the window draws itself on the main thread, which must stay free to answer. A failure
     // of the capture is the call's error, as the dispatcher answers it.
@@ -175,6 +171,7 @@ TMcpToolResult DesignerScreenshot(const TScreenshotArgs& AArgs)
 
 void RegisterDesignerScreenshotTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, DesignerErrorText);
     ARegistry.Add({.Name = "designer_screenshot",
                    .Description = Description,
                    .Annotations = {.ReadOnly = true},

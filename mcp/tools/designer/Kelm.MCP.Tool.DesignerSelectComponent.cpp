@@ -1,6 +1,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Wordings.h"
 #include "platform/ui/core/Component.h"
 
 namespace Kelm::Mcp {
@@ -18,12 +19,12 @@ TMcpToolResult SelectBody(const std::string& AFile, const std::string& AName)
     const auto editor = FindFormEditor(AFile, true);
     const auto component = FindDesignerComponent(*editor, AName);
     if (!component)
-        return TextErrorResult("Error: Component not found: " + AName);
+        return TextErrorResult(Format(DesignerErrors::ComponentNotFound.English, AName));
     auto name = AName;
     if (const auto* object = component->GetComponentHandle())
         name = object->Name();
     if (!component->Select(false))
-        return TextErrorResult("Error: Could not select " + name);
+        return TextErrorResult(Format(DesignerErrors::CouldNotSelect.English, name));
     return TMcpToolResult("Selected: " + name);
 }
 
@@ -38,6 +39,7 @@ TMcpToolResult SelectComponent(const TSelectComponentArgs& AArgs)
 
 void RegisterSelectComponentTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, DesignerErrorText);
     ARegistry.Add({.Name = "designer_select_component",
                    .Description = "Selects a component by name in the form given by the \"file\" parameter",
                    .Annotations = {.Idempotent = true},

@@ -5,6 +5,7 @@
 #include "mcp/tools/designer/Kelm.MCP.Designer.DfmText.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.FormTextWrite.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Snapshots.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Wordings.h"
 #include "platform/os/Path.h"
 
 namespace Kelm::Mcp {
@@ -75,10 +76,10 @@ TMcpToolResult SetDfmText(const TSetDfmArgs& AArgs)
     const auto text = ArgString(AArgs.DfmText);
     const auto file = DesignerNameArg(AArgs.File);
     if (text.empty())
-        return TextErrorResult("dfmText is required");
+        return TextErrorResult(DesignerErrors::DfmTextRequired.English);
     const auto start = TrimView(text);
     if (!StartsWithText(start, "object ") && !StartsWithText(start, "inherited "))
-        return TextErrorResult("Invalid DFM: must start with 'object' or 'inherited'");
+        return TextErrorResult(DesignerErrors::DfmStart.English);
     const auto escaped = EscapeDfmText(text);
 
     const auto [form, count] = SyncOnMainThread([&] {
@@ -107,7 +108,7 @@ TMcpToolResult RestoreDfm(const TRestoreDfmArgs& AArgs)
         auto unit = ReadCurrentForm(file).ModuleName;
         auto text = DfmSnapshots().Peek(unit);
         if (!text)
-            throw EToolRefusal("Error: No snapshot available for " + ExtractFileName(unit));
+            throw EToolRefusal("Error: " + Format(DesignerErrors::NoSnapshot.English, ExtractFileName(unit)));
         return std::pair(std::move(unit), std::move(*text));
     });
     const auto written = WriteFormText(file, EscapeDfmText(snapshot));
@@ -126,6 +127,7 @@ TMcpToolResult RestoreDfm(const TRestoreDfmArgs& AArgs)
 
 void RegisterSetDfmTextTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, DesignerErrorText);
     ARegistry.Add({.Name = "designer_set_dfm_text",
                    .Description = SetDescription,
                    .Annotations = {.ReadOnly = false, .Destructive = true, .Idempotent = true},

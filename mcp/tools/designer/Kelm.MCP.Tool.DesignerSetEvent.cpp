@@ -2,6 +2,7 @@
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Events.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Wordings.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Buffer.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/core/ClassInfo.h"
@@ -127,7 +128,7 @@ TMcpToolResult SetEventBody(const std::string& AFile, const std::string& ACompon
     const auto handler = AWanted.empty() ? DefaultHandlerName(component.Name(), AEvent) : AWanted;
     const auto* signature = FindEventSignature(target.Property->Type.Name);
     if (!signature)
-        throw EToolRefusal("The event type " + target.Property->Type.Name + " of " + AEvent + " is not known");
+        throw EToolRefusal(Format(DesignerErrors::UnknownEventType.English, target.Property->Type.Name, AEvent));
     const bool existedBefore = target.Designer->MethodExists(handler);
     const auto method = target.Designer->CreateMethod(handler, *signature);
     SetMethodProp(*target.Component, target.Property->Name, method);
@@ -135,14 +136,10 @@ TMcpToolResult SetEventBody(const std::string& AFile, const std::string& ACompon
     const auto* root = target.Designer->GetRoot();
     const auto formClass = (root ? root : target.Component)->ClassName();
     if (!target.Designer->MethodExists(handler))
-        throw EToolRefusal(fmt::format("The IDE did not create the handler stub \"{}\" in the form class. The binding "
-                                       "would be dropped when the form is saved. Declare the method in the published "
-                                       "section of {} first (procedure {}(Sender: TObject);) and call again.",
-                                       handler, formClass, handler));
+        throw EToolRefusal(Format(DesignerErrors::NoHandlerStub.English, handler, formClass, handler));
     const auto bound = GetMethodProp(*target.Component, target.Property->Name);
     if (!SameText(bound, handler))
-        throw EToolRefusal(fmt::format("Event {}.{} is bound to \"{}\", not to the requested \"{}\"", component.Name(),
-                                       AEvent, bound, handler));
+        throw EToolRefusal(Format(DesignerErrors::BoundElsewhere.English, component.Name(), AEvent, bound, handler));
     auto answer = TJson::Object({{"success", true},
                                  {"component", component.Name()},
                                  {"event", AEvent},
@@ -177,6 +174,7 @@ TMcpToolResult SetEvent(const TSetEventArgs& AArgs)
 
 void RegisterSetEventTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, DesignerErrorText);
     ARegistry.Add({.Name = "designer_set_event",
                    .Description = Description,
                    .Annotations = {.Idempotent = true},

@@ -2,6 +2,7 @@
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.ValueText.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Wordings.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/Collection.h"
@@ -104,7 +105,7 @@ std::int64_t SetBits(const TTypeInfo& AType, std::string_view AText)
     for (const auto& part : Split(text, ',')) {
         const auto bit = AType.ValueOf(Trim(part));
         if (!bit)
-            throw EPropertyError("Invalid set element: " + Trim(part));
+            throw EPropertyError(Format(DesignerErrors::InvalidSetElement.English, Trim(part)));
         bits |= std::int64_t{1} << *bit;
     }
     return bits;
@@ -121,43 +122,44 @@ std::variant<TValue, std::string> SimpleValue(const TPropertyInfo& AProperty, co
             return TValue(*number);
         if (const auto named = type.ValueOf(Trim(AText)))
             return TValue(*named);
-        return "Error: not a valid integer or known identifier for " + typeName + ": " + AText;
+        return "Error: " + Format(DesignerErrors::NotAnInteger.English, typeName, AText);
     case tkInt64:
         if (const auto number = TryStrToInt64(AText))
             return TValue(*number);
-        return "Error: not a valid 64-bit integer for " + typeName + ": " + AText;
+        return "Error: " + Format(DesignerErrors::NotAnInt64.English, typeName, AText);
     case tkChar:
         if (const auto code = CharCode(AText))
             return TValue(*code);
-        return "Error: not a single character for " + typeName + ": " + AText;
+        return "Error: " + Format(DesignerErrors::NotAChar.English, typeName, AText);
     case tkString:
         return TValue(AText);
     case tkBoolean: {
         bool value = false;
         if (IsBooleanText(Trim(AText), value))
             return TValue(value);
-        return "Error: Invalid enum value: " + AText;
+        return "Error: " + Format(DesignerErrors::InvalidEnum.English, AText);
     }
     case tkEnumeration:
         if (const auto value = type.ValueOf(Trim(AText)))
             return TValue(*value);
-        return "Error: Invalid enum value: " + AText;
+        return "Error: " + Format(DesignerErrors::InvalidEnum.English, AText);
     case tkFloat: {
         const auto kind = DateTimeKindOf(&type);
         if (kind != TDateKind::dkNone) {
             if (const auto value = TryIsoTextToDateTime(kind, AText))
                 return TValue(*value);
-            return "Error: not a valid value for " + typeName + " (expected " + IsoFormatHint(kind) + "): " + AText;
+            return "Error: " + Format(DesignerErrors::NotADate.English, typeName, IsoFormatHint(kind), AText);
         }
         if (const auto value = TryTextToFloatInvariant(AText))
             return TValue(*value);
-        return "Error: not a valid number for " + (typeName.empty() ? std::string("Double") : typeName) +
-               " (expected a decimal point, e.g. 1.5): " + AText;
+        return "Error: " +
+               Format(DesignerErrors::NotANumber.English, typeName.empty() ? std::string("Double") : typeName, AText);
     }
     case tkSet:
         return TValue(SetBits(type, AText));
     default:
-        return "Error: Unsupported property type: " + (typeName.empty() ? std::string("(unnamed)") : typeName);
+        return "Error: " +
+               Format(DesignerErrors::UnsupportedType.English, typeName.empty() ? std::string("(unnamed)") : typeName);
     }
 }
 
@@ -178,15 +180,14 @@ TWrite SetStringsProperty(TPersistent& AObject, const TPropertyInfo& AProperty, 
     AProperty.Set(AObject, static_cast<TPersistent*>(&lines));
     auto* read = dynamic_cast<TStrings*>(std::get<TPersistent*>(AProperty.Get(AObject)));
     if (!read) {
-        write.Error = AProperty.Name + " holds no string list after setting it";
+        write.Error = Format(DesignerErrors::NoStringList.English, AProperty.Name);
         return write;
     }
     write.ReadBack = std::to_string(read->Count()) + " line(s)";
     if (read->Count() > 0)
         write.ReadBack += ": " + Join(read->ToVector(), " | ");
     if (read->ToVector() != lines.ToVector())
-        write.Error = fmt::format("{} reads back as {}, not as the {} line(s) that were set", AProperty.Name,
-                                  write.ReadBack, lines.Count());
+        write.Error = Format(DesignerErrors::LinesReadBack.English, AProperty.Name, write.ReadBack, lines.Count());
     return write;
 }
 
@@ -211,13 +212,12 @@ std::string CandidateListText(const IDesigner& ADesigner, const TClassInfo& AExp
     ADesigner.GetComponentNames(AExpected, collector.Proc());
     const auto names = collector.Names();
     if (names.empty())
-        return fmt::format(" - there is no {} on this form or in a linked module", AExpected.Name);
+        return Format(DesignerErrors::NoneOnForm.English, AExpected.Name);
     const auto shown = std::min<std::size_t>(names.size(), 25);
-    auto text =
-        " - candidates: " + Join(std::vector(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(shown)), ", ");
+    auto text = Join(std::vector(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(shown)), ", ");
     if (names.size() > shown)
-        text += fmt::format(" (+{} more)", names.size() - shown);
-    return text;
+        text = Format(DesignerErrors::MoreCandidates.English, text, names.size() - shown);
+    return Format(DesignerErrors::Candidates.English, text);
 }
 
 TWrite SetComponentReference(IOTAFormEditor& AEditor, TPersistent& AObject, const TPropertyInfo& AProperty,
@@ -230,11 +230,11 @@ TWrite SetComponentReference(IOTAFormEditor& AEditor, TPersistent& AObject, cons
     if (!name.empty()) {
         target = designer->GetComponent(name);
         if (!target)
-            return {.Error = fmt::format("no component named \"{}\" - {} expects a {}{}", name, AProperty.Name,
-                                         expected.Name, CandidateListText(*designer, expected))};
+            return {.Error = Format(DesignerErrors::NoSuchReference.English, name, AProperty.Name, expected.Name,
+                                    CandidateListText(*designer, expected))};
         if (!target->InheritsFrom(expected.Name))
-            return {.Error = fmt::format("{} is a {}, but {} expects a {}{}", name, target->ClassName(), AProperty.Name,
-                                         expected.Name, CandidateListText(*designer, expected))};
+            return {.Error = Format(DesignerErrors::WrongReferenceClass.English, name, target->ClassName(),
+                                    AProperty.Name, expected.Name, CandidateListText(*designer, expected))};
     }
     AProperty.Set(AObject, static_cast<TPersistent*>(target));
     auto* read = std::get<TPersistent*>(AProperty.Get(AObject));
@@ -246,8 +246,7 @@ TWrite SetComponentReference(IOTAFormEditor& AEditor, TPersistent& AObject, cons
     else
         write.ReadBack = read->ClassName();
     if (read != target)
-        write.Error =
-            fmt::format("{} reads back as \"{}\" after setting it to \"{}\"", AProperty.Name, write.ReadBack, name);
+        write.Error = Format(DesignerErrors::ReferenceReadBack.English, AProperty.Name, write.ReadBack, name);
     return write;
 }
 
@@ -265,46 +264,39 @@ TTarget WalkPath(TComponent& AComponent, const std::string& APath)
         const auto& step = steps[i];
         const auto split = SplitIndexedStep(step);
         if (!split)
-            throw EToolRefusal("malformed path segment \"" + step + "\" - expected \"Name\" or \"Name[Index]\"");
+            throw EToolRefusal(Format(DesignerErrors::MalformedSegment.English, step));
         const auto& [name, index] = *split;
         const auto* property = object->ClassInfo().FindProperty(name);
         if (!property && object == &AComponent && AsUnknown(AComponent))
-            throw EToolRefusal(fmt::format(
-                "Property not found: {} - the class {} is not installed here, so the designer keeps what its text "
-                "says of it as written and sets only its Name and Tag and a control's Left, Top, Width, Height, "
-                "Align and TabOrder; change the rest with designer_set_dfm_text",
-                name, AComponent.ClassName()));
+            throw EToolRefusal(Format(DesignerErrors::NotInstalledProperty.English, name, AComponent.ClassName()));
         if (!property)
-            throw EToolRefusal("Property not found: " + name);
+            throw EToolRefusal(Format(DesignerErrors::PropertyNotFound.English, name));
         const bool last = i + 1 == steps.size();
         if (index >= 0) {
             if (property->Type.Kind != tkClass)
-                throw EToolRefusal(name + " is not a collection (indexing applies to TCollection properties such as "
-                                          "Columns or Panels)");
+                throw EToolRefusal(Format(DesignerErrors::NotACollection.English, name));
             auto* value = GetObjectProp(*object, property->Name);
             if (!value)
-                throw EToolRefusal("collection is nil: " + name);
+                throw EToolRefusal(Format(DesignerErrors::CollectionNil.English, name));
             auto* collection = dynamic_cast<TCollection*>(value);
             if (!collection)
-                throw EToolRefusal(name + " is a " + value->ClassName() + ", not a TCollection - cannot index into it");
+                throw EToolRefusal(Format(DesignerErrors::NotACollectionObject.English, name, value->ClassName()));
             if (index >= collection->Count())
-                throw EToolRefusal(fmt::format("{}[{}] is out of range - the collection holds {} item(s)", name, index,
-                                               collection->Count()));
+                throw EToolRefusal(Format(DesignerErrors::ItemOutOfRange.English, name, index, collection->Count()));
             if (last)
-                throw EToolRefusal(step + " names a collection item, not a value - append the property to set (e.g. " +
-                                   step + ".Caption)");
+                throw EToolRefusal(Format(DesignerErrors::ItemNotAValue.English, step, step));
             object = &collection->Item(index);
         } else if (!last) {
             if (property->Type.Kind != tkClass)
-                throw EToolRefusal(step + " is not an object property (cannot navigate into it)");
+                throw EToolRefusal(Format(DesignerErrors::NotNavigable.English, step));
             object = GetObjectProp(*object, property->Name);
             if (!object)
-                throw EToolRefusal("sub-object is nil: " + step);
+                throw EToolRefusal(Format(DesignerErrors::SubObjectNil.English, step));
         } else {
             return {object, property};
         }
     }
-    throw EToolRefusal("Property not found: " + APath);
+    throw EToolRefusal(Format(DesignerErrors::PropertyNotFound.English, APath));
 }
 
 TWrite Write(IOTAFormEditor& AEditor, TTarget ATarget, const std::string& APath, const std::string& AText)
@@ -314,11 +306,9 @@ TWrite Write(IOTAFormEditor& AEditor, TTarget ATarget, const std::string& APath,
     const auto& type = property.Type;
     const bool isStrings = IsStringsClass(type);
     if (type.Kind == tkClass && !isStrings && !property.IsReference)
-        return {.Error = "Error: " + APath +
-                         " is an object property; set a leaf via a dotted path (e.g. Font.Color, "
-                         "Font.Style)"};
+        return {.Error = "Error: " + Format(DesignerErrors::ObjectProperty.English, APath)};
     if (!property.Set && type.Kind != tkMethod)
-        return {.Error = "Error: Property is read-only: " + APath};
+        return {.Error = "Error: " + Format(DesignerErrors::ReadOnly.English, APath)};
     if (isStrings || property.IsReference) {
         auto write = isStrings ? SetStringsProperty(object, property, AText)
                                : SetComponentReference(AEditor, object, property, AText);
@@ -344,8 +334,7 @@ TMcpToolResult SetPropertyBody(const std::string& AFile, const std::string& ACom
                                const std::string& AText)
 {
     const auto editor = FindFormEditor(AFile, true);
-    auto& component =
-        DesignerComponent(*editor, AComponent, "Error: Component not found: ", "Error: Cannot access component object");
+    auto& component = DesignerComponent(*editor, AComponent, "Error: ");
     const auto name = component.Name();
     const auto target = WalkPath(component, APath);
     // A component's name is a name as those that the tools take are, under their rule.
@@ -374,6 +363,7 @@ TMcpToolResult SetProperty(const TSetPropertyArgs& AArgs)
 
 void RegisterSetPropertyTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, DesignerErrorText);
     ARegistry.Add({.Name = "designer_set_property",
                    .Description = Description,
                    .Annotations = {.Idempotent = true},

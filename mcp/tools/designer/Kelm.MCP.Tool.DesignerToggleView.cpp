@@ -3,6 +3,7 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Wordings.h"
 #include "platform/os/Path.h"
 
 namespace Kelm::Mcp {
@@ -26,7 +27,7 @@ std::optional<TMcpToolResult> ShowView(const std::string& AFile, const std::stri
     if (AView == "code") {
         const auto source = FindSourceEditor(module);
         if (!source)
-            return TextErrorResult("Error: No source editor found");
+            return TextErrorResult(DesignerErrors::NoSourceEditor.English);
         source->Show();
         return TMcpToolResult("Switched to code view: " + ExtractFileName(source->GetFileName()));
     }
@@ -36,11 +37,10 @@ std::optional<TMcpToolResult> ShowView(const std::string& AFile, const std::stri
     }
     const auto text = FormTextEditorOf(module);
     if (!text)
-        return TextErrorResult("Error: No form editor found");
+        return TextErrorResult(DesignerErrors::NoFormEditor.English);
     text->Show();
     if (!ExecuteIdeAction("ViewSwapSourceFormCommand"))
-        return TextErrorResult(
-            "Error: the form shows its text view, and the IDE action ViewSwapSourceFormCommand is not available");
+        return TextErrorResult(DesignerErrors::NoSwapFromText.English);
     return std::nullopt;
 }
 
@@ -49,7 +49,7 @@ TMcpToolResult ToggleView(const TToggleViewArgs& AArgs)
     const auto file = DesignerNameArg(AArgs.File);
     const auto view = LowerCase(ArgString(AArgs.View));
     if (view != "form" && view != "code")
-        return TextErrorResult("Error: view must be \"form\" or \"code\"");
+        return TextErrorResult(DesignerErrors::ViewValues.English);
     if (auto answer = SyncOnMainThread([&] { return ShowView(file, view); }))
         return *answer;
     // The swap has run its course by the time the main thread takes this call.
@@ -59,9 +59,7 @@ TMcpToolResult ToggleView(const TToggleViewArgs& AArgs)
             return {"Switched the form back from its text view to the designer: " +
                     ExtractFileName(editor->GetModule()->GetFileName())};
         } catch (const EToolRefusal& refusal) {
-            return TextErrorResult(std::string("Error: the switch back to the designer was requested, but reading "
-                                               "back says: ") +
-                                   refusal.what());
+            return TextErrorResult(Format(DesignerErrors::SwitchedButUnread.English, refusal.what()));
         }
     });
 }
@@ -70,6 +68,7 @@ TMcpToolResult ToggleView(const TToggleViewArgs& AArgs)
 
 void RegisterToggleViewTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, DesignerErrorText);
     ARegistry.Add({.Name = "designer_toggle_view", .Description = Description, .ReturnType = mrtString}, ToggleView);
 }
 
