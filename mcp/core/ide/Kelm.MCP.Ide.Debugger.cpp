@@ -2,6 +2,7 @@
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.DebugWordings.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/os/Path.h"
 #include "platform/os/Process.h"
@@ -78,10 +79,7 @@ std::string NoCurrentProcessText(const TDebugProcessLookup& ALookup, std::string
 {
     if (ALookup.Candidates < 2)
         return std::string(ADefault);
-    return fmt::format("the debugger runs {} processes and none of them is the current one (the IDE drops the current "
-                       "process when the active project changes) - make one of them current in the IDE's Threads "
-                       "window (View > Debug Windows > Threads), then retry.",
-                       ALookup.Candidates);
+    return Format(DebugErrors::NoneCurrent.English, ALookup.Candidates);
 }
 
 std::string ProcessLookupNote(const TDebugProcessLookup& ALookup)
@@ -103,7 +101,7 @@ TRef<IOTADebuggerServices> RequireDebugger()
 {
     if (auto debugger = IdeService<IOTADebuggerServices>())
         return debugger;
-    throw EInvalidOpException("IOTADebuggerServices not available");
+    throw EInvalidOpException(std::string(DebugErrors::NoDebuggerServices.English));
 }
 
 TDebugProcessLookup RequireDebugProcess(std::string_view AWithoutSession, bool ARestore)
@@ -117,21 +115,19 @@ TDebugProcessLookup RequireDebugProcess(std::string_view AWithoutSession, bool A
 THaltedThread RequireHaltedThread(THaltPurpose APurpose)
 {
     const bool stepping = APurpose == hpStep;
-    const auto lookup =
-        RequireDebugProcess("No debug session active (run the app and stop at a breakpoint first)", stepping);
+    const auto lookup = RequireDebugProcess(DebugErrors::NoSessionToHalt.English, stepping);
     const auto thread = lookup.Process->GetCurrentThread();
     if (!thread)
-        throw EInvalidOpException("No current thread");
+        throw EInvalidOpException(std::string(DebugErrors::NoCurrentThread.English));
 
     const auto verdict = DebugHaltState(*lookup.Process, thread.Get());
-    const auto need =
-        fmt::format("({}) - {} requires a halt at a breakpoint", verdict.Description, stepping ? "stepping" : "this");
+    const auto& state = verdict.Description;
     if (verdict.State == hsRunning)
-        throw EInvalidOpException("Process is running, not paused " + need +
-                                  (stepping ? "" : " (use debug_pause to halt it)"));
+        throw EInvalidOpException(stepping ? Format(DebugErrors::RunningWhileStepping.English, state)
+                                           : Format(DebugErrors::Running.English, state));
     if (verdict.State == hsUnknown)
-        throw EInvalidOpException("Whether the process is halted could not be determined " + need +
-                                  "; check debug_list_threads");
+        throw EInvalidOpException(stepping ? Format(DebugErrors::HaltUnknownWhileStepping.English, state)
+                                           : Format(DebugErrors::HaltUnknown.English, state));
     return {lookup, thread};
 }
 
@@ -180,10 +176,9 @@ TDebugSession WaitForNoDebugSession()
 std::string DebugSessionRefusal(const TDebugSession& ASession)
 {
     if (ASession.State == dssEnded)
-        return fmt::format("The debugged process ({}) has ended, but the IDE has not closed its debug session within "
-                           "{} s. debug_stop closes it; then retry.",
-                           ASession.Detail, TimeLimits::Mcp::SessionClose.SecondsText());
-    return fmt::format("Debugger is active ({}). Stop the debugger first (debug_stop), then retry.", ASession.Detail);
+        return Format(DebugErrors::SessionNotClosed.English, ASession.Detail,
+                      TimeLimits::Mcp::SessionClose.SecondsText());
+    return Format(DebugErrors::SessionActive.English, ASession.Detail);
 }
 
 } // namespace Kelm::Mcp

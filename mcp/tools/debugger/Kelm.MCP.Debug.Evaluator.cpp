@@ -3,6 +3,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Debugger.h"
+#include "mcp/tools/debugger/Kelm.MCP.Debug.Wordings.h"
 #include "platform/runtime/TimeLimits.h"
 
 #include <fmt/format.h>
@@ -83,16 +84,14 @@ std::string EvalOutcomeError(const TOTAEvaluation& AResult, std::string_view AWh
     case erOK:
         return {};
     case erError:
-        return AResult.Text.empty() ? fmt::format("{} failed (the expression could not be processed)", AWhat)
-                                    : fmt::format("{} failed: {}", AWhat, AResult.Text);
+        return AResult.Text.empty() ? Format(DebuggerErrors::StepFailedEmpty.English, AWhat)
+                                    : Format(DebuggerErrors::StepFailed.English, AWhat, AResult.Text);
     case erDeferred:
-        return fmt::format(
-            "{} has not completed within {} s. The evaluator had to run code in the debuggee for it (a function call, a property with an access method, a string assignment), and its result has not arrived. It may still arrive - until then the evaluator may report busy. If the code stopped at a breakpoint or an exception, see debug_get_call_stack and ide_list_dialogs.",
-            AWhat, TimeLimits::Mcp::DeferredResult.SecondsText());
+        return Format(DebuggerErrors::StepDeferred.English, AWhat, TimeLimits::Mcp::DeferredResult.SecondsText());
     case erBusy:
-        return "The evaluator is busy with another operation - try again shortly";
+        return std::string(DebuggerErrors::EvaluatorBusy.English);
     }
-    return "Unknown evaluator result";
+    return std::string(DebuggerErrors::UnknownOutcome.English);
 }
 
 } // namespace Kelm::Mcp

@@ -1,6 +1,7 @@
 #include "mcp/tools/debugger/Kelm.MCP.Debug.EventLog.h"
 
 #include "mcp/core/ide/Kelm.MCP.Ide.Trees.h"
+#include "mcp/tools/debugger/Kelm.MCP.Debug.Wordings.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/core/ClassInfo.h"
 
@@ -23,13 +24,13 @@ TEventLogReading ReadEventLogTree()
 {
     const TForm* form = FindEventLogForm();
     if (!form)
-        return {.Error = "TDebugLogView not found (IDE has no Event Log window — start a debug session at least once)"};
+        return {.Error = std::string(DebuggerErrors::NoEventLogWindow.English)};
     TComponent* tree = FindEventLogTree(form);
     if (!tree)
-        return {.Error = "LogTree component not found on TDebugLogView"};
+        return {.Error = std::string(DebuggerErrors::NoLogTree.English)};
     auto read = TryReadTreeLines(tree);
     if (!read)
-        return {.Error = "TDebugLogView.LogTree: " + read.Error};
+        return {.Error = Format(DebuggerErrors::LogTreeUnread.English, read.Error)};
 
     TEventLogReading reading{.Component = tree->Name(), .Lines = std::move(read.Lines)};
     if (reading.Lines.empty()) {

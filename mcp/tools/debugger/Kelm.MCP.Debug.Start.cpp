@@ -6,6 +6,7 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.Debugger.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/tools/debugger/Kelm.MCP.Debug.Wordings.h"
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Configurations.h"
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Evaluation.h"
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Writer.h"
@@ -28,11 +29,10 @@ public:
 TRef<IOTAProject> ActivateProject(const std::string& AText)
 {
     if (IsDebuggerActive())
-        throw EToolRefusal("Debugger is already active. Stop the debugger first (debug_stop), then retry.");
+        throw EToolRefusal(std::string(DebuggerErrors::AlreadyActive.English));
     const auto project = RequireOpenProject(AText);
     if (IsHostPackageFile(project->GetFileName()))
-        throw EToolRefusal(
-            "Refusing to build and run the host base package Kelm_IdeHost: it carries this server, and replacing it can end the IDE. A person builds it by hand.");
+        throw EToolRefusal(std::string(DebuggerErrors::HostPackage.English));
     if (const auto group = RequireModuleServices()->GetMainProjectGroup())
         group->SetActiveProject(*project);
     return project;
@@ -43,13 +43,13 @@ std::string ApplyRunParameters(IOTAProject& AProject, const std::string& AParame
 {
     const auto* option = FindProjectOption("runParams");
     if (!option)
-        throw EToolRefusal("Error: option \"runParams\" is missing from ProjectOptionList.");
+        throw EToolRefusal(std::string(DebuggerErrors::NoRunParams.English));
     const auto configurations = ProjectConfigurations(AProject);
     const auto active = configurations ? configurations->GetActiveConfiguration() : nullptr;
     if (!active && AParameters.empty())
         return {};
     if (!active)
-        throw EToolRefusal("Error: project has no active build configuration - cannot set run parameters.");
+        throw EToolRefusal(std::string(DebuggerErrors::NoActiveConfiguration.English));
 
     const auto platform = AProject.GetCurrentPlatform();
     if (!AParameters.empty())

@@ -1,6 +1,7 @@
 // The four breakpoint tools. They work with and without a debug session.
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Answers.h"
+#include "mcp/tools/debugger/Kelm.MCP.Debug.Wordings.h"
 
 namespace Kelm::Mcp {
 
@@ -41,7 +42,7 @@ TPlace PlaceArguments(const TArg<std::string>& AFileName, const TArg<int>& ALine
 {
     const auto fileName = Trim(ArgString(AFileName));
     if (fileName.empty())
-        throw EToolRefusal("Error: fileName is required");
+        throw EToolRefusal(std::string(DebuggerErrors::FileNameRequired.English));
     return {fileName, ArgIntRequired(ALineNumber, 1)};
 }
 
@@ -78,7 +79,7 @@ TMcpToolResult Add(const TAddArgs& AArgs)
     const auto place = PlaceArguments(AArgs.FileName, AArgs.LineNumber);
     return SyncOnMainThread([&] {
         if (!RequireDebugger()->NewSourceBreakpoint(place.FileName, place.Line, ArgString(AArgs.Condition)))
-            return JsonErrorResult("Error: Failed to create breakpoint");
+            return JsonErrorResult(DebuggerErrors::NoBreakpointCreated.English);
         return DoneAt(place);
     });
 }
@@ -95,7 +96,7 @@ TMcpToolResult RemoveOne(const TRemoveArgs& AArgs)
                 return DoneAt(place);
             }
         }
-        return JsonErrorResult(fmt::format("No breakpoint found at {}:{}", place.FileName, place.Line));
+        return JsonErrorResult(Format(DebuggerErrors::NoBreakpointAt.English, place.FileName, place.Line));
     });
 }
 
@@ -112,6 +113,7 @@ TMcpToolResult RemoveAll()
 
 void RegisterBreakpointTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, DebuggerErrorText);
     ARegistry.Add({.Name = "debug_list_breakpoints",
                    .Description = ListDescription,
                    .Annotations = {.ReadOnly = true},

@@ -2,6 +2,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Evaluator.h"
+#include "mcp/tools/debugger/Kelm.MCP.Debug.Wordings.h"
 #include "platform/runtime/TimeLimits.h"
 
 namespace Kelm::Mcp {
@@ -86,14 +87,14 @@ TReading ReadingArguments(const TArg<std::string>& AExpression, const TArg<bool>
 {
     const auto expression = ArgString(AExpression);
     if (TrimView(expression).empty())
-        Refuse("expression is required");
+        Refuse(std::string(DebuggerErrors::ExpressionRequired.English));
     return {expression, ArgBool(AAllowSideEffects)};
 }
 
 TMcpToolResult Evaluate(const TEvaluateArgs& AArgs)
 {
     const auto reading = ReadingArguments(AArgs.Expression, AArgs.AllowSideEffects);
-    const auto result = RequireSuccess(RunEvaluatorStep(reading, dkEvaluate), "Evaluation");
+    const auto result = RequireSuccess(RunEvaluatorStep(reading, dkEvaluate), DebuggerErrors::StepEvaluation.English);
     return JsonResult(TJson::Object({{"expression", reading.Expression},
                                      {"value", result.Text},
                                      {"canModify", result.CanModify},
@@ -105,14 +106,9 @@ std::string ReadAssignable(const TReading& AReading, IOTAThread& AThread)
 {
     const auto before = AReading(AThread);
     if (before.Outcome == erDeferred)
-        Refuse("Reading " + AReading.Expression +
-               " needs code to run in the debuggee (a function call or a property with an access method), so the "
-               "evaluator delivers it asynchronously. This tool does not assign such an expression: Modify targets the "
-               "last evaluated expression, and until the value arrives, another evaluation could move that target. For "
-               "a property, call its setter with debug_evaluate and allowSideEffects=true (e.g. Self.SetLeft(100)), or "
-               "assign the backing field (e.g. Self.FLeft) - that bypasses the setter.");
-    if (!RequireSuccess(before, "Evaluation").CanModify)
-        Refuse("The expression is not assignable - the evaluator reports canModify=false: " + AReading.Expression);
+        Refuse(Format(DebuggerErrors::ReadingRunsCode.English, AReading.Expression));
+    if (!RequireSuccess(before, DebuggerErrors::StepEvaluation.English).CanModify)
+        Refuse(Format(DebuggerErrors::NotAssignable.English, AReading.Expression));
     return before.Text;
 }
 
@@ -121,15 +117,15 @@ TMcpToolResult SetValue(const TSetValueArgs& AArgs)
     const auto reading = ReadingArguments(AArgs.Expression, AArgs.AllowSideEffects);
     const auto newValue = ArgString(AArgs.NewValue);
     if (newValue.empty())
-        Refuse("newValue is required");
+        Refuse(std::string(DebuggerErrors::NewValueRequired.English));
 
     std::string oldValue;
     const auto assign = [&](IOTAThread& AThread) {
         oldValue = ReadAssignable(reading, AThread);
         return AThread.Modify(newValue);
     };
-    const auto assigned = RequireSuccess(RunEvaluatorStep(assign, dkModify), "Modification");
-    const auto after = RequireSuccess(RunEvaluatorStep(reading, dkEvaluate), "Read-back");
+    const auto assigned = RequireSuccess(RunEvaluatorStep(assign, dkModify), DebuggerErrors::StepModification.English);
+    const auto after = RequireSuccess(RunEvaluatorStep(reading, dkEvaluate), DebuggerErrors::StepReadBack.English);
     return JsonResult(TJson::Object({{"expression", reading.Expression},
                                      {"oldValue", oldValue},
                                      {"requestedValue", newValue},
@@ -142,6 +138,7 @@ TMcpToolResult SetValue(const TSetValueArgs& AArgs)
 
 void RegisterEvaluationTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, DebuggerErrorText);
     ARegistry.Add({.Name = "debug_evaluate", .Description = EvaluateDescription, .ReturnType = mrtJson}, Evaluate,
                   {.RefuseIfDialogOpen = true});
     ARegistry.Add({.Name = "debug_set_value",

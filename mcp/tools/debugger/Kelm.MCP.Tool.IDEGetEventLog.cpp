@@ -2,6 +2,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.EventLog.h"
+#include "mcp/tools/debugger/Kelm.MCP.Debug.Wordings.h"
 #include "platform/runtime/TimeLimits.h"
 
 #include <span>
@@ -79,6 +80,7 @@ TMcpToolResult GetEventLog(const TEventLogArgs& AArgs)
 
 void RegisterEventLogTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, DebuggerErrorText);
     ARegistry.Add({.Name = "ide_get_event_log",
                    .Description = Description,
                    .Annotations = {.ReadOnly = true},

@@ -10,6 +10,7 @@
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Answers.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Start.h"
+#include "mcp/tools/debugger/Kelm.MCP.Debug.Wordings.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/TimeLimits.h"
@@ -63,23 +64,17 @@ struct TRunArgs
 
 TMcpToolResult StillBuildingResult(const std::string& AProject)
 {
-    return JsonErrorResultWith(
-        fmt::format(
-            "The build before the run is still running after {} s - nothing was cancelled. It continues in the IDE and keeps it reserved until it ends: calls that need the IDE answer busy meanwhile, and its progress dialog is acknowledged automatically. When the build succeeds, the program starts; the outcome is written to the Kelm tab of the IDE message window. Check the run with debug_list_threads or app_capture.",
-            TimeLimits::Mcp::Build.SecondsText()),
-        TJson::Object({{"stillRunning", true}, {"project", AProject}}));
+    return JsonErrorResultWith(Format(DebuggerErrors::StillBuilding.English, TimeLimits::Mcp::Build.SecondsText()),
+                               TJson::Object({{"stillRunning", true}, {"project", AProject}}));
 }
 
 TMcpToolResult StartDialogResult(const TDialogInfo& ADialog, uint32_t APid, const std::string& AProject)
 {
-    return JsonErrorResultWith(
-        fmt::format(
-            "The program was started, but a dialog holds the IDE: {}. Nothing was answered. If it is an error dialog of the IDE itself (an access violation, an internal error), it belongs to the user - report its text and do not click it. A message of the debugger about the program (an exception) can be answered with ide_click_dialog(handle {}, button).",
-            ADialog.Label(), ADialog.Handle),
-        TJson::Object({{"dialogOpen", true},
-                       {"dialog", DialogQuestionJson(ADialog, true)},
-                       {"pid", PidJson(APid)},
-                       {"project", AProject}}));
+    return JsonErrorResultWith(Format(DebuggerErrors::DialogHoldsIde.English, ADialog.Label(), ADialog.Handle),
+                               TJson::Object({{"dialogOpen", true},
+                                              {"dialog", DialogQuestionJson(ADialog, true)},
+                                              {"pid", PidJson(APid)},
+                                              {"project", AProject}}));
 }
 
 TMcpToolResult BuildFailedResult()
@@ -88,8 +83,7 @@ TMcpToolResult BuildFailedResult()
     auto errors = main ? SyncOnMainThread([&] { return main->GetBuildMessages(); }) : TBuildMessages();
     std::erase_if(errors, [](const TBuildMessage& AMessage) { return AMessage.MsgType != "error"; });
     if (errors.empty())
-        return JsonErrorResult(
-            "Error: the build before the run failed - no process was started. The IDE reported no compiler error; read the Build tab with ide_list_messages for the reason.");
+        return JsonErrorResult(DebuggerErrors::BuildFailedSilently.English);
 
     auto details = TJson::Object({{"messages", BuildMessagesToJson(errors, MostReportedErrors)}});
     if (errors.size() > MostReportedErrors)
@@ -97,24 +91,17 @@ TMcpToolResult BuildFailedResult()
     details.Add(
         "hint",
         "Fix the errors and start again; project_list_compiler_messages returns the full list including warnings and hints.");
-    return JsonErrorResultWith(
-        fmt::format("Error: the build before the run failed with {} error(s) - no process was started.", errors.size()),
-        details);
+    return JsonErrorResultWith(Format(DebuggerErrors::BuildFailed.English, errors.size()), details);
 }
 
 TMcpToolResult NoProcessResult(const std::string& AStartWarning, bool ARefused)
 {
     if (AStartWarning.empty())
-        return JsonErrorResult(fmt::format(
-            "Error: no process was started within {} s - the program could not be started, or a build that ran in the background failed. The Event Log (ide_get_event_log) and the Build tab (ide_list_messages) hold the reason.",
-            TimeLimits::Mcp::RunStart.SecondsText()));
+        return JsonErrorResult(Format(DebuggerErrors::NoProcess.English, TimeLimits::Mcp::RunStart.SecondsText()));
     if (ARefused)
-        return JsonErrorResult(fmt::format(
-            "Error: the program was not started - the IDE reported \"{}\" while starting it, and no debug session or process came up. The Event Log (ide_get_event_log) holds the details.",
-            AStartWarning));
-    return JsonErrorResult(fmt::format(
-        "Error: the program was not started - the IDE reported \"{}\" while starting it, and no process came up within {} s. A debug session that had just ended may still have been closing; start again once debug_list_threads shows no process. The Event Log (ide_get_event_log) holds the details.",
-        AStartWarning, TimeLimits::Mcp::RunStart.SecondsText()));
+        return JsonErrorResult(Format(DebuggerErrors::StartRefused.English, AStartWarning));
+    return JsonErrorResult(
+        Format(DebuggerErrors::StartFailed.English, AStartWarning, TimeLimits::Mcp::RunStart.SecondsText()));
 }
 
 void ReportLateOutcome(const TRunOutcome& AOutcome)
@@ -223,8 +210,7 @@ TMcpToolResult AnswerAfterStart(const TRunRequest& ARequest, const TRunOutcome& 
             return StartedResult(AOutcome, watch, AWaitForWindow);
         return NoProcessResult(AOutcome.StartWarning, watch.Refused);
     } catch (const std::exception& error) {
-        return JsonErrorResult(std::string("Error: application started but result/window detection failed: ") +
-                               error.what());
+        return JsonErrorResult(Format(DebuggerErrors::DetectionFailed.English, error.what()));
     }
 }
 
@@ -262,6 +248,7 @@ TMcpToolResult RunApplication(const TRunArgs& AArgs)
 
 void RegisterRunTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, DebuggerErrorText);
     ARegistry.Add({.Name = "debug_run", .Description = Description, .ReturnType = mrtJson}, RunApplication,
                   BuildingToolDispatch());
 }

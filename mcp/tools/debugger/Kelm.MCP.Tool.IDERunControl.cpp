@@ -4,6 +4,7 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.Actions.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Answers.h"
+#include "mcp/tools/debugger/Kelm.MCP.Debug.Wordings.h"
 #include "platform/runtime/TimeLimits.h"
 
 namespace Kelm::Mcp {
@@ -116,7 +117,7 @@ TMcpToolResult ResultWithNote(TJson AAnswer, const std::string& ANote)
 
 TMcpToolResult Stop()
 {
-    const auto lookup = RequireDebugProcess("No application is currently running");
+    const auto lookup = RequireDebugProcess(DebuggerErrors::NothingRunning.English);
     const auto session = DebugSessionOf(*lookup.Process);
     const auto note = ProcessLookupNote(lookup);
     lookup.Process->Terminate();
@@ -133,13 +134,10 @@ TMcpToolResult Stop()
 
 TMcpToolResult Continue()
 {
-    const auto lookup = RequireDebugProcess(
-        "No debug session active - nothing to continue (this tool does not start applications; use debug_run)");
+    const auto lookup = RequireDebugProcess(DebuggerErrors::NothingToContinue.English);
     const auto verdict = DebugHaltState(*lookup.Process, lookup.Process->GetCurrentThread().Get());
     if (verdict.State == hsUnknown)
-        return JsonErrorResult(fmt::format(
-            "Whether the process is halted could not be determined ({}) - nothing was done; check debug_list_threads",
-            verdict.Description));
+        return JsonErrorResult(Format(DebuggerErrors::ContinueUnknown.English, verdict.Description));
 
     auto answer = TJson::Object({{"resumed", verdict.State == hsHalted}});
     if (verdict.State == hsHalted)
@@ -152,8 +150,7 @@ TMcpToolResult Continue()
 TMcpToolResult Pause()
 {
     const auto [already, note] = SyncOnMainThread([] {
-        const auto lookup = RequireDebugProcess(
-            "No debug session active - nothing to pause (start the app with debug_run first)", true);
+        const auto lookup = RequireDebugProcess(DebuggerErrors::NothingToPause.English, true);
         const bool halted = DebugHaltState(*lookup.Process, lookup.Process->GetCurrentThread().Get()).State == hsHalted;
         if (!halted)
             lookup.Process->Pause();
@@ -163,7 +160,7 @@ TMcpToolResult Pause()
     const auto [last, timedOut] =
         WatchProcess([halted = already](const TGlimpse& ANow) { return halted || ANow.Halted; });
     if (last.Gone)
-        return JsonErrorResult("The debug process ended while waiting for the pause to take effect");
+        return JsonErrorResult(DebuggerErrors::EndedWhilePausing.English);
     auto answer = TJson::Object({{"paused", !timedOut}, {"alreadyPaused", already}});
     if (timedOut)
         answer.Add("timedOut", true)
@@ -183,7 +180,7 @@ TMcpToolResult RunDebugStep(const std::string& AActionName, const std::string& A
         const auto halted = RequireHaltedThread(hpStep);
         const auto before = Glimpse();
         if (!ExecuteIdeAction(AActionName))
-            throw EInvalidOpException("IDE action not available: " + AActionName);
+            throw EInvalidOpException(Format(DebuggerErrors::NoAction.English, AActionName));
         return std::pair(before, ProcessLookupNote(halted.Lookup));
     });
 
@@ -205,6 +202,7 @@ TMcpToolResult RunDebugStep(const std::string& AActionName, const std::string& A
 
 void RegisterRunControlTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, DebuggerErrorText);
     const auto add = [&](TMcpToolInfo ATool, TMcpToolFunc ABody) {
         ATool.ReturnType = mrtJson;
         ARegistry.Add(std::move(ATool), std::move(ABody), {.RefuseIfDialogOpen = true});

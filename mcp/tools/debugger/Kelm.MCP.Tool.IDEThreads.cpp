@@ -7,6 +7,7 @@
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Answers.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Threads.h"
+#include "mcp/tools/debugger/Kelm.MCP.Debug.Wordings.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/TimeLimits.h"
 
@@ -84,13 +85,13 @@ TMcpToolResult ResultForProcess(TJson AAnswer, const TDebugProcessLookup& ALooku
 TMcpToolResult CallStackResult()
 {
     const auto start = TickCount();
-    const auto lookup = RequireDebugProcess("No process running (start debugging first)");
+    const auto lookup = RequireDebugProcess(DebuggerErrors::NoProcessRunning.English);
     const auto thread = lookup.Process->GetCurrentThread();
     if (!thread)
-        return JsonErrorResult("Error: No current thread");
+        return JsonErrorResult(DebuggerErrors::NoThread.English);
     const int count = thread->GetCallCount();
     if (count == 0)
-        return JsonErrorResult("Error: No call stack available (process may be running)");
+        return JsonErrorResult(DebuggerErrors::NoCallStack.English);
 
     auto frames = TJson::Array();
     for (int index = 1; index <= count; ++index) {
@@ -113,7 +114,7 @@ TMcpToolResult CallStackResult()
 TMcpToolResult ThreadsResult()
 {
     const auto start = TickCount();
-    const auto lookup = RequireDebugProcess("No debug session active (start the app with debug_run first)");
+    const auto lookup = RequireDebugProcess(DebuggerErrors::NoSessionForThreads.English);
     const auto current = lookup.Process->GetCurrentThread();
     const auto threads = TJson::ArrayOf(ProcessThreads(*lookup.Process), [&](const TRef<IOTAThread>& AThread) {
         return ThreadJson(*AThread, current && AThread->GetOSThreadID() == current->GetOSThreadID());
@@ -165,17 +166,16 @@ TMcpToolResult SwitchTo(uint32_t AThreadId)
     if (wanted == threads.end()) {
         std::vector<uint32_t> known;
         std::ranges::transform(threads, std::back_inserter(known), idOf);
-        return JsonErrorResult(fmt::format("No thread with id {} in the debugged process. Known thread ids: {}",
-                                           AThreadId, fmt::join(known, ", ")));
+        return JsonErrorResult(
+            Format(DebuggerErrors::NoSuchThread.English, AThreadId, fmt::format("{}", fmt::join(known, ", "))));
     }
 
     lookup.Process->SetCurrentThread(**wanted);
     const auto current = lookup.Process->GetCurrentThread();
     if (!current)
-        return JsonErrorResult("The IDE reports no current thread after the switch");
+        return JsonErrorResult(DebuggerErrors::NoThreadAfterSwitch.English);
     if (idOf(current) != AThreadId)
-        return JsonErrorResult(fmt::format(
-            "The IDE did not accept the switch - current thread is still {} (requested {})", idOf(current), AThreadId));
+        return JsonErrorResult(Format(DebuggerErrors::SwitchIgnored.English, idOf(current), AThreadId));
     auto thread = ThreadJson(*current, true);
     AddWaitChain(AThreadId, thread);
     return ResultForProcess(TJson::Object({{"thread", thread}}), lookup);
@@ -185,10 +185,10 @@ TMcpToolResult SetCurrentThread(const TSwitchArgs& AArgs)
 {
     const auto text = Trim(ArgString(AArgs.ThreadId));
     if (text.empty())
-        return JsonErrorResult("threadId parameter is required (take it from debug_list_threads)");
+        return JsonErrorResult(DebuggerErrors::ThreadIdRequired.English);
     const auto id = TryStrToInt64(text);
     if (!id || *id < 0 || *id > UINT32_MAX)
-        return JsonErrorResult(fmt::format("threadId must be a positive whole number, got \"{}\"", text));
+        return JsonErrorResult(Format(DebuggerErrors::ThreadIdNotANumber.English, text));
     return SyncOnMainThread([&] { return SwitchTo(static_cast<uint32_t>(*id)); });
 }
 
@@ -196,6 +196,7 @@ TMcpToolResult SetCurrentThread(const TSwitchArgs& AArgs)
 
 void RegisterThreadTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, DebuggerErrorText);
     ARegistry.Add({.Name = "debug_get_call_stack",
                    .Description = CallStackDescription,
                    .Annotations = {.ReadOnly = true},

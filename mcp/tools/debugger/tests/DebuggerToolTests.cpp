@@ -452,6 +452,42 @@ TEST_F(DebugRunInProcess, RefusesTheHostPackageAndWindowsPrograms)
     EXPECT_LT(std::chrono::steady_clock::now() - asked, 60s);
 }
 
+/// Pins German: it checks the Kelm tab's German beside the English that agents read.
+struct DebuggerToolsInGerman : TMcpWorkbenchTest
+{
+    DebuggerToolsInGerman() : TMcpWorkbenchTest(TJson::Object(), {.Language = Workbench::TLanguage::lgGerman}) {}
+};
+
+TEST_F(DebuggerToolsInGerman, AToolsErrorShowsInGermanInTheKelmTabWhileAgentsReadItInEnglish)
+{
+    const TScopedTimeLimit start(TimeLimits::Mcp::RunStart, 120s);
+    const auto host = Example.Write("Invoice/Kelm_IdeHost.dproj", ReadBytes(Example.Project()));
+    Ide.Open(Example.Project());
+    Ide.Workspace().ActiveProject()->SetCurrentPlatform("Win64");
+    Ide.Open(host);
+    ExpectShownErrors({
+        {"debug_continue", TJson::Object(), "No debug session active - nothing to continue",
+         "Keine Debug-Sitzung aktiv - es gibt nichts fortzusetzen"},
+        {"debug_step_into", TJson::Object(), "Error: No debug session active (run the app",
+         "ms) - Keine Debug-Sitzung aktiv (starten Sie das Programm"},
+        {"debug_get_call_stack", TJson::Object(), "Error: No process running (start debugging first)",
+         "ms) - Kein Prozess läuft (starten Sie zuerst das Debuggen)"},
+        {"debug_set_value", TJson::Object({{"expression", "X"}, {"newValue", ""}}), "Error: newValue is required",
+         "Fehler: newValue ist erforderlich"},
+        {"debug_set_current_thread", TJson::Object({{"threadId", 4294967296}}),
+         "threadId must be a positive whole number, got \"4294967296\"",
+         "threadId muss eine positive ganze Zahl sein, erhalten: \"4294967296\""},
+        {"debug_remove_breakpoint", TJson::Object({{"fileName", "a.pas"}, {"lineNumber", 1}}),
+         "No breakpoint found at a.pas:1", "Bei a.pas:1 gibt es keinen Haltepunkt"},
+        {"debug_run", TJson::Object({{"project", "Kelm_IdeHost"}}),
+         "Refusing to build and run the host base package Kelm_IdeHost",
+         "Das Basispaket des Hosts, Kelm_IdeHost, wird nicht erzeugt und gestartet"},
+        // The debugger's own reason stays as it came, inside the German sentence.
+        {"debug_run", TJson::Object({{"project", "Invoice"}}), "\" while starting it, and no debug session or process",
+         "Fehler: Das Programm wurde nicht gestartet - die IDE meldete beim Starten \""},
+    });
+}
+
 TEST_F(DebugRunInProcess, ABuildThatOutlastsTheCallStartsTheProgramWhenItEnds)
 {
     Ide.Open(Example.Project());
