@@ -6,6 +6,7 @@
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Actions.h"
+#include "mcp/tools/idetodo/Kelm.MCP.IdeToDo.Wordings.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/ToDo.h"
 #include "platform/runtime/Exceptions.h"
@@ -30,7 +31,7 @@ TRef<IOTAToDoServices> RefreshedToDoServices()
 {
     const auto services = IdeService<IOTAToDoServices>();
     if (!services)
-        throw EToolRefusal("Error: IOTAToDoServices not available");
+        throw EToolRefusal("Error: " + std::string(IdeToDoErrors::NoServices.English));
     RefreshIdeToDoList(*services);
     return services;
 }
@@ -91,10 +92,10 @@ TMcpToolResult TextWork(const std::function<std::string()>& AWork)
 TRef<IOTAToDoItem> RequireItem(const IOTAToDoServices& AServices, int AIndex)
 {
     if (AIndex >= AServices.GetItemCount())
-        throw EToolRefusal("Error: Index out of range. ItemCount: " + std::to_string(AServices.GetItemCount()));
+        throw EToolRefusal("Error: " + Format(IdeToDoErrors::OutOfRange.English, AServices.GetItemCount()));
     const auto item = AServices.GetItem(AIndex);
     if (!item)
-        throw EToolRefusal("Error: Item is nil");
+        throw EToolRefusal("Error: " + std::string(IdeToDoErrors::NoItem.English));
     return item;
 }
 
@@ -104,7 +105,7 @@ TMcpToolResult OpenItem(const TItemArgs& AArgs)
     return TextWork([index] {
         const auto item = RequireItem(*RefreshedToDoServices(), index);
         if (!item->GetCanShow())
-            throw EToolRefusal("Error: Item cannot be shown (canShow = false)");
+            throw EToolRefusal("Error: " + std::string(IdeToDoErrors::CannotShow.English));
         item->Show();
         return "Showing TODO: " + item->GetText();
     });
@@ -130,7 +131,7 @@ TMcpToolResult ShowWindow()
 {
     return TextWork([] {
         if (!ExecuteIdeAction("ViewToDoListCommand"))
-            throw EToolRefusal("Error: ViewToDoListCommand action not found");
+            throw EToolRefusal("Error: " + std::string(IdeToDoErrors::NoWindowAction.English));
         return std::string("To-Do List opened");
     });
 }
@@ -139,6 +140,7 @@ TMcpToolResult ShowWindow()
 
 void RegisterIdeToDoTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, IdeToDoErrorText);
     ARegistry.Add(
         {.Name = "todo_list", .Description = ListDescription, .Annotations = {.ReadOnly = true}, .ReturnType = mrtJson},
         List);

@@ -5,6 +5,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Actions.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Trees.h"
+#include "mcp/tools/server/Kelm.MCP.Server.Wordings.h"
 #include "platform/ui/core/Component.h"
 
 #include <span>
@@ -43,7 +44,7 @@ TMcpToolResult ChangeMessages(const std::function<void(IOTAMessageServices&)>& A
     SyncOnMainThread([&] {
         const auto messages = GetMessageServices();
         if (!messages)
-            throw EToolRefusal("IOTAMessageServices not available");
+            throw EToolRefusal(std::string(ServerToolErrors::NoMessageServices.English));
         ExecuteIdeAction("ViewMessagesCommand");
         AChange(*messages);
     });
@@ -92,17 +93,17 @@ TJson DescribeTabs(const std::string& AFilter, TPage APage)
 {
     const auto* form = FindMessageViewForm();
     if (!form)
-        throw EToolRefusal("MessageViewForm not found (IDE has no Messages window open)");
+        throw EToolRefusal(std::string(ServerToolErrors::NoMessageView.English));
     const auto trees = FindMessageTreeViews(form);
     if (trees.empty())
-        throw EToolRefusal("No MessageTreeView components found on MessageViewForm");
+        throw EToolRefusal(std::string(ServerToolErrors::NoMessageTrees.English));
 
     auto tabs = TJson::Array();
     for (size_t i = 0; i < trees.size(); ++i)
         if (MatchText(AFilter, {"", trees[i]->Name(), std::to_string(i)}))
             tabs.Append(DescribeTab(i, *trees[i], APage));
     if (tabs.Count() == 0)
-        throw EToolRefusal("No tab matched filter: " + AFilter);
+        throw EToolRefusal(Format(ServerToolErrors::NoTabMatched.English, AFilter));
     return tabs;
 }
 
@@ -119,6 +120,7 @@ TMcpToolResult ListMessages(const TListMessagesArgs& AArgs)
 
 void RegisterMessageTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, ServerToolErrorText);
     ARegistry.Add(
         {.Name = "ide_add_message", .Description = "Adds a message to the IDE Messages window", .ReturnType = mrtJson},
         AddMessage);

@@ -4,6 +4,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/server/Kelm.MCP.Main.Intf.h"
 #include "mcp/core/server/Kelm.MCP.ServerHost.h"
+#include "mcp/tools/server/Kelm.MCP.Server.Wordings.h"
 
 namespace Kelm::Mcp {
 
@@ -18,11 +19,6 @@ constexpr char SubscribeDescription[] =
 constexpr char FetchDescription[] =
     "Fetch and clear pending IDE notifications for a subscribed client. Call mcp_notifications_subscribe first. "
     "Returns array of notifications with timestamp, method, and params.";
-
-constexpr char NotSubscribed[] =
-    "Error: clientId not subscribed. Call mcp_notifications_subscribe first (a subscription expires after 24 "
-    "hours without subscribe or fetch; with 32 clients subscribed, a new one displaces the least recently "
-    "used).";
 
 struct TSubscribeArgs
 {
@@ -39,7 +35,7 @@ std::string RequireClientId(const TArg<std::string>& AClientId)
 {
     auto id = ArgString(AClientId);
     if (id.empty())
-        throw EToolRefusal("Error: clientId must not be empty");
+        throw EToolRefusal(std::string(ServerToolErrors::EmptyClientId.English));
     return id;
 }
 
@@ -47,7 +43,7 @@ TRef<IMain> RequireMain()
 {
     auto main = MainInstance();
     if (!main)
-        throw EToolRefusal("Error: Main not available");
+        throw EToolRefusal(std::string(ServerToolErrors::NoMain.English));
     return main;
 }
 
@@ -79,7 +75,7 @@ TMcpToolResult Fetch(const TFetchArgs& AArgs)
     const auto id = RequireClientId(AArgs.ClientId);
     const auto items = RequireMain()->GetServer().NotifyManager().FetchClient(id);
     if (!items)
-        return JsonErrorResult(NotSubscribed);
+        return JsonErrorResult(ServerToolErrors::NotSubscribed.English);
     return JsonResult(
         TJson::Object({{"notifications", TJson::ArrayOf(*items, DescribeItem)}, {"count", items->size()}}));
 }
@@ -88,6 +84,7 @@ TMcpToolResult Fetch(const TFetchArgs& AArgs)
 
 void RegisterNotificationTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, ServerToolErrorText);
     ARegistry.Add({.Name = "mcp_notifications_subscribe",
                    .Description = SubscribeDescription,
                    .Annotations = {.Idempotent = true},

@@ -9,6 +9,7 @@
 #include "mcp/core/server/Kelm.MCP.SessionContext.h"
 #include "mcp/skills/Kelm.MCP.Skills.Extension.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.ControlGuard.h"
+#include "mcp/tools/server/Kelm.MCP.Server.Wordings.h"
 #include "mcp/tools/server/Kelm.MCP.Status.Ide.h"
 
 namespace Kelm::Mcp {
@@ -154,7 +155,7 @@ TMcpToolResult GetStatus(const TStatusArgs& AArgs)
 {
     const auto main = MainInstance();
     if (!main)
-        return JsonErrorResult("Error: Main not initialized");
+        return JsonErrorResult(ServerToolErrors::MainNotReady.English);
     auto& server = main->GetServer();
     const auto skills = main->GetSkills().SkillManifests();
 
@@ -180,6 +181,7 @@ TMcpToolResult GetStatus(const TStatusArgs& AArgs)
 
 void RegisterServerStatusTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, ServerToolErrorText);
     ARegistry.Add({.Name = "mcp_server_status",
                    .Description = Description,
                    .Annotations = {.ReadOnly = true},

@@ -2,6 +2,7 @@
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/tools/server/Kelm.MCP.Server.Wordings.h"
 #include "mcp/ui/Kelm.MCP.DockForm.Server.h"
 
 namespace Kelm::Mcp {
@@ -24,6 +25,7 @@ TMcpToolResult ShowMcpServerWindow()
 
 void RegisterShowWindowTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, ServerToolErrorText);
     ARegistry.Add({.Name = "mcp_show_window",
                    .Description = "Shows the MCP Server dock window in the Delphi IDE",
                    .Annotations = {.Idempotent = true},

@@ -68,6 +68,20 @@ TEST_F(IdeToDoTools, AnAgentListsChecksAndOpensAToDo)
     EXPECT_EQ(Succeed("todo_refresh").Text, "TODO list updated. ItemCount: 3");
 }
 
+/// Pins German: it checks the Kelm tab's German beside the English that agents read.
+struct IdeToDoToolsInGerman : TProjectToolTest
+{
+    IdeToDoToolsInGerman() : TProjectToolTest({.Language = Workbench::TLanguage::lgGerman}) {}
+};
+
+TEST_F(IdeToDoToolsInGerman, AToolsErrorShowsInGermanInTheKelmTabWhileAgentsReadItInEnglish)
+{
+    ExpectShownErrors({{"todo_open_item", TJson::Object({{"index", 3}}), "Error: Index out of range. ItemCount: 0",
+                        "Fehler: Der Index liegt außerhalb des Bereichs. Anzahl der Einträge: 0"},
+                       {"todo_toggle_checked", TJson::Object({{"index", 0}}), "Error: Index out of range. ItemCount: 0",
+                        "Fehler: Der Index liegt außerhalb des Bereichs. Anzahl der Einträge: 0"}});
+}
+
 TEST_F(IdeToDoTools, ReadingTheListOpensTheClosedPaneAndGivesTheFocusBack)
 {
     auto& window = Ide.Form("TToDoListWindow");

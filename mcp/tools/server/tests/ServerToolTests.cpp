@@ -131,6 +131,22 @@ TEST_F(ServerTools, MessagesArePagedFromTheNewest)
     EXPECT_EQ(Refusal("ide_list_messages", R"({"tab": " 99 "})"), "No tab matched filter: 99");
 }
 
+/// Pins German: it checks the Kelm tab's German beside the English that agents read.
+struct ServerToolsInGerman : TProjectToolTest
+{
+    ServerToolsInGerman() : TProjectToolTest({.Language = Workbench::TLanguage::lgGerman}) {}
+};
+
+TEST_F(ServerToolsInGerman, AToolsErrorShowsInGermanInTheKelmTabWhileAgentsReadItInEnglish)
+{
+    ExpectShownErrors({{"ide_list_messages", TJson::Object({{"tab", "99"}}), "No tab matched filter: 99",
+                        "Kein Tab passt zum Filter: 99"},
+                       {"mcp_notifications_fetch", TJson::Object({{"clientId", "me"}}),
+                        "Error: clientId not subscribed.", "Fehler: clientId ist nicht angemeldet."},
+                       {"mcp_notifications_subscribe", TJson::Object({{"clientId", ""}}),
+                        "Error: clientId must not be empty", "Fehler: clientId darf nicht leer sein"}});
+}
+
 TEST_F(ServerTools, TheHookGuardNamesTheToolToUse)
 {
     for (auto [path, reason] : {std::pair{Example.Unit(), "editor_open_file"},
