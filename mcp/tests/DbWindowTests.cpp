@@ -296,9 +296,9 @@ TEST_F(DbToolsInGerman, AToolsErrorShowsInGermanInTheKelmTabWhileAgentsReadItInE
              "\" existiert nicht."}};
     const TCase connected[] = {
         {"db_sql", TJson::Object({{"sql", "DELETE FROM t"}}), R"(Error: statement is classified as "write")",
-         R"(Fehler: Anweisung ist als "write" eingestuft, was der aktuelle Zugriffsmodus "readonly" nicht erlaubt.)"},
+         R"(Fehler: Die Anweisung ist als "write" eingestuft, was der aktuelle Zugriffsmodus "readonly" nicht erlaubt.)"},
         {"db_sql", TJson::Object({{"sql", "VACUUM"}}), R"(Error: statement not recognised (leading keyword "VACUUM").)",
-         R"(Fehler: Anweisung nicht erkannt (erstes Schlüsselwort "VACUUM").)"},
+         R"(Fehler: Die Anweisung wurde nicht erkannt (erstes Schlüsselwort "VACUUM").)"},
         {"db_sql", TJson::Object({{"sql", "SELECT 1; SELECT 2"}}), R"(Error: "sql" contains more than one statement.)",
          R"(Fehler: "sql" enthält mehr als eine Anweisung.)"},
         // Each hint that applies, in English as before; the tab shows the start of the line.
@@ -325,7 +325,7 @@ TEST_F(DbToolsInGerman, AToolsErrorShowsInGermanInTheKelmTabWhileAgentsReadItInE
     const TCase inFullMode[] = {
         {"db_sql", TJson::Object({{"sql", "SELECT 1; VACUUM"}, {"script", true}}),
          R"(Error: statement 2 of 2: statement not recognised (leading keyword "VACUUM").)",
-         R"(Fehler: Anweisung 2 von 2: Anweisung nicht erkannt (erstes Schlüsselwort "VACUUM").)"}};
+         R"(Fehler: Anweisung 2 von 2: Die Anweisung wurde nicht erkannt (erstes Schlüsselwort "VACUUM").)"}};
     const auto check = [&](std::span<const TCase> ACases) {
         for (const auto& [tool, arguments, english, german] : ACases) {
             const auto line = FailedLine(tool, arguments, english);
@@ -384,7 +384,7 @@ TEST_F(PostgresInGerman, TheServersMessageStaysAsItCameInsideTheToolsGermanWords
     EXPECT_THAT(failed, HasSubstr("division by zero"));
     EXPECT_THAT(failed, testing::Not(HasSubstr("Error")));
     EXPECT_THAT(FailedLine("db_sql", TJson::Object({{"sql", "DROP TABLE customer"}}), "Error: statement is classified"),
-                HasSubstr(R"(ms) - Fehler: Anweisung ist als "ddl" eingestuft)"));
+                HasSubstr(R"(ms) - Fehler: Die Anweisung ist als "ddl" eingestuft)"));
 }
 
 /// Each wording of the database layer and tools has its German text with the same values, and a message made from it
