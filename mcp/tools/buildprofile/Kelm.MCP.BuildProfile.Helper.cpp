@@ -69,11 +69,6 @@ TMcpToolResult CallAnvilor(const std::function<std::string(Anvilor::IAnvilorServ
     return JsonErrorResult(Anvilor::ToolErrors::NotLoaded.English);
 }
 
-TToolDispatch BuildProfileToolDispatch()
-{
-    return {.ShownError = Anvilor::BuildProfileErrorText};
-}
-
 TMcpToolResult WaitForBuildRun(int AWaitSeconds)
 {
     const auto started = std::chrono::steady_clock::now();

@@ -20,10 +20,6 @@ std::string RequireBuildProfileName(const TNameArg& AProfile);
 /// 0 to 1800; refuses anything else with the text as it was sent.
 int ReadWaitSeconds(const TArg<int>& AWaitSeconds);
 
-/// What the build-profile tools share around their bodies: their errors, and the service's, read in the Kelm tab's
-/// language.
-TToolDispatch BuildProfileToolDispatch();
-
 /// The service's answer, or why there is none.
 TMcpToolResult CallAnvilor(const std::function<std::string(Anvilor::IAnvilorService&)>& ACall);
 /// The status, read again every half second, and before another call starts a run, while the same run runs, until

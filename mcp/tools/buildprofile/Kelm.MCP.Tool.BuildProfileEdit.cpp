@@ -204,31 +204,33 @@ TMcpToolResult Remove(const TProfileArgs& AArgs)
 
 void RegisterBuildProfileEditTools(TToolRegistry& ARegistry)
 {
+    // The service\'s errors too: the tools hand its answers on.
+    const TToolFamily family(ARegistry, Anvilor::BuildProfileErrorText);
     ARegistry.Add({.Name = "buildprofile_list",
                    .Description = ListDescription,
                    .Annotations = {.ReadOnly = true, .Idempotent = true},
                    .ReturnType = mrtJson},
-                  List, BuildProfileToolDispatch());
+                  List);
     ARegistry.Add({.Name = "buildprofile_get",
                    .Description = GetDescription,
                    .Annotations = {.ReadOnly = true, .Idempotent = true},
                    .ReturnType = mrtJson},
-                  Get, BuildProfileToolDispatch());
+                  Get);
     ARegistry.Add({.Name = "buildprofile_set",
                    .Description = SetDescription,
                    .Annotations = {.Idempotent = true},
                    .ReturnType = mrtJson},
-                  Set, BuildProfileToolDispatch());
+                  Set);
     ARegistry.Add({.Name = "buildprofile_rename",
                    .Description = RenameDescription,
                    .Annotations = {.Idempotent = true},
                    .ReturnType = mrtJson},
-                  Rename, BuildProfileToolDispatch());
+                  Rename);
     ARegistry.Add({.Name = "buildprofile_remove",
                    .Description = RemoveDescription,
                    .Annotations = {.Destructive = true, .Idempotent = true},
                    .ReturnType = mrtJson},
-                  Remove, BuildProfileToolDispatch());
+                  Remove);
 }
 
 } // namespace Kelm::Mcp

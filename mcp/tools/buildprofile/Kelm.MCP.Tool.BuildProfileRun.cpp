@@ -1,5 +1,7 @@
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/buildprofile/Kelm.MCP.BuildProfile.Helper.h"
+
+#include "buildprofiles/model/Kelm.Anvilor.ErrorWordings.h"
 #include "mcp/tools/buildprofile/Kelm.MCP.BuildProfile.RunWaiters.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.TextArgs.h"
@@ -98,15 +100,15 @@ TMcpToolResult Cancel()
 
 void RegisterBuildProfileRunTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "buildprofile_run", .Description = RunDescription, .ReturnType = mrtJson}, Run,
-                  BuildProfileToolDispatch());
+    // The service\'s errors too: the tools hand its answers on.
+    const TToolFamily family(ARegistry, Anvilor::BuildProfileErrorText);
+    ARegistry.Add({.Name = "buildprofile_run", .Description = RunDescription, .ReturnType = mrtJson}, Run);
     ARegistry.Add({.Name = "buildprofile_status",
                    .Description = StatusDescription,
                    .Annotations = {.ReadOnly = true, .Idempotent = true},
                    .ReturnType = mrtJson},
-                  Status, BuildProfileToolDispatch());
-    ARegistry.Add({.Name = "buildprofile_cancel", .Description = CancelDescription, .ReturnType = mrtJson}, Cancel,
-                  BuildProfileToolDispatch());
+                  Status);
+    ARegistry.Add({.Name = "buildprofile_cancel", .Description = CancelDescription, .ReturnType = mrtJson}, Cancel);
 }
 
 } // namespace Kelm::Mcp

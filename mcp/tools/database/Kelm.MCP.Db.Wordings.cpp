@@ -38,11 +38,6 @@ Loc::TBilingual DbErrorText(std::string_view AEnglish)
     return Loc::ReadBack(DbWordings::All(), AEnglish);
 }
 
-TToolDispatch DbToolDispatch()
-{
-    return {.ShownError = DbErrorText};
-}
-
 std::string ScopeCaption(TDbScope AScope)
 {
     const auto& scope = DbWordings::Scopes[AScope];

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
-#include "mcp/core/dispatch/Kelm.MCP.Tools.Reg.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Connection.h"
 
 namespace Kelm::Mcp::DbWordings {
@@ -117,10 +116,8 @@ namespace Kelm::Mcp {
 /// AText, an error of the database layer or tools, in the windows' language where it follows one of their wordings.
 /// A client library's own message stays as it is.
 std::string ShownDbText(std::string_view AText);
-/// The same beside the English, for the Kelm tab, which shows the database tools' errors so.
+/// The same beside the English: how the Kelm tab shows the database tools' errors.
 Loc::TBilingual DbErrorText(std::string_view AEnglish);
-/// What the database tools share around their bodies: their errors read in the Kelm tab's language.
-TToolDispatch DbToolDispatch();
 
 /// The scope's name in the windows' language.
 std::string ScopeCaption(TDbScope AScope);

@@ -160,11 +160,12 @@ TMcpToolResult Connect(const TConnectArgs& AArgs)
 
 void RegisterDbConnectTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, DbErrorText);
     ARegistry.Add({.Name = "db_connect",
                    .Description = Description,
                    .Annotations = {.Idempotent = true, .OpenWorld = true},
                    .ReturnType = mrtJson},
-                  Connect, DbToolDispatch());
+                  Connect);
 }
 
 } // namespace Kelm::Mcp

@@ -103,11 +103,12 @@ TMcpToolResult ExploreSchema(const TSchemaArgs& AArgs)
 
 void RegisterDbSchemaTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, DbErrorText);
     ARegistry.Add({.Name = "db_schema",
                    .Description = Description,
                    .Annotations = {.ReadOnly = true, .OpenWorld = true},
                    .ReturnType = mrtJson},
-                  ExploreSchema, DbToolDispatch());
+                  ExploreSchema);
 }
 
 } // namespace Kelm::Mcp

@@ -143,11 +143,12 @@ TMcpToolResult RunSql(const TSqlArgs& AArgs)
 
 void RegisterDbSqlTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, DbErrorText);
     ARegistry.Add({.Name = "db_sql",
                    .Description = Description,
                    .Annotations = {.Destructive = true, .OpenWorld = true},
                    .ReturnType = mrtJson},
-                  RunSql, DbToolDispatch());
+                  RunSql);
 }
 
 } // namespace Kelm::Mcp
