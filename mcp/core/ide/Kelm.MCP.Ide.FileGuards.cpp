@@ -4,14 +4,13 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Wordings.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "platform/os/CaseBlind.h"
 #include "platform/os/DataProtection.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/os/Registry.h"
-
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <functional>
@@ -33,38 +32,24 @@ TStringArray OpenFiles()
 std::string WriteRefusal(std::string_view AExtension)
 {
     if (SameText(AExtension, ".groupproj"))
-        return "Error: the project group is open in the IDE, which holds it - change it with project_open "
-               "(newGroup=false) and project_remove_from_group, then save it with editor_save_all. Do not write it on "
-               "disk while it is open: the IDE writes its own state back.";
+        return Format(IdeErrors::WriteOpenGroup);
     if (SameText(AExtension, ".dproj"))
-        return "Error: the project file is open in the IDE, which holds it - change it with the project_* tools "
-               "(project_set_options, project_add_file, project_remove_file, project_set_config). Do not write it on "
-               "disk while it is open: the IDE writes its own state back on the next save.";
+        return Format(IdeErrors::WriteOpenProject);
     if (MatchText(AExtension, {".dfm", ".fmx"}))
-        return "Error: the form file belongs to a unit that is open in the IDE - change it with the designer_* tools "
-               "(designer_set_property, designer_add_component, designer_set_event) and read it with "
-               "designer_get_dfm_text. Do not close the unit to write the form on disk.";
-    return "Error: File is open in the IDE editor - edit it with the editor tools (editor_get_lines_range, then "
-           "editor_replace_block). Do not close it to write to disk: the IDE buffer is the source of truth and a disk "
-           "edit desyncs it.";
+        return Format(IdeErrors::WriteOpenForm);
+    return Format(IdeErrors::WriteOpenFile);
 }
 
-std::string RemovalRefusal(std::string_view AExtension, std::string_view AVerbStem)
+std::string RemovalRefusal(std::string_view AExtension, TFileOperation AOperation)
 {
+    const bool deleting = AOperation == foDelete;
     if (SameText(AExtension, ".groupproj"))
-        return fmt::format("Error: the project group is open in the IDE - it cannot be {}ed while it is open.",
-                           AVerbStem);
+        return deleting ? Format(IdeErrors::DeleteOpenGroup) : Format(IdeErrors::MoveOpenGroup);
     if (MatchText(AExtension, {".dproj", ".dpr", ".dpk"}))
-        return fmt::format("Error: the file belongs to a project that is open in the IDE - take the project out of the "
-                           "group (project_remove_from_group) before {}ing its files. editor_close_file would close "
-                           "the whole project.",
-                           AVerbStem);
+        return deleting ? Format(IdeErrors::DeleteOpenProject) : Format(IdeErrors::MoveOpenProject);
     if (MatchText(AExtension, {".dfm", ".fmx"}))
-        return fmt::format("Error: the form file belongs to a unit that is open in the IDE - close the unit (.pas) "
-                           "with editor_close_file before {}ing it.",
-                           AVerbStem);
-    return fmt::format(
-        "Error: File is open in the IDE editor. Close the file first with editor_close_file before {}ing.", AVerbStem);
+        return deleting ? Format(IdeErrors::DeleteOpenForm) : Format(IdeErrors::MoveOpenForm);
+    return deleting ? Format(IdeErrors::DeleteOpenFile) : Format(IdeErrors::MoveOpenFile);
 }
 
 /// Whether APath names a file that ANames accepts, or makes a folder of one on its way: a write below a folder that
@@ -116,10 +101,8 @@ std::string ConnectionFileRefusal(std::string_view APath)
     });
     if (owner.empty())
         return "";
-    return fmt::format("Error: {} holds the database connections of {}, among them the files and servers that they "
-                       "open and the client libraries that the IDE loads for them. It is changed only in the MCP "
-                       "Server window (tab DB-Connections), by a person, not by a tool.",
-                       ChangeFileExt(owner, std::string(ConnectionFileSuffix)), ExtractFileName(owner));
+    return Format(IdeErrors::ConnectionFile, ChangeFileExt(owner, std::string(ConnectionFileSuffix)),
+                  ExtractFileName(owner));
 }
 
 } // namespace
@@ -127,26 +110,14 @@ std::string ConnectionFileRefusal(std::string_view APath)
 std::vector<TGuardedFile> GuardedSettingsFiles()
 {
     return {
-        {Config().FilePath(), "the settings of the MCP server, among them which IDE windows tools may operate",
-         "It is changed only on the options page (Tools > Options > Kelm > MCP Server), by a person, not by a tool. "
-         "Read it with file_read or see the values in mcp_server_status."},
-        {SuiteSettingsFile("inkseal.json"),
-         "the machine's code signing settings, among them the program that signs and the protected password that it "
-         "is handed",
-         "It is changed only on the options page (Tools > Options > Kelm > Inkseal), by a person, not by a tool. "
-         "Sign with inkseal_sign_file; the settings of a project are changed with inkseal_set_config."},
-        {SuiteSettingsFile("smartsetup.json"),
-         "the settings of the SmartSetup driver, among them the folder whose program the IDE starts",
-         "It is changed only on the options page (Tools > Options > Kelm > SmartSetup), by a person, not by a tool."},
-        {SuiteSettingsFile("db.json"),
-         "the database connections of this user, among them their protected passwords and the client libraries that "
-         "the IDE loads for them without asking",
-         "It is changed only in the MCP Server window (tab DB-Connections), by a person, not by a tool. db_connect "
-         "with an empty connection name lists the connections."},
-        {DataProtectionKeyPath(), "the key that protects every secret stored for this user",
-         "Replacing it destroys them; no tool changes it.", true},
-        {RegistryFilePath(), "the IDE's registry, among them the packages that the IDE loads when it starts",
-         "It is changed by the IDE itself, as a person installs packages or sets options, not by a tool."},
+        {Config().FilePath(), IdeErrors::HoldsServerSettings.English, IdeErrors::ServerSettingsChangedBy.English},
+        {SuiteSettingsFile("inkseal.json"), IdeErrors::HoldsSigningSettings.English,
+         IdeErrors::SigningSettingsChangedBy.English},
+        {SuiteSettingsFile("smartsetup.json"), IdeErrors::HoldsSetupSettings.English,
+         IdeErrors::SetupSettingsChangedBy.English},
+        {SuiteSettingsFile("db.json"), IdeErrors::HoldsConnections.English, IdeErrors::ConnectionsChangedBy.English},
+        {DataProtectionKeyPath(), IdeErrors::HoldsKey.English, IdeErrors::KeyChangedBy.English, true},
+        {RegistryFilePath(), IdeErrors::HoldsRegistry.English, IdeErrors::RegistryChangedBy.English},
     };
 }
 
@@ -167,8 +138,7 @@ bool IsFileOpenInIDE(std::string_view APath)
 std::string OpenFileRefusal(std::string_view APath, TFileOperation AOperation)
 {
     const auto extension = ExtractFileExt(APath);
-    return AOperation == foWrite ? WriteRefusal(extension)
-                                 : RemovalRefusal(extension, AOperation == foDelete ? "delet" : "mov");
+    return AOperation == foWrite ? WriteRefusal(extension) : RemovalRefusal(extension, AOperation);
 }
 
 bool IsConnectionFileName(std::string_view AName)
@@ -180,7 +150,7 @@ std::string ConfigFileRefusal(std::string_view APath)
 {
     for (const auto& file : GuardedSettingsFiles())
         if (ReachesFile(APath, file.Path))
-            return fmt::format("Error: {} holds {}. {}", file.Path, file.Holds, file.ChangedBy);
+            return Format(IdeErrors::SettingsFile, file.Path, file.Holds, file.ChangedBy);
     return ConnectionFileRefusal(APath);
 }
 
@@ -194,9 +164,7 @@ std::string SecretFileRefusal(std::string_view APath)
 {
     for (const auto& file : GuardedSettingsFiles())
         if (file.IsSecret && MayNameFile(APath, file.Path))
-            return fmt::format("Error: {} holds {}. No tool reads it: with it, every stored secret can be read in the "
-                               "clear.",
-                               file.Path, file.Holds);
+            return Format(IdeErrors::SecretFile, file.Path, file.Holds);
     return "";
 }
 

@@ -3,6 +3,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Wordings.h"
 #include "platform/ide/EditView.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/os/CaseBlind.h"
@@ -71,7 +72,7 @@ TRef<IOTAModuleServices> RequireModuleServices()
 {
     if (auto services = IdeService<IOTAModuleServices>())
         return services;
-    throw EToolRefusal("Error: IOTAModuleServices not available");
+    throw EToolRefusal(Format(IdeErrors::ModuleServices));
 }
 
 TModules GetOpenModules()
@@ -124,10 +125,10 @@ TRef<IOTAModule> TryFindOpenModule(const std::string& AFile)
 TRef<IOTAModule> FindOpenModule(const std::string& AFile)
 {
     if (TrimView(AFile).empty())
-        throw EToolRefusal("Error: file parameter is required");
+        throw EToolRefusal(Format(IdeErrors::FileRequired));
     if (auto module = TryFindOpenModule(AFile))
         return module;
-    throw EToolRefusal("Error: file is not open in the IDE: " + AFile + " - open it first (editor_open_file)");
+    throw EToolRefusal(Format(IdeErrors::FileNotOpen, AFile));
 }
 
 TRef<IOTASourceEditor> FindFileSourceEditor(const std::string& AFile, bool AShow)
@@ -136,7 +137,7 @@ TRef<IOTASourceEditor> FindFileSourceEditor(const std::string& AFile, bool AShow
         throw EToolRefusal(refusal);
     auto editor = FindSourceEditor(FindOpenModule(AFile));
     if (!editor)
-        throw EToolRefusal("Error: no source editor for file: " + AFile);
+        throw EToolRefusal(Format(IdeErrors::NoSourceEditor, AFile));
     if (auto refusal = SecretFileRefusal(editor->GetFileName()); !refusal.empty())
         throw EToolRefusal(refusal);
     if (AShow)
@@ -149,10 +150,9 @@ TRef<IOTAFormEditor> FindFormEditor(const std::string& AFile, bool AShow)
     const auto module = FindOpenModule(AFile);
     auto editor = FormEditorOf(module);
     if (!editor && HasExtension(module->GetFileName(), ".dfm"))
-        throw EToolRefusal("Error: the form of " + AFile +
-                           " shows its text view - switch back with designer_toggle_view view=form");
+        throw EToolRefusal(Format(IdeErrors::FormShowsText, AFile));
     if (!editor)
-        throw EToolRefusal("Error: file has no form/designer: " + AFile);
+        throw EToolRefusal(Format(IdeErrors::NoForm, AFile));
     if (AShow)
         editor->Show();
     return editor;
@@ -162,10 +162,7 @@ std::string FormFileRefusal(std::string_view AFile)
 {
     if (!MatchText(ExtractFileExt(TrimView(AFile)), {".dfm", ".fmx"}))
         return "";
-    return fmt::format("Error: {} is a form file - the editor_* tools work on source text and would act on the unit "
-                       "(.pas) instead. Use designer_* for components, properties and events, and "
-                       "designer_get_dfm_text to read the form text.",
-                       AFile);
+    return Format(IdeErrors::FormFile, AFile);
 }
 
 void ShowEditorLine(int ALine)

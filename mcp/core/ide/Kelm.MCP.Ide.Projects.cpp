@@ -4,6 +4,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Actions.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Wordings.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/os/CaseBlind.h"
 #include "platform/os/Files.h"
@@ -54,9 +55,8 @@ TRef<IOTAProject> FindOpenProject(std::string_view AText)
 std::string ProjectNotFoundText(std::string_view AText)
 {
     if (TrimView(AText).empty())
-        return "Error: project parameter is required (name or path) - the active project is NOT used as a fallback; "
-               "ide_list_open_modules lists the open projects";
-    return fmt::format("Error: project not found: {}", AText);
+        return Format(IdeErrors::ProjectRequired);
+    return Format(IdeErrors::ProjectNotFound, AText);
 }
 
 TRef<IOTAProject> RequireOpenProject(std::string_view AText)
@@ -175,10 +175,7 @@ bool AddProjectSaveOutcome(TJson& AJson, const TProjectSaveOutcome& AOutcome)
                                          KnownIdeIssueHint(AOutcome.Warning)));
     AJson.Add("saved", AOutcome.Saved);
     if (!AOutcome.Saved)
-        AJson.Add(AJson.Has("error") ? "saveError" : "error",
-                  "Error: the change is in effect in the IDE (see the values read back in this answer), but the "
-                  "project file was not written and the IDE still holds unsaved changes. Save it with "
-                  "editor_save_all, then check the file.");
+        AJson.Add(AJson.Has("error") ? "saveError" : "error", Format(IdeErrors::NotSaved));
     return !AOutcome.Saved;
 }
 

@@ -1,6 +1,7 @@
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
+#include "mcp/core/text/Kelm.MCP.TextFiles.Wordings.h"
 #include "platform/os/FileReader.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
@@ -106,16 +107,16 @@ std::string NoFileReason(std::string_view APath)
 {
     const auto facts = GetFileFacts(APath);
     if (!facts)
-        return "File not found";
+        return Format(TextFileErrors::NotFound);
     if (facts->IsDirectory)
-        return "Not a file but a folder";
-    return facts->IsRegular ? "" : "Not a regular file (a pipe, a device or a socket)";
+        return Format(TextFileErrors::Folder);
+    return facts->IsRegular ? "" : Format(TextFileErrors::NotRegular);
 }
 
 std::string NoFileError(const std::string& APath)
 {
     const auto reason = NoFileReason(APath);
-    return reason.empty() ? "" : "Error: " + reason + ": " + APath;
+    return reason.empty() ? "" : Format(TextFileErrors::Failed, reason, APath);
 }
 
 std::string FormatMiB(uint64_t ABytes)
@@ -128,8 +129,8 @@ std::string WholeFileLimitError(const std::string& APath)
     const auto facts = GetFileFacts(APath);
     if (!facts || facts->Size <= WholeFileLimit)
         return "";
-    return fmt::format("file is {} bytes ({}), larger than the limit of {} for reading a file as a whole", facts->Size,
-                       FormatMiB(facts->Size), FormatMiB(WholeFileLimit));
+    return Format(TextFileErrors::TooLarge, std::to_string(facts->Size), FormatMiB(facts->Size),
+                  FormatMiB(WholeFileLimit));
 }
 
 } // namespace Kelm::Mcp

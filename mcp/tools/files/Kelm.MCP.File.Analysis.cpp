@@ -1,5 +1,6 @@
 #include "mcp/tools/files/Kelm.MCP.File.Analysis.h"
 
+#include "mcp/tools/files/Kelm.MCP.File.Wordings.h"
 #include "platform/os/Files.h"
 #include "platform/runtime/Text.h"
 
@@ -93,31 +94,20 @@ std::string RewriteRefusal(const std::string& APath, const TTextFileAnalysis& AF
 {
     const auto& invalid = AFile.InvalidUtf8;
     if (AFile.Encoding == encAnsi)
-        return "Error: " + APath +
-               " has no BOM and is not valid UTF-8 (probably cp1252/ISO-8859-1). The tools read such files as UTF-8 and "
-               "cannot convert it - nothing was changed. Convert it in the IDE or an editor that knows the codepage.";
+        return Format(FileErrors::Ansi, APath);
     // Without a mark the file is UTF-8 all the same: it holds well-formed sequences beside the stray bytes.
-    if (invalid.Count > 0)
-        return fmt::format(fmt::runtime(AFile.Bom ? "Error: {} has a UTF-8 BOM but contains {} byte sequence(s) that "
-                                                    "are not valid UTF-8 (first: byte 0x{:02x} in line {}, byte column "
-                                                    "{}). Rewriting would replace them - nothing was changed. Fix "
-                                                    "those bytes first."
-                                                  : "Error: {} has no BOM and is UTF-8, but contains {} byte "
-                                                    "sequence(s) that are not valid UTF-8 (first: byte 0x{:02x} in "
-                                                    "line {}, byte column {}). Rewriting would replace them - nothing "
-                                                    "was changed. Fix those bytes first."),
-                           APath, invalid.Count, invalid.FirstByte, invalid.Line, invalid.Column);
+    if (invalid.Count > 0) {
+        const auto byte = fmt::format("{:02x}", invalid.FirstByte);
+        const auto count = int64_t(invalid.Count), line = int64_t(invalid.Line), column = int64_t(invalid.Column);
+        return AFile.Bom ? Format(FileErrors::InvalidWithBom, APath, count, byte, line, column)
+                         : Format(FileErrors::InvalidWithoutBom, APath, count, byte, line, column);
+    }
     if (!AFile.IsWellFormed)
-        return fmt::format("Error: {} {} but is not valid {} (an unpaired surrogate or an odd number of "
-                           "bytes). Rewriting would replace those bytes - nothing was changed.",
-                           APath,
-                           (AFile.Bom ? "has a " + AFile.UnicodeName() + " BOM" : "reads as " + AFile.UnicodeName()),
-                           AFile.UnicodeName());
+        return AFile.Bom ? Format(FileErrors::BrokenWithBom, APath, AFile.UnicodeName(), AFile.UnicodeName())
+                         : Format(FileErrors::BrokenWithoutBom, APath, AFile.UnicodeName(), AFile.UnicodeName());
     // Such bytes pass for UTF-8, but converting their "line breaks" would tear the code units apart.
     if (!AFile.Bom && AFile.Text.find('\0') != std::string::npos)
-        return fmt::format("Error: {} has no BOM and contains NUL bytes (probably UTF-16 without BOM, or no text at "
-                           "all). Rewriting would damage it - nothing was changed.",
-                           APath);
+        return Format(FileErrors::NulBytes, APath);
     return "";
 }
 

@@ -1,5 +1,6 @@
 #include "mcp/tools/files/Kelm.MCP.File.Call.h"
 
+#include "mcp/core/dispatch/Kelm.MCP.Refusals.Wordings.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
 #include "platform/os/Files.h"
@@ -38,6 +39,13 @@ void RefuseIfAny(const std::string& ARefusal)
 {
     if (!ARefusal.empty())
         throw EToolRefusal(ARefusal);
+}
+
+Loc::TBilingual FileErrorText(std::string_view AEnglish)
+{
+    // The server's wordings last, so that the family's texts read inside its frames too.
+    static constexpr auto wordings = Loc::Joined(FileErrors::All, RefusalWordings::All);
+    return Loc::ReadBack(wordings, AEnglish);
 }
 
 std::unique_lock<std::mutex> LockFileChanges()

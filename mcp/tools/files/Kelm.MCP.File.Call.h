@@ -5,6 +5,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
+#include "mcp/tools/files/Kelm.MCP.File.Wordings.h"
 #include "platform/os/OsError.h"
 
 #include <mutex>
@@ -32,12 +33,12 @@ void RefuseIfAny(const std::string& ARefusal);
 [[nodiscard]] std::unique_lock<std::mutex> LockFileChanges();
 
 /// The result of the work; a failure of the file system is refused as "Error: <AWhat>: <reason>".
-auto FailingAs(std::string_view AWhat, auto AWork)
+auto FailingAs(const Loc::TWording& AWhat, auto AWork)
 {
     try {
         return AWork();
     } catch (const EOSError& error) {
-        throw EToolRefusal(fmt::format("Error: {}: {}", AWhat, error.what()));
+        throw EToolRefusal(Format(TextFileErrors::Failed, AWhat.English, error.what()));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "mcp/tools/files/Kelm.MCP.File.LineRange.h"
 
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
+#include "mcp/tools/files/Kelm.MCP.File.Wordings.h"
 #include "platform/os/FileReader.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
@@ -84,9 +85,7 @@ private:
     static void CheckLimit(size_t AUnits)
     {
         if (AUnits > WholeFileLimit)
-            throw EInOutError(
-                fmt::format("the requested lines hold more than {} of text; pass a smaller startLine/endLine range",
-                            FormatMiB(WholeFileLimit)));
+            throw EInOutError(Format(FileErrors::RangeTooLarge, FormatMiB(WholeFileLimit)));
     }
 
     const TEncoding FEncoding;

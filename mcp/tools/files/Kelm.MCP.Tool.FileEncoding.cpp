@@ -59,17 +59,12 @@ TJson Report(const std::string& APath, const TTextFileAnalysis& AFile, bool AWas
 std::optional<std::string> CloseModuleIfUnmodified(const std::string& APath, const std::string& AOpenFile)
 {
     if (MatchText(ExtractFileExt(AOpenFile), {".groupproj", ".dproj", ".dpr", ".dpk"}))
-        throw EToolRefusal(
-            "Error: " + APath +
-            " belongs to an open project or project group - rewriting it here would mean closing the whole project. "
-            "Nothing was changed.");
+        throw EToolRefusal(Format(FileErrors::InOpenProject, APath));
     const auto module = RequireModuleServices()->FindModule(AOpenFile);
     if (!module)
         return std::nullopt;
     if (module->IsModified())
-        throw EToolRefusal("Error: " + APath +
-                           " is open in the IDE with unsaved changes - rewriting it would drop them. Save it "
-                           "(editor_save_current_file) or close it first. Nothing was changed.");
+        throw EToolRefusal(Format(FileErrors::OpenWithChanges, APath));
     auto fileName = module->GetFileName();
     module->CloseModule(true);
     return fileName;
@@ -100,7 +95,7 @@ void Rewrite(const std::string& APath, bool AFix, TFileEncodingChoice AEncoding)
     if (closed)
         SyncOnMainThread([&] { ReopenFileInIde(*closed); });
     if (failure)
-        throw EToolRefusal("Error: cannot rewrite file: " + failure->Message);
+        throw EToolRefusal(Format(FileErrors::CannotRewrite, failure->Message));
 }
 
 TMcpToolResult CheckEncoding(const TEncodingArgs& AArgs)
@@ -110,13 +105,13 @@ TMcpToolResult CheckEncoding(const TEncodingArgs& AArgs)
     RefuseIfAny(SecretFileRefusal(path));
     const bool fix = ArgBool(AArgs.Fix);
     const auto analyze = [&] { return AnalyzeTextFile(path); };
-    auto file = FailingAs("cannot read file", analyze);
+    auto file = FailingAs(FileErrors::CannotRead, analyze);
     const bool converts = fix && file.Breaks.LoneLf > 0;
     if (converts || !ArgString(AArgs.Encoding).empty() || !ArgString(AArgs.Bom).empty()) {
         RefuseIfAny(ConfigFileRefusal(path));
         RefuseIfAny(RewriteRefusal(path, file));
         Rewrite(path, fix, RequestedEncoding(AArgs.Encoding, AArgs.Bom, path));
-        file = FailingAs("file was rewritten but re-reading it failed", analyze);
+        file = FailingAs(FileErrors::RereadFailed, analyze);
     }
     return JsonResult(Report(path, file, converts));
 }
@@ -125,6 +120,7 @@ TMcpToolResult CheckEncoding(const TEncodingArgs& AArgs)
 
 void RegisterFileEncodingTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, FileErrorText);
     ARegistry.Add({.Name = "file_encoding",
                    .Description = Description,
                    .Annotations = {.Idempotent = true},

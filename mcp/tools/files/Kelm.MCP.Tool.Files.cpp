@@ -104,9 +104,9 @@ TMcpToolResult Read(const TReadArgs& AArgs)
     const int first = std::max(ArgInt(AArgs.StartLine, 1, 0), 1);
     const int last = ArgInt(AArgs.EndLine, 0, 0);
     if (const auto tooLarge = WholeFileLimitError(path); !tooLarge.empty() && first == 1 && last == 0)
-        return JsonErrorResult("Error: " + tooLarge + ". Pass startLine/endLine to read a part of it.");
+        return JsonErrorResult(Format(FileErrors::ReadTooLarge, tooLarge));
 
-    auto range = FailingAs("Cannot read file", [&] { return ReadLineRange(path, first, last); });
+    auto range = FailingAs(FileErrors::CannotReadFile, [&] { return ReadLineRange(path, first, last); });
     const int64_t end = last > 0 ? std::min<int64_t>(last, range.TotalLines) : range.TotalLines;
     auto answer =
         TJson::Object({{"file", path}, {"totalLines", range.TotalLines}, {"startLine", first}, {"endLine", end}});
@@ -157,22 +157,19 @@ TMcpToolResult CreateDirectory(const TCreateDirectoryArgs& AArgs)
 TMcpToolResult Move(const TMoveArgs& AArgs)
 {
     if (ArgString(AArgs.SourcePath).empty() || ArgString(AArgs.TargetPath).empty())
-        return JsonErrorResult("Error: sourcePath and targetPath are required");
+        return JsonErrorResult(Format(FileErrors::MoveArgsRequired));
     const auto source = PathArg(AArgs.SourcePath);
     const auto target = PathArg(AArgs.TargetPath);
     if (!FileExists(source))
-        return JsonErrorResult("Error: source file not found: " + source);
+        return JsonErrorResult(Format(FileErrors::SourceNotFound, source));
     RefuseIfAny(ConfigFileRefusal(source));
     RefuseIfAny(ConfigFileRefusal(target));
     RefuseIfAny(FileChangeRefusal(source, foMove));
     const auto lock = LockFileChanges();
     if (IsFileOpenInIDE(target))
-        return JsonErrorResult(
-            "Error: the target " + target +
-            " is open in the IDE (possibly as a new module that was never saved) - the IDE would overwrite it on its "
-            "next save. Choose another target.");
+        return JsonErrorResult(Format(FileErrors::TargetOpen, target));
     if (FileExists(target))
-        return JsonErrorResult("Error: target already exists: " + target);
+        return JsonErrorResult(Format(FileErrors::TargetExists, target));
 
     TNewFolders folders(ExtractFileDir(target));
     MoveFile(source, target);
@@ -194,6 +191,7 @@ TMcpToolResult Delete(const TDeleteArgs& AArgs)
 
 void RegisterFileTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, FileErrorText);
     ARegistry.Add(
         {.Name = "file_read", .Description = ReadDescription, .Annotations = {.ReadOnly = true}, .ReturnType = mrtJson},
         Read);

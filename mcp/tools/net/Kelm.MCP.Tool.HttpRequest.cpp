@@ -1,6 +1,7 @@
 // The tool that sends one HTTP request, bounded in time and size.
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
+#include "mcp/core/dispatch/Kelm.MCP.Refusals.Wordings.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/server/Kelm.MCP.Main.Intf.h"
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
@@ -20,6 +21,36 @@ constexpr char Description[] =
     "Content-Length stops at the limit with an error. Of the fetched body the first 10000 characters are returned; "
     "bodyBytes gives its full size.";
 
+namespace HttpErrors {
+
+/// The limit in MiB.
+inline constexpr Loc::TWording BodyTooLarge{"HttpError.BodyTooLarge",
+                                            "the response body is larger than the limit of %s; reading stopped there"};
+inline constexpr Loc::TWording Method{
+    "HttpError.Method",
+    "Error: method \"%s\" is not supported - nothing was sent. Valid values: GET, POST, PUT, DELETE"};
+inline constexpr Loc::TWording Headers{"HttpError.Headers",
+                                       "Error: headers must be a JSON object {\"key\":\"value\"} - nothing was sent"};
+inline constexpr Loc::TWording Body{
+    "HttpError.Body",
+    "Error: a body is only sent with POST or PUT - nothing was sent. Remove \"body\" or use POST/PUT"};
+/// The status, the size announced in bytes and in MiB, and the limit in MiB.
+inline constexpr Loc::TWording Announced{
+    "HttpError.Announced",
+    "Error: the response (status %d) announces a body of %d bytes (%s) by Content-Length, larger than the limit of %s "
+    "- the body was not fetched"};
+
+inline constexpr Loc::TWording All[] = {BodyTooLarge, Method, Headers, Body, Announced};
+
+} // namespace HttpErrors
+
+Loc::TBilingual HttpErrorText(std::string_view AEnglish)
+{
+    // The server's wordings last, so that the family's texts read inside its frames too.
+    static constexpr auto wordings = Loc::Joined(HttpErrors::All, RefusalWordings::All);
+    return Loc::ReadBack(wordings, AEnglish);
+}
+
 constexpr int64_t BodyLimit = 16 * 1024 * 1024;
 constexpr size_t ShownCharacters = 10'000;
 
@@ -29,8 +60,7 @@ public:
     void Write(std::string_view ABytes)
     {
         if (std::ssize(FBytes) + std::ssize(ABytes) > BodyLimit)
-            throw EInOutError(fmt::format("the response body is larger than the limit of {}; reading stopped there",
-                                          FormatMiB(BodyLimit)));
+            throw EInOutError(Format(HttpErrors::BodyTooLarge, FormatMiB(BodyLimit)));
         FBytes += ABytes;
     }
 
@@ -57,9 +87,7 @@ std::string ReadMethod(const TArg<std::string>& AMethod)
 {
     const auto method = UpperCase(TrimView(ArgString(AMethod)));
     if (!MatchText(method, {"", "GET", "POST", "PUT", "DELETE"}))
-        throw EToolRefusal(fmt::format(
-            R"(Error: method "{}" is not supported - nothing was sent. Valid values: GET, POST, PUT, DELETE)",
-            ArgString(AMethod)));
+        throw EToolRefusal(Format(HttpErrors::Method, ArgString(AMethod)));
     return method.empty() ? "GET" : method;
 }
 
@@ -68,7 +96,7 @@ std::vector<THttpHeader> ReadHeaders(const TArg<TJson>& AHeaders)
     const auto text = ArgString(AHeaders);
     const auto object = text.empty() ? TJson::Object() : TJson::TryParse(text).value_or(nullptr);
     if (!object.IsObject())
-        throw EToolRefusal(R"(Error: headers must be a JSON object {"key":"value"} - nothing was sent)");
+        throw EToolRefusal(Format(HttpErrors::Headers));
     std::vector<THttpHeader> headers;
     for (const auto& [name, value] : object.Members())
         headers.push_back({name, value.IsObject() || value.IsArray() ? value.ToString() : value.Text()});
@@ -82,8 +110,7 @@ THttpRequest ReadRequest(const THttpArgs& AArgs)
     if (MatchText(request.Method, {"POST", "PUT"}))
         request.Body = ArgString(AArgs.Body);
     else if (!ArgString(AArgs.Body).empty())
-        throw EToolRefusal(
-            R"(Error: a body is only sent with POST or PUT - nothing was sent. Remove "body" or use POST/PUT)");
+        throw EToolRefusal(Format(HttpErrors::Body));
     request.ContentType = ArgString(AArgs.ContentType, "application/json");
     request.Headers = ReadHeaders(AArgs.Headers);
     return request;
@@ -119,9 +146,8 @@ TMcpToolResult SendRequest(const THttpArgs& AArgs)
     const auto start = TickCount();
     const auto response = SendHttpRequest(request);
     if (response.Aborted)
-        return JsonErrorResult(fmt::format(
-            "Error: the response (status {}) announces a body of {} bytes ({}) by Content-Length, larger than the limit of {} - the body was not fetched",
-            response.StatusCode, announced, FormatMiB(announced), FormatMiB(BodyLimit)));
+        return JsonErrorResult(Format(HttpErrors::Announced, int64_t(response.StatusCode), int64_t(announced),
+                                      FormatMiB(announced), FormatMiB(BodyLimit)));
     return JsonResult(DescribeResponse(response, body.Bytes(), TickCount() - start));
 }
 
@@ -129,6 +155,7 @@ TMcpToolResult SendRequest(const THttpArgs& AArgs)
 
 void RegisterHttpRequestTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, HttpErrorText);
     ARegistry.Add({.Name = "net_http_request",
                    .Description = Description,
                    .Annotations = {.Destructive = true, .OpenWorld = true},

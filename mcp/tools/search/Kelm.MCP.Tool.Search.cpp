@@ -1,9 +1,11 @@
 // The tools that find files by name and lines by content, on disk.
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
+#include "mcp/core/dispatch/Kelm.MCP.Refusals.Wordings.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/core/server/Kelm.MCP.Main.Intf.h"
 #include "mcp/tools/files/Kelm.MCP.File.Call.h"
+#include "mcp/tools/search/Kelm.MCP.Search.Wordings.h"
 #include "mcp/tools/search/Kelm.MCP.Search.h"
 #include "platform/os/CaseBlind.h"
 #include "platform/os/Files.h"
@@ -33,9 +35,6 @@ constexpr char TextSearchDescription[] =
     "With regex=true, lines longer than 64 KiB are not matched and are counted in \"skipped\". Avoid nested "
     "quantifiers such as (a+)+ or (.*)*: they can backtrack exponentially, and a single running match cannot be "
     "interrupted by the time limit.";
-
-constexpr char ServerIsStopping[] = "Error: the MCP server is stopping - the search was aborted";
-constexpr char EnumerationFailed[] = "file enumeration failed";
 
 struct TFileSearchArgs
 {
@@ -77,7 +76,7 @@ TMcpToolResult SearchFiles(const TFileSearchArgs& AArgs)
     const auto pattern = NonEmptyArg(AArgs.Pattern);
     const auto folder = SearchPath(AArgs.Path);
     if (!DirectoryExists(folder))
-        return JsonErrorResult("Error: search path not found or empty: " + folder);
+        return JsonErrorResult(Format(SearchErrors::FolderNotFound, folder));
     const auto depth = ArgBool(AArgs.Recursive, true) ? TSearchDepth::sdRecursive : TSearchDepth::sdTopOnly;
     const size_t maxResults = ArgInt(AArgs.MaxResults, 100, 1);
 
@@ -89,9 +88,9 @@ TMcpToolResult SearchFiles(const TFileSearchArgs& AArgs)
         if (++found <= maxResults)
             matches.Append(ExtractRelativePath(folder, APath));
     };
-    FailingAs(EnumerationFailed, [&] { ForEachMatchingFile(folder, pattern, depth, giveUp, take); });
+    FailingAs(FileErrors::EnumerationFailed, [&] { ForEachMatchingFile(folder, pattern, depth, giveUp, take); });
     if (aborted)
-        return JsonErrorResult(ServerIsStopping);
+        return JsonErrorResult(Format(SearchErrors::ServerStopping));
     return JsonResult(TJson::Object({{"matches", matches},
                                      {"path", folder},
                                      {"pattern", pattern},
@@ -105,7 +104,7 @@ TTextSearch StartSearch(const TTextQuery& AQuery)
     try {
         return TTextSearch(AQuery);
     } catch (const ERegularExpressionError& error) {
-        throw EToolRefusal(fmt::format(R"(Error: invalid regular expression "{}": {})", AQuery.Pattern, error.what()));
+        throw EToolRefusal(Format(SearchErrors::InvalidRegex, AQuery.Pattern, error.what()));
     }
 }
 
@@ -115,11 +114,10 @@ TMcpToolResult SearchText(const TTextSearchArgs& AArgs)
     const auto mask = ArgString(AArgs.FilePattern, "*.pas");
     const auto path = SearchPath(AArgs.Path);
     if (path.empty())
-        return JsonErrorResult(
-            "Error: no path given and there is no active project directory to fall back on - pass path explicitly");
+        return JsonErrorResult(Format(SearchErrors::NoPath));
     const bool isFolder = DirectoryExists(path);
     if (!isFolder && !FileExists(path))
-        return JsonErrorResult("Error: search path not found: " + path);
+        return JsonErrorResult(Format(SearchErrors::PathNotFound, path));
     if (!isFolder)
         RefuseIfAny(SecretFileRefusal(path));
 
@@ -131,9 +129,10 @@ TMcpToolResult SearchText(const TTextSearchArgs& AArgs)
     query.Deadline = TickCount() + timeoutSeconds * 1000;
 
     auto search = StartSearch(query);
-    FailingAs(EnumerationFailed, [&] { isFolder ? search.SearchFolder(path, mask) : search.SearchSingleFile(path); });
+    FailingAs(FileErrors::EnumerationFailed,
+              [&] { isFolder ? search.SearchFolder(path, mask) : search.SearchSingleFile(path); });
     if (search.State() == ssAborted)
-        return JsonErrorResult(ServerIsStopping);
+        return JsonErrorResult(Format(SearchErrors::ServerStopping));
     return JsonResult(TJson::Object({{"matches", search.Matches()},
                                      {"skipped", TJson::ArrayOf(search.Skipped())},
                                      {"path", path},
@@ -148,8 +147,16 @@ TMcpToolResult SearchText(const TTextSearchArgs& AArgs)
 
 } // namespace
 
+Loc::TBilingual SearchErrorText(std::string_view AEnglish)
+{
+    // The server's wordings last, so that the family's texts read inside its frames too.
+    static constexpr auto wordings = Loc::Joined(SearchErrors::All, RefusalWordings::All);
+    return Loc::ReadBack(wordings, AEnglish);
+}
+
 void RegisterSearchTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, SearchErrorText);
     ARegistry.Add({.Name = "file_search",
                    .Description = FileSearchDescription,
                    .Annotations = {.ReadOnly = true},

@@ -4,6 +4,7 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/tools/files/Kelm.MCP.File.Analysis.h"
 #include "mcp/tools/files/Kelm.MCP.File.Call.h"
+#include "mcp/tools/search/Kelm.MCP.Search.Wordings.h"
 #include "platform/runtime/TextPlace.h"
 
 namespace Kelm::Mcp {
@@ -74,21 +75,19 @@ std::string OccurrenceList(std::string_view AText, const TOffsets& AOffsets)
 size_t PickOccurrence(const std::string& APath, std::string_view AText, const TOffsets& AOffsets, size_t ANumber)
 {
     if (ANumber > AOffsets.size())
-        throw EToolRefusal(
-            fmt::format("Error: occurrence {} requested, but oldText occurs only {} time(s): {}. Nothing was changed.",
-                        ANumber, AOffsets.size(), OccurrenceList(AText, AOffsets)));
+        throw EToolRefusal(Format(SearchErrors::OccurrenceMissing, int64_t(ANumber), int64_t(AOffsets.size()),
+                                  OccurrenceList(AText, AOffsets)));
     if (ANumber == 0 && AOffsets.size() > 1)
-        throw EToolRefusal(fmt::format(
-            "Error: oldText is ambiguous - it occurs {} times in {}: {}. Nothing was changed. Extend oldText with surrounding context, or pass occurrence to pick one, or replaceAll=true to replace them all.",
-            AOffsets.size(), APath, OccurrenceList(AText, AOffsets)));
+        throw EToolRefusal(
+            Format(SearchErrors::Ambiguous, int64_t(AOffsets.size()), APath, OccurrenceList(AText, AOffsets)));
     return AOffsets[ANumber == 0 ? 0 : ANumber - 1];
 }
 
 TTextFileAnalysis ReadForRewriting(const std::string& APath)
 {
     if (const auto tooLarge = WholeFileLimitError(APath); !tooLarge.empty())
-        throw EToolRefusal("Error: " + tooLarge + ". Nothing was changed.");
-    auto file = FailingAs("cannot read file", [&] { return AnalyzeTextFile(APath); });
+        throw EToolRefusal(Format(SearchErrors::ReplaceTooLarge, tooLarge));
+    auto file = FailingAs(FileErrors::CannotRead, [&] { return AnalyzeTextFile(APath); });
     RefuseIfAny(RewriteRefusal(APath, file));
     return file;
 }
@@ -103,21 +102,21 @@ TMcpToolResult ReplaceText(const TReplaceArgs& AArgs)
     const bool replaceAll = ArgBool(AArgs.ReplaceAll);
     const int occurrence = ArgInt(AArgs.Occurrence, 0, 1);
     if (replaceAll && occurrence > 0)
-        return JsonErrorResult("Error: replaceAll and occurrence are mutually exclusive");
+        return JsonErrorResult(Format(SearchErrors::Exclusive));
 
     const auto lock = LockFileChanges();
     const auto file = ReadForRewriting(path);
     auto text = NormalizeLineBreaks(file.Text);
     const auto offsets = FindOccurrences(text, oldText);
     if (offsets.empty())
-        return JsonErrorResult("Error: oldText not found in " + path + ". Nothing was changed.");
+        return JsonErrorResult(Format(SearchErrors::NotFound, path));
     if (replaceAll)
         text = ReplaceAll(text, oldText, newText);
     else
         text.replace(PickOccurrence(path, text, offsets, occurrence), oldText.size(), newText);
 
     const auto encoding = RequestedEncoding(AArgs.Encoding, AArgs.Bom, path);
-    FailingAs("cannot write file", [&] { WriteTextFileEncoded(path, text, encoding); });
+    FailingAs(FileErrors::CannotWrite, [&] { WriteTextFileEncoded(path, text, encoding); });
     return JsonResult(TJson::Object({{"file", path},
                                      {"replaced", replaceAll ? offsets.size() : 1},
                                      {"matches", offsets.size()},
@@ -129,6 +128,7 @@ TMcpToolResult ReplaceText(const TReplaceArgs& AArgs)
 
 void RegisterTextReplaceTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, SearchErrorText);
     ARegistry.Add({.Name = "text_replace",
                    .Description = Description,
                    .Annotations = {.Destructive = true},

@@ -28,6 +28,8 @@ using testing::HasSubstr;
 class FileTools : public TProjectToolTest
 {
 protected:
+    explicit FileTools(Workbench::TStartup AStartup = {}) : TProjectToolTest(std::move(AStartup)) {}
+
     static TJson On(const std::string& APath, TJsonArgument AArguments = {})
     {
         return AArguments.Value.Set("filePath", APath);
@@ -421,6 +423,41 @@ TEST_F(FileTools, ReplaceTakesOnlyAnUnambiguousChoice)
           {R"({"oldText": "a", "replaceAll": true})", "Error: newText is required"}})
         EXPECT_THAT(Refusal("text_replace", On("a.txt", arguments)), HasSubstr(error));
     EXPECT_EQ(Read("a.txt"), text + std::string(13, 'b'));
+}
+
+/// Pins German: it checks the Kelm tab's German beside the English that agents read.
+class FileToolsInGerman : public FileTools
+{
+protected:
+    FileToolsInGerman() : FileTools({.Language = Workbench::TLanguage::lgGerman}) {}
+};
+
+TEST_F(FileToolsInGerman, ARefusalShowsInGermanInTheKelmTabWhileAgentsReadItInEnglish)
+{
+    Write("a.txt", "a\xE4\n");
+    Ide.Open(Path("InvoiceReport.pas"));
+    ExpectShownErrors({
+        {"file_read", On("none.txt"), "Error: File not found: " + Path("none.txt"),
+         "Fehler: Datei nicht gefunden: " + Path("none.txt")},
+        {"file_delete", On(Example.Path("Invoice")),
+         "Error: Not a file but a folder: ", "Fehler: Keine Datei, sondern ein Ordner: "},
+        {"file_move", TJson::Object({{"sourcePath", "none.txt"}, {"targetPath", "b.txt"}}),
+         "Error: source file not found: " + Path("none.txt"), "Fehler: Quelldatei nicht gefunden: " + Path("none.txt")},
+        {"file_write", On(Example.Project(), R"({"content": ""})"), "Error: the project file is open in the IDE",
+         "Fehler: Die Projektdatei ist in der IDE geöffnet, die sie hält - ändern Sie sie mit den project_*-Tools"},
+        {"file_delete", On("InvoiceReport.pas"),
+         "Error: File is open in the IDE editor. Close the file first with editor_close_file before deleting.",
+         "Fehler: Die Datei ist im Editor der IDE geöffnet. Schließen Sie sie zuerst mit editor_close_file, bevor Sie "
+         "sie löschen."},
+        {"file_write", On(ConfigDir() + "/mcp-config.json", R"({"content": ""})"),
+         "Error: " + ConfigDir() + "/mcp-config.json holds the settings of the MCP server",
+         "Fehler: " + ConfigDir() +
+             "/mcp-config.json enthält die Einstellungen des MCP-Servers, darunter, welche IDE-Fenster Tools bedienen "
+             "dürfen. Sie wird nur auf der Optionsseite (Tools > Optionen > Kelm > MCP-Server) geändert"},
+        {"file_encoding", On("a.txt", R"({"fix": true})"),
+         "Error: " + Path("a.txt") + " has no BOM and is not valid UTF-8",
+         "Fehler: " + Path("a.txt") + " hat keine BOM und ist kein gültiges UTF-8 (vermutlich cp1252/ISO-8859-1)"},
+    });
 }
 
 } // namespace

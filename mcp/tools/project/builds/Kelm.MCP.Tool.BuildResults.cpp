@@ -2,6 +2,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/server/Kelm.MCP.Main.Intf.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
+#include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 
 namespace Kelm::Mcp {
@@ -78,6 +79,7 @@ TMcpToolResult GetBuildLog(const TBuildLogArgs& AArgs)
 
 void RegisterBuildResultTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, ProjectErrorText);
     ARegistry.Add({.Name = "project_list_compiler_messages",
                    .Description = MessagesDescription,
                    .Annotations = {.ReadOnly = true},

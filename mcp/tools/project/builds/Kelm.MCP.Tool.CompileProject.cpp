@@ -8,6 +8,7 @@
 #include "mcp/core/server/Kelm.MCP.Main.Intf.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Wait.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
+#include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "mcp/tools/project/builds/Kelm.MCP.Inkseal.Helper.h"
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Configurations.h"
@@ -324,6 +325,7 @@ TMcpToolResult CompileProject(const TCompileArgs& AArgs)
 
 void RegisterCompileTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, ProjectErrorText);
     ARegistry.Add({.Name = "project_compile", .Description = Description, .ReturnType = mrtJson}, CompileProject,
                   BuildingToolDispatch());
 }

@@ -9,6 +9,7 @@
 #include "mcp/core/windows/Kelm.MCP.Window.Dialogs.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Observer.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
+#include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "platform/ide/Compile.h"
 #include "platform/ide/ProjectOptions.h"
@@ -89,17 +90,16 @@ TMcpToolResult CleanOnMainThread(const TCleanArgs& AArgs)
     RequireModuleServices();
     const auto project = RequireOpenProject(ArgString(AArgs.Project));
     if (IsHostPackageFile(project->GetFileName()))
-        throw EToolRefusal(
-            "Error: Refusing to clean the host base package Kelm_IdeHost (carries the running MCP infrastructure). "
-            "Build it manually.");
+        throw EToolRefusal(Format(ProjectErrors::CleanHost));
     const auto builder = project->GetProjectBuilder();
     if (!builder)
-        throw EToolRefusal("Error: ProjectBuilder not available");
+        throw EToolRefusal(Format(ProjectErrors::NoBuilder));
     if (auto refusal = BuildGuardRefusal(*project, cmOTAClean); !refusal.empty())
         throw EToolRefusal(refusal);
     if (builder->BuildProject(cmOTAClean, false))
         return "Clean successful: " + ProjectFileName(*project);
-    return TextErrorResult("Error: Clean failed: " + ProjectFileName(*project) + CleanFailureDetail(*project));
+    return TextErrorResult(Format(ProjectErrors::CleanFailed, ProjectFileName(*project)) +
+                           CleanFailureDetail(*project));
 }
 
 void RefuseDuringDebugSession()
@@ -108,10 +108,7 @@ void RefuseDuringDebugSession()
     if (session.State == dssEnded)
         throw EToolRefusal("Error: " + DebugSessionRefusal(session));
     if (session.State == dssActive)
-        throw EToolRefusal(
-            "Error: Debugger is active (" + session.Detail +
-            ") - cleaning would leave a half-emptied output directory because the running process holds its files. "
-            "Stop it first (debug_stop), then retry.");
+        throw EToolRefusal(Format(ProjectErrors::CleanWhileDebugging, session.Detail));
 }
 
 TMcpToolResult CleanProject(const TCleanArgs& AArgs)
@@ -135,6 +132,7 @@ TMcpToolResult CleanProject(const TCleanArgs& AArgs)
 
 void RegisterCleanTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, ProjectErrorText);
     ARegistry.Add(
         {.Name = "project_clean", .Description = Description, .Annotations = {.Destructive = true, .Idempotent = true}},
         CleanProject, BuildingToolDispatch());

@@ -5,6 +5,7 @@
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Wait.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
+#include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "mcp/tools/project/create/Kelm.MCP.Project.Create.h"
 #include "mcp/tools/project/files/Kelm.MCP.Project.FileTools.h"
@@ -294,6 +295,7 @@ TMcpToolResult CreateProjectOrFile(const TCreateToolArgs& AToolArgs)
 
 void RegisterCreateTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, ProjectErrorText);
     ARegistry.Add({.Name = "project_create",
                    .Description = Description,
                    .Annotations = {.Destructive = true},

@@ -6,6 +6,7 @@
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Wait.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
+#include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "mcp/tools/project/files/Kelm.MCP.Project.FileTools.h"
 #include "mcp/tools/project/files/Kelm.MCP.Project.SourceRepair.h"
@@ -130,6 +131,7 @@ TMcpToolResult AddFile(const TAddFileArgs& AArgs)
 
 void RegisterAddFileTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, ProjectErrorText);
     ARegistry.Add({.Name = "project_add_file", .Description = Description, .ReturnType = mrtString}, AddFile,
                   {.RefuseIfDialogOpen = true});
 }

@@ -2,6 +2,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
+#include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "platform/ide/IdeServices.h"
 
@@ -61,6 +62,7 @@ TJson UnitsOf(const IOTAProject& AProject)
 
 void RegisterFileListTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, ProjectErrorText);
     ARegistry.Add({.Name = "project_list_files",
                    .Description = ListFilesDescription,
                    .Annotations = {.ReadOnly = true},

@@ -2,6 +2,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
+#include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "mcp/tools/project/files/Kelm.MCP.Project.SourceRepair.h"
 #include "platform/ide/IdeServices.h"
@@ -73,6 +74,7 @@ TMcpToolResult RemoveFile(const TRemoveFileArgs& AArgs)
 
 void RegisterRemoveFileTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, ProjectErrorText);
     ARegistry.Add({.Name = "project_remove_file",
                    .Description = Description,
                    .Annotations = {.Destructive = true, .Idempotent = true},

@@ -6,6 +6,7 @@
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/files/Kelm.MCP.File.Call.h"
+#include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "mcp/tools/project/files/Kelm.MCP.Project.FileTools.h"
 #include "mcp/tools/project/files/Kelm.MCP.Project.SourceRepair.h"
@@ -241,6 +242,7 @@ TMcpToolResult RenameProjectFile(const std::string& AOldPath, const std::string&
 
 void RegisterRenameFileTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, ProjectErrorText);
     ARegistry.Add({.Name = "project_rename_file",
                    .Description = Description,
                    .Annotations = {.Destructive = true},

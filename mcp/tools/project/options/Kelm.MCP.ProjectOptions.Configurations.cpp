@@ -3,6 +3,7 @@
 #include "common/ide/Kelm.OTAHelper.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
 #include "platform/runtime/Unicode.h"
 
 #include <fmt/format.h>
@@ -22,24 +23,22 @@ TConfigNode ResolveConfiguration(const IOTAProjectOptionsConfigurations& AConfig
     if (MatchText(AName, {"", "Base"})) {
         if (auto base = AConfigurations.GetBaseConfiguration())
             return base;
-        throw EToolRefusal("Error: this project has no base configuration.");
+        throw EToolRefusal(Format(ProjectErrors::NoBase));
     }
     if (auto node = FindBuildConfiguration(AConfigurations, AName))
         return node;
-    throw EToolRefusal(fmt::format(R"(Error: no configuration named "{}". Available: {}.)", AName,
-                                   ConfigurationNamesText(AConfigurations)));
+    throw EToolRefusal(Format(ProjectErrors::NoConfiguration, AName, ConfigurationNamesText(AConfigurations)));
 }
 
 TConfigNode ResolvePlatformNode(const IOTABuildConfiguration& ANode, std::string_view APlatform)
 {
     const auto platform = SpellingIn(ANode.GetPlatforms(), APlatform);
     if (!platform)
-        throw EToolRefusal(fmt::format(R"(Error: configuration "{}" has no platform "{}". Available: {})",
-                                       ANode.GetName(), APlatform, Join(ANode.GetPlatforms(), ", ")));
+        throw EToolRefusal(
+            Format(ProjectErrors::NoPlatform, ANode.GetName(), APlatform, Join(ANode.GetPlatforms(), ", ")));
     if (auto node = ANode.GetPlatformConfiguration(*platform))
         return node;
-    throw EToolRefusal(fmt::format(R"(Error: platform configuration "{}" of "{}" could not be resolved.)", *platform,
-                                   ANode.GetName()));
+    throw EToolRefusal(Format(ProjectErrors::PlatformUnresolved, *platform, ANode.GetName()));
 }
 
 } // namespace
@@ -48,7 +47,7 @@ TRef<IOTAProjectOptionsConfigurations> RequireOptionsConfigurations(const IOTAPr
 {
     if (auto configurations = ProjectConfigurations(AProject))
         return configurations;
-    throw EToolRefusal("Error: this project does not expose build configurations.");
+    throw EToolRefusal(Format(ProjectErrors::NoConfigurations));
 }
 
 std::vector<TConfigNode> ChildConfigurations(const IOTABuildConfiguration& ANode)

@@ -1,5 +1,6 @@
 // project_get_options: every option of one configuration and platform, as a build uses it.
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
+#include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Reports.h"
 #include "mcp/tools/project/options/Kelm.MCP.Tool.Options.h"
@@ -142,6 +143,7 @@ TMcpToolResult GetProjectOptions(const TGetOptionsArgs& AArgs)
 
 void RegisterGetOptionsTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, ProjectErrorText);
     ARegistry.Add({.Name = "project_get_options",
                    .Description = Description,
                    .Annotations = {.ReadOnly = true},

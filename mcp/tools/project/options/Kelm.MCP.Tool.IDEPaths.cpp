@@ -2,6 +2,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
+#include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "mcp/tools/project/options/Kelm.MCP.IDEPaths.h"
 
@@ -59,6 +60,7 @@ TMcpToolResult ListLibraryPaths(const TLibraryPathsArgs& AArgs)
 
 void RegisterIdePathTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, ProjectErrorText);
     ARegistry.Add({.Name = "ide_list_platforms",
                    .Description = PlatformsDescription,
                    .Annotations = {.ReadOnly = true},

@@ -4,11 +4,11 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.TextArgs.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
 
 namespace Kelm::Mcp {
 
-inline constexpr char NoProjectFallbackText[] =
-    "Error: \"project\" is required (name or path) - the active project is deliberately not used as a fallback.";
+inline constexpr std::string_view NoProjectFallbackText = ProjectErrors::NoProjectFallback.English;
 
 /// Main thread only.
 inline TProjectSaveOutcome SaveIfChanged(IOTAProject& AProject, bool AChanged)

@@ -1,5 +1,6 @@
 // The tools for build configurations and target platforms. Each answers with what the IDE reports afterwards.
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
+#include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Configurations.h"
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Values.h"
@@ -364,6 +365,7 @@ TMcpToolResult RemoveConfig(const TRemoveConfigArgs& AArgs, IOTAProject& AProjec
 
 void RegisterConfigTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, ProjectErrorText);
     ARegistry.Add({.Name = "project_get_config",
                    .Description = GetDescription,
                    .Annotations = {.ReadOnly = true},

@@ -1,5 +1,6 @@
 // project_set_options: writes one option, saves the project, and checks what a build would now use.
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
+#include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Reports.h"
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Writer.h"
@@ -303,6 +304,7 @@ TMcpToolResult SetProjectOptions(const TSetOptionsArgs& AArgs)
 
 void RegisterSetOptionsTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, ProjectErrorText);
     ARegistry.Add({.Name = "project_set_options",
                    .Description = Description,
                    .Annotations = {.Idempotent = true},

@@ -2,6 +2,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
+#include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "mcp/tools/project/options/Kelm.MCP.IDEPaths.h"
 #include "mcp/tools/project/packages/Kelm.MCP.Packages.h"
@@ -262,6 +263,7 @@ TMcpToolResult ManagePackage(const TManageArgs& AArgs)
 
 void RegisterPackageTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, ProjectErrorText);
     ARegistry.Add({.Name = "pkg_list_installed",
                    .Description = ListInstalledDescription,
                    .Annotations = {.ReadOnly = true},

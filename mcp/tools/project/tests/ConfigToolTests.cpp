@@ -150,5 +150,34 @@ TEST_F(WorkspaceTools, ARemovalThatRaisesAQuestionReturnsItAndGoesOnOnceItIsAnsw
         AwaitLogLine(R"("activeProjectChanged":false,"closed":false,"warning":"The project is out of the group)"));
 }
 
+/// Pins German: it checks the Kelm tab's German beside the English that agents read.
+class ProjectToolsInGerman : public TProjectToolTest
+{
+protected:
+    ProjectToolsInGerman() : TProjectToolTest({.Language = Workbench::TLanguage::lgGerman}, TOpening::Group) {}
+};
+
+TEST_F(ProjectToolsInGerman, ARefusalShowsInGermanInTheKelmTabWhileAgentsReadItInEnglish)
+{
+    const auto none = Example.Path("none.dproj");
+    ExpectShownErrors({
+        {"project_clean", TJson::Object({{"project", "Other"}}), "Error: project not found: Other",
+         "Fehler: Projekt nicht gefunden: Other"},
+        {"project_set_active", TJson::Object({{"project", "x"}}),
+         "Error: project not found: x. Available: Invoice.dproj, InvoiceTests.dproj",
+         "Fehler: Projekt nicht gefunden: x. Vorhanden: Invoice.dproj, InvoiceTests.dproj"},
+        {"project_clean", TJson::Object({{"project", " "}}), "Error: project parameter is required",
+         "Fehler: Der Parameter project ist erforderlich (Name oder Pfad)"},
+        {"project_get_options", TJson::Object({{"project", " "}}), "Error: \"project\" is required",
+         "Fehler: \"project\" ist erforderlich (Name oder Pfad) - das aktive Projekt wird bewusst nicht ersatzweise "
+         "genommen."},
+        {"project_open", TJson::Object({{"path", none}}), "Error: File not found: " + none,
+         "Fehler: Datei nicht gefunden: " + none},
+        {"project_get_options", TJson::Object({{"project", "Invoice"}, {"config", "Nightly"}}),
+         "Error: no configuration named \"Nightly\". Available: Base, Debug, Release.",
+         "Fehler: Keine Konfiguration namens \"Nightly\". Vorhanden: Base, Debug, Release."},
+    });
+}
+
 } // namespace
 } // namespace Kelm::Testing

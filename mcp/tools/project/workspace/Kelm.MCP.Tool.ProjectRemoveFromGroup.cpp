@@ -4,6 +4,7 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Wait.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
+#include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "platform/ide/Debugger.h"
 #include "platform/ide/IdeServices.h"
@@ -174,6 +175,7 @@ TMcpToolResult RemoveFromGroup(const TRemoveArgs& AArgs)
 
 void RegisterRemoveFromGroupTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, ProjectErrorText);
     ARegistry.Add({.Name = "project_remove_from_group",
                    .Description = Description,
                    .Annotations = {.Idempotent = true},

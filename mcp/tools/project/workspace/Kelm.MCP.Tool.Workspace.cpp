@@ -4,6 +4,7 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
+#include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Configurations.h"
 #include "platform/ide/IdeServices.h"
@@ -82,7 +83,7 @@ TMcpToolResult ActivateProject(const std::string& AName)
     const auto modules = RequireModuleServices();
     const auto project = FindOpenProject(AName);
     if (!project)
-        return TextErrorResult(ProjectNotFoundText(AName) + ". Available: " + OpenProjectNames());
+        return TextErrorResult(Format(IdeErrors::ProjectNotFoundAmong, AName, OpenProjectNames()));
     const auto group = modules->GetMainProjectGroup();
     if (!group)
         return "Active project is already: " + ProjectFileName(*project) + " (no project group)";
@@ -102,12 +103,9 @@ TMcpToolResult SetActiveProject(const TSetActiveArgs& AArgs)
 void CloseEverything(IOTAModuleServices& AModules, const std::string& APath)
 {
     if (HasUnsavedChanges() == true)
-        throw EToolRefusal(
-            "Error: the IDE holds unsaved changes - starting a new project group would close them. Nothing was "
-            "closed. Save them (editor_save_all) or discard them first.");
+        throw EToolRefusal(Format(ProjectErrors::UnsavedBeforeNewGroup));
     if (!AModules.CloseAll())
-        throw EToolRefusal("Error: the IDE did not close all open files and projects (CloseAll returned False) - " +
-                           ExtractFileName(APath) + " was not opened.");
+        throw EToolRefusal(Format(ProjectErrors::CloseAllFailed, ExtractFileName(APath)));
 }
 
 /// Empty if the IDE now holds that group or project, and nothing else.
@@ -137,15 +135,15 @@ bool IsOpenAsProject(const IOTAModuleServices& AModules, const std::string& APat
 TMcpToolResult OpenOnMainThread(const std::string& APath, bool ANewGroup)
 {
     if (!FileExists(APath))
-        return TextErrorResult("Error: File not found: " + APath);
+        return TextErrorResult(Format(TextFileErrors::Failed, Format(TextFileErrors::NotFound), APath));
     const auto actions = IdeService<IOTAActionServices>();
     if (!actions)
-        return TextErrorResult("Error: IOTAActionServices not available");
+        return TextErrorResult(Format(ProjectErrors::ActionServices));
     const auto modules = RequireModuleServices();
     if (ANewGroup)
         CloseEverything(*modules, APath);
     if (!actions->OpenProject(APath, ANewGroup) && !IsOpenAsProject(*modules, APath))
-        return TextErrorResult("Error: OpenProject returned False for: " + APath);
+        return TextErrorResult(Format(ProjectErrors::OpenFailed, APath));
 
     const auto name = ExtractFileName(APath);
     if (!ANewGroup)
@@ -161,7 +159,7 @@ TMcpToolResult OpenProject(const TOpenArgs& AArgs)
 {
     const TIdeLock lock;
     if (TrimView(ArgString(AArgs.Path)).empty())
-        return TextErrorResult("Error: path is required");
+        return TextErrorResult(Format(ProjectErrors::PathRequired));
     const auto path = ResolveProjectPath(ArgString(AArgs.Path));
     const bool newGroup = ArgBool(AArgs.NewGroup);
     return SyncToolOnMainThread([&] { return OpenOnMainThread(path, newGroup); });
@@ -171,6 +169,7 @@ TMcpToolResult OpenProject(const TOpenArgs& AArgs)
 
 void RegisterWorkspaceTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, ProjectErrorText);
     ARegistry.Add(
         {.Name = "project_get_info",
          .Description =

@@ -14,7 +14,7 @@ using testing::HasSubstr;
 class SearchTools : public TProjectToolTest
 {
 protected:
-    SearchTools()
+    explicit SearchTools(Workbench::TStartup AStartup = {}) : TProjectToolTest(std::move(AStartup))
     {
         Write("a.txt", "  A|B  \r\nÄpfel\rb\n");
         Write("sub/b.TXT", "\xFF\xFE" + Encode("one\r\näpfel", encUtf16LE));
@@ -89,6 +89,41 @@ TEST_F(SearchTools, ALongLineIsShownAroundItsMatchAndABinaryFileIsOnlyNamed)
 
     // The quick search for a part of the literal misses no letter that only Unicode folds to it.
     EXPECT_EQ(Listed(Search(R"({"pattern": "KELVIN"})")["matches"], "line"), "3");
+}
+
+/// Pins German: it checks the Kelm tab's German beside the English that agents read.
+class SearchToolsInGerman : public SearchTools
+{
+protected:
+    SearchToolsInGerman() : SearchTools({.Language = Workbench::TLanguage::lgGerman}) {}
+};
+
+TEST_F(SearchToolsInGerman, ARefusalShowsInGermanInTheKelmTabWhileAgentsReadItInEnglish)
+{
+    Write("c.txt", "aa\naa\n");
+    const auto replace = [&](const char* AArguments) {
+        return TJson::Parse(AArguments).Set("filePath", Path("c.txt"));
+    };
+    ExpectShownErrors({
+        {"file_search", TJson::Object({{"pattern", "*"}, {"path", "/no/such"}}),
+         "Error: search path not found or empty: /no/such", "Fehler: Suchpfad nicht gefunden oder leer: /no/such"},
+        {"text_search", TJson::Object({{"pattern", "("}, {"regex", true}}),
+         "Error: invalid regular expression \"(\": Error in regular expression at offset 1: missing closing "
+         "parenthesis",
+         "Fehler: Ungültiger regulärer Ausdruck \"(\": Fehler im regulären Ausdruck an Position 1: schließende "
+         "Klammer fehlt"},
+        {"text_replace", replace(R"({"oldText": "x", "newText": ""})"),
+         "Error: oldText not found in " + Path("c.txt") + ". Nothing was changed.",
+         "Fehler: oldText nicht gefunden in " + Path("c.txt") + ". Nichts wurde geändert."},
+        {"text_replace", replace(R"({"oldText": "aa", "newText": ""})"),
+         "Error: oldText is ambiguous - it occurs 2 times in " + Path("c.txt"),
+         "Fehler: oldText ist mehrdeutig - es kommt 2-mal in " + Path("c.txt") + " vor: "},
+        {"text_replace", replace(R"({"oldText": "aa", "newText": "", "occurrence": 1, "replaceAll": true})"),
+         "Error: replaceAll and occurrence are mutually exclusive",
+         "Fehler: replaceAll und occurrence schließen einander aus"},
+        {"text_replace", TJson::Object({{"filePath", "none.txt"}, {"oldText", "a"}, {"newText", ""}}),
+         "Error: File not found: ", "Fehler: Datei nicht gefunden: "},
+    });
 }
 
 } // namespace
