@@ -46,7 +46,7 @@ std::vector<TWinControl*> DesignedSiblings(const TWinControl& AParent, const TWi
     std::vector<TWinControl*> siblings;
     for (auto* sibling : AParent.Controls())
         if (auto* windowed = dynamic_cast<TWinControl*>(sibling);
-            windowed && windowed != &AControl && windowed->ComponentState().Has(csDesigning))
+            windowed && windowed != &AControl && windowed->ComponentState().Has(csDesigning) && windowed->InTabOrder())
             siblings.push_back(windowed);
     return siblings;
 }
@@ -84,7 +84,7 @@ void TWinControl::Loaded()
     std::vector<TWinControl*> order;
     for (auto* control : FControls)
         if (auto* windowed = dynamic_cast<TWinControl*>(control);
-            windowed && windowed->ComponentState().Has(csDesigning))
+            windowed && windowed->ComponentState().Has(csDesigning) && windowed->InTabOrder())
             order.push_back(windowed);
     std::vector<TWinControl*> places(order.size());
     for (auto* child : order)
@@ -136,7 +136,8 @@ void TControl::SetParent(TWinControl* AParent)
     else
         FPeer->Widget->setParent(nullptr);
     // Also while a stored form is read: a control that it gives no place in the tab order is last.
-    if (auto* windowed = dynamic_cast<TWinControl*>(this); windowed && AParent && ComponentState().Has(csDesigning))
+    if (auto* windowed = dynamic_cast<TWinControl*>(this);
+        windowed && AParent && ComponentState().Has(csDesigning) && windowed->InTabOrder())
         windowed->TabOrder = static_cast<int>(DesignedSiblings(*AParent, *windowed).size());
     if (!AParent && FPeer->IsWindow)
         FVisible = false;

@@ -264,6 +264,9 @@ public:
     bool SelectFirst();
     bool TabStop() const;
     void SetTabStop(bool AValue);
+    /// Whether it has a place among its siblings' tab orders. The class library draws some controls that are windows
+    /// here without a window of their own (an image, a paint box); they have none and store none.
+    virtual bool InTabOrder() const { return true; }
     /// Among its siblings; equal values keep the order of the layout.
     int TabOrder = 0;
     /// In a designer the control moves to that place among its designed siblings, which make room or close up, so

@@ -46,6 +46,7 @@ public:
     KELM_PUBLISHED
     using TCustomControl::TCustomControl;
     std::function<void(TCanvas&)> OnPaint;
+    bool InTabOrder() const override { return false; }
 
 protected:
     void Paint(TCanvas& ACanvas) override;
@@ -57,6 +58,7 @@ class TImage : public TCustomControl
 public:
     KELM_PUBLISHED
     explicit TImage(TComponent* AOwner = nullptr);
+    bool InTabOrder() const override { return false; }
     const TBitmap& Picture() const { return FPicture; }
     void SetPicture(const TBitmap& APicture);
 

@@ -1,5 +1,9 @@
 #include "platform/ui/UnknownControl.h"
 
+#include "platform/runtime/Text.h"
+
+#include <algorithm>
+
 namespace Kelm {
 
 void PaintPlaceholder(TCanvas& ACanvas, const TRect& ARect, const TComponent& AComponent, bool AHoldsControls)
@@ -17,6 +21,12 @@ void PaintPlaceholder(TCanvas& ACanvas, const TRect& ARect, const TComponent& AC
 }
 
 TUnknownControl::TUnknownControl(TComponent* AOwner) : TCustomControl(AOwner) {}
+
+bool TUnknownControl::InTabOrder() const
+{
+    return std::ranges::any_of(StoredText(),
+                               [](const TFormProperty& AProperty) { return SameText(AProperty.Name, "TabOrder"); });
+}
 
 void TUnknownControl::Paint(TCanvas& ACanvas)
 {

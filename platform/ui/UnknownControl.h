@@ -16,6 +16,9 @@ class TUnknownControl : public TCustomControl, public TUnknownClassPart
 public:
     KELM_PUBLISHED
     explicit TUnknownControl(TComponent* AOwner = nullptr);
+    /// The class library writes the tab order of every windowed control, so one whose text holds none draws
+    /// without a window of its own.
+    bool InTabOrder() const override;
 
 protected:
     void Paint(TCanvas& ACanvas) override;

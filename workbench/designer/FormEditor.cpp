@@ -99,11 +99,11 @@ std::optional<bool> AskUnit(const TNotifierList<IOTAFormNotifier>& ANotifiers,
 void CloseTabOrderGap(const TControl& AControl)
 {
     const auto* leaving = dynamic_cast<const TWinControl*>(&AControl);
-    if (!leaving || !AControl.Parent())
+    if (!leaving || !leaving->InTabOrder() || !AControl.Parent())
         return;
     for (auto* sibling : AControl.Parent()->Controls())
         if (auto* windowed = dynamic_cast<TWinControl*>(sibling);
-            windowed && windowed != leaving && windowed->TabOrder > leaving->TabOrder)
+            windowed && windowed != leaving && windowed->InTabOrder() && windowed->TabOrder > leaving->TabOrder)
             --windowed->TabOrder;
 }
 
@@ -415,13 +415,27 @@ void TFormEditor::Delete(TComponent& AComponent)
     for (const auto& component : going)
         if (component)
             FNotifiers.Notify([&](IOTAFormNotifier& ANotifier) { ANotifier.ComponentDeleting(*component); });
+    std::vector<std::string> names;
     for (const auto& component : going)
         if (auto* alive = component.Get()) {
+            names.push_back(ReferenceName(*alive, Root()));
             FForm->Residue.Forget(*alive);
             if (const auto* control = dynamic_cast<const TControl*>(alive))
                 CloseTabOrderGap(*control);
             delete alive;
         }
+    ForgetReferencesTo(names);
+}
+
+void TFormEditor::ForgetReferencesTo(const std::vector<std::string>& ANames)
+{
+    // The live references went with the components; what is kept as text of the others names them still.
+    for (const auto& name : ANames) {
+        FForm->Residue.ForgetReferencesTo(name);
+        for (auto* component : Root().Components())
+            if (auto* unknown = AsUnknown(*component))
+                unknown->ForgetReferencesTo(name);
+    }
 }
 
 bool TFormEditor::MethodExists(const std::string& AName) const

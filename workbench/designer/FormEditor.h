@@ -108,6 +108,7 @@ private:
     TRef<IOTAComponent> Wrap(TComponent* AComponent) const;
     void BringForward(TComponent& AComponent);
     void Delete(TComponent& AComponent);
+    void ForgetReferencesTo(const std::vector<std::string>& ANames);
     void CheckName(const TComponent& AComponent, const std::string& AName) override;
     /// The form's unit declares a field or method of that name in the form class.
     bool IsDeclaredInUnit(const std::string& AName) const;

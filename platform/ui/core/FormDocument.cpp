@@ -72,6 +72,16 @@ const TFormProperty* TFormObject::FindProperty(std::string_view AName) const
     return found == Properties.end() ? nullptr : &*found;
 }
 
+void DropReferencesTo(std::vector<TFormProperty>& AProperties, std::string_view AName)
+{
+    std::erase_if(AProperties, [AName](const TFormProperty& AProperty) {
+        const auto& value = AProperty.Value;
+        return value.Type == TFormValueType::Ident &&
+               (SameText(value.Text, AName) || (value.Text.size() > AName.size() && value.Text[AName.size()] == '.' &&
+                                                SameText(std::string_view(value.Text).substr(0, AName.size()), AName)));
+    });
+}
+
 const TFormObject* TFormObject::FindChild(std::string_view AName) const
 {
     const auto found =

@@ -160,6 +160,10 @@ TFormObject ReadBinaryForm(std::string_view AData);
 /// Each value keeps its stored type where it holds the value; throws EConvertError for a name of over 255 bytes.
 std::string WriteBinaryForm(const TFormObject& AObject);
 
+/// Takes out the properties that name the component AName, or a component of it where it is an embedded frame
+/// ("Frame1.Edit1"), as the class library drops its references to a component that is deleted.
+void DropReferencesTo(std::vector<TFormProperty>& AProperties, std::string_view AName);
+
 /// By the "TPF0" signature; text may begin with a UTF-8 byte-order mark.
 TFormDocument ReadForm(std::string_view AData);
 std::string WriteForm(const TFormDocument& ADocument);

@@ -1005,6 +1005,18 @@ void TFormResidue::Forget(const TComponent& AComponent)
     std::erase_if(FKeptOfItems, [&](const auto& AEntry) { return AEntry.second.Holder == &AComponent; });
 }
 
+void TFormResidue::ForgetReferencesTo(std::string_view AName)
+{
+    for (auto& [component, kept] : FKept) {
+        DropReferencesTo(kept.Properties, AName);
+        DropReferencesTo(kept.Stored, AName);
+    }
+    for (auto& [serial, kept] : FKeptOfItems) {
+        DropReferencesTo(kept.Properties, AName);
+        DropReferencesTo(kept.Stored, AName);
+    }
+}
+
 TFormResidue::TKeptOfItem& TFormResidue::EntryOf(const TCollectionItem& AItem, const TComponent& AHolder)
 {
     auto* collection = AItem.Collection();

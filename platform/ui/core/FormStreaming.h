@@ -63,6 +63,8 @@ public:
     const TKept* Find(const TComponent& AComponent) const;
     /// A component that is deleted takes what was kept for it along, also for the items of its collections.
     void Forget(const TComponent& AComponent);
+    /// What was kept of the others no longer names a component that is deleted (see DropReferencesTo).
+    void ForgetReferencesTo(std::string_view AName);
     /// The properties of an item of a collection of AHolder's, which are stored inside the item; they go with the
     /// item when it leaves its collection.
     std::vector<TFormProperty>& Of(const TCollectionItem& AItem, const TComponent& AHolder);

@@ -24,6 +24,8 @@ public:
     /// Takes a text's properties in, the later text's value where both name one (an inherited form's over its
     /// ancestor's).
     void AddStoredText(const std::vector<TFormProperty>& AProperties);
+    /// A component that is deleted is no longer named here (see DropReferencesTo).
+    void ForgetReferencesTo(std::string_view AName) { DropReferencesTo(FStoredText, AName); }
 
     /// For a placeholder nested under a component that does not know it (an action of a class not installed in an
     /// action list): the siblings that the text put before it, the nearest first. It is written behind the first of

@@ -118,16 +118,18 @@ const TClassInfo& TControl::StaticClass()
 
 const TClassInfo& TWinControl::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TWinControl, TControl>("TWinControl")
-                                       .InUnit("Vcl.Controls")
-                                       .Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
-                                       .Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop)
-                                       .Event("OnEnter", &TWinControl::OnEnter)
-                                       .Event("OnExit", &TWinControl::OnExit)
-                                       .Event("OnKeyDown", &TWinControl::OnKeyDown, "TKeyEvent")
-                                       .Event("OnKeyPress", &TWinControl::OnKeyPress, "TKeyPressEvent")
-                                       .Event("OnKeyUp", &TWinControl::OnKeyUp, "TKeyEvent")
-                                       .DefaultOfNew("TabStop");
+    static const TClassInfo info =
+        TClassBuilder<TWinControl, TControl>("TWinControl")
+            .InUnit("Vcl.Controls")
+            .Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+            .Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop)
+            .Event("OnEnter", &TWinControl::OnEnter)
+            .Event("OnExit", &TWinControl::OnExit)
+            .Event("OnKeyDown", &TWinControl::OnKeyDown, "TKeyEvent")
+            .Event("OnKeyPress", &TWinControl::OnKeyPress, "TKeyPressEvent")
+            .Event("OnKeyUp", &TWinControl::OnKeyUp, "TKeyEvent")
+            .DefaultOfNew("TabStop")
+            .StoredIf("TabOrder", [](const TWinControl& AControl) { return AControl.InTabOrder(); });
     return info;
 }
 

@@ -233,35 +233,45 @@ protected:
             return;
         Succeed("designer_delete_component", In(TJson::Object({{"componentName", leaf->Name}})));
         Save();
-        // As in the class library, the siblings after it close up their tab order, and what referred to it does not.
-        const auto same = [&](const std::string& AText) {
-            std::vector<std::string> lines;
-            for (const auto& line : SplitLines(AText))
-                if (!Trim(line).starts_with("TabOrder = ") && !line.ends_with(" = " + leaf->Name))
-                    lines.push_back(line);
-            return lines;
-        };
-        EXPECT_EQ(same(FormFileText(FormFile)), same(WithoutBlock(before, *leaf)))
-            << leaf->Name << " takes its block alone: " << DifferingRun(before, FormFileText(FormFile));
+        auto expected = stored.Root;
+        WithoutComponent(expected, leaf->Name);
+        const auto after = WriteFormText(ReadForm(ReadFileBytes(FormFile)).Root);
+        EXPECT_EQ(after, WriteFormText(expected))
+            << leaf->Name << " takes its block alone: " << DifferingRun(WriteFormText(expected), after);
         const auto gone = DifferingRun(unit, ReadFileBytes(Unit));
         EXPECT_TRUE(gone.Added.size() <= 1 && gone.Removed.size() == 1) << leaf->Name << ": " << gone;
     }
 
-    /// The text without the object's block, from its first line to the "end" at its depth.
-    static std::string WithoutBlock(const std::string& AText, const TFormObject& AObject)
+    /// The stored form as the class library leaves it when a component goes: without its block, the siblings behind
+    /// it one place further up their tab order, and what referred to it without the reference.
+    static void WithoutComponent(TFormObject& AObject, const std::string& AName)
     {
-        const auto lines = SplitLines(AText);
-        std::string kept;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (Trim(lines[i]) == fmt::format("object {}: {}", AObject.Name, AObject.ClassName)) {
-                const auto indent = lines[i].substr(0, lines[i].find_first_not_of(' '));
-                while (i < lines.size() && lines[i] != indent + "end")
-                    ++i;
-                continue;
-            }
-            kept += lines[i] + "\n";
+        const auto tabOrder = [](TFormObject& AChild) -> std::int64_t* {
+            const auto found = std::ranges::find(AChild.Properties, "TabOrder", &TFormProperty::Name);
+            return found != AChild.Properties.end() && found->Value.IsInteger() ? &found->Value.Integer : nullptr;
+        };
+        const auto gone = std::ranges::find(AObject.Children, AName, &TFormObject::Name);
+        if (gone != AObject.Children.end()) {
+            const auto* place = tabOrder(*gone);
+            const auto left = place ? std::optional(*place) : std::nullopt;
+            AObject.Children.erase(gone);
+            for (auto& sibling : AObject.Children)
+                if (auto* order = tabOrder(sibling); order && left && *order > *left)
+                    --*order;
         }
-        return kept;
+        DropReferences(AObject.Properties, AName);
+        for (auto& child : AObject.Children)
+            WithoutComponent(child, AName);
+    }
+
+    static void DropReferences(std::vector<TFormProperty>& AProperties, const std::string& AName)
+    {
+        std::erase_if(AProperties, [&](const TFormProperty& AProperty) {
+            return AProperty.Value.Type == TFormValueType::Ident && SameText(AProperty.Value.Text, AName);
+        });
+        for (auto& property : AProperties)
+            for (auto& item : property.Value.Items)
+                DropReferences(item.Properties, AName);
     }
 
     /// Fails with what the message view says when the form does not open.

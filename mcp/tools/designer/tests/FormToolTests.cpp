@@ -658,6 +658,93 @@ TEST_F(FormTools, AComponentOfAClassNotInstalledIsListedShownAsItsTextAndKeptInI
         << "its text stays, and its tab order closes the gap as the siblings' does";
 }
 
+TEST_F(FormTools, ADeletedComponentTakesItsBlockAndFieldAndWhatReferredToItAndLeavesNoGapInTheTabOrder)
+{
+    // The button's drop-down menu and the memo's storage are kept as text, one of a property not known here, one of
+    // a class not installed; a picture has no place in the tab order of the class library.
+    const auto text = Crlf(R"(object RefsForm: TRefsForm
+  ClientHeight = 200
+  ClientWidth = 300
+  object imgLogo: TImage
+    Left = 8
+    Top = 8
+    Width = 16
+    Height = 16
+  end
+  object edtName: TEdit
+    Left = 8
+    Top = 40
+    Width = 121
+    Height = 23
+    TabOrder = 0
+  end
+  object btnSend: TButton
+    Left = 8
+    Top = 72
+    Width = 75
+    Height = 25
+    DropDownMenu = pmSend
+    TabOrder = 1
+  end
+  object memLog: TSynMemo
+    Left = 8
+    Top = 104
+    Width = 200
+    Height = 80
+    Storage = fsMain
+    TabOrder = 2
+  end
+  object pmSend: TPopupMenu
+    Left = 240
+    Top = 8
+  end
+  object fsMain: TJvFormStorage
+    Left = 240
+    Top = 56
+  end
+end
+)");
+    const auto kept = [](std::string AText) {
+        for (const auto* gone :
+             {"  object edtName: TEdit\n    Left = 8\n    Top = 40\n    Width = 121\n    Height = 23\n"
+              "    TabOrder = 0\n  end\n",
+              "    DropDownMenu = pmSend\n", "    Storage = fsMain\n",
+              "  object pmSend: TPopupMenu\n    Left = 240\n    Top = 8\n  end\n",
+              "  object fsMain: TJvFormStorage\n    Left = 240\n    Top = 56\n  end\n"})
+            AText = ReplaceAll(AText, Crlf(gone), "");
+        return ReplaceAll(ReplaceAll(AText, "TabOrder = 1", "TabOrder = 0"), "TabOrder = 2", "TabOrder = 1");
+    };
+    const char* const fields[] = {"imgLogo: TImage",  "edtName: TEdit",     "btnSend: TButton",
+                                  "memLog: TSynMemo", "pmSend: TPopupMenu", "fsMain: TJvFormStorage"};
+    std::string declared;
+    for (const auto* field : fields)
+        declared += fmt::format("    {};\r\n", field);
+    const auto source = [&](const std::string& AName) {
+        return fmt::format("unit {};\r\n\r\ninterface\r\n\r\nuses\r\n  Vcl.Forms, Vcl.ExtCtrls, Vcl.StdCtrls, "
+                           "Vcl.Menus;\r\n\r\ntype\r\n  TRefsForm = class(TForm)\r\n{}  end;\r\n\r\nimplementation"
+                           "\r\n\r\n{{$R *.dfm}}\r\n\r\nend.\r\n",
+                           AName, declared);
+    };
+    for (const auto& [name, stored] :
+         {std::pair{"Refs"s, text}, {"RefsBinary"s, WriteBinaryForm(ReadFormText(text))}}) {
+        const auto unit = Path(name + ".pas");
+        Write(name + ".dfm", stored);
+        Write(name + ".pas", source(name));
+        Ide.Open(unit);
+        for (const auto* gone : {"edtName", "pmSend", "fsMain"})
+            Succeed("designer_delete_component", TJson::Object({{"file", unit}, {"componentName", gone}}));
+        Succeed("editor_save_all");
+        const auto saved = ReadFileBytes(Path(name + ".dfm"));
+        EXPECT_EQ(saved.starts_with("TPF0"), stored.starts_with("TPF0")) << name;
+        EXPECT_EQ(WriteFormText(ReadForm(saved).Root), kept(text)) << name;
+        auto fieldsLeft = source(name);
+        for (const auto* gone :
+             {"    edtName: TEdit;\r\n", "    pmSend: TPopupMenu;\r\n", "    fsMain: TJvFormStorage;\r\n"})
+            fieldsLeft = ReplaceAll(fieldsLeft, gone, "");
+        EXPECT_EQ(ReadFileBytes(unit), fieldsLeft) << name;
+    }
+}
+
 TEST_F(FormTools, AFormTextReadAndWrittenBackUnchangedKeepsTheLinesOfTheFile)
 {
     CopyFormFixtures(Path("Fixtures"));
