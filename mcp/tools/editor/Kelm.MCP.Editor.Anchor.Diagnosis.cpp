@@ -1,4 +1,6 @@
 #include "mcp/tools/editor/Kelm.MCP.Editor.Anchor.h"
+
+#include "mcp/tools/editor/Kelm.MCP.Editor.Wordings.h"
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Unicode.h"
 
@@ -38,11 +40,9 @@ std::string InvalidUtf8Message(std::string_view ABuffer)
         return "";
     const auto line = Utf8LineSpans(ABuffer)[static_cast<size_t>(numbers.front() - 1)].TextIn(ABuffer);
     const size_t offset = *FindInvalidUtf8(line);
-    return fmt::format("Line {} contains bytes that are not valid UTF-8 (0x{:02X} at byte column {}){}. The tools show "
-                       "such bytes as U+FFFD, which never matches the byte in the file - anchor on lines without them, "
-                       "or replace the whole file (wholeFile=true).",
-                       numbers.front(), static_cast<unsigned char>(line[offset]), offset + 1,
-                       numbers.size() > 1 ? fmt::format(", and {} more line(s) do", numbers.size() - 1) : "");
+    const auto more = numbers.size() > 1 ? Format(EditorErrors::MoreInvalidLines, int64_t(numbers.size() - 1)) : "";
+    return Format(EditorErrors::InvalidUtf8, numbers.front(),
+                  fmt::format("{:02X}", static_cast<unsigned char>(line[offset])), int64_t(offset + 1), more);
 }
 
 std::string WhereFirstLineOccurs(std::string_view ABuffer, std::string_view AFirstLine, std::string_view AParamName)
@@ -55,14 +55,10 @@ std::string WhereFirstLineOccurs(std::string_view ABuffer, std::string_view AFir
             (TrimView(line) == AFirstLine ? complete : inner).push_back(number);
     }
     if (!complete.empty())
-        return fmt::format("occurs as a complete line at line(s) {} - so the mismatch is further down in the block "
-                           "(indentation, trailing whitespace or a changed line). Re-read that region.",
-                           LineNumberList(complete));
+        return Format(EditorErrors::CompleteLine, LineNumberList(complete));
     if (inner.empty())
-        return "occurs nowhere in the file, not even inside a line - check the file, or re-read the current content.";
-    return fmt::format("is not a complete line of the file, but it does occur INSIDE line(s) {}. {} is matched line by "
-                       "line and must consist of complete lines - pass the whole line.",
-                       LineNumberList(inner), AParamName);
+        return Format(EditorErrors::Nowhere);
+    return Format(EditorErrors::InsideLine, LineNumberList(inner), AParamName);
 }
 
 } // namespace
@@ -86,8 +82,8 @@ std::string AnchorMissDiagnosis(std::string_view ABuffer, std::string_view AAnch
     const auto lines = SplitTrimmed(AAnchor, CrLf);
     if (lines.empty())
         return "";
-    return fmt::format(R"(Its first line ("{}") {})", ShortenTo80(lines.front()),
-                       WhereFirstLineOccurs(ABuffer, lines.front(), AParamName));
+    return Format(EditorErrors::FirstLine, ShortenTo80(lines.front()),
+                  WhereFirstLineOccurs(ABuffer, lines.front(), AParamName));
 }
 
 } // namespace Kelm::Mcp

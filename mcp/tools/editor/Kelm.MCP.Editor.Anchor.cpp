@@ -2,6 +2,7 @@
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
+#include "mcp/tools/editor/Kelm.MCP.Editor.Wordings.h"
 
 #include <fmt/format.h>
 
@@ -17,14 +18,14 @@ TAnchorMatchMode ParseMatchMode(std::string_view AText)
         return ammExact;
     if (SameText(AText, "ignore-indent"))
         return ammIgnoreIndent;
-    throw EToolRefusal(fmt::format(R"(Error: matchMode must be "exact" or "ignore-indent", got "{}")", AText));
+    throw EToolRefusal(Format(EditorErrors::MatchMode, AText));
 }
 
 int ParseOccurrence(std::string_view AText)
 {
     const int number = StrToIntDef(AText, 0);
     if (number < 1 && !AText.empty())
-        throw EToolRefusal(fmt::format(R"(Error: occurrence must be "all" or a positive number, got "{}")", AText));
+        throw EToolRefusal(Format(EditorErrors::Occurrence, AText));
     return number;
 }
 
@@ -111,27 +112,22 @@ TAnchorMatch PickAnchorMatch(std::string_view ABuffer, std::string_view AAnchor,
 {
     const auto matches = FindAnchorMatches(ABuffer, AAnchor, AOptions.MatchMode);
     if (matches.empty())
-        throw EToolRefusal(fmt::format("Error: {} not found in the file. {}", AParamName,
-                                       AnchorMissDiagnosis(ABuffer, AAnchor, AParamName)));
+        throw EToolRefusal(
+            Format(EditorErrors::AnchorNotFound, AParamName, AnchorMissDiagnosis(ABuffer, AAnchor, AParamName)));
     if (std::cmp_greater(AOptions.Occurrence, matches.size()))
-        throw EToolRefusal(fmt::format("Error: occurrence {} requested, but {} occurs only {} time(s): {}",
-                                       AOptions.Occurrence, AParamName, matches.size(),
-                                       MatchListText(ABuffer, matches)));
+        throw EToolRefusal(Format(EditorErrors::OccurrenceMissing, AOptions.Occurrence, AParamName,
+                                  int64_t(matches.size()), MatchListText(ABuffer, matches)));
     if (AOptions.Occurrence > 0)
         return matches[static_cast<size_t>(AOptions.Occurrence - 1)];
     if (matches.size() == 1)
         return matches.front();
     if (AOptions.NearLine == 0)
         throw EToolRefusal(
-            fmt::format("Error: {0} is ambiguous - it occurs {1} times: {2}. Nothing was changed. Extend "
-                        "{0} with surrounding context, or pass occurrence / nearLine to pick one.",
-                        AParamName, matches.size(), MatchListText(ABuffer, matches)));
+            Format(EditorErrors::Ambiguous, AParamName, int64_t(matches.size()), MatchListText(ABuffer, matches)));
     if (const auto* nearest = NearestMatch(matches, AOptions.NearLine))
         return *nearest;
-    throw EToolRefusal(
-        fmt::format("Error: {0} occurs {1} times and two of them are equally close to nearLine {2}: {3}. "
-                    "Pass occurrence to pick one, or extend {0} with context.",
-                    AParamName, matches.size(), AOptions.NearLine, MatchListText(ABuffer, matches)));
+    throw EToolRefusal(Format(EditorErrors::EquallyClose, AParamName, int64_t(matches.size()), AOptions.NearLine,
+                              MatchListText(ABuffer, matches)));
 }
 
 } // namespace Kelm::Mcp

@@ -4,6 +4,7 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.ReadGuard.h"
+#include "mcp/tools/editor/Kelm.MCP.Editor.Wordings.h"
 
 #include <fmt/format.h>
 
@@ -26,13 +27,13 @@ int FinishBlockEdit(const TRef<IOTASourceEditor>& AEditor, int ALineToShow)
 }
 
 TAnchorMatches SelectOldBlocks(std::string_view ABuffer, std::string_view AOldText, const TAnchorOptions& AOptions,
-                               std::string_view AVerb)
+                               const Loc::TWording& ANotFound)
 {
     if (!AOptions.AllOccurrences)
         return {PickAnchorMatch(ABuffer, AOldText, "oldText", AOptions)};
     auto matches = FindAnchorMatches(ABuffer, AOldText, AOptions.MatchMode);
     if (matches.empty())
-        throw EToolRefusal(fmt::format("Error: oldText not found in the file. Nothing was {}.", AVerb));
+        throw EToolRefusal(std::string(ANotFound.English));
     return matches;
 }
 

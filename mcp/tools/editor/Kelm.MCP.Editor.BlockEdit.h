@@ -1,6 +1,7 @@
 // What the three block edit tools share. Main thread only.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Anchor.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Buffer.h"
 #include "platform/runtime/TextEdits.h"
@@ -27,9 +28,10 @@ TGuardedBuffer LoadGuardedBuffer(const std::string& AFile);
 /// Lets the agent go on editing without a new read, and centres the line. Returns the buffer's line count.
 int FinishBlockEdit(const TRef<IOTASourceEditor>& AEditor, int ALineToShow);
 
-/// The matches of "oldText" that the options select; at least one. AVerb completes "Nothing was ...".
+/// The matches of "oldText" that the options select; at least one, else the refusal ANotFound, which has no
+/// placeholder.
 TAnchorMatches SelectOldBlocks(std::string_view ABuffer, std::string_view AOldText, const TAnchorOptions& AOptions,
-                               std::string_view AVerb);
+                               const Loc::TWording& ANotFound);
 /// The edits that remove the blocks without leaving empty lines behind.
 TTextEdits DeletionEdits(const TAnchorMatches& AMatches);
 

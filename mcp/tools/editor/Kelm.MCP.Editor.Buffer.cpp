@@ -1,5 +1,7 @@
 #include "mcp/tools/editor/Kelm.MCP.Editor.Buffer.h"
 
+#include "mcp/tools/editor/Kelm.MCP.Editor.Wordings.h"
+
 #include "common/ide/Kelm.OTAHelper.h"
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Lines.h"
@@ -50,9 +52,7 @@ size_t ConvertBufferToCrlf(const TRef<IOTASourceEditor>& AEditor)
         return 0;
     const auto content = Supports<IOTAEditorContent>(AEditor);
     if (!content)
-        throw Exception(
-            "The file has LF or CR line endings, and this editor does not offer IOTAEditorContent to convert them to "
-            "CRLF.");
+        throw Exception(Format(EditorErrors::NoEditorContent));
     ReplaceBufferContent(*AEditor, *content, NormalizeLineBreaks(before));
 
     const auto after = ReadEditorUtf8(AEditor);
@@ -62,10 +62,7 @@ size_t ConvertBufferToCrlf(const TRef<IOTASourceEditor>& AEditor)
     if (linesAfter == linesBefore && breaksLeft == 0)
         return loneBreaks;
     ReplaceBufferContent(*AEditor, *content, before);
-    throw Exception(
-        fmt::format("Converting the line endings to CRLF failed (lines {} -> {}, {} LF/CR left). The buffer "
-                    "was restored to its state after the edit, which still has LF line endings.",
-                    linesBefore, linesAfter, breaksLeft));
+    throw Exception(Format(EditorErrors::CrlfFailed, linesBefore, linesAfter, int64_t(breaksLeft)));
 }
 
 TBomState DiskFileBomState(const TRef<IOTASourceEditor>& AEditor)

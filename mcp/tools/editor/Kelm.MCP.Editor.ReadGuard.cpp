@@ -2,6 +2,7 @@
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
 #include "mcp/core/server/Kelm.MCP.SessionContext.h"
+#include "mcp/tools/editor/Kelm.MCP.Editor.Wordings.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Fnv1a.h"
@@ -10,17 +11,6 @@ namespace Kelm::Mcp {
 namespace {
 
 constexpr char SessionDataKey[] = "editor.readguard.prints";
-
-constexpr char ChangedSinceRead[] =
-    " changed since this session last read it (edited elsewhere, reloaded from disk, or changed by another "
-    "tool). Nothing was changed. Re-read it with editor_get_lines_range and build oldText from the current "
-    "content - what you have may no longer exist.";
-constexpr char NeverRead[] =
-    " has not been read from the IDE buffer in this session. Nothing was changed. Read it with "
-    "editor_get_lines_range, then retry - an edit must be based on content you have actually seen. A DISK "
-    "read does not count: file_read, text_search, or editor_get_unit_source on a file that was not open all "
-    "return the saved copy, which is not what the edit would be applied to. Opening a file "
-    "(editor_open_file) does not count either - it returns no content.";
 
 /// The fingerprints of the buffers as one reader last saw them.
 class TEditorReadPrints
@@ -82,7 +72,8 @@ std::optional<std::string> CheckBufferRead(const TBufferReader& AReader, const s
     const auto seen = WithReadPrints(AReader, [&](TEditorReadPrints& APrints) { return APrints.TryGet(AFileName); });
     if (seen == BufferFingerprint(ABuffer))
         return std::nullopt;
-    return ExtractFileName(AFileName) + (seen ? ChangedSinceRead : NeverRead);
+    const auto name = ExtractFileName(AFileName);
+    return seen ? Format(EditorErrors::ChangedSinceRead, name) : Format(EditorErrors::NeverRead, name);
 }
 
 } // namespace Kelm::Mcp

@@ -1,5 +1,8 @@
 #include "mcp/tools/editor/Kelm.MCP.Editor.Tools.Shared.h"
 
+#include "mcp/core/dispatch/Kelm.MCP.Refusals.Wordings.h"
+#include "mcp/tools/editor/Kelm.MCP.Editor.Wordings.h"
+
 namespace Kelm::Mcp {
 
 TPathArg EditorFileArg()
@@ -10,14 +13,21 @@ TPathArg EditorFileArg()
 
 std::string FileArg(const TArg<std::string>& AFile)
 {
-    return NonBlankArg(AFile, "Error: file is required");
+    return NonBlankArg(AFile, EditorErrors::FileRequired.English);
 }
 
-TRef<IOTAEditView> RequireEditView(const TRef<IOTASourceEditor>& AEditor, const std::string& ARefusal)
+TRef<IOTAEditView> RequireEditView(const TRef<IOTASourceEditor>& AEditor, std::string_view ARefusal)
 {
     if (auto view = AEditor->GetEditView(0))
         return view;
-    throw EToolRefusal(ARefusal);
+    throw EToolRefusal(std::string(ARefusal));
+}
+
+Loc::TBilingual EditorErrorText(std::string_view AEnglish)
+{
+    // The server's wordings last, so that the family's texts read inside its frames too.
+    static constexpr auto wordings = Loc::Joined(EditorErrors::All, RefusalWordings::All);
+    return Loc::ReadBack(wordings, AEnglish);
 }
 
 void SaveModuleConfirmed(const TRef<IOTAModule>& AModule)
@@ -25,9 +35,9 @@ void SaveModuleConfirmed(const TRef<IOTAModule>& AModule)
     if (auto refusal = SettingsModuleRefusal(AModule); !refusal.empty())
         throw EToolRefusal(refusal);
     if (!AModule->Save(false, true))
-        throw Exception("The save was called off");
+        throw Exception(Format(EditorErrors::SaveCalledOff));
     if (ModuleHasModifiedEditor(AModule))
-        throw Exception("The IDE did not save all changes");
+        throw Exception(Format(EditorErrors::NotAllSaved));
 }
 
 } // namespace Kelm::Mcp

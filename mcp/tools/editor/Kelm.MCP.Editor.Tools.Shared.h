@@ -5,12 +5,13 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
+#include "mcp/tools/editor/Kelm.MCP.Editor.Wordings.h"
 #include "platform/ide/EditView.h"
 #include "platform/ide/IdeServices.h"
 
 namespace Kelm::Mcp {
 
-inline constexpr char NoEditView[] = "Error: No edit view available";
+inline constexpr std::string_view NoEditView = EditorErrors::NoEditView.English;
 
 /// The "file" argument, as most of the tools declare it: `TPathArg File = EditorFileArg();`.
 TPathArg EditorFileArg();
@@ -19,14 +20,14 @@ std::string FileArg(const TArg<std::string>& AFile);
 
 // The rest is for the main thread.
 
-TRef<IOTAEditView> RequireEditView(const TRef<IOTASourceEditor>& AEditor, const std::string& ARefusal);
+TRef<IOTAEditView> RequireEditView(const TRef<IOTASourceEditor>& AEditor, std::string_view ARefusal);
 
 template <typename TService>
-TRef<TService> RequireIdeService(const char* ARefusal)
+TRef<TService> RequireIdeService(const Loc::TWording& ARefusal)
 {
     if (auto service = IdeService<TService>())
         return service;
-    throw EToolRefusal(ARefusal);
+    throw EToolRefusal(std::string(ARefusal.English));
 }
 
 /// Writes the module without asking anything. The IDE may also fail without a word, so this throws unless the save

@@ -124,20 +124,16 @@ TMcpToolResult CloseFailureOutcome(const TModuleKind& AKind, const std::string& 
     TRef<IOTAModule> module;
     bool modified = false;
     const auto lookUpFailure = CatchFailure([&] {
-        module = RequireIdeService<IOTAModuleServices>("IOTAModuleServices not available")->FindModule(APath);
+        module = RequireIdeService<IOTAModuleServices>(EditorErrors::BareModuleServices)->FindModule(APath);
         modified = module && WouldLoseChanges(module);
     });
     if (lookUpFailure)
-        return ErrorResult(fmt::format("Error: {} - whether {} is still open could not be read ({}); check "
-                                       "ide_list_open_modules before acting on it.",
-                                       AMessage, APath, lookUpFailure->Message));
+        return ErrorResult(Format(EditorErrors::CloseStateUnknown, AMessage, APath, lookUpFailure->Message));
     if (module) {
-        const auto state =
-            APath + " is still open and " + (modified ? "still has unsaved changes." : "has no unsaved changes.");
-        return ErrorResult(
-            APhase == cpSave
-                ? fmt::format("Error: saving before the close failed: {} - nothing was closed, {}", AMessage, state)
-                : fmt::format("Error: {} - {}", AMessage, state));
+        const auto state = modified ? Format(EditorErrors::StillOpenModified, APath)
+                                    : Format(EditorErrors::StillOpenUnmodified, APath);
+        return ErrorResult(APhase == cpSave ? Format(EditorErrors::SaveBeforeCloseFailed, AMessage, state)
+                                            : Format(EditorErrors::CloseFailed, AMessage, state));
     }
     PluginLogWarning(Loc::FormatBoth(AKind.RaisedKey, AKind.RaisedText, AMessage, APath));
     return {fmt::format(R"({}{} (the IDE reported "{}" while closing, but the {} is no longer open))", AKind.ClosedText,
@@ -150,17 +146,15 @@ TMcpToolResult Close(const std::string& AFile, bool AForceSave, bool ACloseProje
     const auto& kind = KindOf(module);
     const auto path = module->GetFileName();
     if (&kind != &FileKind && !ACloseProject)
-        return ErrorResult(fmt::format(
-            "Error: {0} belongs to the {1} {2} - closing it would close the whole {1} with all its files, not just "
-            "this editor tab. Nothing was closed. Pass closeProject=true if that is intended.",
-            AFile, kind.Name, path));
+        return ErrorResult(&kind == &GroupKind ? Format(EditorErrors::InGroup, AFile, path)
+                                               : Format(EditorErrors::InProject, AFile, path));
     auto phase = cpSave;
     try {
         if (AForceSave)
             SaveBeforeClose(module);
         phase = cpClose;
         if (!module->CloseModule(true))
-            throw Exception("The close was called off");
+            throw Exception(Format(EditorErrors::CloseCalledOff));
         return {kind.ClosedText + path};
     } catch (const std::exception& error) {
         return CloseFailureOutcome(kind, path, phase, error.what());
@@ -179,6 +173,7 @@ TMcpToolResult CloseFile(const TCloseArgs& AArgs)
 
 void RegisterCloseFileTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, EditorErrorText);
     ARegistry.Add({.Name = "editor_close_file", .Description = Description, .Annotations = {.Idempotent = true}},
                   CloseFile, {.RefuseIfDialogOpen = true});
 }

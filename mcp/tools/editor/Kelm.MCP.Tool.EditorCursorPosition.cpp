@@ -18,7 +18,7 @@ struct TSetCursorArgs
 
 TRef<IOTAEditView> NamedView(const TArg<std::string>& AFile, bool AShow)
 {
-    return RequireEditView(FindFileSourceEditor(ArgString(AFile), AShow), "Error: No active editor view");
+    return RequireEditView(FindFileSourceEditor(ArgString(AFile), AShow), EditorErrors::NoActiveView.English);
 }
 
 TMcpToolResult GetCursor(const TGetCursorArgs& AArgs)
@@ -49,6 +49,7 @@ TMcpToolResult SetCursor(const TSetCursorArgs& AArgs)
 
 void RegisterCursorTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, EditorErrorText);
     ARegistry.Add(
         {.Name = "editor_get_cursor_position",
          .Description =

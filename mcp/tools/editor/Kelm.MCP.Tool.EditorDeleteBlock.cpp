@@ -59,7 +59,7 @@ TMcpToolResult DeleteBlock(const TDeleteArgs& AArgs)
     const auto options = ParseAnchorOptions(AArgs.Occurrence, AArgs.MatchMode, AArgs.NearLine);
     return SyncToolOnMainThread([&] {
         const auto buffer = LoadGuardedBuffer(file);
-        return Delete(buffer.Editor, SelectOldBlocks(buffer.Bytes, oldText, options, "deleted"));
+        return Delete(buffer.Editor, SelectOldBlocks(buffer.Bytes, oldText, options, EditorErrors::NothingDeleted));
     });
 }
 
@@ -67,6 +67,7 @@ TMcpToolResult DeleteBlock(const TDeleteArgs& AArgs)
 
 void RegisterDeleteBlockTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, EditorErrorText);
     ARegistry.Add({.Name = "editor_delete_block",
                    .Description = Description,
                    .Annotations = {.Destructive = true},

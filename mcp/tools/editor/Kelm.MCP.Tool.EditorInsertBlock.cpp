@@ -86,11 +86,9 @@ TInsertPosition ParseInsertPosition(const TInsertArgs& AArgs)
                                    .AtStart = ArgBool(AArgs.AtStart)};
     const int given = !position.AfterText.empty() + !position.BeforeText.empty() + position.AtEnd + position.AtStart;
     if (given == 0)
-        throw EToolRefusal(
-            "Error: give exactly one of afterText, beforeText, atEnd=true or atStart=true - the insert position must "
-            "be explicit");
+        throw EToolRefusal(Format(EditorErrors::NoInsertPosition));
     if (given > 1)
-        throw EToolRefusal("Error: afterText, beforeText, atEnd and atStart are mutually exclusive - give exactly one");
+        throw EToolRefusal(Format(EditorErrors::InsertPositions));
     return position;
 }
 
@@ -139,8 +137,7 @@ TMcpToolResult InsertBlock(const TInsertArgs& AArgs)
     const auto position = ParseInsertPosition(AArgs);
     const auto options = ParseAnchorOptions(AArgs.Occurrence, AArgs.MatchMode, AArgs.NearLine);
     if (options.AllOccurrences)
-        return ErrorResult(
-            "Error: occurrence=\"all\" is not supported for insert - name the anchor occurrence explicitly");
+        return ErrorResult(Format(EditorErrors::InsertAll));
     return SyncToolOnMainThread([&] {
         const auto buffer = LoadGuardedBuffer(file);
         return Insert(buffer.Editor, FindInsertPlace(buffer.Bytes, position, options), text);
@@ -151,6 +148,7 @@ TMcpToolResult InsertBlock(const TInsertArgs& AArgs)
 
 void RegisterInsertBlockTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, EditorErrorText);
     ARegistry.Add({.Name = "editor_insert_block", .Description = Description, .ReturnType = mrtJson}, InsertBlock,
                   {.RefuseIfDialogOpen = true});
 }

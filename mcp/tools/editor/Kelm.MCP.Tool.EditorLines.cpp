@@ -106,13 +106,13 @@ TMcpToolResult GetVisibleRange(const TFileArgs& AArgs)
 TCodeEditorLineState ReadLineState(const std::string& AFile, int ALine)
 {
     const auto editor = FindFileSourceEditor(AFile);
-    const auto services = RequireIdeService<INTACodeEditorServices>("Error: INTACodeEditorServices not available");
-    const auto state = services->GetEditorState(*RequireEditView(editor, "Error: no editor view for file: " + AFile));
+    const auto services = RequireIdeService<INTACodeEditorServices>(EditorErrors::CodeEditorServices);
+    const auto state = services->GetEditorState(*RequireEditView(editor, Format(EditorErrors::NoViewForFile, AFile)));
     if (!state)
-        throw EToolRefusal("Error: Cannot get editor state");
+        throw EToolRefusal(Format(EditorErrors::NoEditorState));
     if (auto line = state->GetLineState(ALine))
         return std::move(*line);
-    throw EToolRefusal(fmt::format("Error: Line {} not accessible", ALine));
+    throw EToolRefusal(Format(EditorErrors::LineNotAccessible, ALine));
 }
 
 TMcpToolResult GetLineState(const TLineStateArgs& AArgs)
@@ -130,6 +130,7 @@ TMcpToolResult GetLineState(const TLineStateArgs& AArgs)
 
 void RegisterLineTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, EditorErrorText);
     ARegistry.Add({.Name = "editor_get_line_count",
                    .Description = "Returns the total number of lines in the file given by the \"file\" parameter",
                    .Annotations = {.ReadOnly = true}},

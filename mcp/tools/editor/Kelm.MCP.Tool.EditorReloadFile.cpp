@@ -22,18 +22,18 @@ struct TReloadArgs
 
 TMcpToolResult Reload(const std::string& APath)
 {
-    if (!RequireIdeService<IOTAModuleServices>("IOTAModuleServices not available")->FindModule(APath))
-        return ErrorResult("File is not open in the IDE: " + APath + ". Use editor_open_file first.");
-    if (!RequireIdeService<IOTAActionServices>("IOTAActionServices not available")->ReloadFile(APath))
-        return ErrorResult("File could not be reloaded: " + APath);
+    if (!RequireIdeService<IOTAModuleServices>(EditorErrors::BareModuleServices)->FindModule(APath))
+        return ErrorResult(Format(EditorErrors::NotOpenForReload, APath));
+    if (!RequireIdeService<IOTAActionServices>(EditorErrors::BareActionServices)->ReloadFile(APath))
+        return ErrorResult(Format(EditorErrors::NotReloaded, APath));
     return JsonResult(TJson::Object({{"file", APath}, {"reloaded", true}}));
 }
 
 TMcpToolResult ReloadFile(const TReloadArgs& AArgs)
 {
-    const auto path = ResolveProjectPath(NonBlankArg(AArgs.FileName, "fileName parameter is required"));
+    const auto path = ResolveProjectPath(NonBlankArg(AArgs.FileName, EditorErrors::BareFileNameRequired.English));
     if (!FileExists(path))
-        return ErrorResult("File not found: " + path);
+        return ErrorResult(Format(EditorErrors::BareNotFound, path));
     return SyncToolOnMainThread(WithBareErrors([&] { return Reload(path); }));
 }
 
@@ -41,6 +41,7 @@ TMcpToolResult ReloadFile(const TReloadArgs& AArgs)
 
 void RegisterReloadFileTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, EditorErrorText);
     ARegistry.Add({.Name = "editor_reload_file",
                    .Description = Description,
                    .Annotations = {.Idempotent = true},

@@ -138,12 +138,14 @@ TMcpToolResult ReplaceBlock(const TReplaceArgs& AArgs)
     const auto newText = ArgString(AArgs.NewText);
     const bool wholeFile = ArgBool(AArgs.WholeFile);
     if (!wholeFile && oldText.empty())
-        return ErrorResult("Error: oldText is required (or pass wholeFile=true to replace the entire file)");
+        return ErrorResult(Format(EditorErrors::OldTextRequired));
     const auto options = ParseAnchorOptions(AArgs.Occurrence, AArgs.MatchMode, AArgs.NearLine);
     return SyncToolOnMainThread([&] {
         const auto buffer = LoadGuardedBuffer(file);
-        return wholeFile ? ReplaceWholeFile(buffer, newText)
-                         : Replace(buffer, SelectOldBlocks(buffer.Bytes, oldText, options, "changed"), newText);
+        return wholeFile
+                   ? ReplaceWholeFile(buffer, newText)
+                   : Replace(buffer, SelectOldBlocks(buffer.Bytes, oldText, options, EditorErrors::NothingChanged),
+                             newText);
     });
 }
 
@@ -151,6 +153,7 @@ TMcpToolResult ReplaceBlock(const TReplaceArgs& AArgs)
 
 void RegisterReplaceBlockTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, EditorErrorText);
     ARegistry.Add({.Name = "editor_replace_block", .Description = Description, .ReturnType = mrtJson}, ReplaceBlock,
                   {.RefuseIfDialogOpen = true});
 }

@@ -38,16 +38,11 @@ TMcpToolResult SaveFailureOutcome(const TRef<IOTAModule>& AModule, const std::st
 {
     bool stillModified = false;
     if (const auto failure = CatchFailure([&] { stillModified = ModuleHasModifiedEditor(AModule); }))
-        return ErrorResult(fmt::format("Error: {} - whether {} still has unsaved changes could not be read ({}); check "
-                                       R"(ide_list_open_modules ("modified") before saving again.)",
-                                       AMessage, AFileName, failure->Message));
+        return ErrorResult(Format(EditorErrors::SaveStateUnknown, AMessage, AFileName, failure->Message));
     if (stillModified)
-        return ErrorResult(fmt::format(
-            R"(Error: {} - {} still has unsaved changes. Check ide_list_open_modules ("modified") before saving again.)",
-            AMessage, AFileName));
+        return ErrorResult(Format(EditorErrors::StillModified, AMessage, AFileName));
     if (!AWasModified)
-        return ErrorResult(
-            fmt::format("Error: {} - nothing was saved; {} has no unsaved changes.", AMessage, AFileName));
+        return ErrorResult(Format(EditorErrors::NothingSaved, AMessage, AFileName));
     PluginLogWarning(Loc::FormatBoth(
         "EditorLog.SavedAnyway",
         R"(editor_save_current_file: the IDE raised "%s" while saving %s - the file has no unsaved changes afterwards.)",
@@ -88,9 +83,7 @@ TRef<IOTAModule> FindProjectModule(const std::string& AFile)
     const bool isOfKind = SameText(extension, ".groupproj") ? Supports<IOTAProjectGroup>(module) != nullptr
                                                             : Supports<IOTAProject>(module) != nullptr;
     if (!isOfKind || !HasExtension(module->GetFileName(), extension))
-        throw EToolRefusal(fmt::format(
-            "Error: {} does not name an open project or project group (it resolved to {}) - nothing was saved.", AFile,
-            module->GetFileName()));
+        throw EToolRefusal(Format(EditorErrors::NoProjectModule, AFile, module->GetFileName()));
     return module;
 }
 
@@ -131,14 +124,11 @@ TMcpToolResult SaveProjectFile(const std::string& AFile)
         PluginLogWarning(Loc::FormatBoth("EditorLog.RaisedWhileSaving",
                                          R"(editor_save_current_file: the IDE raised "%s" while saving %s)",
                                          failure->Message, name));
-        warning = fmt::format(R"( The IDE reported "{}" during the save.{})", failure->Message,
-                              KnownIdeIssueHint(failure->Message));
+        warning = Format(EditorErrors::RaisedDuringSave, failure->Message, KnownIdeIssueHint(failure->Message));
     }
     // The IDE leaves a file alone that holds on disk what it would write, so only a save that raised wrote too little.
     if (failure && snapshots.front().Compare() == scNotWritten)
-        return ErrorResult(fmt::format(R"(Error: the IDE did not write {}.{} Check ide_list_open_modules )"
-                                       R"(("unsavedChanges") and save with editor_save_all.)",
-                                       name, warning));
+        return ErrorResult(Format(EditorErrors::NotWritten, name, warning));
     if (const auto unsaved = failure ? FindModifiedEditor(module) : nullptr)
         return SaveFailureOutcome(module, unsaved->GetFileName(), true, failure->Message);
     const auto others = HasUnsavedChanges() == true
@@ -160,6 +150,7 @@ TMcpToolResult SaveCurrentFile(const TSaveArgs& AArgs)
 
 void RegisterSaveCurrent(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, EditorErrorText);
     ARegistry.Add({.Name = "editor_save_current_file", .Description = Description, .Annotations = {.Idempotent = true}},
                   SaveCurrentFile, {.RefuseIfDialogOpen = true});
 }

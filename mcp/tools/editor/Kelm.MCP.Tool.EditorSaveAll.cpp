@@ -140,7 +140,7 @@ TJson RunIdeSaveAll()
 
 TMcpToolResult SaveEverything()
 {
-    const auto services = RequireIdeService<IOTAModuleServices>("IOTAModuleServices not available");
+    const auto services = RequireIdeService<IOTAModuleServices>(EditorErrors::BareModuleServices);
     const auto files = TJson::ArrayOf(PendingSaves(OpenModules(services)), SaveOne);
     const auto failed = std::ranges::count_if(files.Items(), [](const TJson& AFile) { return AFile.Has("error"); });
     auto answer =
@@ -156,6 +156,7 @@ TMcpToolResult SaveEverything()
 
 void RegisterSaveAll(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, EditorErrorText);
     ARegistry.Add({.Name = "editor_save_all",
                    .Description = Description,
                    .Annotations = {.Idempotent = true},

@@ -93,13 +93,12 @@ TMcpToolResult ReplaceSelection(const TReplaceSelectionArgs& AArgs)
         const auto view = RequireEditView(editor, NoEditView);
         const auto block = view->GetBlock();
         if (!block)
-            return ErrorResult("Error: No text selected");
+            return ErrorResult(Format(EditorErrors::NoSelection));
         const size_t start = OffsetOf(*view, block->Start);
         const size_t end = OffsetOf(*view, block->End);
         // Between the corners of a column selection, say, lies more than what is selected.
         if (end < start || Decode(editor->CreateReader()->GetText(start, end - start), encUtf8) != block->Text)
-            return ErrorResult("Error: the selection is not one continuous run of text. Nothing was changed - use "
-                               "editor_replace_block.");
+            return ErrorResult(Format(EditorErrors::SplitSelection));
         return WriteText(AArgs.Text, editor, start, end, "Replaced selection with");
     });
 }
@@ -108,6 +107,7 @@ TMcpToolResult ReplaceSelection(const TReplaceSelectionArgs& AArgs)
 
 void RegisterSelectionTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, EditorErrorText);
     ARegistry.Add(
         {.Name = "editor_get_selection",
          .Description =

@@ -33,7 +33,7 @@ std::string ResolveUnitFile(const std::string& AFile)
     for (auto& path : ActiveProjectFilesNamed(AFile))
         if (FileExists(path))
             return std::move(path);
-    throw EToolRefusal("Error: File not found: " + AFile);
+    throw EToolRefusal(Format(TextFileErrors::Failed, Format(TextFileErrors::NotFound), AFile));
 }
 
 TMcpToolResult ReadBuffer(const TRef<IOTASourceEditor>& AEditor)
@@ -58,15 +58,15 @@ TMcpToolResult ReadUnit(const std::string& AFile)
     try {
         return {ReadAllText(path)};
     } catch (const Exception& error) {
-        return ErrorResult("Error: Cannot read file: " + error.Message());
+        return ErrorResult(Format(EditorErrors::CannotRead, error.Message()));
     }
 }
 
 TMcpToolResult GetUnitSource(const TUnitSourceArgs& AArgs)
 {
-    const auto file = NonBlankArg(AArgs.FileName, "Error: fileName parameter is required");
+    const auto file = NonBlankArg(AArgs.FileName, EditorErrors::FileNameRequired.English);
     if (const auto refusal = FormFileRefusal(file); !refusal.empty())
-        return ErrorResult(refusal + " To read the form file from disk, use file_read.");
+        return ErrorResult(Format(EditorErrors::ReadFormFromDisk, refusal));
     return SyncToolOnMainThread([&] { return ReadUnit(file); });
 }
 
@@ -74,6 +74,7 @@ TMcpToolResult GetUnitSource(const TUnitSourceArgs& AArgs)
 
 void RegisterUnitSourceTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, EditorErrorText);
     ARegistry.Add({.Name = "editor_get_unit_source", .Description = Description, .Annotations = {.ReadOnly = true}},
                   GetUnitSource);
 }

@@ -18,6 +18,7 @@ constexpr char Description[] =
 
 void RegisterOpenModulesTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, EditorErrorText);
     ARegistry.Add({.Name = "ide_list_open_modules",
                    .Description = Description,
                    .Annotations = {.ReadOnly = true},

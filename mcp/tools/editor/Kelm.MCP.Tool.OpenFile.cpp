@@ -1,4 +1,5 @@
 // Opening a file can take long or raise a dialog, so the open is posted and may outlive the call.
+#include "mcp/core/dispatch/Kelm.MCP.Refusals.Wordings.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
@@ -24,18 +25,6 @@ constexpr char Description[] =
     "ends, the answer says so, and the outcome is written to the Kelm tab of the IDE message window. If a "
     "dialog comes up while opening, the call returns at once with the dialog (text, buttons, handle) instead "
     "of hanging; nothing is answered for you.";
-constexpr char StillRunningPattern[] =
-    "Error: editor_open_file ({}) is still running in the IDE main thread after {} s - nothing was "
-    "cancelled. The main thread is busy (a long operation or a modal loop of the IDE); the open continues "
-    "there and keeps the IDE reserved until it ends, so calls that need the IDE answer busy meanwhile. Its "
-    "outcome is written to the Kelm tab of the IDE message window. Check with ide_list_open_modules whether "
-    "the file is open before opening it again.";
-constexpr char DialogPattern[] =
-    "Error: editor_open_file ({}) is waiting for an IDE dialog that came up while opening: {} (\"{}\").{} "
-    "Buttons: {}. Nothing was answered. If it is a question the open raised, answer it with "
-    "ide_click_dialog(handle {}, button) - the open then continues and keeps the IDE reserved until it ends; "
-    "its outcome is written to the Kelm tab of the IDE message window. An IDE error message is the user's to "
-    "acknowledge. Afterwards check with ide_list_open_modules whether the file is open.";
 
 struct TOpenArgs
 {
@@ -43,34 +32,35 @@ struct TOpenArgs
                       RequiredWordedByTool};
 };
 
-std::string OpenStateNote(const std::string& APath)
+/// The IDE's message, and whether the file is open now if that can be read.
+std::string OpenFailureText(const std::string& AMessage, const std::string& APath)
 {
-    std::string note;
-    CatchFailure([&] {
-        const bool isOpen = RequireModuleServices()->FindModule(APath) != nullptr;
-        note = isOpen ? " - the file IS open in the IDE now" : " - the file is NOT open in the IDE";
-    });
-    return note;
+    std::optional<bool> isOpen;
+    CatchFailure([&] { isOpen = RequireModuleServices()->FindModule(APath) != nullptr; });
+    if (!isOpen)
+        return Format(RefusalWordings::AnyError, AMessage);
+    return *isOpen ? Format(EditorErrors::RaisedOpen, AMessage) : Format(EditorErrors::RaisedNotOpen, AMessage);
 }
 
 TMcpToolResult DoOpenFile(const std::string& AFileName)
 {
     const auto path = ResolveProjectPath(AFileName);
     if (auto error = NoFileError(path); !error.empty())
-        return ErrorResult(error + (UnicodeSameText(path, AFileName) ? "" : " (resolved from \"" + AFileName + "\")"));
+        return ErrorResult(UnicodeSameText(path, AFileName) ? error
+                                                            : Format(EditorErrors::ResolvedFrom, error, AFileName));
     // In an editor its bytes would be within reach of every editor tool.
     if (auto refusal = SecretFileRefusal(path); !refusal.empty())
         return ErrorResult(refusal);
-    const auto actions = RequireIdeService<IOTAActionServices>("Error: IOTAActionServices not available");
+    const auto actions = RequireIdeService<IOTAActionServices>(EditorErrors::ActionServices);
     try {
         if (!actions->OpenFile(path))
-            return ErrorResult("Error: Could not open file: " + path);
+            return ErrorResult(Format(EditorErrors::CouldNotOpen, path));
         const auto modules = IdeService<IOTAModuleServices>();
         if (const auto module = modules ? modules->FindModule(path) : nullptr)
             module->Show();
         return {"Opened: " + path};
     } catch (const std::exception& error) {
-        return ErrorResult(fmt::format("Error: {}{}", error.what(), OpenStateNote(path)));
+        return ErrorResult(OpenFailureText(error.what(), path));
     }
 }
 
@@ -81,21 +71,21 @@ TMcpToolResult OpenDialogResult(const std::string& AFileName, const TDialogInfo&
         if (button.Enabled)
             buttons.push_back(button.Caption);
     const auto text = ADialog.Texts.empty() ? "" : " Text: \"" + Join(ADialog.Texts, " ") + "\".";
-    return ErrorResult(fmt::format(DialogPattern, AFileName, ADialog.WindowClass, ADialog.Title, text,
-                                   Join(buttons, ", "), ADialog.Handle));
+    return ErrorResult(Format(EditorErrors::OpenDialog, AFileName, ADialog.WindowClass, ADialog.Title, text,
+                              Join(buttons, ", "), std::to_string(ADialog.Handle)));
 }
 
 TMcpToolResult OpenFile(const TOpenArgs& AArgs)
 {
     const TIdeLock lock;
-    const auto file = NonBlankArg(AArgs.FileName, "Error: fileName parameter is required");
+    const auto file = NonBlankArg(AArgs.FileName, EditorErrors::FileNameRequired.English);
     const auto waiter =
         PostToolWork([file] { return DoOpenFile(file); }, {.Exclusive = true, .OnLateResult = LogLateResult});
     const auto wait = WaitForToolWork(*waiter, TimeLimits::Mcp::FileOpen.Value());
     if (wait.Outcome == woDialog)
         return OpenDialogResult(file, wait.Dialog);
     if (wait.Outcome == woTimedOut)
-        return ErrorResult(fmt::format(StillRunningPattern, file, TimeLimits::Mcp::FileOpen.SecondsText()));
+        return ErrorResult(Format(EditorErrors::OpenStillRunning, file, TimeLimits::Mcp::FileOpen.SecondsText()));
     return waiter->GetResult();
 }
 
@@ -103,6 +93,7 @@ TMcpToolResult OpenFile(const TOpenArgs& AArgs)
 
 void RegisterOpenFileTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, EditorErrorText);
     ARegistry.Add({.Name = "editor_open_file", .Description = Description, .Annotations = {.Idempotent = true}},
                   OpenFile, {.RefuseIfDialogOpen = true});
 }

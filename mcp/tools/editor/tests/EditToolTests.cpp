@@ -194,5 +194,52 @@ TEST_F(EditTools, WriteExactlyAtTheCursorAndOverTheSelection)
     EXPECT_EQ(Answer("editor_get_cursor_position", InSample())["col"], 2);
 }
 
+/// Pins German: it checks the Kelm tab's German beside the English that agents read.
+class EditToolsInGerman : public TEditorToolTest
+{
+protected:
+    EditToolsInGerman() : TEditorToolTest({.Language = Workbench::TLanguage::lgGerman}) {}
+};
+
+TEST_F(EditToolsInGerman, ARefusalShowsInGermanInTheKelmTabWhileAgentsReadItInEnglish)
+{
+    Load("\uFEFFbegin\r\n  x := 1;\r\nbegin\r\nf\xFCr\r\n");
+    Write("Unread.pas", "a");
+    Ide.OpenEditor(Path("Unread.pas"));
+    const auto sample = [](const char* AArguments) { return InSample(AArguments); };
+    ExpectShownErrors({
+        {Delete, sample(R"({"oldText":"begin"})"), "Error: oldText is ambiguous - it occurs 2 times: #1 at line 1",
+         "Fehler: oldText ist mehrdeutig - es kommt 2-mal vor: #1 at line 1"},
+        {Delete, sample(R"({"oldText":"begin\nend"})"),
+         "Error: oldText not found in the file. Its first line (\"begin\") occurs as a complete line at line(s) 1, 3",
+         "Fehler: oldText nicht in der Datei gefunden. Seine erste Zeile (\"begin\") steht als ganze Zeile in Zeile(n) "
+         "1, 3 - der Unterschied liegt also weiter unten im Block"},
+        {Delete, sample(R"({"oldText":"f\uFFFDr"})"),
+         "Line 4 contains bytes that are not valid UTF-8 (0xFC at byte column 2)",
+         "Zeile 4 enthält Bytes, die kein gültiges UTF-8 sind (0xFC in Bytespalte 2)"},
+        {Delete, sample(R"({"oldText":"y","occurrence":"all"})"),
+         "Error: oldText not found in the file. Nothing was deleted.",
+         "Fehler: oldText nicht in der Datei gefunden. Nichts wurde gelöscht."},
+        {Delete, sample(R"({"oldText":"begin","occurrence":0})"),
+         "Error: occurrence must be \"all\" or a positive number, got \"0\"",
+         "Fehler: occurrence muss \"all\" oder eine positive Zahl sein, nicht \"0\""},
+        {Insert, sample(R"({"text":"y"})"), "Error: give exactly one of afterText",
+         "Fehler: Geben Sie genau eines von afterText, beforeText, atEnd=true oder atStart=true an"},
+        {Insert, TJson::Object({{"file", "Unread"}, {"text", "y"}, {"atEnd", true}}),
+         "Error: Unread.pas has not been read from the IDE buffer in this session.",
+         "Fehler: Unread.pas wurde in dieser Sitzung nicht aus dem Puffer der IDE gelesen."},
+        {"editor_get_lines_range", TJson::Object({{"file", "Nowhere.pas"}}),
+         "Error: file is not open in the IDE: Nowhere.pas - open it first (editor_open_file)",
+         "Fehler: Die Datei ist in der IDE nicht geöffnet: Nowhere.pas - öffnen Sie sie zuerst (editor_open_file)"},
+        {"editor_open_file", TJson::Object({{"fileName", "none.pas"}}),
+         "Error: File not found: " + Path("none.pas") + " (resolved from \"none.pas\")",
+         "Fehler: Datei nicht gefunden: " + Path("none.pas") + " (aufgelöst aus \"none.pas\")"},
+        {"editor_close_file", TJson::Object({{"fileName", "Invoice.dproj"}}),
+         "Error: Invoice.dproj belongs to the project " + Example.Project(),
+         "Fehler: Invoice.dproj gehört zum Projekt " + Example.Project() +
+             " - es zu schließen, würde das ganze Projekt mit all seinen Dateien schließen"},
+    });
+}
+
 } // namespace
 } // namespace Kelm::Testing

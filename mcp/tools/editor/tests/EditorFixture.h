@@ -10,7 +10,10 @@ namespace Kelm::Testing {
 class TEditorToolTest : public TProjectToolTest
 {
 protected:
-    TEditorToolTest() { Write("Sample.pas", ""); }
+    explicit TEditorToolTest(Workbench::TStartup AStartup = {}) : TProjectToolTest(std::move(AStartup))
+    {
+        Write("Sample.pas", "");
+    }
 
     Workbench::TSourceEditor& Sample() { return Ide.OpenEditor(Path("Sample.pas")); }
     std::string Bytes() { return Sample().GetContent(); }
