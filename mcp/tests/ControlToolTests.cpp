@@ -7,6 +7,7 @@
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/TreeView.h"
@@ -42,7 +43,7 @@ public:
         Secret.SetParent(&hidden);
         Secret.SetName("SecretBox");
         for (auto* control : std::initializer_list<TControl*>{&Title, &Password, &Lines, &Tree, &Projects, &Apply,
-                                                              &First, &Second, &Locked})
+                                                              &First, &Second, &Locked, &OffEdge, &Scroller})
             control->SetParent(&general);
         Title.SetName("TitleEdit");
         Title.SetBounds(0, 0, 100, 20);
@@ -73,6 +74,16 @@ public:
         Locked.SetName("LockedBox");
         Locked.SetBounds(200, 200, 80, 20);
         Locked.SetEnabled(false);
+        OffEdge.SetName("OffEdgeButton");
+        OffEdge.SetCaption("Beyond");
+        OffEdge.SetBounds(620, 200, 80, 25);
+        Scroller.SetName("Scroller");
+        Scroller.SetBounds(300, 200, 200, 60);
+        Far.SetName("FarButton");
+        Far.SetCaption("Far below");
+        Far.SetParent(&Scroller);
+        Far.OnClick = [this] { ++Applied; };
+        Scroller.SetLayout(Column({Space(300), Far}));
     }
 
     TPageControl Pages{this};
@@ -86,6 +97,9 @@ public:
     TRadioButton First{this};
     TRadioButton Second{this};
     TCheckBox Locked{this};
+    TButton OffEdge{this};
+    TScrollBox Scroller{this};
+    TButton Far{this};
     int Applied = 0;
 };
 
@@ -183,6 +197,7 @@ TEST_F(ControlTools, RefuseWhatAPersonCouldNotDo)
     const std::pair<std::array<const char*, 3>, const char*> refused[] = {
         {{"SecretBox", "check", ""}, "the control is not shown: it is hidden, or on a tab page that is not in front"},
         {{"LockedBox", "check", ""}, "the control is disabled"},
+        {{"OffEdgeButton", "click", ""}, "the control is not shown: it lies beyond the edge of its window"},
         {{"FirstRadio", "check", "false"}, "a radio button is cleared by selecting another one of its group"},
         {{"PasswordEdit", "set_text", "x"}, "the control is a password field - a person enters passwords"},
         {{"Lines", "select_item", "Four"}, R"(the list box has no entry "Four")"},
@@ -206,6 +221,19 @@ TEST_F(ControlTools, RefuseWhatAPersonCouldNotDo)
                     .AsString(),
                 HasSubstr("Name the control with exactly one of control, automationId or element."));
     EXPECT_EQ(Form.Applied, 0);
+}
+
+TEST_F(ControlTools, AControlThatItsBoxHasScrolledAwayIsNotShowingAndIsScrolledToForAnAction)
+{
+    const auto far = [&] {
+        return Child(Succeed("ide_get_controls", R"({"form": "OptionsForm", "control": "Scroller"})").Json()["tree"],
+                     "FarButton");
+    };
+    EXPECT_EQ(far()["visible"], true);
+    EXPECT_EQ(far()["showing"], false) << far().ToString();
+    const auto clicked = Act("FarButton", "click");
+    EXPECT_EQ(clicked["state"]["showing"], true) << clicked.ToString();
+    EXPECT_EQ(Form.Applied, 1);
 }
 
 TEST_F(ControlTools, AReservedPageReservesEverythingOnIt)

@@ -154,13 +154,17 @@ TEST_F(MenuTool, AContextMenuActsOnTheControlItWasOpenedFor)
     messages.Add(messages.OutputGroup(), {.Text = "printed"});
     messages.Reveal(messages.OutputGroup());
     Pump();
+    constexpr auto ClearBuild = R"({"form": "MessageViewForm", "control": "MessageTreeView0", "path": "ClearItem"})";
+    EXPECT_THAT(Fail("ide_invoke_menu", ClearBuild).Json()["error"].AsString(), HasSubstr("the control is not shown"))
+        << "a person cannot open the menu of the tree behind the Output tab";
+    EXPECT_EQ(messages.BuildGroup().Lines().size(), 1u);
 
-    const auto cleared = Succeed("ide_invoke_menu", R"({"form": "MessageViewForm", "control": "MessageTreeView0",
-                                                        "path": "ClearItem"})")
-                             .Json();
+    messages.Reveal(messages.BuildGroup());
+    Pump();
+    const auto cleared = Succeed("ide_invoke_menu", ClearBuild).Json();
     EXPECT_EQ(cleared["finished"], true) << cleared.ToString();
     EXPECT_TRUE(messages.BuildGroup().Lines().empty()) << "the menu of the tree of the Build tab clears that tab";
-    ASSERT_EQ(messages.OutputGroup().Lines().size(), 1u) << "the Output tab in front keeps its lines";
+    ASSERT_EQ(messages.OutputGroup().Lines().size(), 1u) << "the Output tab behind keeps its lines";
     EXPECT_EQ(messages.OutputGroup().Lines()[0].Text, "printed");
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/StandardClasses.h"
 #include "platform/ui/StandardTexts.h"
 #include "platform/ui/core/WindowMirror.h"
+#include "platform/ui/qt/Accessible.h"
 #include "platform/ui/qt/LostWindows.h"
 #include "platform/ui/qt/Peer.h"
 #include "platform/ui/qt/Style.h"
@@ -231,6 +232,7 @@ TApplication::TApplication(const TApplicationOptions& AOptions)
     QApplication::setApplicationName(ToQt(AOptions.Title));
     QApplication::setQuitOnLastWindowClosed(false);
     InstallStyle();
+    ReportOnScreenToTheAccessibilityBus();
     if (!FImpl->Headless)
         FImpl->LostWindows.emplace();
     RegisterStandardClasses();

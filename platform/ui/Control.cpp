@@ -8,10 +8,12 @@
 #include "platform/ui/core/Errors.h"
 #include "platform/ui/core/WindowMirror.h"
 #include "platform/ui/qt/MenuWidgets.h"
+#include "platform/ui/qt/OnScreen.h"
 #include "platform/ui/qt/Peer.h"
 #include "platform/ui/qt/WindowFrame.h"
 
 #include <QApplication>
+#include <QScrollArea>
 #include <algorithm>
 
 namespace Kelm {
@@ -200,6 +202,23 @@ void TControl::SetObscured(bool AValue)
 bool TControl::Showing() const
 {
     return FPeer->Widget->isVisible();
+}
+
+bool TControl::OnScreen() const
+{
+    return IsOnScreen(*FPeer->Widget);
+}
+
+bool TControl::InReach() const
+{
+    return IsOnScreen(*FPeer->Widget, TReach::AfterScrolling);
+}
+
+void TControl::ScrollIntoView()
+{
+    for (auto* widget = FPeer->Widget->parentWidget(); widget && !widget->isWindow(); widget = widget->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(widget); area && area->widget())
+            area->ensureWidgetVisible(FPeer->Widget, 0, 0);
 }
 
 bool TControl::IsHandlingEvent() const

@@ -70,9 +70,17 @@ public:
     virtual void SetVisible(bool AValue);
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
-    /// Really on screen: visible with all its parents, and not on a page behind another. The one sense of "shown"
-    /// for the window registry, the control tools and the accessibility bus.
+    /// Visible with all its parents, and not on a page behind another: the sense of the class library, in which a
+    /// control scrolled out of its box still shows. The window registry's sense of "visible".
     bool Showing() const;
+    /// What a person sees of it: Showing, and some of it inside each of its parents (not scrolled out of a box's
+    /// view, not beyond its window's edge), on the screen, in a window that is not minimised. The one sense of
+    /// "shown" for the control tools and the accessibility bus.
+    bool OnScreen() const;
+    /// OnScreen once the boxes around it have scrolled it into view, as a person scrolls to reach it.
+    bool InReach() const;
+    /// Scrolls the boxes around it until it is in view, as far as they can.
+    void ScrollIntoView();
     /// A container that shows one of its children at a time in one place, as the dock site's tabs do, keeps the
     /// others out of sight: they stay Visible but are not Showing, nor is anything in them.
     bool Obscured() const { return FObscured; }

@@ -4,6 +4,7 @@
 #include "platform/ui/RowControl.h"
 
 #include "platform/ui/TreeView.h"
+#include "platform/ui/qt/Accessible.h"
 #include "platform/ui/qt/Bridge.h"
 
 #include <QAbstractScrollArea>
@@ -118,8 +119,6 @@ public:
         state.expandable = shape.Expanded.has_value();
         state.expanded = shape.Expanded.value_or(false);
         state.collapsed = shape.Expanded.has_value() && !*shape.Expanded;
-        state.invisible = !rows->Showing();
-        state.offscreen = !TRect::At({}, {rows->ClientWidth(), rows->ClientHeight()}).Intersects(rows->RowRect(FRow));
         if (shape.Check) {
             state.checkable = true;
             state.checked = *shape.Check == cbChecked;
@@ -164,7 +163,7 @@ QAccessibleInterface* RowsOf(const QString&, QObject* AObject)
 
 void OfferRowsOnTheAccessibilityBus()
 {
-    static const bool installed = (QAccessible::installFactory(RowsOf), true);
+    static const bool installed = (InstallAccessibleFactory(RowsOf), true);
     static_cast<void>(installed);
 }
 

@@ -1,7 +1,6 @@
 #include "workbench/docking/PaneAccessible.h"
 
-#include "platform/ui/Control.h"
-#include "platform/ui/qt/Bridge.h"
+#include "platform/ui/qt/Accessible.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -22,15 +21,6 @@ public:
     {
         return AKind == QAccessible::Name ? widget()->windowTitle() : QAccessibleWidget::text(AKind);
     }
-
-    QAccessible::State state() const override
-    {
-        auto state = QAccessibleWidget::state();
-        const auto* form = ControlOf(static_cast<const QDockWidget*>(widget())->widget());
-        if (form && form->Obscured())
-            state.invisible = true;
-        return state;
-    }
 };
 
 QAccessibleInterface* PaneOf(const QString& AClassName, QObject* AObject)
@@ -43,7 +33,7 @@ QAccessibleInterface* PaneOf(const QString& AClassName, QObject* AObject)
 
 void OfferPanesOnTheAccessibilityBus()
 {
-    static const bool installed = (QAccessible::installFactory(PaneOf), true);
+    static const bool installed = (InstallAccessibleFactory(PaneOf), true);
     static_cast<void>(installed);
 }
 

@@ -37,17 +37,24 @@ struct TIdeElementSearch
     TAccessibilityBus& Bus;
     const std::string& Name;
     int Searched = 0;
-    /// The first label of that name, for when no control bears it.
+    /// Matches that are no better than a control that bears the name and shows, for when none does: a label first,
+    /// then what the screen does not show.
     std::optional<TAccessibleRef> Label;
+    std::optional<TAccessibleRef> Hidden;
 
-    /// The first element of the subtree, its root included, that bears the name in any letter case and is no label.
-    /// Qt names an edit by the caption that points at it, and that caption is on the bus too, just before it.
+    /// The first element of the subtree, its root included, that bears the name in any letter case, shows and is no
+    /// label. Qt names an edit by the caption that points at it, and that caption is on the bus too, just before it;
+    /// a closed drop-down's entries and a scrolled list's rows bear the names of controls too.
     std::optional<TAccessibleRef> Find(const TAccessibleRef& ARoot)
     {
         if (UnicodeSameText(Bus.Name(ARoot), Name)) {
-            if (Bus.Describe(ARoot).Role != AccessibleRole::Label)
+            const auto facts = Bus.Describe(ARoot);
+            if (facts.States && !facts.Has(AccessibleState::Showing)) {
+                if (!Hidden)
+                    Hidden = ARoot;
+            } else if (facts.Role != AccessibleRole::Label)
                 return ARoot;
-            if (!Label)
+            else if (!Label)
                 Label = ARoot;
         }
         for (const auto& child : Bus.Children(ARoot)) {
@@ -68,8 +75,8 @@ std::variant<TAccessibleRef, std::string> SearchIdeElement(TAccessibilityBus& AB
         TIdeElementSearch search{ABus, AName};
         if (auto found = search.Find(ARoot))
             return *found;
-        if (search.Label)
-            return *search.Label;
+        if (auto other = search.Label ? search.Label : search.Hidden)
+            return *other;
         return std::string("UIA: no element matches the selector - read the names with ide_get_controls");
     } catch (const EAccessibility& AError) {
         return RequestError("the search failed", AError, ATimeoutMs);

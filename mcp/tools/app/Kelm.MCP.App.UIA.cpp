@@ -133,8 +133,14 @@ std::string RunAction(TAccessibilityBus& ABus, const TAccessibleRef& AElement, c
     constexpr std::string_view Actions[] = {"invoke", "setvalue", "toggle", "select"};
     if (std::ranges::find(Actions, AAction) == std::end(Actions))
         return fmt::format("UIA: unknown action \"{}\" (expected invoke|setvalue|toggle|select)", AAction);
-    // A disabled control ignores what it is asked to do and still answers that it did it.
-    if (!HasState(ABus.States(AElement), AccessibleState::Enabled))
+    // A disabled control ignores what it is asked to do and still answers that it did it; one that the screen does
+    // not show is out of a person's reach. An entry to select may lie scrolled away, so its list counts.
+    const auto states = ABus.States(AElement);
+    if (!HasState(AAction == "select" ? ABus.States(ABus.Parent(AElement)) : states, AccessibleState::Showing))
+        return fmt::format("UIA: the element is not shown (hidden, on a page behind another or scrolled out of view), "
+                           "so the application did not carry out \"{}\"",
+                           AAction);
+    if (!HasState(states, AccessibleState::Enabled))
         return fmt::format("UIA: the element is disabled, so the application did not carry out \"{}\"", AAction);
     if (AAction == "invoke")
         return Press(ABus, AElement, {"Press", "Click", "Activate"}, AAction,
@@ -168,7 +174,7 @@ TJson TTreeRead::Node(const TAccessibleRef& AObject, int ADepth, std::optional<u
     if (facts.Extents)
         node.Add("rect", RectJson(*facts.Extents));
     if (facts.States)
-        node.Add("enabled", facts.Has(AccessibleState::Enabled));
+        node.Add("enabled", facts.Has(AccessibleState::Enabled)).Add("showing", facts.Has(AccessibleState::Showing));
     if (facts.Role == Role::PasswordText)
         node.Add("masked", true);
     if (WithState)

@@ -152,7 +152,7 @@ const TControl* CoveringControl(const TControl& AControl)
         const auto& siblings = control->Parent()->Controls();
         const auto rect = control->ScreenRect();
         for (auto above = std::ranges::find(siblings, control); above != siblings.end(); ++above)
-            if (*above != control && (*above)->Showing() && !rect.IsEmpty() && (*above)->ScreenRect().Contains(rect))
+            if (*above != control && (*above)->OnScreen() && !rect.IsEmpty() && (*above)->ScreenRect().Contains(rect))
                 return *above;
     }
     return nullptr;
@@ -233,7 +233,7 @@ TJson ControlJson(TControl& AControl, const TForm* AForm)
         if (cut)
             json.Add("textTruncated", true);
     }
-    const bool shown = AControl.Showing();
+    const bool shown = AControl.OnScreen();
     const auto* cover = shown ? CoveringControl(AControl) : nullptr;
     json.Add("visible", AControl.Visible()).Add("showing", shown && !cover);
     if (cover)
@@ -530,17 +530,36 @@ TIdeControlClass EffectiveControlClass(const TControl& AControl, TIdeControlClas
     return inEditor ? iccEditorDesigner : iccOther;
 }
 
-std::optional<std::string> CheckControlAction(TControl& AControl, TControlActionKind AKind, std::string_view AValue)
+std::optional<std::string> WhyNotShown(const TControl& AControl)
 {
-    TControl* shown = &AControl;
-    if (auto* sheet = dynamic_cast<TTabSheet*>(&AControl); sheet && AKind == cakSelectTab && sheet->PageControl())
-        shown = sheet->PageControl();
-    if (!shown->Showing())
+    if (!AControl.Showing())
         return "the control is not shown: it is hidden, or on a tab page that is not in front - select that tab first";
-    if (const auto* cover = CoveringControl(*shown))
+    if (!AControl.InReach())
+        return "the control is not shown: it lies beyond the edge of its window or of the screen, or its window is "
+               "minimized";
+    if (const auto* cover = CoveringControl(AControl))
         return fmt::format(R"(the control is not shown: "{}" lies in front of it and covers it whole (such as the )"
                            R"(view of another tab, e.g. in Messages) - bring its tab to the front first (select_tab))",
                            ControlLabel(*cover));
+    return std::nullopt;
+}
+
+namespace {
+
+/// What a person sees and acts on: select_tab on a tab sheet goes to its page control's tabs.
+TControl& ShownPartFor(TControl& AControl, TControlActionKind AKind)
+{
+    if (auto* sheet = dynamic_cast<TTabSheet*>(&AControl); sheet && AKind == cakSelectTab && sheet->PageControl())
+        return *sheet->PageControl();
+    return AControl;
+}
+
+} // namespace
+
+std::optional<std::string> CheckControlAction(TControl& AControl, TControlActionKind AKind, std::string_view AValue)
+{
+    if (auto refusal = WhyNotShown(ShownPartFor(AControl, AKind)))
+        return refusal;
     if (!IsControlEnabled(AControl))
         return "the control is disabled";
     if (IsBlockedByModalDialog(AControl))
@@ -585,9 +604,10 @@ void PerformControlAction(TControl& AControl, TControlActionKind AKind, const st
 {
     if (const auto refusal = CheckControlAction(AControl, AKind, AValue))
         throw Exception(*refusal + " (checked again when the action was due)");
-    TControl* target = &AControl;
-    if (auto* sheet = dynamic_cast<TTabSheet*>(&AControl); sheet && AKind == cakSelectTab)
-        target = sheet->PageControl();
+    auto* target = &ShownPartFor(AControl, AKind);
+    // A person scrolls to a control that its box has scrolled away before acting on it.
+    if (!target->OnScreen())
+        target->ScrollIntoView();
     if (auto* windowed = dynamic_cast<TWinControl*>(target); windowed && windowed->CanFocus())
         windowed->SetFocus();
     AMarkStarted();

@@ -37,6 +37,9 @@ TIdeControlClass WindowClassOf(const TControl& AControl, const TIdeWindow& AWind
 /// The window's class, or for an ordinary window the code editor's and designer's when the control lies there.
 TIdeControlClass EffectiveControlClass(const TControl& AControl, TIdeControlClass AWindowClass);
 
+/// Why a person could not act on the control now: it is hidden, beyond its window's edge or covered. One that its
+/// box has only scrolled away counts as shown, since a person scrolls to it (and the action does).
+std::optional<std::string> WhyNotShown(const TControl& AControl);
 /// Why the action cannot be done now as a person could; nothing when it can.
 std::optional<std::string> CheckControlAction(TControl& AControl, TControlActionKind AKind, std::string_view AValue);
 /// Checks again and acts; throws with the refusal, " (checked again when the action was due)" appended.

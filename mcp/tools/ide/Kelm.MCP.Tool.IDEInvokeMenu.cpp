@@ -198,6 +198,11 @@ TMcpToolResult InvokeContextMenu(const TInvokeMenuArgs& AArgs, const std::string
             if (!FindContextMenuEntry(window.Handle, AControl, ASelector, menu, control, entry, ACheck.Error))
                 return;
             const TScopeGuard close([&] { CloseContextMenu(menu); });
+            // A person opens a control's context menu on the control.
+            if (auto refusal = WhyNotShown(*control)) {
+                ACheck.Error = std::move(*refusal);
+                return;
+            }
             ACheck.ControlClass = EffectiveControlClass(*control, WindowClassOf(*control, window));
             ACheck.Menu = ContextMenuJson(menu);
             CheckEntry(*entry, menu.Holder, ACheck, Screen::MouseCaptured, "a mouse capture is active");

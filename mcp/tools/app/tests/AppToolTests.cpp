@@ -20,7 +20,7 @@ namespace {
 using namespace testing;
 using namespace std::chrono_literals;
 
-/// The element of the tree that bears the name, depth first; null when there is none.
+/// The element or control of the tree that bears the name, depth first; null when there is none.
 TJson Element(const TJson& ANode, std::string_view AName)
 {
     if (ANode["name"] == AName)
@@ -89,6 +89,12 @@ protected:
     {
         Call("debug_run", TJson::Object({{"project", "Invoice"}, {"parameters", AParameters}}));
         ASSERT_TRUE(WaitUntil([&] { return !Element(Tree(), "Count").IsNull(); })) << Tree().ToString();
+    }
+    /// The main window as the bus offers it.
+    TJson MainWindowOnTheBus()
+    {
+        return Call("ide_get_controls",
+                    R"({"target": "main", "source": "uia", "depth": 20, "maxNodes": 3000})")["tree"];
     }
     TJson Tree(const TJsonArgument& AArguments = {})
     {
@@ -242,6 +248,33 @@ TEST_F(AppTools, WhatThePersonCannotSeeIsNotShownOnTheBusAndNoToolActsOnIt)
     EXPECT_TRUE(WaitUntil([&] { return !bus.ShowingBelow(tree).empty(); })) << "the Kelm tab is still the one in front";
 }
 
+TEST_F(AppTools, WhatLiesOutOfSightIsNotShowingOnTheBusNorToTheControlTools)
+{
+    // The tool bar's drop-downs hold their entries in lists that are closed.
+    const auto release = Element(MainWindowOnTheBus(), "Release");
+    EXPECT_EQ(release["type"], "ListItem");
+    EXPECT_EQ(release["showing"], false) << release.ToString();
+    EXPECT_EQ(Element(MainWindowOnTheBus(), "Debug")["showing"], true) << "the drop-down, named by its choice";
+
+    // A low window leaves the end of the welcome page below the edge of its view.
+    const auto title = Call("ide_list_open_windows")["windows"][0]["title"].AsString();
+    const auto windows = ListProcessWindows(Workbench.ProcessId());
+    const auto window = std::ranges::find(windows, title, &TForeignWindow::Title);
+    ASSERT_NE(window, windows.end());
+    ASSERT_EQ(
+        RunAndCapture({.Program = "xdotool", .Arguments = {"windowsize", std::to_string(window->Handle), "900", "480"}})
+            .ExitCode,
+        0);
+    const auto copyright = [&] {
+        return Element(Call("ide_get_controls", R"({"target": "main", "depth": 30, "maxNodes": 3000})")["tree"],
+                       "lblCopyright");
+    };
+    ASSERT_TRUE(WaitUntil([&] { return copyright()["showing"] == false; })) << copyright().ToString();
+    EXPECT_EQ(copyright()["visible"], true);
+    EXPECT_EQ(Element(MainWindowOnTheBus(), copyright()["text"].AsString())["showing"], false)
+        << "the bus says what the control tools say";
+}
+
 /// Settings in which a person has switched on the commands that act on the whole session.
 struct TSessionCommandsOn
 {
@@ -270,6 +303,16 @@ TEST_F(AppToolsOnTheSession, AClickThatOpensADialogIsReportedWithItAlsoWhenTheBu
     EXPECT_THAT(click["note"].AsString(), HasSubstr("no answer while the window that appeared is open"));
     EXPECT_EQ(Call("ide_list_dialogs")["blockingHandle"], click["newWindows"][0]["hwnd"]);
     Call("ide_click_dialog", R"({"button": "Cancel"})");
+}
+
+TEST_F(AppToolsOnTheSession, AClosedDropDownsEntryIsNotClickedButChosenThroughItsDropDown)
+{
+    EXPECT_THAT(Error("ide_control_action", R"({"target": "main", "element": "Release", "action": "click",
+                                               "allow": ["sessionCommands"]})"),
+                HasSubstr("the element is not shown"));
+    const auto chosen = Call("ide_control_action", R"({"target": "main", "element": "Debug", "action": "select_item",
+                                                       "value": "Release", "allow": ["sessionCommands"]})");
+    EXPECT_EQ(chosen["state"]["name"], "Release") << chosen.ToString();
 }
 
 TEST_F(AppTools, TheIdesOwnControlsAreOperatedOverTheAccessibilityBusAsByAPerson)

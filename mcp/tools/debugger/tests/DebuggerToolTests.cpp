@@ -183,6 +183,8 @@ TEST_F(DebuggerTools, AnAgentDebugsTheExampleFromStartToEnd)
     EXPECT_THAT(oldest["lines"].Items(), ElementsAre(Property(&TJson::AsString, StartsWith("Process Start"))));
     EXPECT_EQ(Call("ide_get_event_log", R"({"offset": 9999})")["returnedLines"], 0);
 
+    // The log's menu is opened on its tree, which a person first brings in front of the tabs beside it.
+    Call("ide_show_window", R"({"form": "DebugLogView"})");
     Call("ide_invoke_menu", R"({"form": "DebugLogView", "control": "LogTree", "path": "Clear"})");
     const auto cleared = Call("ide_get_event_log");
     EXPECT_EQ(cleared["totalLines"], 0);
