@@ -1,3 +1,4 @@
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "mcp/tests/support/McpWorkbench.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Wordings.h"
@@ -257,10 +258,13 @@ protected:
                                   {"server", "localhost"},
                                   {"databases", TJson::Array({Database, Example.Path("gone.db")})}});
         };
-        OpenWith(TJson::Array({connection("sales", true), connection("old", false)}));
+        auto settings = connection("settings", true);
+        settings.Set("databases", TJson::Array({ConnectionFile}));
+        OpenWith(TJson::Array({connection("sales", true), connection("old", false), settings}));
     }
 
     const std::string Database = Example.Path("sales.db");
+    const std::string ConnectionFile = ChangeFileExt(Example.Project(), ".db.json");
 };
 
 TEST_F(DbToolsInGerman, AToolsErrorShowsInGermanInTheKelmTabWhileAgentsReadItInEnglish)
@@ -282,8 +286,8 @@ TEST_F(DbToolsInGerman, AToolsErrorShowsInGermanInTheKelmTabWhileAgentsReadItInE
          R"(Fehler: unbekannter Modus "admin". Verwenden Sie readonly, readwrite oder full.)"},
         // The names are the user's own, and stay as they are.
         {"db_connect", TJson::Object({{"connection", "nosuch"}}),
-         R"(Error: no connection named "nosuch". Known connections: old (disabled), sales)",
-         R"(Fehler: Es gibt keine Verbindung namens "nosuch". Bekannte Verbindungen: old (disabled), sales)"},
+         R"(Error: no connection named "nosuch". Known connections: old (disabled), sales, settings)",
+         R"(Fehler: Es gibt keine Verbindung namens "nosuch". Bekannte Verbindungen: old (disabled), sales, settings)"},
         {"db_connect", TJson::Object({{"connection", "old"}}), R"(Error: connection "old" is disabled.)",
          R"(Fehler: Die Verbindung "old" ist ausgeschaltet. Nur der Benutzer kann sie einschalten)"},
         {"db_connect", TJson::Object({{"connection", "sales"}, {"database", "other.db"}}),
@@ -293,7 +297,10 @@ TEST_F(DbToolsInGerman, AToolsErrorShowsInGermanInTheKelmTabWhileAgentsReadItInE
         {"db_connect", TJson::Object({{"connection", "sales"}, {"database", Example.Path("gone.db")}}),
          "Error: could not connect - The database file \"" + Example.Path("gone.db") + "\" does not exist.",
          "Fehler: Die Verbindung ließ sich nicht herstellen - Die Datenbankdatei \"" + Example.Path("gone.db") +
-             "\" existiert nicht."}};
+             "\" existiert nicht."},
+        // Why a settings file is no database, as the file tools say it.
+        {"db_connect", TJson::Object({{"connection", "settings"}, {"database", ConnectionFile}}),
+         "is refused: " + ConnectionFile + " holds the database connections of ", "wird abgelehnt: " + ConnectionFile}};
     const TCase connected[] = {
         {"db_sql", TJson::Object({{"sql", "DELETE FROM t"}}), R"(Error: statement is classified as "write")",
          R"(Fehler: Die Anweisung ist als "write" eingestuft, was der aktuelle Zugriffsmodus "readonly" nicht erlaubt.)"},
@@ -400,6 +407,13 @@ TEST(DbWordings, EveryErrorOfTheDatabaseLayerAndToolsReadsInGerman)
         EXPECT_EQ(ShownDbText(FormatList(wording.English, values)), FormatList(german, values)) << wording.Key;
     }
     EXPECT_EQ(ShownDbText("ORA-12541: TNS:no listener"), "ORA-12541: TNS:no listener") << "a client library's own";
+    // Why a settings file is no database, as the file tools word it.
+    const TScratchFolder project;
+    project.Write("App.dproj", "<Project/>");
+    const auto file = project.Path("App.db.json");
+    const auto refusal = RefusalReason(ConfigFileRefusal(file));
+    EXPECT_THAT(ShownDbText(Format(DbWordings::DatabaseFileRefused.English, file, "x", refusal)),
+                HasSubstr("wird abgelehnt: " + file + " enthält die Datenbankverbindungen von "));
 }
 
 } // namespace

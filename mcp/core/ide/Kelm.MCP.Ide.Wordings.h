@@ -92,6 +92,11 @@ inline constexpr Loc::TWording ConnectionFile{
     "Error: %s holds the database connections of %s, among them the files and servers that they open and the client "
     "libraries that the IDE loads for them. It is changed only in the MCP Server window (tab DB-Connections), by a "
     "person, not by a tool."};
+// The same two as `RefusalReason` hands them on inside another text, without their "Error: ".
+inline constexpr Loc::TWording SettingsFileReason{"IdeError.SettingsFileReason",
+                                                  SettingsFile.English.substr(std::string_view("Error: ").size())};
+inline constexpr Loc::TWording ConnectionFileReason{"IdeError.ConnectionFileReason",
+                                                    ConnectionFile.English.substr(std::string_view("Error: ").size())};
 
 inline constexpr Loc::TWording HoldsServerSettings{
     "IdeError.HoldsServerSettings", "the settings of the MCP server, among them which IDE windows tools may operate"};
@@ -157,6 +162,8 @@ inline constexpr Loc::TWording All[] = {ProjectRequired,
                                         SecretFile,
                                         ConnectionFile,
                                         SettingsFile,
+                                        ConnectionFileReason,
+                                        SettingsFileReason,
                                         HoldsServerSettings,
                                         ServerSettingsChangedBy,
                                         HoldsSigningSettings,

@@ -1,5 +1,6 @@
 #include "mcp/tools/database/Kelm.MCP.Db.Wordings.h"
 
+#include "mcp/core/ide/Kelm.MCP.Ide.Wordings.h"
 #include "platform/db/ErrorTexts.h"
 
 #include <iterator>
@@ -23,6 +24,8 @@ std::span<const Loc::TWording> DbWordings::All()
         wordings.insert(wordings.end(), std::begin(Scopes), std::end(Scopes));
         for (const auto& error : DbErrors::All)
             wordings.push_back({error.Key, error.English});
+        // Why a database file that is a settings file is refused.
+        wordings.insert(wordings.end(), std::begin(IdeErrors::All), std::end(IdeErrors::All));
         return wordings;
     }();
     return all;
