@@ -211,6 +211,26 @@ TEST_F(McpWindowsInGerman, AToolsOwnErrorShowsInGermanWhileAgentsReadItInEnglish
     EXPECT_THAT(*line, testing::Not(HasSubstr("Invalid")));
 }
 
+TEST_F(McpWindowsInGerman, AWindowToolsErrorShowsInGermanWhileAgentsReadItInEnglish)
+{
+    ExpectShownErrors({
+        {"ide_introspect", TJson::Object({{"target", "nothing"}}), "Error: Unknown target: nothing. Use: forms,",
+         "Fehler: Unbekanntes Ziel: nothing. Möglich sind: forms,"},
+        {"ide_introspect", TJson::Object({{"target", "components:NoSuchForm"}}), "Error: Form not found: NoSuchForm",
+         "Fehler: Formular nicht gefunden: NoSuchForm"},
+        {"ide_click_dialog", TJson::Object({{"button", "OK"}}), "No dialog is currently blocking the IDE",
+         "Zurzeit blockiert kein Dialog die IDE"},
+        {"ide_get_menu", TJson::Object({{"path", "File"}, {"name", "mnuFile"}}),
+         "Name the entry by path or by name, not both.",
+         "Nennen Sie den Eintrag über den Pfad oder den Namen, nicht über beides."},
+        {"ide_invoke_menu", TJson::Object(), "Name the entry with exactly one of action, name or path.",
+         "Nennen Sie den Eintrag mit genau einem von action, name oder path."},
+        {"ide_control_action", TJson::Object({{"control", "a"}, {"element", "b"}, {"action", "click"}}),
+         "Name the control with exactly one of control, automationId or element.",
+         "Nennen Sie das Steuerelement mit genau einem von control, automationId oder element."},
+    });
+}
+
 TEST_F(McpWindowsInGerman, AgentsReadTheKelmTabInEnglishWhileItShowsGerman)
 {
     Succeed("ide_add_message", R"({"message": "Übersetzer meldet nichts"})");

@@ -4,6 +4,7 @@
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "common/plugin/Kelm.Plugin.WorkWindow.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Observer.h"
+#include "mcp/core/windows/Kelm.MCP.Window.Wordings.h"
 #include "platform/runtime/TimeLimits.h"
 #include "platform/runtime/Unicode.h"
 
@@ -144,18 +145,19 @@ std::optional<std::string> ClickDialogButton(TWindowHandle AWindow, std::string_
     if (const auto dialog = GetDialogInfo(AWindow)) {
         const TDialogButton* button = FindDialogButton(*dialog, ACaption);
         if (!button)
-            return fmt::format(R"(no button "{}" - available: {})", ACaption,
-                               dialog->Buttons.empty() ? "(none)" : ListCaptions(*dialog, "\""));
+            return Format(WindowErrors::NoButton.English, ACaption,
+                          dialog->Buttons.empty() ? std::string(WindowErrors::NoButtons.English)
+                                                  : ListCaptions(*dialog, "\""));
         if (WindowRegistry::IsReservedForPerson(button->Handle))
-            return fmt::format(R"(button "{}" is changed only by a person, not by a tool)", button->Caption);
+            return Format(WindowErrors::PersonOnly.English, button->Caption);
         if (!button->Enabled)
-            return fmt::format(R"(button "{}" is disabled)", button->Caption);
+            return Format(WindowErrors::ButtonDisabled.English, button->Caption);
         if (WindowRegistry::PostClick(button->Handle))
             return std::nullopt;
     }
     if (IsWindowOfOtherProcess(AWindow))
-        return fmt::format("window handle {} does not belong to the IDE process", AWindow);
-    return fmt::format("window handle {} does not exist (any more)", AWindow);
+        return Format(WindowErrors::ForeignHandle.English, AWindow);
+    return Format(WindowErrors::NoSuchHandle.English, AWindow);
 }
 
 TModalHandler ModalHandlers::ClickButton(std::string AWindowClass, std::string AButtonCaption)

@@ -12,7 +12,4 @@ TArg<std::string> MenuItemArg();
 /// A context menu is meant when the call names a control or a window; otherwise the main menu.
 bool IsContextMenuCall(std::string_view AControl, const TWindowSelectArgs& AWindow);
 
-inline constexpr char ItemWithoutControlText[] =
-    "item selects an entry of a control: name the window and the control as for a context menu.";
-
 } // namespace Kelm::Mcp

@@ -3,6 +3,7 @@
 #include "common/ide/Kelm.OTAHelper.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.BuildGuard.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.WindowWordings.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/ProjectManager.h"
 #include "platform/os/Path.h"
@@ -23,7 +24,6 @@ constexpr char HostText[] = "Building, running or installing the Kelm host packa
                             "carries this server and can end the IDE. A person builds it by hand.";
 constexpr char GroupUnreadable[] = "The project group cannot be read, so it is unknown which projects the command "
                                    "would build; it is refused.";
-constexpr char DueSuffix[] = " (searched again when the command was due)";
 
 bool IsHostPackage(const IOTAProject& AProject)
 {
@@ -139,14 +139,14 @@ TRef<IPostedJob> PostMenuInvocation(TMenuSelector ASelector)
 {
     return PostIdeJob([selector = std::move(ASelector)](const TProc& AMarkStarted) {
         if (ModalOrCaptureActive())
-            throw Exception("a modal dialog or a mouse capture was active when the command was due, so it did not run");
+            throw Exception(std::string(IdeWindowErrors::ModalWhenDue.English));
         TMenuItem* entry = nullptr;
         std::string error;
         if (!FindMainMenuEntry(selector, entry, error))
-            throw Exception(error + DueSuffix);
+            throw Exception(Format(IdeWindowErrors::CommandSearchedAgain.English, error));
         entry->InitiateAction();
         if (!entry->Visible() || !entry->Enabled())
-            throw Exception("the menu entry was hidden or disabled when the command was due, so it did not run");
+            throw Exception(std::string(IdeWindowErrors::HiddenWhenDue.English));
         // The active project may have changed since the call checked the entry, and its options with it.
         if (const auto refusal = MenuCommandRefusal(*entry, nullptr); !refusal.empty())
             throw Exception(refusal);
@@ -158,43 +158,41 @@ TRef<IPostedJob> PostMenuInvocation(TMenuSelector ASelector)
 TRef<IPostedJob> PostContextMenuInvocation(TWindowHandle AWindow, std::string AControl, TMenuSelector ASelector,
                                            TIdeControlClass AChecked)
 {
-    return PostIdeJob([AWindow, control = std::move(AControl), selector = std::move(ASelector),
-                       AChecked](const TProc& AMarkStarted) {
-        if (Screen::MouseCaptured())
-            throw Exception("a mouse capture was active when the command was due, so it did not run");
-        const auto root = WindowRegistry::FindRoot(AWindow);
-        if (!WindowRegistry::IsWindow(AWindow) || (root && !root->Enabled))
-            throw Exception("the window was gone or below a modal dialog when the command was due, so it did not run");
-        TContextMenu menu;
-        TControl* found = nullptr;
-        TMenuItem* entry = nullptr;
-        std::string error;
-        if (!FindContextMenuEntry(AWindow, control, selector, menu, found, entry, error))
-            throw Exception(error + DueSuffix);
-        const TComponentRef<TMenuItem> picked = entry;
-        const TComponentRef<TPopupMenu> popup = menu.Menu;
-        {
-            const TScopeGuard close([&] { CloseContextMenu(menu); });
-            entry->InitiateAction();
-            if (!entry->Visible() || !entry->Enabled() || entry->Count() > 0)
-                throw Exception("the menu entry was hidden, disabled or a submenu when the command was due, so it "
-                                "did not run");
-            const auto command = ClassifyMenuCommand(*entry);
-            if (!command.Locked.empty())
-                throw Exception(command.Locked);
-            if (command.CommandClass != AChecked)
-                throw Exception(fmt::format("the entry was of class \"{}\" when the command was due, not \"{}\" as "
-                                            "when it was checked, so it did not run",
-                                            IdeControlClassName(command.CommandClass), IdeControlClassName(AChecked)));
-            if (const auto refusal = MenuCommandRefusal(*entry, menu.Holder); !refusal.empty())
-                throw Exception(refusal);
-        }
-        // A person picks from a menu that has closed: its OnClose may have taken the entry away.
-        if (!picked || !popup || picked->ParentMenu() != popup.Get())
-            throw Exception("the menu no longer held the entry after it closed, so the command did not run");
-        AMarkStarted();
-        picked->Click();
-    });
+    return PostIdeJob(
+        [AWindow, control = std::move(AControl), selector = std::move(ASelector), AChecked](const TProc& AMarkStarted) {
+            if (Screen::MouseCaptured())
+                throw Exception(std::string(IdeWindowErrors::CaptureWhenDue.English));
+            const auto root = WindowRegistry::FindRoot(AWindow);
+            if (!WindowRegistry::IsWindow(AWindow) || (root && !root->Enabled))
+                throw Exception(std::string(IdeWindowErrors::GoneWhenDue.English));
+            TContextMenu menu;
+            TControl* found = nullptr;
+            TMenuItem* entry = nullptr;
+            std::string error;
+            if (!FindContextMenuEntry(AWindow, control, selector, menu, found, entry, error))
+                throw Exception(Format(IdeWindowErrors::CommandSearchedAgain.English, error));
+            const TComponentRef<TMenuItem> picked = entry;
+            const TComponentRef<TPopupMenu> popup = menu.Menu;
+            {
+                const TScopeGuard close([&] { CloseContextMenu(menu); });
+                entry->InitiateAction();
+                if (!entry->Visible() || !entry->Enabled() || entry->Count() > 0)
+                    throw Exception(std::string(IdeWindowErrors::SubmenuWhenDue.English));
+                const auto command = ClassifyMenuCommand(*entry);
+                if (!command.Locked.empty())
+                    throw Exception(command.Locked);
+                if (command.CommandClass != AChecked)
+                    throw Exception(Format(IdeWindowErrors::ClassChanged.English,
+                                           IdeControlClassName(command.CommandClass), IdeControlClassName(AChecked)));
+                if (const auto refusal = MenuCommandRefusal(*entry, menu.Holder); !refusal.empty())
+                    throw Exception(refusal);
+            }
+            // A person picks from a menu that has closed: its OnClose may have taken the entry away.
+            if (!picked || !popup || picked->ParentMenu() != popup.Get())
+                throw Exception(std::string(IdeWindowErrors::EntryGone.English));
+            AMarkStarted();
+            picked->Click();
+        });
 }
 
 } // namespace Kelm::Mcp

@@ -1,6 +1,7 @@
 #include "mcp/tools/ide/Kelm.MCP.Ide.Windows.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.WindowWordings.h"
 #include "platform/os/Process.h"
 #include "platform/runtime/TimeLimits.h"
 #include "platform/ui/Application.h"
@@ -150,7 +151,7 @@ TIdeControlClass OperatedWindowClass(const TIdeWindow& AWindow)
 
 std::string NoResponseWithin(TMilliseconds ALimit)
 {
-    return fmt::format("the IDE main thread did not respond within {} ms", ALimit.count());
+    return Format(IdeWindowErrors::NoResponse.English, ALimit.count());
 }
 
 std::optional<std::string> WhyMainThreadIsUnreachable()
@@ -159,7 +160,7 @@ std::optional<std::string> WhyMainThreadIsUnreachable()
         return NoResponseWithin(limit);
     // Every dialog that we can name is a form of ours, whose modal loop serves the queue.
     if (IsIdeBlocked() && !FindBlockingDialog())
-        return "the IDE is blocked by a window that could not be identified";
+        return std::string(IdeWindowErrors::BlockedUnknown.English);
     return std::nullopt;
 }
 

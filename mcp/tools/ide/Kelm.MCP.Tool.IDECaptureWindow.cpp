@@ -5,6 +5,7 @@
 #include "mcp/core/windows/Kelm.MCP.App.Capture.h"
 #include "mcp/core/windows/Kelm.MCP.App.CaptureFile.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.WindowSelect.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.WindowWordings.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/DateTime.h"
@@ -55,24 +56,22 @@ TCaptureArea AreaOf(const TIdeWindow& AWindow, const TWindowInfo& AInfo, bool AC
         client = AInfo.ClientRect;
     if (AClientOnly) {
         if (!client)
-            throw Exception("The client area of the window cannot be read.");
+            throw Exception(std::string(IdeWindowErrors::NoClientArea.English));
         return {*client, client};
     }
     if (AWindow.BoundsRect().IsEmpty() && AInfo.Rect.IsEmpty())
-        throw Exception("The rectangle of the window cannot be read.");
+        throw Exception(std::string(IdeWindowErrors::NoRectangle.English));
     return {AWindow.BoundsRect(), client};
 }
 
 void CheckDrawn(const TIdeWindow& AWindow)
 {
     if (AWindow.Minimized)
-        throw Exception("The IDE window is minimized, so nothing is drawn. Restore it first.");
+        throw Exception(std::string(IdeWindowErrors::MinimizedNothingDrawn.English));
     if (AWindow.Cloaked)
-        throw Exception(
-            "Windows hides the window (cloaked, for example on another virtual desktop), so nothing is drawn.");
+        throw Exception(std::string(IdeWindowErrors::Cloaked.English));
     if (!AWindow.Visible)
-        throw Exception("The window is not visible: it is docked in a tab that is not in front, or hidden. Bring "
-                        "it to the front first (ide_show_window).");
+        throw Exception(std::string(IdeWindowErrors::NotVisible.English));
 }
 
 struct TCapture
@@ -141,10 +140,10 @@ TMcpToolResult CaptureIdeWindowToPng(const TIdeWindow& AWindow, bool AClientOnly
     CheckDrawn(AWindow);
     const auto info = WindowRegistry::Find(AWindow.Handle);
     if (!info)
-        throw Exception("The rectangle of the window cannot be read.");
+        throw Exception(std::string(IdeWindowErrors::NoRectangle.English));
     const auto area = AreaOf(AWindow, *info, AClientOnly);
     if (area.Rect.IsEmpty())
-        throw Exception("The window has no area.");
+        throw Exception(std::string(IdeWindowErrors::NoArea.English));
     const auto path = CaptureFilePath(APath, fmt::format("kelm_mcp_ide_{}_{}.png", AWindow.Handle, TickCount()));
     const TWindowHandle root = WindowRegistry::RootOf(AWindow.Handle);
 
@@ -187,6 +186,7 @@ TMcpToolResult CaptureWindow(const TCaptureArgs& AArgs)
 
 void RegisterCaptureWindowTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, IdeWindowErrorText);
     ARegistry.Add({.Name = "ide_capture_window",
                    .Description = Description,
                    .Annotations = {.ReadOnly = true},

@@ -6,6 +6,7 @@
 #include "mcp/tools/ide/Kelm.MCP.Ide.Controls.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.TreePaths.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.WindowSelect.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.WindowWordings.h"
 #include "platform/ui/Control.h"
 
 namespace Kelm::Mcp {
@@ -118,20 +119,20 @@ TMcpToolResult ControlsAnswer(std::string_view ASource, const TIdeWindow& AWindo
 }
 
 /// The bus's requests are answered by the window's thread, so one that hangs would hold every request for its time.
-std::optional<TMcpToolResult> UnresponsiveRefusal(const TIdeWindow& AWindow,
-                                                  fmt::format_string<decltype(TMilliseconds().count())> AText)
+std::optional<TMcpToolResult> UnresponsiveRefusal(const TIdeWindow& AWindow, bool AReading)
 {
     const auto limit = TimeLimits::Mcp::IdeResponse.Value();
     if (WindowRegistry::Responds(WindowRegistry::RootOf(AWindow.Handle), limit))
         return std::nullopt;
-    return WindowErrorResult(fmt::format(AText, limit.count()), AWindow);
+    return WindowErrorResult(AReading ? Format(IdeWindowErrors::ThreadSilentToRead.English, limit.count())
+                                      : Format(IdeWindowErrors::ThreadSilent.English, limit.count()),
+                             AWindow);
 }
 
 /// On the worker thread: the window's elements as the accessibility bus has them from the IDE's own main thread.
 TMcpToolResult UiaControls(const TIdeWindow& AWindow, int ADepth, int AMaxNodes, const std::string& ANote)
 {
-    if (const auto refusal = UnresponsiveRefusal(
-            AWindow, "The window's thread did not respond within {} ms, so UI Automation cannot read it now."))
+    if (const auto refusal = UnresponsiveRefusal(AWindow, true))
         return *refusal;
     const auto tree = TAppUIA::GetIdeUiTree(AWindow.Handle, ADepth, AMaxNodes,
                                             int(TimeLimits::Mcp::IdeAccessibleRequest.Value().count()));
@@ -156,12 +157,10 @@ TMcpToolResult GetControls(const TGetArgs& AArgs)
     const auto window = SelectIdeWindow(AArgs.Window);
     if (source == "uia")
         return selector.empty() ? UiaControls(window, depth, maxNodes, "")
-                                : WindowErrorResult("\"control\" names a VCL control; it does not apply to UI "
-                                                    "Automation - leave it out.",
-                                                    window);
+                                : WindowErrorResult(IdeWindowErrors::ControlNotForUia.English, window);
     if (const auto reason = WhyMainThreadIsUnreachable())
         return source == "vcl" || !selector.empty()
-                   ? WindowErrorResult("The VCL details cannot be read now: " + *reason, window)
+                   ? WindowErrorResult(Format(IdeWindowErrors::VclUnreadable.English, *reason), window)
                    : UiaControls(window, depth, maxNodes, "read through UI Automation, because " + *reason);
 
     const auto read = SyncToolOnMainThread([&] {
@@ -180,9 +179,7 @@ TMcpToolResult GetControls(const TGetArgs& AArgs)
     });
     if (!read.IsVclForm)
         return source == "vcl" || !selector.empty()
-                   ? WindowErrorResult("The window is no VCL form of the IDE (a Win32 dialog, a form of a module with "
-                                       "its own VCL, or own drawing) - read it with source \"uia\".",
-                                       window)
+                   ? WindowErrorResult(IdeWindowErrors::NoVclFormToRead.English, window)
                    : UiaControls(window, depth, maxNodes,
                                  "read through UI Automation, because the window is no VCL form of the IDE");
     if (!read.Tree)
@@ -270,12 +267,10 @@ TMcpToolResult VclAction(const TIdeWindow& AWindow, const std::string& ASelector
                          const std::string& AValue, const TIdeControlClasses& AAllowed, int AWaitMs)
 {
     if (const auto reason = WhyMainThreadIsUnreachable())
-        return WindowErrorResult("The control cannot be operated now: " + *reason, AWindow);
+        return WindowErrorResult(Format(IdeWindowErrors::CannotOperate.English, *reason), AWindow);
     const auto check = SyncToolOnMainThread([&] { return CheckOnMainThread(AWindow, ASelector, AKind, AValue); });
     if (!check.IsVclForm)
-        return WindowErrorResult("The window is no VCL form of the IDE - name the element with automationId or "
-                                 "element (UI Automation), see ide_get_controls.",
-                                 AWindow);
+        return WindowErrorResult(IdeWindowErrors::NoVclFormToOperate.English, AWindow);
     if (!check.Error.empty())
         return WindowErrorResult(check.Error, AWindow);
     if (const auto refusal = CheckIdeControl(check.EffectiveClass, AAllowed))
@@ -285,11 +280,11 @@ TMcpToolResult VclAction(const TIdeWindow& AWindow, const std::string& ASelector
     const auto job = PostIdeJob([handle = AWindow.Handle, ASelector, AKind, AValue](const TProc& AMarkStarted) {
         auto* windowControl = FindControl(handle);
         if (!windowControl)
-            throw Exception("the window was gone when the action was due");
+            throw Exception(std::string(IdeWindowErrors::WindowGoneWhenDue.English));
         std::string error;
         auto* control = FindControlByName(*windowControl, ASelector, error);
         if (!control)
-            throw Exception(error + " (searched again when the action was due)");
+            throw Exception(Format(IdeWindowErrors::SearchedAgain.English, error));
         PerformControlAction(*control, AKind, AValue, AMarkStarted);
     });
     const auto work = WaitForPostedWork(*job, baseline, TMilliseconds(AWaitMs), WindowRegistry::RootOf(AWindow.Handle));
@@ -334,8 +329,7 @@ TMcpToolResult UiaAction(const TIdeWindow& AWindow, const std::string& AAutomati
                          TControlActionKind AKind, const std::string& AValue, const TIdeControlClasses& AAllowed,
                          int AWaitMs)
 {
-    if (const auto refusal = UnresponsiveRefusal(
-            AWindow, "The window's thread did not respond within {} ms, so UI Automation cannot reach it now."))
+    if (const auto refusal = UnresponsiveRefusal(AWindow, false))
         return *refusal;
     const auto windowClass = OperatedWindowClass(AWindow);
     if (const auto refusal = CheckIdeControl(windowClass, AAllowed))
@@ -382,21 +376,16 @@ TMcpToolResult ControlAction(const TActionArgs& AArgs)
     const int waitMs = ArgInt(AArgs.WaitMs, DefaultWaitMs, 0, MaxWaitMs);
     const auto allowed = ReadAllowArgument(AArgs.Allow);
     if (!selector.empty() + !automationId.empty() + !element.empty() != 1)
-        return JsonErrorResult("Name the control with exactly one of control, automationId or element.");
+        return JsonErrorResult(IdeWindowErrors::ControlOnce.English);
     const auto kind = ParseControlAction(actionName);
     if (!kind)
-        return JsonErrorResult(
-            fmt::format(R"(Unknown action "{}" - the actions are {}.)", actionName, ControlActionNames()));
+        return JsonErrorResult(Format(IdeWindowErrors::UnknownAction.English, actionName, ControlActionNames()));
     if (*kind == cakDoubleClick && selector.empty())
-        return JsonErrorResult("double_click works only for controls of the IDE's own VCL forms, named with control "
-                               "(see ide_get_controls). UI Automation offers no double-click; use \"click\" on the "
-                               "element, or a menu entry (ide_invoke_menu) for the same command.");
+        return JsonErrorResult(IdeWindowErrors::DoubleClickVclOnly.English);
 
     const auto window = SelectIdeWindow(AArgs.Window);
     if (IsBelowModalDialog(window))
-        return WindowErrorResult("The window is disabled: a modal dialog is open above it, so a person could not "
-                                 "reach this control now. Answer the dialog first (ide_list_dialogs).",
-                                 window);
+        return WindowErrorResult(IdeWindowErrors::DisabledForControl.English, window);
     if (selector.empty())
         return UiaAction(window, automationId, element, *kind, value, allowed, waitMs);
     return VclAction(window, selector, *kind, value, allowed, waitMs);
@@ -406,6 +395,7 @@ TMcpToolResult ControlAction(const TActionArgs& AArgs)
 
 void RegisterControlTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, IdeWindowErrorText);
     ARegistry.Add({.Name = "ide_get_controls",
                    .Description = GetDescription,
                    .Annotations = {.ReadOnly = true},

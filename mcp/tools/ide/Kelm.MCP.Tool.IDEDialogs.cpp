@@ -3,6 +3,7 @@
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.WindowWordings.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.Windows.h"
 #include "platform/runtime/TimeLimits.h"
 
@@ -131,12 +132,11 @@ TWindowHandle TargetDialog(const TArg<int>& AHandle)
     if (text.empty()) {
         if (const auto dialog = FindBlockingDialog())
             return dialog->Handle;
-        throw EToolRefusal(
-            R"(No dialog is currently blocking the IDE - pass "handle" explicitly (see ide_list_dialogs).)");
+        throw EToolRefusal(std::string(IdeWindowErrors::NoDialogBlocking.English));
     }
     if (const TWindowHandle handle = ParseWindowHandle(text))
         return handle;
-    throw EToolRefusal(R"(Parameter "handle" is not a valid window handle: )" + text);
+    throw EToolRefusal(Format(IdeWindowErrors::NotAHandle.English, text));
 }
 
 /// The button is judged where it lies: neither the handle of a panel nor that of the main window, whose buttons include
@@ -158,7 +158,7 @@ TMcpToolResult ClickIdeDialog(const TClickArgs& AArgs)
 {
     const auto button = Trim(ArgString(AArgs.Button));
     if (button.empty())
-        return JsonErrorResult(R"(Parameter "button" is required - see ide_list_dialogs for the available captions.)");
+        return JsonErrorResult(IdeWindowErrors::ButtonRequired.English);
     const auto allowed = ReadAllowArgument(AArgs.Allow);
     const TWindowHandle window = TargetDialog(AArgs.Handle);
     const TIdeControlClass windowClass = ClassOfTarget(window, button);
@@ -179,6 +179,7 @@ TMcpToolResult ClickIdeDialog(const TClickArgs& AArgs)
 
 void RegisterDialogTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, IdeWindowErrorText);
     ARegistry.Add({.Name = "ide_list_dialogs",
                    .Description = ListDescription,
                    .Annotations = {.ReadOnly = true},

@@ -8,6 +8,7 @@
 #include "mcp/tools/ide/Kelm.MCP.Ide.Menu.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.MenuCall.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.WindowSelect.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.WindowWordings.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Control.h"
@@ -106,7 +107,7 @@ TMenuRead Guarded(const std::function<void(TJson&, std::string&)>& ARead)
 TMcpToolResult MainMenu(const std::optional<TMenuSelector>& ASelector, int ADepth)
 {
     if (const auto reason = WhyMainThreadIsUnreachable())
-        return JsonErrorResult("The menu cannot be read now: " + *reason);
+        return JsonErrorResult(Format(IdeWindowErrors::MenuUnreadable.English, *reason));
     const auto read = SyncToolOnMainThread([&] {
         return Guarded([&](TJson& AAnswer, std::string& AError) {
             auto* menu = IdeMainMenu();
@@ -125,14 +126,12 @@ TMcpToolResult ContextMenu(const TGetMenuArgs& AArgs, const std::string& AContro
 {
     const auto window = SelectIdeWindow(AArgs.Window);
     if (const auto reason = WhyMainThreadIsUnreachable())
-        return WindowErrorResult("The context menu cannot be read now: " + *reason, window);
+        return WindowErrorResult(Format(IdeWindowErrors::ContextMenuUnreadable.English, *reason), window);
     if (!AItem.empty()) {
         if (IsBelowModalDialog(window))
-            return WindowErrorResult("The window is disabled: a modal dialog is open above it, so a person could not "
-                                     "select an entry in it now. Answer the dialog first (ide_list_dialogs).",
-                                     window);
+            return WindowErrorResult(IdeWindowErrors::DisabledForEntry.English, window);
         if (const auto error = SelectItemAndWait(window, AControl, AItem, AAllowed))
-            return WindowErrorResult("item: " + *error, window);
+            return WindowErrorResult(Format(IdeWindowErrors::ItemFailed.English, *error), window);
     }
     const auto read = SyncToolOnMainThread([&] {
         return Guarded([&](TJson& AAnswer, std::string& AError) {
@@ -175,10 +174,10 @@ TMcpToolResult GetMenu(const TGetMenuArgs& AArgs)
     const int depth = ArgInt(AArgs.Depth, 1, 0, 10);
     const auto allowed = ReadAllowArgument(AArgs.Allow);
     if (!path.empty() && !name.empty())
-        return JsonErrorResult("Name the entry by path or by name, not both.");
+        return JsonErrorResult(IdeWindowErrors::EntryByPathOrName.English);
     const bool contextMenu = IsContextMenuCall(control, AArgs.Window);
     if (!item.empty() && !contextMenu)
-        return JsonErrorResult(ItemWithoutControlText);
+        return JsonErrorResult(IdeWindowErrors::ItemWithoutControl.English);
     const auto selector = SelectorOf(path, name);
     return contextMenu ? ContextMenu(AArgs, control, item, allowed, selector, depth) : MainMenu(selector, depth);
 }
@@ -187,6 +186,7 @@ TMcpToolResult GetMenu(const TGetMenuArgs& AArgs)
 
 void RegisterGetMenuTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, IdeWindowErrorText);
     ARegistry.Add(
         {.Name = "ide_get_menu", .Description = Description, .Annotations = {.ReadOnly = false}, .ReturnType = mrtJson},
         WithBareErrors(GetMenu));

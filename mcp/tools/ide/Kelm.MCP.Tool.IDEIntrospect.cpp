@@ -2,6 +2,7 @@
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.WindowWordings.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Services.h"
 #include "platform/ui/Actions.h"
@@ -55,7 +56,7 @@ TForm& FindForm(const std::string& AName)
     for (auto* form : Screen::Forms())
         if (SameText(form->Name(), AName) || SameText(form->ClassName(), AName))
             return *form;
-    throw EToolRefusal("Error: Form not found: " + AName);
+    throw EToolRefusal(Format(IdeWindowErrors::FormNotFound.English, AName));
 }
 
 std::string Described(const TComponent& AComponent)
@@ -101,16 +102,16 @@ TJson ListMenu(const std::string& APath)
 {
     const auto dot = APath.find('.');
     if (dot == std::string::npos)
-        throw EToolRefusal("Error: Format: popup:FormName.MenuComponentName");
+        throw EToolRefusal(std::string(IdeWindowErrors::PopupFormat.English));
     const auto name = APath.substr(dot + 1);
     auto* component = FindForm(APath.substr(0, dot)).FindComponent(name);
     if (!component)
-        throw EToolRefusal("Error: Component not found: " + name);
+        throw EToolRefusal(Format(IdeWindowErrors::ComponentNotFound.English, name));
     const TMenuItem* root = dynamic_cast<const TMenuItem*>(component);
     if (const auto* menu = dynamic_cast<const TMenu*>(component))
         root = &menu->Items();
     if (!root)
-        throw EToolRefusal("Error: Component is not a menu: " + component->ClassName());
+        throw EToolRefusal(Format(IdeWindowErrors::NotAMenu.English, component->ClassName()));
     TEntries entries;
     for (int index = 0; index < root->Count(); ++index) {
         const auto& item = root->Item(index);
@@ -158,7 +159,7 @@ TJson ListMethods(const std::string& APath)
     } catch (const EToolRefusal&) {
     }
     if (!object)
-        throw EToolRefusal("Error: Object not found: " + APath);
+        throw EToolRefusal(Format(IdeWindowErrors::ObjectNotFound.English, APath));
     const auto& type = object->ClassInfo();
     TEntries entries;
     const auto describe = [&](std::string_view AName, TMethodKind AKind, TMemberVisibility AVisibility,
@@ -220,8 +221,7 @@ TJson Inspect(const std::string& ATarget)
         return ListMethods(*path);
     if (const auto form = After(ATarget, "children:"))
         return ListChildren(*form);
-    throw EToolRefusal("Error: Unknown target: " + ATarget +
-                       ". Use: forms, components:X, popup:X.Y, actions, actions:filter, rtti:X.Y, children:X");
+    throw EToolRefusal(Format(IdeWindowErrors::UnknownTarget.English, ATarget));
 }
 
 TMcpToolResult Introspect(const TIntrospectArgs& AArgs)
@@ -238,6 +238,7 @@ TMcpToolResult Introspect(const TIntrospectArgs& AArgs)
 
 void RegisterIntrospectTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, IdeWindowErrorText);
     ARegistry.Add({.Name = "ide_introspect",
                    .Description = Description,
                    .Annotations = {.ReadOnly = true},

@@ -7,6 +7,7 @@
 #include "mcp/tools/ide/Kelm.MCP.Ide.Controls.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.MenuCall.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.MenuInvoke.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.WindowWordings.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Application.h"
@@ -146,7 +147,7 @@ std::pair<TRef<IPostedJob>, TWindowHandles> PostAndWait(const std::function<TRef
 TMcpToolResult InvokeMainMenu(const TMenuSelector& ASelector, const TIdeControlClasses& AAllowed, int AWaitMs)
 {
     if (const auto reason = WhyMainThreadIsUnreachable())
-        return JsonErrorResult("The menu cannot be used now: " + *reason);
+        return JsonErrorResult(Format(IdeWindowErrors::MenuUnusable.English, *reason));
     const auto check = SyncToolOnMainThread([&] {
         return Checked([&](TEntryCheck& ACheck) {
             TMenuItem* entry = nullptr;
@@ -181,14 +182,12 @@ TMcpToolResult InvokeContextMenu(const TInvokeMenuArgs& AArgs, const std::string
 {
     const auto window = SelectIdeWindow(AArgs.Window);
     if (IsBelowModalDialog(window))
-        return WindowErrorResult("The window is disabled: a modal dialog is open above it, so a person could not "
-                                 "reach its context menu now. Answer the dialog first (ide_list_dialogs).",
-                                 window);
+        return WindowErrorResult(IdeWindowErrors::DisabledForMenu.English, window);
     if (const auto reason = WhyMainThreadIsUnreachable())
-        return WindowErrorResult("The context menu cannot be used now: " + *reason, window);
+        return WindowErrorResult(Format(IdeWindowErrors::ContextMenuUnusable.English, *reason), window);
     if (!AItem.empty())
         if (const auto error = SelectItemAndWait(window, AControl, AItem, AAllowed))
-            return WindowErrorResult("item: " + *error, window);
+            return WindowErrorResult(Format(IdeWindowErrors::ItemFailed.English, *error), window);
 
     const auto check = SyncToolOnMainThread([&] {
         return Checked([&](TEntryCheck& ACheck) {
@@ -251,14 +250,14 @@ TMcpToolResult InvokeMenu(const TInvokeMenuArgs& AArgs)
     const int waitMs = ArgInt(AArgs.WaitMs, DefaultWaitMs, 0, MaxWaitMs);
     const auto allowed = ReadAllowArgument(AArgs.Allow);
     if (!action.empty() + !name.empty() + !path.empty() != 1)
-        return JsonErrorResult("Name the entry with exactly one of action, name or path.");
+        return JsonErrorResult(IdeWindowErrors::EntryOnce.English);
     const TMenuSelector selector = !action.empty() ? TMenuSelector{mskAction, action}
                                    : !name.empty() ? TMenuSelector{mskName, name}
                                                    : TMenuSelector{mskPath, path};
     if (IsContextMenuCall(control, AArgs.Window))
         return InvokeContextMenu(AArgs, control, item, selector, allowed, waitMs);
     if (!item.empty())
-        return JsonErrorResult(ItemWithoutControlText);
+        return JsonErrorResult(IdeWindowErrors::ItemWithoutControl.English);
     return InvokeMainMenu(selector, allowed, waitMs);
 }
 
@@ -273,6 +272,7 @@ bool NamesTheMainMenu()
 
 void RegisterInvokeMenuTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, IdeWindowErrorText);
     ARegistry.Add({.Name = "ide_invoke_menu",
                    .Description = Description,
                    .Annotations = {.ReadOnly = false, .Destructive = true},

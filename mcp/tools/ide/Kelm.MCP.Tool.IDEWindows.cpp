@@ -4,6 +4,7 @@
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.Controls.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.WindowSelect.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.WindowWordings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/core/ClassInfo.h"
@@ -51,9 +52,6 @@ constexpr char CloseDescription[] =
     "setting. Refused: a window of class \"ideFault\", \"workWindow\" or \"editorDesigner\" unless a person enabled "
     "that class on the MCP options page and the call names it in allow; the IDE main window (closing it ends the IDE) "
     "likewise as \"sessionCommands\"; a window below a modal dialog.";
-
-constexpr char DisabledText[] =
-    "The window is disabled: a modal dialog is open above it. Answer the dialog first (ide_list_dialogs).";
 
 struct TListArgs
 {
@@ -131,14 +129,12 @@ TMcpToolResult ShowWindow(const TWindowSelectArgs& AArgs)
 {
     const auto window = SelectIdeWindow(AArgs);
     if (IsRootMinimized(window))
-        return WindowErrorResult(
-            "The IDE is minimized. A person restores it; this tool does not change the window state of the IDE.",
-            window);
+        return WindowErrorResult(IdeWindowErrors::Minimized.English, window);
     const bool wasVisible = window.Visible;
     if (IsBelowModalDialog(window))
-        return WindowErrorResult(DisabledText, window);
+        return WindowErrorResult(IdeWindowErrors::Disabled.English, window);
     if (const auto reason = WhyMainThreadIsUnreachable())
-        return WindowErrorResult("The window cannot be shown now: " + *reason, window);
+        return WindowErrorResult(Format(IdeWindowErrors::CannotShow.English, *reason), window);
 
     const auto outcome = SyncToolOnMainThread([&] { return ShowOnMainThread(window.Handle, wasVisible); });
     if (outcome.Error)
@@ -176,11 +172,11 @@ TMcpToolResult CloseWindow(const TCloseArgs& AArgs)
     if (const auto refusal = CheckIdeControl(checkedAs, allowed))
         return WindowErrorResult(*refusal, window);
     if (IsBelowModalDialog(window))
-        return WindowErrorResult(DisabledText, window);
+        return WindowErrorResult(IdeWindowErrors::Disabled.English, window);
 
     const auto baseline = EnumIdeTopWindows();
     if (!WindowRegistry::PostClose(window.Handle))
-        return WindowErrorResult("The close request could not be posted: the window is gone or is no form", window);
+        return WindowErrorResult(IdeWindowErrors::ClosePostFailed.English, window);
     const auto appeared = WaitForNewWindows(baseline, TMilliseconds(waitMs), [&] { return !IsShowing(window.Handle); });
     const bool exists = WindowRegistry::IsWindow(window.Handle);
     const bool open = exists && IsShowing(window.Handle);
@@ -230,6 +226,7 @@ TJson IdeWindowToJson(const TIdeWindow& AWindow)
 
 void RegisterWindowTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, IdeWindowErrorText);
     ARegistry.Add({.Name = "ide_list_open_windows",
                    .Description = ListDescription,
                    .Annotations = {.ReadOnly = true},

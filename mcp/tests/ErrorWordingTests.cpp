@@ -1,0 +1,38 @@
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Reg.h"
+#include "mcp/tools/debugger/Kelm.MCP.Debug.Wordings.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Wordings.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.WindowWordings.h"
+#include "mcp/tools/idetodo/Kelm.MCP.IdeToDo.Wordings.h"
+#include "mcp/tools/server/Kelm.MCP.Server.Wordings.h"
+#include "platform/runtime/ScopeGuard.h"
+
+#include <gtest/gtest.h>
+
+namespace Kelm::Mcp {
+namespace {
+
+/// Each wording of a family has its German text with the same values, and a text made from it is read back by that
+/// wording rather than by a wider one of the family's table that would also fit it.
+TEST(ToolErrorWordings, EveryOneReadsBackInGerman)
+{
+    Loc::SetGerman(true);
+    const TScopeGuard english([] { Loc::SetGerman(false); });
+    const std::vector<TFormatArg> values = {"10", "11", "12", "13", "14"};
+    const std::pair<std::span<const Loc::TWording>, TShownError> families[] = {
+        {DesignerErrors::Own, DesignerErrorText},    {DebuggerErrors::Own, DebuggerErrorText},
+        {DebugErrors::All, DebuggerErrorText},       {IdeWindowErrors::Own, IdeWindowErrorText},
+        {WindowErrors::All, IdeWindowErrorText},     {IdeToDoErrors::Own, IdeToDoErrorText},
+        {ServerToolErrors::Own, ServerToolErrorText}};
+    for (const auto& [wordings, shown] : families)
+        for (const auto& wording : wordings) {
+            const auto german = Loc::Text(wording.Key, "");
+            EXPECT_FALSE(german.empty()) << wording.Key;
+            EXPECT_EQ(shown(FormatList(wording.English, values)).Shown,
+                      FormatList(Loc::WithCountedForms(german, values), values))
+                << wording.Key;
+        }
+}
+
+} // namespace
+} // namespace Kelm::Mcp
