@@ -1,5 +1,6 @@
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Reg.h"
+#include "mcp/tools/app/Kelm.MCP.App.Wordings.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Wordings.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Wordings.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.WindowWordings.h"
@@ -18,12 +19,12 @@ TEST(ToolErrorWordings, EveryOneReadsBackInGerman)
 {
     Loc::SetGerman(true);
     const TScopeGuard english([] { Loc::SetGerman(false); });
-    const std::vector<TFormatArg> values = {"10", "11", "12", "13", "14"};
+    const std::vector<TFormatArg> values = {"10", "11", "12", "13", "14", "15", "16", "17", "18", "19"};
     const std::pair<std::span<const Loc::TWording>, TShownError> families[] = {
-        {DesignerErrors::Own, DesignerErrorText},    {DebuggerErrors::Own, DebuggerErrorText},
-        {DebugErrors::All, DebuggerErrorText},       {IdeWindowErrors::Own, IdeWindowErrorText},
-        {WindowErrors::All, IdeWindowErrorText},     {IdeToDoErrors::Own, IdeToDoErrorText},
-        {ServerToolErrors::Own, ServerToolErrorText}};
+        {DesignerErrors::Own, DesignerErrorText},     {DebuggerErrors::Own, DebuggerErrorText},
+        {DebugErrors::All, DebuggerErrorText},        {IdeWindowErrors::Own, IdeWindowErrorText},
+        {WindowErrors::All, IdeWindowErrorText},      {IdeToDoErrors::Own, IdeToDoErrorText},
+        {ServerToolErrors::Own, ServerToolErrorText}, {AppErrors::Own, AppErrorText}};
     for (const auto& [wordings, shown] : families)
         for (const auto& wording : wordings) {
             const auto german = Loc::Text(wording.Key, "");

@@ -1,6 +1,7 @@
 #include "mcp/tests/support/McpWorkbench.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.MenuCall.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.MenuInvoke.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.WindowWordings.h"
 #include "platform/os/DataProtection.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
@@ -114,7 +115,8 @@ TEST_F(MenuTool, SelectsTheNamedEntryOfTheControlBeforeItReadsItsMenu)
                     .Json()["error"]
                     .AsString(),
                 HasSubstr("item: "));
-    EXPECT_EQ(Fail("ide_get_menu", R"({"item": "Invoice"})").Json()["error"], ItemWithoutControlText);
+    EXPECT_EQ(Fail("ide_get_menu", R"({"item": "Invoice"})").Json()["error"],
+              IdeWindowErrors::ItemWithoutControl.English);
     EXPECT_THAT(Fail("ide_get_menu", R"({"form": "ProjectManagerForm", "control": "ProjectTree", "item": "Invoice",
                                          "allow": ["often"]})")
                     .Text,
@@ -140,7 +142,7 @@ TEST_F(MenuTool, TriggersAnOrdinaryCommandAndRefusesWhatNeedsAnOption)
     EXPECT_EQ(Fail("ide_invoke_menu", R"({"path": "ViewMenu", "name": "ViewMenu"})").Json()["error"],
               "Name the entry with exactly one of action, name or path.");
     EXPECT_EQ(Fail("ide_invoke_menu", R"({"path": "ViewMenu|ViewEventLogItem", "item": "x"})").Json()["error"],
-              ItemWithoutControlText);
+              IdeWindowErrors::ItemWithoutControl.English);
     EXPECT_THAT(Fail("ide_invoke_menu", R"({"path": "ViewMenu|ViewEventLogItem", "waitMs": 10001})").Text,
                 HasSubstr("waitMs"));
     EXPECT_THAT(Fail("ide_invoke_menu", TJson::Object({{"path", View + "|Nothing"}})).Json()["error"].AsString(),

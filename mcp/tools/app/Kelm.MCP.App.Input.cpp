@@ -3,6 +3,7 @@
 #include "mcp/core/ide/Kelm.MCP.App.Debuggee.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Debugger.h"
 #include "mcp/core/windows/Kelm.MCP.App.ProcessWindows.h"
+#include "mcp/tools/app/Kelm.MCP.App.Wordings.h"
 #include "platform/os/Process.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Input.h"
@@ -80,13 +81,14 @@ TForeignWindow RequireWindow(TWindowId AHandle)
     auto window = AHandle != 0 && AHandle < ForeignHandleLimit ? DescribeForeignWindow(static_cast<uint32_t>(AHandle))
                                                                : std::nullopt;
     if (!window)
-        throw Exception("Invalid window handle");
+        throw Exception(std::string(AppErrors::InvalidHandle.English));
     return *window;
 }
 
 std::string OwnerText(uint32_t AProcessId)
 {
-    return AProcessId ? fmt::format("process {}", AProcessId) : std::string("no known process");
+    return AProcessId ? Format(AppErrors::OwnerProcess.English, AProcessId)
+                      : std::string(AppErrors::NoKnownProcess.English);
 }
 
 /// Faked input reaches the active window, so it must be one of the target's program.
@@ -95,11 +97,9 @@ void RequireActiveWindowOf(const TForeignWindow& ATarget)
     const auto active = ActiveForeignWindow();
     const auto owner = active ? DescribeForeignWindow(*active) : std::nullopt;
     if (!owner || owner->ProcessId != ATarget.ProcessId)
-        throw Exception(fmt::format("No input was sent: the active window belongs to {}, not to the application "
-                                    "(process {}), and it did not come to the front. Close what covers it, or use "
-                                    "method \"postmessage\".",
-                                    owner ? OwnerText(owner->ProcessId) : std::string("no program"),
-                                    ATarget.ProcessId));
+        throw Exception(Format(AppErrors::NotInFront.English,
+                               owner ? OwnerText(owner->ProcessId) : std::string(AppErrors::NoProgram.English),
+                               ATarget.ProcessId));
 }
 
 TPointerButton PointerButton(TAppMouseButton AButton)
@@ -155,19 +155,19 @@ TKeyExpression ParseKeyExpression(const std::string& AKeys)
 {
     const auto parts = Split(AKeys, '+');
     if (AKeys.empty() || parts.empty())
-        throw Exception("Empty key expression");
+        throw Exception(std::string(AppErrors::EmptyKeys.English));
     TKeyExpression expression;
     for (size_t index = 0; index + 1 < parts.size(); ++index) {
         const auto part = Trim(parts[index]);
         const auto modifier = Modifiers().find(UpperCase(part));
         if (modifier == Modifiers().end())
-            throw Exception("Unknown modifier: " + part);
+            throw Exception(Format(AppErrors::UnknownModifier.English, part));
         expression.Modifiers.push_back(modifier->second);
     }
     const auto last = Trim(parts.back());
     const auto key = KeyCode(UpperCase(last));
     if (!key)
-        throw Exception("Unknown key: " + last);
+        throw Exception(Format(AppErrors::UnknownKey.English, last));
     expression.Key = *key;
     return expression;
 }
@@ -194,10 +194,9 @@ void TAppInput::ClickWindow(TWindowId AHandle, int AX, int AY, TAppMouseButton A
     const int screenY = target.Rect.Top + AY;
     const auto hit = WindowAt(screenX, screenY);
     if (!hit || hit->ProcessId != target.ProcessId)
-        throw Exception(fmt::format("No input was sent: the point ({},{}) on the screen shows a window of {}, not "
-                                    "of the application (process {}).",
-                                    screenX, screenY, hit ? OwnerText(hit->ProcessId) : std::string("no program"),
-                                    target.ProcessId));
+        throw Exception(Format(AppErrors::PointCovered.English, screenX, screenY,
+                               hit ? OwnerText(hit->ProcessId) : std::string(AppErrors::NoProgram.English),
+                               target.ProcessId));
     FakeClick(screenX, screenY, PointerButton(AButton), ADouble);
 }
 
@@ -240,9 +239,7 @@ std::string RefuseBelowModalWindow(TWindowId AHandle)
     const auto modal = AHandle < ForeignHandleLimit ? ModalWindowOver(static_cast<uint32_t>(AHandle)) : std::nullopt;
     if (!modal)
         return {};
-    return fmt::format("Window handle {} lies below the application's modal window \"{}\" (hwnd {}), so it takes no "
-                       "input now, as for a person. Answer that window first - name it with its hwnd.",
-                       AHandle, modal->Title, modal->Handle);
+    return Format(AppErrors::BelowModal.English, AHandle, modal->Title, modal->Handle);
 }
 
 std::string ResolveDebuggeeWindow(TWindowId ARequested, TWindowId& AHandle)
@@ -250,23 +247,19 @@ std::string ResolveDebuggeeWindow(TWindowId ARequested, TWindowId& AHandle)
     AHandle = 0;
     const auto pid = GetDebuggeeOSProcessId();
     if (pid == 0)
-        return "No application is currently running";
+        return std::string(AppErrors::NothingRunning.English);
     if (ARequested == 0) {
         const auto main = FindMainWindow(pid);
         if (!main)
-            return HasDisplay() ? "No main window found for the running application"
-                                : "No main window found for the running application: there is no X display "
-                                  "(DISPLAY is not set or cannot be reached)";
+            return HasDisplay() ? std::string(AppErrors::NoMainWindow.English)
+                                : std::string(AppErrors::NoMainWindowNoDisplay.English);
         AHandle = main->Handle;
         return {};
     }
     if (!WindowExists(ARequested))
-        return fmt::format("Window handle {} does not exist (any more)", ARequested);
+        return Format(AppErrors::NoSuchWindow.English, ARequested);
     if (const auto owner = OwnerOf(ARequested); owner != pid)
-        return fmt::format("Window handle {} belongs to process {}, not to the debugged application (process {}). "
-                           "The app_* tools only drive the application running under the IDE debugger. Use "
-                           "app_capture to get a valid handle.",
-                           ARequested, owner, pid);
+        return Format(AppErrors::ForeignWindow.English, ARequested, owner, pid);
     AHandle = ARequested;
     return {};
 }
@@ -277,10 +270,7 @@ std::string ResolveAnsweringDebuggeeWindow(TWindowId ARequested, TWindowId& AHan
     if (const auto lookup = LookupIdeDebugProcess(false); lookup.Process) {
         const auto thread = lookup.Process->GetCurrentThread();
         if (const auto halt = DebugHaltState(*lookup.Process, thread.Get()); halt.State == hsHalted)
-            return fmt::format("The application is paused in the debugger ({}): it takes no input and answers nothing "
-                               "until it runs on. Continue it with debug_continue, or step with debug_step_over, then "
-                               "retry.",
-                               halt.Description);
+            return Format(AppErrors::Paused.English, halt.Description);
     }
     return ResolveDebuggeeWindow(ARequested, AHandle);
 }

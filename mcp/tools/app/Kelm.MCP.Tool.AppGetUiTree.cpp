@@ -4,6 +4,7 @@
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/app/Kelm.MCP.App.Input.h"
 #include "mcp/tools/app/Kelm.MCP.App.UIA.h"
+#include "mcp/tools/app/Kelm.MCP.App.Wordings.h"
 
 namespace Kelm::Mcp {
 
@@ -38,6 +39,7 @@ TMcpToolResult GetUiTree(const TUiTreeArgs& AArgs)
 
 void RegisterAppUiTreeTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, AppErrorText);
     ARegistry.Add({.Name = "app_get_ui_tree",
                    .Description = Description,
                    .Annotations = {.ReadOnly = true},

@@ -3,6 +3,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.BareErrors.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/app/Kelm.MCP.App.Input.h"
+#include "mcp/tools/app/Kelm.MCP.App.Wordings.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
 #include "platform/x11/ForeignWindows.h"
@@ -74,33 +75,31 @@ std::optional<int> WholeNumber(const std::string& AText)
 std::string CheckArguments(TInputCall& ACall, const std::string& AX, const std::string& AY)
 {
     if (ACall.Action.empty())
-        return "Parameter \"action\" is required";
+        return std::string(AppErrors::ActionRequired.English);
     ACall.IsClick = ACall.Action == "click" || ACall.Action == "double_click";
     if (ACall.IsClick) {
         if (AX.empty() || AY.empty())
-            return "Parameters \"x\" and \"y\" are required for click/double_click";
+            return std::string(AppErrors::PointRequired.English);
         const auto x = WholeNumber(AX);
         if (!x)
-            return fmt::format("Parameter \"x\" is not a whole number: \"{}\"", AX);
+            return Format(AppErrors::XNotANumber.English, AX);
         const auto y = WholeNumber(AY);
         if (!y)
-            return fmt::format("Parameter \"y\" is not a whole number: \"{}\"", AY);
+            return Format(AppErrors::YNotANumber.English, AY);
         ACall.X = *x;
         ACall.Y = *y;
         if (ACall.Origin.empty())
-            return "Parameter \"origin\" is required for click/double_click - x/y alone are ambiguous. Use "
-                   "\"window\" for coordinates read off the app_capture screenshot, \"screen\" for a rect from "
-                   "app_get_ui_tree, or \"client\" if you already converted them yourself.";
+            return std::string(AppErrors::OriginRequired.English);
         if (ACall.Origin != "client" && ACall.Origin != "window" && ACall.Origin != "screen")
-            return fmt::format("Unknown origin \"{}\" (expected client|window|screen)", ACall.Origin);
+            return Format(AppErrors::UnknownOrigin.English, ACall.Origin);
         return {};
     }
     if (ACall.Action == "keys" && ACall.Keys.empty())
-        return "Parameter \"keys\" is required for action \"keys\"";
+        return std::string(AppErrors::KeysRequired.English);
     if (ACall.Action == "type" && ACall.Text.empty())
-        return "Parameter \"text\" is required for action \"type\"";
+        return std::string(AppErrors::TextRequired.English);
     if (ACall.Action != "type" && ACall.Action != "keys" && ACall.Action != "foreground")
-        return fmt::format("Unknown action \"{}\" (expected click|double_click|type|keys|foreground)", ACall.Action);
+        return Format(AppErrors::UnknownAction.English, ACall.Action);
     return {};
 }
 
@@ -109,24 +108,18 @@ std::string ClientPointOf(const TInputCall& ACall, TWindowId ATarget, TPoint& AP
 {
     const auto window = DescribeForeignWindow(static_cast<uint32_t>(ATarget));
     if (!window)
-        return "GetWindowRect failed for the target window";
+        return std::string(AppErrors::NoWindowRect.English);
     const auto outer = window->OuterRect();
     const TPoint given{ACall.X, ACall.Y};
     const auto screen = ACall.Origin == "client"   ? given + window->Rect.TopLeft()
                         : ACall.Origin == "window" ? given + outer.TopLeft()
                                                    : given;
     if (!outer.Contains(screen))
-        return fmt::format("Point ({},{}) with origin \"{}\" resolves to screen ({},{}), which is outside the target "
-                           "window ({},{})-({},{}). Check whether the origin matches where you read the coordinates "
-                           "from.",
-                           ACall.X, ACall.Y, ACall.Origin, screen.X, screen.Y, outer.Left, outer.Top, outer.Right,
-                           outer.Bottom);
+        return Format(AppErrors::OutsideWindow.English, ACall.X, ACall.Y, ACall.Origin, screen.X, screen.Y, outer.Left,
+                      outer.Top, outer.Right, outer.Bottom);
     APoint = screen - window->Rect.TopLeft();
     if (ACall.Method == imPostMessage && !TRect::At({}, window->Rect.Size()).Contains(APoint))
-        return fmt::format("Point ({},{}) with origin \"{}\" lies in the non-client area of the window (title bar, "
-                           "menu or window buttons). method \"postmessage\" cannot operate that - use method "
-                           "\"sendinput\" for it.",
-                           ACall.X, ACall.Y, ACall.Origin);
+        return Format(AppErrors::NonClientArea.English, ACall.X, ACall.Y, ACall.Origin);
     return {};
 }
 
@@ -186,6 +179,7 @@ TMcpToolResult AppInput(const TAppInputArgs& AArgs)
 
 void RegisterAppInputTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, AppErrorText);
     ARegistry.Add({.Name = "app_input",
                    .Description = Description,
                    .Annotations = {.ReadOnly = false, .Destructive = false},

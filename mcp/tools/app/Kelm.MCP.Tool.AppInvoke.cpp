@@ -4,6 +4,7 @@
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/app/Kelm.MCP.App.Input.h"
 #include "mcp/tools/app/Kelm.MCP.App.UIA.h"
+#include "mcp/tools/app/Kelm.MCP.App.Wordings.h"
 #include "platform/runtime/Text.h"
 
 namespace Kelm::Mcp {
@@ -32,9 +33,9 @@ TMcpToolResult Invoke(const TInvokeArgs& AArgs)
     const auto name = Trim(ArgString(AArgs.Name));
     const auto action = LowerCase(Trim(ArgString(AArgs.Action)));
     if (action.empty())
-        return JsonErrorResult("Parameter \"action\" is required (invoke|setvalue|toggle|select)");
+        return JsonErrorResult(AppErrors::InvokeActionRequired.English);
     if (automationId.empty() && name.empty())
-        return JsonErrorResult("A selector is required: \"automationId\" or \"name\"");
+        return JsonErrorResult(AppErrors::SelectorRequired.English);
     TWindowId target = 0;
     if (auto refusal = SyncOnMainThread([&] { return ResolveAnsweringDebuggeeWindow(requested, target); });
         !refusal.empty())
@@ -53,6 +54,7 @@ TMcpToolResult Invoke(const TInvokeArgs& AArgs)
 
 void RegisterAppInvokeTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, AppErrorText);
     ARegistry.Add({.Name = "app_invoke", .Description = Description, .ReturnType = mrtJson}, WithBareErrors(Invoke));
 }
 

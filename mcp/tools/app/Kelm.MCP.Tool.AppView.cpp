@@ -6,6 +6,7 @@
 #include "mcp/core/windows/Kelm.MCP.App.ProcessWindows.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/app/Kelm.MCP.App.Input.h"
+#include "mcp/tools/app/Kelm.MCP.App.Wordings.h"
 #include "platform/runtime/Text.h"
 
 namespace Kelm::Mcp {
@@ -43,7 +44,7 @@ TView Look(TWindowId ARequested, bool AForeground, bool ACapture, const std::str
 {
     TView view{.Pid = GetDebuggeeOSProcessId()};
     if (view.Pid == 0)
-        return {.Error = "No application is currently running"};
+        return {.Error = std::string(AppErrors::NothingRunning.English)};
     if (ARequested != 0) {
         // A given handle must name a window of the program; a missing main window only leaves nothing to capture.
         if (auto refusal = ResolveDebuggeeWindow(ARequested, view.Target); !refusal.empty())
@@ -104,6 +105,7 @@ TMcpToolResult CaptureApp(const TAppCaptureArgs& AArgs)
 
 void RegisterAppCaptureTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, AppErrorText);
     ARegistry.Add(
         {.Name = "app_capture", .Description = Description, .Annotations = {.ReadOnly = true}, .ReturnType = mrtJson},
         WithBareErrors(CaptureApp));

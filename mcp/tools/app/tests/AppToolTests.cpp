@@ -1,3 +1,4 @@
+#include "mcp/tests/support/McpWorkbench.h"
 #include "platform/atspi/Accessibility.h"
 #include "platform/mcp/testing/McpClient.h"
 #include "platform/os/Process.h"
@@ -618,6 +619,27 @@ TEST_F(AppTools, BadInputGetsAClearAnswerAndNothingIsSent)
         EXPECT_THAT(Error(tool, fmt::format(R"({{"hwnd": {}}})", foreign.Handle)), HasSubstr("belongs to process 4242"))
             << tool;
     EXPECT_TRUE(TreeShows("Count: 0")) << "nothing was clicked";
+}
+
+/// Pins German: it checks the Kelm tab's German beside the English that agents read.
+struct AppToolsInGerman : TMcpWorkbenchTest
+{
+    AppToolsInGerman() : TMcpWorkbenchTest(TJson::Object(), {.Language = Workbench::TLanguage::lgGerman}) {}
+};
+
+TEST_F(AppToolsInGerman, AToolsErrorShowsInGermanInTheKelmTabWhileAgentsReadItInEnglish)
+{
+    ExpectShownErrors({
+        {"app_capture", TJson::Object(), "No application is currently running", "Zurzeit läuft kein Programm"},
+        {"app_input", TJson::Object({{"action", "click"}, {"x", 1}, {"y", 2}}),
+         "Parameter \"origin\" is required for click/double_click - x/y alone are ambiguous.",
+         "Der Parameter \"origin\" ist für click/double_click erforderlich - x/y allein sind mehrdeutig."},
+        {"app_input", TJson::Object({{"action", "paint"}}),
+         "Unknown action \"paint\" (expected click|double_click|type|keys|foreground)",
+         "Unbekannte Aktion \"paint\" (erwartet: click|double_click|type|keys|foreground)"},
+        {"app_invoke", TJson::Object({{"action", "invoke"}}), "A selector is required: \"automationId\" or \"name\"",
+         "Eine Auswahl ist erforderlich: \"automationId\" oder \"name\""},
+    });
 }
 
 TEST_F(AppTools, InputIsNotFakedWhereAWindowOfAnotherProgramLiesAbove)
