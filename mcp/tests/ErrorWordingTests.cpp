@@ -5,6 +5,7 @@
 #include "mcp/tools/designer/Kelm.MCP.Designer.Wordings.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.WindowWordings.h"
 #include "mcp/tools/idetodo/Kelm.MCP.IdeToDo.Wordings.h"
+#include "mcp/tools/insight/Kelm.MCP.Insight.Wordings.h"
 #include "mcp/tools/server/Kelm.MCP.Server.Wordings.h"
 #include "platform/runtime/ScopeGuard.h"
 
@@ -24,7 +25,8 @@ TEST(ToolErrorWordings, EveryOneReadsBackInGerman)
         {DesignerErrors::Own, DesignerErrorText},     {DebuggerErrors::Own, DebuggerErrorText},
         {DebugErrors::All, DebuggerErrorText},        {IdeWindowErrors::Own, IdeWindowErrorText},
         {WindowErrors::All, IdeWindowErrorText},      {IdeToDoErrors::Own, IdeToDoErrorText},
-        {ServerToolErrors::Own, ServerToolErrorText}, {AppErrors::Own, AppErrorText}};
+        {ServerToolErrors::Own, ServerToolErrorText}, {AppErrors::Own, AppErrorText},
+        {InsightErrors::Own, InsightErrorText}};
     for (const auto& [wordings, shown] : families)
         for (const auto& wording : wordings) {
             const auto german = Loc::Text(wording.Key, "");

@@ -5,6 +5,7 @@
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "mcp/core/dispatch/Kelm.MCP.Refusals.Wordings.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.DebugWordings.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Wordings.h"
 
 namespace Kelm::Mcp {
 
@@ -116,7 +117,7 @@ inline constexpr Loc::TWording Own[] = {ForeignWindow,
                                         NoProgram,
                                         OwnerProcess};
 /// With the debugger look-ups and the server's wordings, whose "Error: %s" frames them.
-inline constexpr auto All = Loc::Joined(Own, DebugErrors::All, RefusalWordings::All);
+inline constexpr auto All = Loc::Joined(Own, DebugErrors::All, IdeErrors::All, RefusalWordings::All);
 
 } // namespace AppErrors
 

@@ -4,6 +4,7 @@
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "mcp/core/dispatch/Kelm.MCP.Refusals.Wordings.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Wordings.h"
 
 namespace Kelm::Mcp {
 
@@ -388,7 +389,7 @@ inline constexpr Loc::TWording Own[] = {ItemsAreComponents,
                                         NoModule,
                                         Candidates};
 /// With the server's, whose "Error: %s" frames many of them.
-inline constexpr auto All = Loc::Joined(Own, RefusalWordings::All);
+inline constexpr auto All = Loc::Joined(Own, IdeErrors::All, RefusalWordings::All);
 
 } // namespace DesignerErrors
 

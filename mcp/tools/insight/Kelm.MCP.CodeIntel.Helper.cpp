@@ -1,6 +1,7 @@
 #include "mcp/tools/insight/Kelm.MCP.CodeIntel.Helper.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/tools/insight/Kelm.MCP.Insight.Wordings.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/os/Process.h"
 
@@ -137,7 +138,7 @@ TPathArg InsightFileArg()
 
 std::string InsightFile(const TArg<std::string>& AFile)
 {
-    return Trim(NonBlankArg(AFile, "Parameter \"file\" is required and must not be empty."));
+    return Trim(NonBlankArg(AFile, std::string(InsightErrors::FileRequired.English)));
 }
 
 TRef<ICodeIntelWaiter> NewCodeIntelWaiter()

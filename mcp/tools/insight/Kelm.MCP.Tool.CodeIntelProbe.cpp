@@ -3,6 +3,7 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/insight/Kelm.MCP.CodeIntel.Helper.h"
+#include "mcp/tools/insight/Kelm.MCP.Insight.Wordings.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/os/Path.h"
 #include "platform/os/Process.h"
@@ -293,6 +294,7 @@ TMcpToolResult Probe(const TProbeArgs& AArgs)
 
 void RegisterCodeProbeTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, InsightErrorText);
     ARegistry.Add(
         {.Name = "code_probe", .Description = Description, .Annotations = {.Idempotent = true}, .ReturnType = mrtJson},
         Probe);

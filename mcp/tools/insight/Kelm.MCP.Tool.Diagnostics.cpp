@@ -3,6 +3,7 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/insight/Kelm.MCP.CodeIntel.Helper.h"
+#include "mcp/tools/insight/Kelm.MCP.Insight.Wordings.h"
 #include "platform/ide/IdeServices.h"
 
 namespace Kelm::Mcp {
@@ -92,7 +93,7 @@ TMcpToolResult GetDiagnostics(const TDiagnosticsArgs& AArgs)
     if (severity.empty())
         severity = "all";
     if (!MatchText(severity, {"all", "error", "warning", "hint"}))
-        return JsonErrorResult("Parameter \"severity\" must be one of: all, error, warning, hint.");
+        return JsonErrorResult(InsightErrors::SeverityValues.English);
     return JsonResult(SyncOnMainThread([&] { return Diagnose(file, severity); }));
 }
 
@@ -100,6 +101,7 @@ TMcpToolResult GetDiagnostics(const TDiagnosticsArgs& AArgs)
 
 void RegisterDiagnosticsTool(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, InsightErrorText);
     ARegistry.Add({.Name = "code_get_diagnostics",
                    .Description = Description,
                    .Annotations = {.ReadOnly = true},

@@ -62,6 +62,9 @@ TEST_F(DesignerToolsInGerman, AToolsErrorShowsInGermanInTheKelmTabWhileAgentsRea
          "Property is not an event (method) property: Hint (use designer_set_property for value properties)",
          "Die Eigenschaft ist keine Ereigniseigenschaft (Methode): Hint (für Werteigenschaften designer_set_property "
          "verwenden)"},
+        {"designer_list_components", TJson::Object({{"file", "Nowhere.pas"}}),
+         "Error: file is not open in the IDE: Nowhere.pas",
+         "Fehler: Die Datei ist in der IDE nicht geöffnet: Nowhere.pas"},
         {"designer_delete_component", In(TJson::Object({{"componentName", "PanelForm"}})),
          "Refusing to delete the root component (the form itself): PanelForm",
          "Die Stammkomponente (das Formular selbst) wird nicht gelöscht: PanelForm"},

@@ -213,5 +213,24 @@ TEST_F(InsightTools, GoesToTheDeclarationThatTheCompilerTakesInFreePascalsOwnUni
     }
 }
 
+/// Pins German: it checks the Kelm tab's German beside the English that agents read.
+struct InsightToolsInGerman : TProjectToolTest
+{
+    InsightToolsInGerman() : TProjectToolTest({.Language = Workbench::TLanguage::lgGerman}) {}
+};
+
+TEST_F(InsightToolsInGerman, AToolsErrorShowsInGermanInTheKelmTabWhileAgentsReadItInEnglish)
+{
+    ExpectShownErrors({
+        {"code_get_diagnostics", TJson::Object({{"file", "InvoiceReport"}, {"severity", "warnings"}}),
+         "Parameter \"severity\" must be one of: all, error, warning, hint.",
+         "Der Parameter \"severity\" muss einer von all, error, warning, hint sein."},
+        {"code_probe", TJson::Object({{"file", " "}}), "Parameter \"file\" is required and must not be empty.",
+         "Der Parameter \"file\" ist erforderlich und darf nicht leer sein."},
+        {"code_get_diagnostics", TJson::Object({{"file", "Nowhere.pas"}}), "file is not open in the IDE: Nowhere.pas",
+         "Die Datei ist in der IDE nicht geöffnet: Nowhere.pas"},
+    });
+}
+
 } // namespace
 } // namespace Kelm::Testing
