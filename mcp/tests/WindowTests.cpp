@@ -228,6 +228,9 @@ TEST_F(McpWindowsInGerman, AWindowToolsErrorShowsInGermanWhileAgentsReadItInEngl
         {"ide_control_action", TJson::Object({{"control", "a"}, {"element", "b"}, {"action", "click"}}),
          "Name the control with exactly one of control, automationId or element.",
          "Nennen Sie das Steuerelement mit genau einem von control, automationId oder element."},
+        {"ide_capture_window", TJson::Object({{"target", "main"}, {"path", "../outside.png"}}),
+         "The relative path \"../outside.png\" leads out of the temporary folder",
+         "Der relative Pfad \"../outside.png\" führt aus dem temporären Ordner"},
     });
 }
 

@@ -90,6 +90,9 @@ inline constexpr Loc::TWording NameTooLong{"Refusal.NameTooLong",
                                            "%s holds a name of %s characters - at most %s are allowed."};
 inline constexpr Loc::TWording ShuttingDown{"Refusal.ShuttingDown", "The IDE is shutting down."};
 
+/// Another plug-in's service, and what it answered.
+inline constexpr Loc::TWording ServiceNoJson{"Refusal.ServiceNoJson", "The %s service returned no JSON object: %s"};
+
 /// Any error of a tool, whose message may itself be one of the texts above.
 inline constexpr Loc::TWording AnyError{"Refusal.AnyError", "Error: %s"};
 
@@ -117,6 +120,7 @@ inline constexpr Loc::TWording All[] = {BusyAnyTool,
                                         TooLong,
                                         NameTooLong,
                                         ShuttingDown,
+                                        ServiceNoJson,
                                         Expected,
                                         WholeNumber,
                                         TrueOrFalse,

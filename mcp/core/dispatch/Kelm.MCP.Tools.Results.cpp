@@ -1,5 +1,6 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 
+#include "mcp/core/dispatch/Kelm.MCP.Refusals.Wordings.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
 #include "platform/runtime/Text.h"
 
@@ -85,7 +86,7 @@ TMcpToolResult ServiceJsonResult(std::string_view AServiceName, std::string AJso
 {
     const auto reply = TJson::TryParse(AJson);
     if (!reply || !reply->IsObject())
-        return JsonErrorResult(fmt::format("The {} service returned no JSON object: {}", AServiceName, AJson));
+        return JsonErrorResult(RefusalWordings::English(RefusalWordings::ServiceNoJson, AServiceName, AJson));
     return {std::move(AJson), reply->Has("error")};
 }
 

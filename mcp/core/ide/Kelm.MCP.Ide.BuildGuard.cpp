@@ -1,5 +1,6 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.BuildGuard.h"
 
+#include "mcp/core/ide/Kelm.MCP.Ide.BuildGuardWordings.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Project.h"
@@ -140,12 +141,9 @@ public:
     {
         if (auto refusal = FGuarded.MayBeGuarded(ASource) ? ConfigFileRefusal(ASource) : ""; !refusal.empty())
             return AThrough.empty()
-                       ? fmt::format("Error: the build of {} would compile {}, and the compiler's messages quote what "
-                                     "it reads: {} Nothing was built.",
-                                     FProject, ASource, RefusalReason(refusal))
-                       : fmt::format("Error: the build of {} would read {} through an include directive in {}, and "
-                                     "the compiler's messages quote what it reads: {} Nothing was built.",
-                                     FProject, ASource, AThrough, RefusalReason(refusal));
+                       ? Format(BuildGuardErrors::Compiles.English, FProject, ASource, RefusalReason(refusal))
+                       : Format(BuildGuardErrors::Includes.English, FProject, ASource, AThrough,
+                                RefusalReason(refusal));
         const auto facts = GetFileFacts(ASource);
         if (!facts || !facts->IsRegular || !FVisited.insert(facts->Identity).second)
             return "";
@@ -190,10 +188,9 @@ std::string BuildGuardRefusal(IOTAProject& AProject, TOTACompileMode AMode)
     const TGuardedNames guarded;
     for (const auto& file : files.Written)
         if (const auto refusal = guarded.MayBeGuarded(file) ? ConfigFileRefusal(file) : ""; !refusal.empty())
-            return fmt::format("Error: the {} of {} would {} {}: {} Nothing was {}.",
-                               AMode == cmOTAClean ? "clean" : "build", project,
-                               AMode == cmOTAClean ? "delete" : "write", file, RefusalReason(refusal),
-                               AMode == cmOTAClean ? "deleted" : "built");
+            return AMode == cmOTAClean
+                       ? Format(BuildGuardErrors::Deletes.English, project, file, RefusalReason(refusal))
+                       : Format(BuildGuardErrors::Writes.English, project, file, RefusalReason(refusal));
     if (AMode == cmOTAClean)
         return "";
     TSourceWalk walk(project, files.SearchFolders);

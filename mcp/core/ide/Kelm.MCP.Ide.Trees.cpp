@@ -1,6 +1,7 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.Trees.h"
 
 #include "common/plugin/Kelm.Plugin.Services.h"
+#include "mcp/core/windows/Kelm.MCP.Window.Wordings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 
@@ -30,9 +31,9 @@ const TMethodInfo* FindTextAccessor(const TClassInfo& AClass)
     return nullptr;
 }
 
-TTreeLines Aborted(std::string_view AReason)
+TTreeLines Aborted(std::string AReason)
 {
-    return {.Error = fmt::format("Reading the tree was aborted{}", AReason)};
+    return {.Error = std::move(AReason)};
 }
 
 TTreeLines Walk(TPersistent& ATree, const TTreeMethods& AMethods)
@@ -43,18 +44,18 @@ TTreeLines Walk(TPersistent& ATree, const TTreeMethods& AMethods)
     int failures = 0;
     for (void* node = NodeOf(AMethods.GetFirst->Invoke(ATree, {})); node;) {
         if (lines.size() == MostNodes)
-            return Aborted(fmt::format(" after {} nodes - it did not end", MostNodes));
+            return Aborted(Format(WindowErrors::TreeEndless.English, MostNodes));
         try {
             lines.push_back(AsAgentsRead(std::get<std::string>(AMethods.GetText->Invoke(ATree, {node, int64_t{0}}))));
             failures = 0;
         } catch (const std::exception& error) {
             if (++failures == MostFailuresInARow)
-                return Aborted(fmt::format(" after {} failed lines in a row (last: {})", failures, error.what()));
+                return Aborted(Format(WindowErrors::TreeFailing.English, failures, error.what()));
             lines.push_back(fmt::format("(error: {})", error.what()));
         }
         void* const next = NodeOf(AMethods.GetNext->Invoke(ATree, {node}));
         if (std::exchange(node, next) == next)
-            return Aborted(": GetNext returned the same node again");
+            return Aborted(std::string(WindowErrors::TreeRepeats.English));
     }
     return {std::move(lines)};
 }

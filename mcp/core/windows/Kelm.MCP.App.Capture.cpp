@@ -2,6 +2,7 @@
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
 #include "mcp/core/windows/Kelm.MCP.App.CaptureFile.h"
+#include "mcp/core/windows/Kelm.MCP.Window.Wordings.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/runtime/TimeLimits.h"
@@ -39,13 +40,13 @@ TPicture DrawnBy(TWindowHandle AWindow)
     const auto waiter = PostToolWork([AWindow, picture] {
         const auto* control = FindControl(AWindow);
         if (!control)
-            return TMcpToolResult("the window is gone", true);
+            return TMcpToolResult(std::string(WindowErrors::WindowGone.English), true);
         *picture = control->Screenshot();
         return TMcpToolResult();
     });
     const auto limit = TimeLimits::Mcp::WindowDrawing.Value();
     if (!WaitForToolWaiter(*waiter, limit))
-        return {{}, fmt::format("the window did not draw itself within {} ms", limit.count())};
+        return {{}, Format(WindowErrors::NotDrawn.English, limit.count())};
     if (const auto result = waiter->GetResult(); result.IsError)
         return {{}, result.Text};
     return {*picture, ""};
@@ -83,13 +84,13 @@ TBitmap WindowPicture(uint32_t AWindow, const TRect& AOuter, bool AAllowScreenFa
         return TBitmap::FromRgb(image.Rect.Width(), image.Rect.Height(), image.Pixels);
     } catch (const EWindowImage&) {
         if (!AAllowScreenFallback)
-            throw Exception("Capture failed (PrintWindow returned false; screen fallback disabled)");
+            throw Exception(std::string(WindowErrors::NoScreenFallback.English));
     }
     try {
         const auto screen = ReadScreenArea(AOuter);
         return TBitmap::FromRgb(screen.Width, screen.Height, screen.Pixels);
     } catch (const EScreenImage&) {
-        throw Exception("Capture failed (PrintWindow and BitBlt both returned false)");
+        throw Exception(std::string(WindowErrors::CaptureFailed.English));
     }
 }
 
@@ -106,16 +107,15 @@ TAppCaptureResult TAppCapture::CaptureWindowToPng(uint64_t AHandle, const std::s
     const auto window =
         AHandle != 0 && AHandle < ForeignHandleLimit ? DescribeForeignWindow(uint32_t(AHandle)) : std::nullopt;
     if (!window)
-        throw Exception("Invalid window handle");
+        throw Exception(std::string(WindowErrors::InvalidHandle.English));
     if (ForeignWindowResponds(window->Handle, AnswerLimit) == false)
-        throw Exception("Target window is not responding");
+        throw Exception(std::string(WindowErrors::NotResponding.English));
     const auto outer = window->OuterRect();
     if (outer.IsEmpty())
-        throw Exception("Window has empty bounds");
+        throw Exception(std::string(WindowErrors::EmptyBounds.English));
     // The screen shows other windows where such a window lies.
     if (window->Minimized || window->Cloaked)
-        throw Exception("Capture failed: the window is minimized or on another desktop, so nothing of it is shown - "
-                        "bring it to the front first");
+        throw Exception(std::string(WindowErrors::NothingShown.English));
     const auto picture = WindowPicture(window->Handle, outer, AAllowScreenFallback);
     const auto path = ShotFilePath(AFilePath, window->ProcessId);
     WriteCaptureFile(path, picture.ToPng());

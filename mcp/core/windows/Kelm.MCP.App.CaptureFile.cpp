@@ -1,6 +1,7 @@
 #include "mcp/core/windows/Kelm.MCP.App.CaptureFile.h"
 
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
+#include "mcp/core/windows/Kelm.MCP.Window.Wordings.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
@@ -34,9 +35,9 @@ std::optional<std::string> WhyNotReplace(const std::string& APath)
     struct stat target
     {};
     if (stat(APath.c_str(), &target) != 0)
-        return fmt::format("\"{}\" is a link to nothing; it is left alone - name another path", APath);
+        return Format(WindowErrors::DanglingLink.English, APath);
     if (!S_ISREG(target.st_mode) || !StartsLikePng(APath))
-        return fmt::format("\"{}\" exists and is no PNG image; it is left alone - name another path", APath);
+        return Format(WindowErrors::NotAPng.English, APath);
     return std::nullopt;
 }
 
@@ -57,9 +58,7 @@ std::string CaptureFilePath(std::string_view APath, std::string_view ADefaultNam
         path = ExpandFileName(APath, folder);
         // A link on the way leads out as ".." does, to whatever file it names.
         if (!IsRealPathInside(path, folder) || path == folder)
-            throw ECaptureFile(fmt::format("The relative path \"{}\" leads out of the temporary folder \"{}\" - name "
-                                           "a file below it, or give a full path",
-                                           APath, folder));
+            throw ECaptureFile(Format(WindowErrors::OutOfTemp.English, APath, folder));
     } else
         path = ExpandFileName(APath);
     // Also where the file or the folders on its way do not exist yet: an image or a folder in the place of a settings

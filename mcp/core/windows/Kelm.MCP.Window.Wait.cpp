@@ -4,6 +4,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Observer.h"
+#include "mcp/core/windows/Kelm.MCP.Window.Wordings.h"
 #include "platform/runtime/DateTime.h"
 
 #include <fmt/format.h>
@@ -23,13 +24,8 @@ TWorkWait Unfinished(const std::optional<TDialogInfo>& ADialog)
 std::string DescribeWaitingBuild(const TDialogInfo& ADialog)
 {
     if (ADialog.MarkWithdrawn)
-        return fmt::format("{} is waiting for a window a plugin opened during the build: {} first showed running work "
-                           "and now waits for an answer - for one, code signing that failed; its texts say why. "
-                           "Nothing was answered; read it with ide_list_dialogs and decide whether to close it.",
-                           CurrentToolName(), ADialog.Label());
-    return fmt::format("{} is waiting for an IDE question it raised: {}. Nothing was answered - the question can be a "
-                       "security decision (whether a project may run its build events), so it is yours or the user's.",
-                       CurrentToolName(), ADialog.Label());
+        return Format(WindowErrors::BuildWindowWaits.English, CurrentToolName(), ADialog.Label());
+    return Format(WindowErrors::BuildQuestionWaits.English, CurrentToolName(), ADialog.Label());
 }
 
 } // namespace
@@ -87,11 +83,7 @@ TJson DialogQuestionJson(const TDialogInfo& ADialog, bool AOnlyEnabledButtons)
 TMcpToolResult DialogWaitResult(const TDialogInfo& ADialog, std::string_view AProject)
 {
     return JsonErrorResultWith(
-        fmt::format("{} Answer it with ide_click_dialog(handle {}, button); the build then continues and keeps the IDE "
-                    "reserved until it ends, and its outcome is written to the Kelm tab of the IDE message window "
-                    "(debug_run starts the program once the build succeeds). To get the build outcome as an answer, "
-                    "call project_compile with mode=make once the IDE is free.",
-                    DescribeWaitingBuild(ADialog), ADialog.Handle),
+        Format(WindowErrors::AnswerToContinue.English, DescribeWaitingBuild(ADialog), ADialog.Handle),
         TJson::Object({{"dialogOpen", true},
                        {"dialog", DialogQuestionJson(ADialog, true)},
                        {"stillRunning", true},

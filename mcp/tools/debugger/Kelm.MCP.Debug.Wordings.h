@@ -6,6 +6,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Refusals.Wordings.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.DebugWordings.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Wordings.h"
+#include "mcp/core/windows/Kelm.MCP.Window.Wordings.h"
 
 namespace Kelm::Mcp {
 
@@ -188,7 +189,7 @@ inline constexpr Loc::TWording Own[] = {StepDeferred,
                                         StepReadBack,
                                         StepFailed};
 /// With the debugger look-ups that the tools share and the server's wordings, whose "Error: %s" frames many of them.
-inline constexpr auto All = Loc::Joined(Own, DebugErrors::All, IdeErrors::All, RefusalWordings::All);
+inline constexpr auto All = Loc::Joined(Own, DebugErrors::All, IdeErrors::All, WindowErrors::All, RefusalWordings::All);
 
 } // namespace DebuggerErrors
 

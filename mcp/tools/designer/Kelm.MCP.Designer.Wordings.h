@@ -5,6 +5,7 @@
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "mcp/core/dispatch/Kelm.MCP.Refusals.Wordings.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Wordings.h"
+#include "mcp/core/windows/Kelm.MCP.Window.Wordings.h"
 
 namespace Kelm::Mcp {
 
@@ -389,7 +390,7 @@ inline constexpr Loc::TWording Own[] = {ItemsAreComponents,
                                         NoModule,
                                         Candidates};
 /// With the server's, whose "Error: %s" frames many of them.
-inline constexpr auto All = Loc::Joined(Own, IdeErrors::All, RefusalWordings::All);
+inline constexpr auto All = Loc::Joined(Own, IdeErrors::All, WindowErrors::All, RefusalWordings::All);
 
 } // namespace DesignerErrors
 

@@ -4,6 +4,8 @@
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "mcp/core/dispatch/Kelm.MCP.Refusals.Wordings.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.BuildGuardWordings.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Wordings.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Wordings.h"
 
 namespace Kelm::Mcp {
@@ -204,7 +206,8 @@ inline constexpr Loc::TWording Own[] = {CommandSearchedAgain,
                                         NoArea,
                                         ItemFailed};
 /// With the clicks on dialogs' buttons and the server's wordings, whose "Error: %s" frames many of them.
-inline constexpr auto All = Loc::Joined(Own, WindowErrors::All, RefusalWordings::All);
+inline constexpr auto All =
+    Loc::Joined(Own, WindowErrors::All, BuildGuardErrors::All, IdeErrors::All, RefusalWordings::All);
 
 } // namespace IdeWindowErrors
 

@@ -4,6 +4,7 @@
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "mcp/core/dispatch/Kelm.MCP.Refusals.Wordings.h"
+#include "mcp/core/windows/Kelm.MCP.Window.Wordings.h"
 
 namespace Kelm::Mcp {
 
@@ -28,7 +29,7 @@ inline constexpr Loc::TWording MainNotReady{"ServerToolError.MainNotReady", "Err
 inline constexpr Loc::TWording Own[] = {NotSubscribed,     NoMessageView, NoMessageTrees, NoTabMatched,
                                         NoMessageServices, EmptyClientId, MainNotReady,   NoMain};
 /// With the server's, whose "Error: %s" frames them.
-inline constexpr auto All = Loc::Joined(Own, RefusalWordings::All);
+inline constexpr auto All = Loc::Joined(Own, WindowErrors::All, RefusalWordings::All);
 
 } // namespace ServerToolErrors
 
