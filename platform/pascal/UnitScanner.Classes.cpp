@@ -47,14 +47,30 @@ const TMethodDeclaration* TClassDeclaration::FindMethod(std::string_view AName) 
 std::optional<TClassDeclaration> TUnitScanner::FindClass(std::string_view AName) const
 {
     const TCode code(FCode);
-    const auto last = FImplementation.value_or(code.size());
-    for (auto index = FInterface ? *FInterface + 1 : FDeclarationsStart; index < last;) {
+    if (auto found = FindClassIn(FInterface ? *FInterface + 1 : FDeclarationsStart,
+                                 FImplementation.value_or(code.size()), AName, false))
+        return found;
+    // A form class that only its own unit uses may be declared in the implementation part, and is designed as well.
+    if (!FImplementation)
+        return std::nullopt;
+    return FindClassIn(*FImplementation + 1, FInitialization.value_or(FFinalEnd.value_or(code.size())), AName, true);
+}
+
+std::optional<TClassDeclaration> TUnitScanner::FindClassIn(std::size_t AFrom, std::size_t AEnd, std::string_view AName,
+                                                           bool ARoutines) const
+{
+    const TCode code(FCode);
+    for (auto index = AFrom; index < AEnd;) {
         if (IsName(code, index) && Is(code, index + 1, "=")) {
             const auto opener = Is(code, index + 2, "packed") ? index + 3 : index + 2;
             if (Is(code, opener, "class") && OpensTypeBody(code, opener) && SameText(code[index].Text, AName))
                 return ReadClass(index, opener);
         }
-        index = OpensTypeBody(code, index) ? SkipTypeBody(code, index) + 1 : index + 1;
+        // The classes that a routine declares for itself are not the unit's.
+        if (ARoutines && StartsRoutine(code, index))
+            index = ScanRoutine(code, index).Last + 1;
+        else
+            index = OpensTypeBody(code, index) ? SkipTypeBody(code, index) + 1 : index + 1;
     }
     return std::nullopt;
 }

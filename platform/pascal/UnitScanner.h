@@ -175,7 +175,8 @@ public:
     std::optional<TSpan> InterfaceKeyword() const;
     std::optional<TSpan> ImplementationKeyword() const;
 
-    /// A class of the interface's type sections, ignoring case; nested classes are not looked into.
+    /// A class of the interface's type sections, else of the implementation's outside its routines, ignoring case;
+    /// nested classes are not looked into.
     std::optional<TClassDeclaration> FindClass(std::string_view AName) const;
 
     /// The routines of the implementation part (of the main block of a program), in text order.
@@ -218,6 +219,9 @@ private:
     /// Walks declarations from `AFrom` over routines and types; the index of the block or `end.` that ends them.
     std::size_t WalkDeclarations(std::size_t AFrom, std::vector<TRoutineImplementation>& ARoutines) const;
     TRoutineImplementation RoutineOf(const Detail::TRoutineTokens& ATokens) const;
+    /// A class declared between the two code tokens; ARoutines: skipping the routines there and what they declare.
+    std::optional<TClassDeclaration> FindClassIn(std::size_t AFrom, std::size_t AEnd, std::string_view AName,
+                                                 bool ARoutines) const;
     std::optional<TClassDeclaration> ReadClass(std::size_t AName, std::size_t AClass) const;
     std::size_t ReadFields(std::size_t AFirst, std::vector<TFieldDeclaration>& AFields) const;
     std::string JoinedWords(std::size_t AFirst, std::size_t ACount) const;

@@ -165,6 +165,21 @@ TEST(UnitScanner, ReadsTheSectionsOfAClassOverNestedTypesAndDirectives)
     EXPECT_EQ(form->MethodInsertPoint(), leading.Methods.back().Span.End);
 }
 
+TEST(UnitScanner, FindsAClassOfTheImplementationPartOutsideItsRoutines)
+{
+    const std::string_view text = "unit Hidden;\ninterface\nprocedure Run;\nimplementation\n\n"
+                                  "type\n  TPasswordForm = class(TForm)\n    Edit1: TEdit;\n  end;\n\n"
+                                  "procedure Run;\ntype\n  TLocal = class(TObject)\n  end;\nbegin\nend;\n\n"
+                                  "initialization\nend.\n";
+    const TUnitScanner scanner(text);
+    const auto form = scanner.FindClass("TPasswordForm");
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->Ancestor, "TForm");
+    ASSERT_EQ(form->Sections.size(), 1U);
+    EXPECT_EQ(form->Sections[0].Fields[0].Name, "Edit1");
+    EXPECT_FALSE(scanner.FindClass("TLocal")) << "a routine's own class is not the unit's";
+}
+
 TEST(UnitScanner, FindsMethodBodiesAndThePlaceInFrontOfTheInitialization)
 {
     const TUnitScanner scanner(FormUnit);
