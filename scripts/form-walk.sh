@@ -7,8 +7,6 @@ source "$(dirname "$0")/common.sh"
 corpus=${KELM_FORM_CORPUS:-$root/../shared/corpus/forms}
 [ -d "$corpus" ] || fail "no forms to walk in $corpus"
 
-# The checks that hold for every form. Three forms do not open yet: a form class declared in the implementation part
-# of its unit, a frame stored as an object whose text names its components again, and a frame's component that an
-# inherited object of the form names without the frame's own form file.
-checks='*.ListsEveryObject/*-*JvBDECheckPasswordForm*:*JvSLDMappingEditorDialog*:*JvDataContextManagerForm*'
+# The checks that hold for every form.
+checks='*.ListsEveryObject/*'
 KELM_FORM_CORPUS=$(realpath "$corpus") "$root/build/release/tests/McpFormCorpusWalk" --gtest_filter="$checks" "$@"

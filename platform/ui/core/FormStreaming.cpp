@@ -306,6 +306,7 @@ private:
             kept.Stored = AObject.Properties;
             kept.ChildPosition = AObject.ChildPosition;
             kept.Trailing = AObject.Trailing;
+            kept.Kind = AObject.Kind;
         }
         const auto applied = std::exchange(FApplied, {});
         const TScopeGuard restoreApplied([&] { FApplied = applied; });
@@ -337,12 +338,9 @@ private:
 
     TComponent& ReadChild(TComponent& AParent, const TFormObject& AObject, TComponent& AOwner, bool AAncestor)
     {
-        if (AObject.Kind == okInherited) {
-            auto* existing = AOwner.FindComponent(AObject.Name);
-            if (!existing)
-                throw EConvertError(
-                    fmt::format("The ancestor of {} has no component named {}", AOwner.ClassName(), AObject.Name));
-            Apply(*existing, AObject, AOwner, AAncestor);
+        if (auto* existing = FromAncestor(AObject, AOwner, AAncestor)) {
+            // An embedded frame owns what its own form declares.
+            Apply(*existing, AObject, existing->ComponentState().Has(csInline) ? *existing : AOwner, AAncestor);
             return *existing;
         }
         auto& component = *ClassToMake(AParent, AObject, AOwner, AAncestor).Create(&AOwner);
@@ -356,8 +354,11 @@ private:
         } catch (const EComponentError& error) {
             throw EConvertError(error.what());
         }
-        if (AAncestor)
+        // An inherited object that no stored form at hand declares is what its text holds, of the ancestor still.
+        if (AAncestor || AObject.Kind == okInherited)
             component.SetAncestor(true);
+        if (AObject.Kind == okInherited && !AAncestor)
+            FForm.MissingFromAncestors.push_back(AObject.Name);
         Attach(component, AParent, AOwner);
         if (AObject.Kind == okInline) {
             component.SetInline(true);
@@ -367,6 +368,22 @@ private:
             Apply(component, AObject, AOwner, AAncestor);
         }
         return component;
+    }
+
+    /// The component of an ancestor's or an embedded frame's stored form that the object stands for: the one that an
+    /// inherited object names, or one that the text declares again as an object of its own, as older versions of the
+    /// IDE wrote an embedded frame's components. Null where the object is new, or where no stored form at hand
+    /// declares what an inherited object names.
+    TComponent* FromAncestor(const TFormObject& AObject, TComponent& AOwner, bool AAncestor)
+    {
+        if (AObject.Kind == okInline)
+            return nullptr;
+        auto* existing = AOwner.FindComponent(AObject.Name);
+        if (!existing || (AObject.Kind == okObject && !existing->ComponentState().Has(csAncestor)))
+            return nullptr;
+        if (AObject.Kind == okObject && !AAncestor)
+            FForm.DeclaredAgain.push_back(AObject.Name);
+        return existing;
     }
 
     /// The class of the object, or a placeholder's where it is not installed, or where it is nested in a
@@ -399,12 +416,12 @@ private:
     }
 
     /// Nested in a control other than the form, an object is a control; on the form itself, one whose text gives it
-    /// what a control has and a component that shows nothing has not.
+    /// what a control has and a component that shows nothing has not, or an embedded frame, which is a control.
     static bool StandsForControl(const TComponent& AParent, const TFormObject& AObject, const TComponent& AOwner)
     {
         if (!IsWindowed(AParent))
             return false;
-        if (&AParent != &AOwner)
+        if (&AParent != &AOwner || AObject.Kind == okInline)
             return true;
         return std::ranges::any_of(AObject.Properties, [](const TFormProperty& AProperty) {
             for (const auto* name : {"Width", "Height", "Align", "TabOrder", "Anchors", "ClientWidth", "ClientHeight",
@@ -499,7 +516,8 @@ private:
             auto* component = dynamic_cast<TComponent*>(&AObject);
             if (value.Type != TFormValueType::Ident || !component)
                 RaiseBadValue(AStored.Name, "expected the name of a method");
-            component->SetEventMethod(AProperty.Name, value.Text, FAncestor);
+            component->SetEventMethod(AProperty.Name, value.Text,
+                                      FAncestor || BoundSoByAncestor(*component, AProperty.Name, value.Text));
         } else if (AProperty.Type.Kind == tkClass && AProperty.IsReference) {
             if (value.Type == TFormValueType::Nil)
                 AProperty.Set(AObject, static_cast<TPersistent*>(nullptr));
@@ -525,6 +543,14 @@ private:
             if (AProperty.Get)
                 FApplied.push_back({&AObject, &AProperty, std::move(converted)});
         }
+    }
+
+    /// A text that repeats what an ancestor or an embedded frame binds names a method of theirs, not of the form.
+    static bool BoundSoByAncestor(const TComponent& AComponent, std::string_view AEvent, std::string_view AMethod)
+    {
+        return std::ranges::any_of(AComponent.EventBindings(), [&](const TEventBinding& ABinding) {
+            return ABinding.Inherited && SameText(ABinding.Event, AEvent) && SameText(ABinding.Method, AMethod);
+        });
     }
 
     void ReadLines(TStrings& ALines, const TFormProperty& AStored)
@@ -603,21 +629,21 @@ private:
 };
 
 /// A form made from the stored forms of a class's ancestors alone, or for a frame from its own: what an inherited
-/// form or an embedded frame is compared with.
-std::unique_ptr<TLoadedForm> LoadReference(const TFormSources& ASources, std::string_view AClassName, bool AFrame)
+/// form or an embedded frame is compared with. Its root is of the live component's own class, which outlives it: a
+/// chain of ancestors that ends at a class that is not installed resolves only in the form that holds the component.
+std::unique_ptr<TLoadedForm> LoadReference(const TFormSources& ASources, const TClassInfo& AClass, bool AFrame)
 {
+    if (!AClass.Create)
+        return nullptr;
     auto form = std::make_unique<TLoadedForm>();
     form->Sources = ASources;
-    const auto* info = ResolveFormClass(*form, AClassName);
-    if (!info || !info->Create)
-        return nullptr;
-    form->Root.reset(info->Create(nullptr));
+    form->Root.reset(AClass.Create(nullptr));
     StartFromDefaults(*form->Root);
     TReader reader(*form, *form->Root);
     if (AFrame)
-        reader.ReadFrame(*form->Root, AClassName);
+        reader.ReadFrame(*form->Root, AClass.Name);
     else
-        reader.LoadAncestors(*form->Root, AClassName, 0);
+        reader.LoadAncestors(*form->Root, AClass.Name, 0);
     reader.Finish();
     return form;
 }
@@ -644,10 +670,10 @@ public:
         FChildren.emplace(root);
         std::unique_ptr<TLoadedForm> reference;
         if (FForm.Ancestor)
-            reference = LoadReference(FForm.Sources, root.ClassName(), false);
+            reference = LoadReference(FForm.Sources, root.ClassInfo(), false);
         const auto* referenceRoot = reference ? reference->Root.get() : nullptr;
         auto object = WriteObject(root, root, referenceRoot, referenceRoot);
-        object.Kind = reference ? okInherited : okObject;
+        object.Kind = KindOf(root, reference ? okInherited : okObject);
         return object;
     }
 
@@ -703,15 +729,22 @@ private:
         if (AChild.ComponentState().Has(csInline)) {
             std::unique_ptr<TLoadedForm> frame;
             if (!counterpart)
-                frame = LoadReference(FForm.Sources, AChild.ClassName(), true);
+                frame = LoadReference(FForm.Sources, AChild.ClassInfo(), true);
             const auto* reference = counterpart ? counterpart : frame ? frame->Root.get() : nullptr;
             auto object = WriteObject(AChild, AChild, reference, reference);
-            object.Kind = counterpart ? okInherited : okInline;
+            object.Kind = KindOf(AChild, counterpart ? okInherited : okInline);
             return object;
         }
         auto object = WriteObject(AChild, ARoot, counterpart, AReferenceRoot);
-        object.Kind = counterpart ? okInherited : okObject;
+        object.Kind = KindOf(AChild, counterpart ? okInherited : okObject);
         return object;
+    }
+
+    /// As the text wrote the component, where it did; else what the stored forms that it builds on make it.
+    TFormObjectKind KindOf(const TComponent& AComponent, TFormObjectKind AOtherwise) const
+    {
+        const auto* kept = FForm.Residue.Find(AComponent);
+        return kept && kept->Kind ? *kept->Kind : AOtherwise;
     }
 
     std::vector<TFormProperty> Differences(const TComponent& AComponent, const TComponent& ARoot,
@@ -1159,6 +1192,8 @@ std::unique_ptr<TLoadedForm> LoadForm(const TFormDocument& ADocument, TFormSourc
     if (ADocument.Root.Kind == okInherited && form->Sources.ParentClassOf)
         if (const auto parent = form->Sources.ParentClassOf(ADocument.Root.ClassName); !parent.empty())
             form->Ancestor = form->Sources.FormOf ? form->Sources.FormOf(parent) : std::nullopt;
+    if (ADocument.Root.Kind == okInherited && !form->Ancestor)
+        form->MissingFromAncestors.push_back(ADocument.Root.Name);
     TReader(*form, *form->Root).ReadRoot(ADocument.Root);
     TWriter writer(*form);
     KeepLaidProperties(*form, writer, *form->Root, *form->Root);

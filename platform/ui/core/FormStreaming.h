@@ -47,6 +47,9 @@ public:
         std::optional<std::int64_t> ChildPosition;
         /// The blanks after its "end" in the text.
         std::string Trailing;
+        /// Whether the text wrote it as an object, an inherited one or an embedded frame: it is written so again,
+        /// also where the stored forms that it builds on are not at hand.
+        std::optional<TFormObjectKind> Kind;
         /// What a save would write that the text left out, as reading gave it (a class's size, an alignment's, a
         /// tab order): a save leaves it out while it stays so.
         std::vector<TFormProperty> Laid;
@@ -120,6 +123,13 @@ public:
         std::string Value;
     };
     std::vector<TUnknownValue> UnknownValues;
+    /// The inherited objects of the form's own text that no stored form at hand declares, the root where its
+    /// ancestor's form file is not there: each is read from what its text holds, which a save keeps as it is.
+    std::vector<std::string> MissingFromAncestors;
+    /// The components of an ancestor or an embedded frame that the form's text declares again as objects of its own,
+    /// as older versions of the IDE wrote a frame's: read over those of the stored form and written as the text has
+    /// them.
+    std::vector<std::string> DeclaredAgain;
     std::unique_ptr<TComponent> Root;
     /// The root's place on the screen as stored, which a designed form does not take.
     std::vector<TFormProperty> HeldBack;
@@ -138,9 +148,9 @@ private:
     std::optional<TValue> InheritedHeldValue(const TPropertyInfo& AProperty) const;
 };
 
-/// Raises EConvertError for a root class that neither the project nor the layer knows, for a value of the wrong
-/// kind, and for an inherited object whose ancestor has no such component. The class group of the form's library
-/// must be active.
+/// Raises EConvertError for a root class that neither the project nor the layer knows and for a value of the wrong
+/// kind. An inherited object that no stored form at hand declares is read from its text. The class group of the
+/// form's library must be active.
 std::unique_ptr<TLoadedForm> LoadForm(const TFormDocument& ADocument, TFormSources ASources, bool ADesigning);
 TFormDocument SaveForm(const TLoadedForm& AForm);
 

@@ -713,10 +713,124 @@ end
     EXPECT_EQ(WriteForm(SaveForm(*form)), dialog);
     ok->SetCaption("OK");
     EXPECT_EQ(SaveForm(*form).Root.FindChild("btnOk"), nullptr);
+}
 
-    EXPECT_THROW(LoadForm(ReadForm(Crlf("inherited Dialog1: TDialog1\n  inherited btnNone: TButton\n  end\nend\n")),
-                          project.Sources(), true),
-                 EConvertError);
+/// A small project of an inherited dialog whose chain of ancestors ends at a form class of a package that is not
+/// installed, and of a frame, for the forms that build on stored forms that are not all at hand.
+const TProject AncestorsProject{
+    {{"TBaseDialog", "TPackageForm"}, {"TDialog1", "TBaseDialog"}, {"TListFrame", "TFrame"}},
+    {{"TBaseDialog", Crlf(R"(object BaseDialog: TBaseDialog
+  Caption = 'Base'
+  ClientWidth = 300
+  ClientHeight = 200
+  inline fraList: TListFrame
+    Left = 0
+    Top = 0
+    TabOrder = 0
+  end
+end
+)")},
+     {"TListFrame", Crlf(R"(object ListFrame: TListFrame
+  Left = 0
+  Top = 0
+  Width = 320
+  Height = 120
+  TabOrder = 0
+  object lvItems: TListView
+    Left = 0
+    Top = 0
+    Width = 320
+    Height = 120
+    TabOrder = 0
+    OnDblClick = lvItemsDblClick
+  end
+  object pmItems: TPopupMenu
+    object miAdd: TMenuItem
+      Caption = 'Add'
+    end
+  end
+end
+)")}}};
+
+TEST_F(FormStreaming, InheritedObjectsAndEmbeddedFramesStayAsTheTextWritesThemWhereTheirStoredFormsAreNotAllAtHand)
+{
+    struct TCase
+    {
+        const char* What;
+        std::string Text;
+        std::vector<std::string> Missing;
+        std::vector<std::string> DeclaredAgain;
+    };
+    const TCase cases[] = {
+        {"an inherited root whose chain of ancestors ends at a class that is not installed",
+         Crlf("inherited Dialog1: TDialog1\n  Caption = 'Dialog'\n  inherited fraList: TListFrame\n"
+              "    inherited lvItems: TListView\n      Height = 90\n    end\n  end\nend\n"),
+         {},
+         {}},
+        {"an inherited root whose ancestor's form file is not there",
+         Crlf("inherited Orphan1: TOrphan1\n  Caption = 'Orphan'\n  inherited btnOk: TButton\n"
+              "    Caption = 'OK'\n  end\nend\n"),
+         {"Orphan1", "btnOk"},
+         {}},
+        {"an inherited object that the ancestor's form lacks",
+         Crlf("inherited Dialog1: TDialog1\n  inherited btnNone: TButton\n    Left = 8\n    Top = 8\n"
+              "    Caption = 'None'\n  end\nend\n"),
+         {"btnNone"},
+         {}},
+        {"an embedded frame whose text declares the frame's components again",
+         Crlf("object Form1: TForm1\n  inline fraItems: TListFrame\n    Left = 0\n    Top = 0\n    TabOrder = 0\n"
+              "    object lvItems: TListView\n      Left = 0\n      Top = 0\n      Width = 320\n"
+              "      Height = 120\n      TabOrder = 0\n      OnDblClick = lvItemsDblClick\n    end\n"
+              "    object pmItems: TPopupMenu\n"
+              "      object miAdd: TMenuItem\n        Caption = 'Add'\n      end\n    end\n  end\nend\n"),
+         {},
+         {"lvItems", "pmItems", "miAdd"}},
+        {"an embedded frame whose chain of ancestors ends at a class that is not installed",
+         Crlf("object Form1: TForm1\n  inline fraPack: TPackFrame\n    Left = 0\n    Top = 0\n    TabOrder = 0\n"
+              "    inherited lvItems: TListView\n      Height = 90\n    end\n  end\nend\n"),
+         {},
+         {}},
+        {"an embedded frame of a class that nothing here declares",
+         Crlf("object Form1: TForm1\n  inline fraOther: TOtherFrame\n    Left = 5\n    Top = 5\n  end\n"
+              "  object btnOk: TButton\n    Left = 8\n    Top = 150\n    Width = 75\n    Height = 25\n"
+              "    Caption = 'OK'\n    TabOrder = 1\n  end\nend\n"),
+         {},
+         {}},
+    };
+    auto project = AncestorsProject;
+    project.Parents.emplace("TForm1", "TForm");
+    project.Parents.emplace("TOrphan1", "TOrphanBase");
+    project.Parents.emplace("TOrphanBase", "TForm");
+    project.Parents.emplace("TPackFrame", "TPackageFrame");
+    project.Forms.emplace("TPackFrame",
+                          ReplaceAll(project.Forms.at("TListFrame"), "ListFrame: TListFrame", "PackFrame: TPackFrame"));
+    for (const auto& [what, text, missing, again] : cases) {
+        for (const auto& stored : {text, WriteBinaryForm(ReadForm(text).Root)}) {
+            const auto form = LoadForm(ReadForm(stored), project.Sources(), true);
+            EXPECT_EQ(form->MissingFromAncestors, missing) << what;
+            EXPECT_EQ(form->DeclaredAgain, again) << what;
+            EXPECT_EQ(WriteForm(SaveForm(*form)), stored) << what << (stored == text ? "" : ", as binary");
+        }
+    }
+
+    // What the text holds of them is theirs, of the ancestor or the frame still.
+    const auto dialog = LoadForm(ReadForm(cases[0].Text), project.Sources(), true);
+    auto* frame = dialog->Root->FindComponent("fraList");
+    ASSERT_NE(frame, nullptr);
+    auto* items = dynamic_cast<TListView*>(frame->FindComponent("lvItems"));
+    ASSERT_NE(items, nullptr) << "the frame of the ancestor owns its list";
+    EXPECT_EQ(items->Height(), 90);
+    const auto lacking = LoadForm(ReadForm(cases[2].Text), project.Sources(), true);
+    auto* none = dynamic_cast<TButton*>(lacking->Root->FindComponent("btnNone"));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->Caption(), "None");
+    EXPECT_TRUE(none->ComponentState().Has(csAncestor));
+    const auto again = LoadForm(ReadForm(cases[3].Text), project.Sources(), true);
+    auto* list = again->Root->FindComponent("fraItems")->FindComponent("lvItems");
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->ComponentState().Has(csAncestor)) << "the text's list is the frame's";
+    ASSERT_EQ(list->EventBindings().size(), 1U);
+    EXPECT_TRUE(list->EventBindings()[0].Inherited) << "and so is the handler that the text names again";
 }
 
 TEST_F(FormStreaming, AComponentWithoutAPlaceOfItsOwnKeepsWhereItsIconLiesInBothFormats)

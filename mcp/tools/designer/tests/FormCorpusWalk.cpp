@@ -10,6 +10,7 @@
 #include "platform/os/Path.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/core/FormDocument.h"
+#include "platform/ui/testing/UiTest.h"
 #include "workbench/designer/FormModule.h"
 #include "workbench/testing/Example.h"
 
@@ -155,7 +156,12 @@ protected:
         Succeed("designer_set_property",
                 In(TJson::Object({{"componentName", AComponent}, {"propertyName", AProperty}, {"value", AValue}})));
     }
-    void Save() { Succeed("editor_save_all"); }
+    /// A form whose text and unit disagree asks before it is saved (a component without a field); No keeps both.
+    void Save()
+    {
+        const TMessageBoxes boxes;
+        Succeed("editor_save_all");
+    }
     bool IsDataModule() { return Answer("designer_list_components", In())["components"][0]["visual"].IsBool(); }
 
     void ChecksThatItListsEveryObject()
@@ -280,7 +286,8 @@ protected:
         try {
             Ide.Open(Unit);
             if (!Ide.FormEditorOf(Unit))
-                FAIL() << "The unit did not open with its form";
+                FAIL() << "The unit did not open with its form:\n"
+                       << Join(Ide.MessageLines(Ide.Messages().BuildGroup().GetGroupName()), "\n");
         } catch (const std::exception& error) {
             FAIL() << error.what() << "\n" << Join(Ide.MessageLines(Ide.Messages().BuildGroup().GetGroupName()), "\n");
         }
@@ -296,6 +303,7 @@ protected:
         ASSERT_TRUE(editor) << Unit << " opens without its form";
         editor->Show();
         Pump();
+        const TMessageBoxes boxes;
         ASSERT_TRUE(module.Save(false, true));
         EXPECT_TRUE(ReadFileBytes(FormFile) == form) << "a form saved from the Design tab keeps its file, not "
                                                      << DifferingRun(TextOf(form), FormFileText(FormFile));

@@ -745,6 +745,48 @@ end
     }
 }
 
+TEST_F(FormTools, AFormThatBuildsOnStoredFormsNotAllAtHandOpensWithWhatItsTextHoldsAndSaysWhatIsMissing)
+{
+    // The ancestor derives from a form class of a package that is not installed; the form's own class is declared
+    // where only its unit sees it.
+    Write("Kin/Base.pas", Crlf("unit Base;\n\ninterface\n\nuses\n  Vcl.Forms, Vcl.StdCtrls;\n\ntype\n"
+                               "  TBaseDialog = class(TPackageForm)\n    btnOk: TButton;\n  end;\n\n"
+                               "implementation\n\n{$R *.dfm}\n\nend.\n"));
+    Write("Kin/Base.dfm", Crlf("object BaseDialog: TBaseDialog\n  Caption = 'Base'\n  ClientHeight = 200\n"
+                               "  ClientWidth = 300\n  object btnOk: TButton\n    Left = 200\n    Top = 160\n"
+                               "    Width = 75\n    Height = 25\n    Caption = 'OK'\n    TabOrder = 0\n  end\nend\n"));
+    const auto unit = Path("Kin/Dialog.pas");
+    Write("Kin/Dialog.pas", Crlf("unit Dialog;\n\ninterface\n\nprocedure ShowDialog;\n\nimplementation\n\nuses\n"
+                                 "  Base;\n\ntype\n  TDialog1 = class(TBaseDialog)\n  end;\n\n{$R *.dfm}\n\n"
+                                 "procedure ShowDialog;\nbegin\nend;\n\nend.\n"));
+    const auto text = Crlf("inherited Dialog1: TDialog1\n  Caption = 'Dialog'\n  inherited btnOk: TButton\n"
+                           "    Caption = 'Take'\n  end\n  inherited btnHelp: TButton\n    Left = 8\n    Top = 160\n"
+                           "    Caption = 'Help'\n  end\nend\n");
+    Write("Kin/Dialog.dfm", text);
+    Ide.Open(unit);
+    ASSERT_TRUE(Ide.FormEditorOf(unit)) << Join(Ide.MessageLines(Ide.Messages().BuildGroup().GetGroupName()), "\n");
+    EXPECT_THAT(
+        Ide.MessageLines(Ide.Messages().BuildGroup().GetGroupName()),
+        testing::Contains(Path("Kin/Dialog.dfm") +
+                          ": no stored form at hand declares the inherited btnHelp, whose ancestor's or frame's form "
+                          "file is missing or lacks them. The designer shows what this form's text holds of them and "
+                          "keeps it as written"));
+    const auto file = [&](TJson AArguments = TJson::Object()) { return AArguments.Set("file", unit); };
+    const auto tree = Answer("designer_list_components", file())["components"][0];
+    EXPECT_EQ(Listed(tree["children"], "name"), "btnOk btnHelp");
+    EXPECT_EQ(Answer("designer_get_component_properties",
+                     file(TJson::Object({{"componentName", "btnHelp"}})))["properties"]["Caption"]
+                  .AsString(),
+              "Help");
+    EXPECT_THAT(Fail("designer_delete_component", file(TJson::Object({{"componentName", "btnHelp"}}))).Text,
+                testing::HasSubstr("is introduced in an ancestor form"));
+
+    Succeed("designer_set_property", file(TJson::Object({{"propertyName", "Tag"}, {"value", "7"}})));
+    Succeed("designer_set_property", file(TJson::Object({{"propertyName", "Tag"}, {"value", "0"}})));
+    Succeed("editor_save_all");
+    EXPECT_EQ(ReadFileBytes(Path("Kin/Dialog.dfm")), text) << "inherited as the text has it, every line kept";
+}
+
 TEST_F(FormTools, AFormTextReadAndWrittenBackUnchangedKeepsTheLinesOfTheFile)
 {
     CopyFormFixtures(Path("Fixtures"));
