@@ -39,6 +39,8 @@ public:
     TComponent& Root() const { return *FForm->Root; }
     TFormFormat Format() const { return FForm->Format; }
     const TFormTextLayout& Layout() const { return FForm->Layout; }
+    /// What the form keeps of its text where nothing here reads the property (a placeholder's events among it).
+    const TFormResidue& Residue() const { return FForm->Residue; }
     /// The form as it would be saved, in its format.
     TFormDocument Document() const;
     void Write();

@@ -87,17 +87,19 @@ std::vector<std::string> TUnitFollower::EmptyHandlers() const
 TSaveChanges TUnitFollower::PrepareSave(const TDesignedForm& AForm, const TAskUser& AAsk)
 {
     TSaveChanges changes;
-    const auto empty = EmptyHandlers();
+    auto empty = EmptyHandlers();
+    std::erase_if(empty, [&](const std::string& AName) { return NamesHave(AForm.NamedByText, AName); });
     for (const auto& name : empty)
         Apply(Pascal::RemoveMethod(FUnit.Bytes(), FFormClass, name));
     for (const auto& binding : AForm.Bindings)
         if (NamesHave(empty, binding.Method))
             changes.Unbind.push_back(binding);
 
-    // An inherited component's class is the ancestor unit's concern; only the form's own fields need a unit here.
+    // An inherited component's class is the ancestor unit's concern; only the form's own fields need a unit here, and
+    // a component that the class declares no field for is asked about below, whatever the answer.
     std::vector<std::string> units;
     for (const auto& component : AForm.Components)
-        if (!component.Inherited)
+        if (!component.Inherited && Pascal::HasField(FUnit.Bytes(), FFormClass, component.Name))
             units.push_back(component.UnitName);
     units.insert(units.end(), AForm.EventUnits.begin(), AForm.EventUnits.end());
     Apply(Pascal::AddUses(FUnit.Bytes(), units));

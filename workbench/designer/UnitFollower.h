@@ -41,6 +41,9 @@ struct TDesignedForm
     std::vector<TBoundEvent> Bindings;
     /// Units that the handlers' parameter types need.
     std::vector<std::string> EventUnits;
+    /// What the form's text gives as values where nothing here reads the property, such as the events of a component
+    /// of a class that is not installed: a handler that one of them names stays, as nothing here can unbind it.
+    std::vector<std::string> NamedByText;
 };
 
 /// What the designer must change in the form before it writes it.

@@ -142,6 +142,7 @@ TDesignedForm DescribeDesignedForm(const TFormEditor& AForm)
             form.Components.push_back({component->Name(), info.Name, info.UnitName, !HasFieldHere(*component)});
         describe(*component);
     }
+    form.NamedByText = AForm.Residue().KeptIdentifiers();
     return form;
 }
 

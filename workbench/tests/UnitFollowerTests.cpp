@@ -107,6 +107,8 @@ TEST(UnitFollower, AsksAboutComponentsWithoutFieldAndBindingsWithoutMethod)
         << "an inherited component has its field in the ancestor";
     EXPECT_THAT(changes.Delete, ElementsAre("Panel2"));
     EXPECT_TRUE(changes.Unbind.empty()) << "No keeps the reference";
+    EXPECT_THAT(unit.Bytes(), testing::Not(HasSubstr("Vcl.ExtCtrls")))
+        << "the unit names no type of a component without a field, so it needs no unit for it";
 }
 
 TEST(UnitFollower, AnInheritedFormsHandlerCallsTheAncestor)

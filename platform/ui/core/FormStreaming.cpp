@@ -1032,6 +1032,33 @@ bool TFormResidue::IsEmpty() const
            std::ranges::all_of(FKept, [](const auto& AEntry) { return AEntry.second.Properties.empty(); });
 }
 
+namespace {
+
+void AddIdentifiers(const TFormValue& AValue, std::vector<std::string>& ANames)
+{
+    if (AValue.Type == TFormValueType::Ident)
+        ANames.push_back(AValue.Text);
+    for (const auto& value : AValue.Values)
+        AddIdentifiers(value, ANames);
+    for (const auto& item : AValue.Items)
+        for (const auto& property : item.Properties)
+            AddIdentifiers(property.Value, ANames);
+}
+
+} // namespace
+
+std::vector<std::string> TFormResidue::KeptIdentifiers() const
+{
+    std::vector<std::string> names;
+    for (const auto& [component, kept] : FKept)
+        for (const auto& property : kept.Properties)
+            AddIdentifiers(property.Value, names);
+    for (const auto& [serial, kept] : FKeptOfItems)
+        for (const auto& property : kept.Properties)
+            AddIdentifiers(property.Value, names);
+    return names;
+}
+
 void TFormResidue::Forget(const TComponent& AComponent)
 {
     FKept.erase(&AComponent);

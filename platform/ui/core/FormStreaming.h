@@ -77,6 +77,9 @@ public:
     const std::vector<TFormProperty>* FindStored(const TCollectionItem& AItem) const;
     /// Nothing kept that no class here knows.
     bool IsEmpty() const;
+    /// The identifiers that what was kept gives as values, of components and of items: an event among them, such as a
+    /// placeholder's `OnChange = memSqlChange`, binds a method of the form's class that no live component shows.
+    std::vector<std::string> KeptIdentifiers() const;
 
 private:
     struct TKeptOfItem

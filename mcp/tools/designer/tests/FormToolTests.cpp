@@ -745,6 +745,76 @@ end
     }
 }
 
+TEST_F(FormTools, AnEmptyHandlerThatTheTextOfAComponentNotInstalledBindsStaysWithItsBinding)
+{
+    const auto unit = Path("Binds.pas");
+    Write("Binds.dfm", Crlf(R"(object BindsForm: TBindsForm
+  Caption = 'Binds'
+  object btnGo: TButton
+    Left = 8
+    Top = 8
+    Width = 75
+    Height = 25
+    Caption = 'Go'
+    TabOrder = 0
+    OnClick = btnGoClick
+  end
+  object vstFiles: TVirtualStringTree
+    Left = 8
+    Top = 40
+    Width = 200
+    Height = 100
+    TabOrder = 1
+    OnChange = vstFilesChange
+  end
+end
+)"));
+    Write("Binds.pas", Crlf(R"(unit Binds;
+
+interface
+
+uses
+  Vcl.Forms, Vcl.StdCtrls, VirtualTrees;
+
+type
+  TBindsForm = class(TForm)
+    btnGo: TButton;
+    vstFiles: TVirtualStringTree;
+    procedure btnGoClick(Sender: TObject);
+    procedure vstFilesChange(Sender: TBaseVirtualTree; Node: PVirtualNode);
+  end;
+
+implementation
+
+{$R *.dfm}
+
+procedure TBindsForm.btnGoClick(Sender: TObject);
+begin
+end;
+
+procedure TBindsForm.vstFilesChange(Sender: TBaseVirtualTree; Node: PVirtualNode);
+begin
+end;
+
+end.
+)"));
+    Ide.Open(unit);
+    Succeed("designer_set_property", TJson::Object({{"file", unit}, {"propertyName", "Caption"}, {"value", "Kept"}}));
+    Succeed("editor_save_all");
+    // The button's empty handler goes with its binding, as the IDE does; the tree's binding is text that nothing here
+    // can unbind, so its handler stays.
+    const auto code = ReadFileBytes(unit);
+    EXPECT_THAT(code, testing::Not(testing::HasSubstr("btnGoClick")));
+    EXPECT_THAT(code,
+                testing::HasSubstr("    procedure vstFilesChange(Sender: TBaseVirtualTree; Node: PVirtualNode);\r\n"));
+    EXPECT_THAT(code,
+                testing::HasSubstr("procedure TBindsForm.vstFilesChange(Sender: TBaseVirtualTree; Node: PVirtualNode);"
+                                   "\r\nbegin\r\nend;\r\n"));
+    const auto form = ReadFileBytes(Path("Binds.dfm"));
+    EXPECT_THAT(form, testing::Not(testing::HasSubstr("OnClick")));
+    EXPECT_THAT(form, testing::HasSubstr("    TabOrder = 1\r\n    OnChange = vstFilesChange\r\n"));
+}
+
 TEST_F(FormTools, AFormThatBuildsOnStoredFormsNotAllAtHandOpensWithWhatItsTextHoldsAndSaysWhatIsMissing)
 {
     // The ancestor derives from a form class of a package that is not installed; the form's own class is declared
