@@ -133,6 +133,14 @@ TEST(OnTheAccessibilityBus, OnlyWhatTheScreenShowsIsShowing)
     EXPECT_FALSE(showing["In the box's view"]);
     EXPECT_TRUE(showing["Row 19"]);
     EXPECT_FALSE(showing["Row 0"]);
+
+    // A window that reaches beyond the screen's edge shows only what lies on the screen.
+    const auto screen = Screen::WorkArea();
+    places.Form.SetBounds(screen.Right - 200, screen.Top + 100, places.Form.Width(), places.Form.Height());
+    ASSERT_TRUE(PumpUntil([&] { return !places.Pages.OnScreen(); })) << "the window manager kept it on the screen";
+    showing = ShowingOnTheBus("Hidden places");
+    EXPECT_TRUE(showing["Scrolled out of view"]) << "on the screen";
+    EXPECT_FALSE(showing["Sheet 1 tab"]) << "beyond its edge";
 }
 
 TEST(OnTheScreen, AControlScrolledAwayIsInReachAndComesIntoViewWhileOneBeyondTheEdgeIsNot)

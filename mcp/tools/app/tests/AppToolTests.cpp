@@ -406,6 +406,18 @@ TEST_F(AppTools, AnEditIsNamedByItsCaptionOnTheBusAndTakesTextByThatName)
     Call("ide_control_action", R"({"form": "ProjectOptionsDialog", "element": "Cancel", "action": "click"})");
 }
 
+TEST_F(AppTools, AnElementThatTheProgramDoesNotShowIsNotOperated)
+{
+    Run("20");
+    const auto tree = Tree();
+    EXPECT_EQ(Element(tree, "Entry 1")["showing"], true);
+    EXPECT_EQ(Element(tree, "Entry 20")["showing"], false) << "scrolled out of its list";
+    EXPECT_THAT(Error("app_invoke", R"({"name": "Entry 20", "action": "toggle"})"),
+                HasSubstr("the element is not shown"));
+    // An entry is chosen through its list, which shows, as a person scrolls to it.
+    EXPECT_EQ(Call("app_invoke", R"({"name": "Entry 20", "action": "select"})")["success"], true);
+}
+
 TEST_F(AppTools, AnAgentOperatesTheDebuggedProgramByItsControlsAndByInput)
 {
     Run();
