@@ -26,7 +26,8 @@ TEST(ToolErrorWordings, EveryOneReadsBackInGerman)
         {DebugErrors::All, DebuggerErrorText},        {IdeWindowErrors::Own, IdeWindowErrorText},
         {WindowErrors::All, IdeWindowErrorText},      {IdeToDoErrors::Own, IdeToDoErrorText},
         {ServerToolErrors::Own, ServerToolErrorText}, {AppErrors::Own, AppErrorText},
-        {InsightErrors::Own, InsightErrorText},       {BuildGuardErrors::All, IdeWindowErrorText}};
+        {InsightErrors::Own, InsightErrorText},       {BuildGuardErrors::All, IdeWindowErrorText},
+        {IdeControlErrors::All, IdeWindowErrorText}};
     for (const auto& [wordings, shown] : families)
         for (const auto& wording : wordings) {
             const auto german = Loc::Text(wording.Key, "");

@@ -4,6 +4,7 @@
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.ControlWordings.h"
 #include "platform/runtime/Unicode.h"
 
 namespace Kelm::Mcp {
@@ -19,19 +20,15 @@ struct TClassFacts
 };
 
 /// In the order of the enumeration.
-constexpr TClassFacts Classes[] = {
-    {"other"},
-    {"debuggerException"},
-    {"ideFault", "window", "An error dialog of the IDE belongs to the user: report its text instead of answering it."},
-    {"workWindow", "window", "Its button usually cancels the running work: wait for the work to finish instead."},
-    {"editorDesigner", "window",
-     "Use the editor_* and designer_* tools instead: they keep source, form and IDE buffer in sync."},
-    {"sessionCommands", "command",
-     "Such a command ends or changes the work of every client of this IDE: ask the user to do it."},
-    {"buildCommands", "command", "Use project_compile or debug_run instead: they report the result."},
-    {"vcsCommands", "command", "Such a command changes the repository or the Git server: ask the user to do it."},
-    {"projectCommands", "command",
-     "Use project_remove_file, project_remove_from_group or project_rename_file instead: they report the result."}};
+constexpr TClassFacts Classes[] = {{"other"},
+                                   {"debuggerException"},
+                                   {"ideFault", "window", IdeControlErrors::AdviceIdeFault.English.data()},
+                                   {"workWindow", "window", IdeControlErrors::AdviceWorkWindow.English.data()},
+                                   {"editorDesigner", "window", IdeControlErrors::AdviceEditor.English.data()},
+                                   {"sessionCommands", "command", IdeControlErrors::AdviceSession.English.data()},
+                                   {"buildCommands", "command", IdeControlErrors::AdviceBuild.English.data()},
+                                   {"vcsCommands", "command", IdeControlErrors::AdviceVcs.English.data()},
+                                   {"projectCommands", "command", IdeControlErrors::AdviceProject.English.data()}};
 
 std::string GuardedClassList()
 {
@@ -91,9 +88,7 @@ TIdeControlClasses ParseAllowNames(const TStringArray& ANames)
     for (const auto& name : ANames) {
         const auto named = TryParseIdeControlClass(name);
         if (!named)
-            throw EToolRefusal(
-                fmt::format(R"(allow names an unknown window class "{}" - the classes that need an option are {}.)",
-                            name, GuardedClassList()));
+            throw EToolRefusal(Format(IdeControlErrors::UnknownClass.English, name, GuardedClassList()));
         allowed.insert(*named);
     }
     return allowed;
@@ -124,16 +119,13 @@ std::optional<std::string> CheckIdeControl(TIdeControlClass AClass, const TIdeCo
     const auto& [name, noun, advice] = Classes[AClass];
     if (!noun)
         return std::nullopt;
+    const bool window = std::string_view(noun) == "window";
     if (!Config().IdeControlEnabled(name))
-        return fmt::format("The {0} is of class \"{1}\", and operating such {0}s is switched off. Only a person can "
-                           "switch it on, on the options page Tools > Options > Kelm > MCP Server (\"Operating IDE "
-                           "windows\"); a tool cannot change it. The call must then also name the class: allow: "
-                           "[\"{1}\"]. {2}",
-                           noun, name, advice);
+        return window ? Format(IdeControlErrors::WindowsOff.English, name, name, advice)
+                      : Format(IdeControlErrors::CommandsOff.English, name, name, advice);
     if (!AAllowed.contains(AClass))
-        return fmt::format("The {0} is of class \"{1}\". Operating such {0}s is switched on, but the call must also "
-                           "name the class: allow: [\"{1}\"]. {2}",
-                           noun, name, advice);
+        return window ? Format(IdeControlErrors::WindowsNotAllowed.English, name, name, advice)
+                      : Format(IdeControlErrors::CommandsNotAllowed.English, name, name, advice);
     return std::nullopt;
 }
 

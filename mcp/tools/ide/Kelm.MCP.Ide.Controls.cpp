@@ -4,6 +4,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Dialogs.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.ControlWordings.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.TreePaths.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
@@ -283,32 +284,32 @@ std::optional<std::string> CheckSelectTab(TControl& AControl, std::string_view A
 {
     if (auto* sheet = dynamic_cast<TTabSheet*>(&AControl)) {
         if (!sheet->PageControl())
-            return "the tab sheet belongs to no page control";
+            return std::string(IdeControlErrors::SheetWithoutPages.English);
         if (!sheet->TabVisible())
-            return "the tab of this page is hidden";
+            return std::string(IdeControlErrors::TabHidden.English);
         return std::nullopt;
     }
     if (Trim(AValue).empty())
-        return "select_tab needs value: the name, caption or index of the tab";
+        return std::string(IdeControlErrors::TabValueNeeded.English);
     if (const auto* pages = dynamic_cast<const TPageControl*>(&AControl)) {
         const auto* page = FindPage(*pages, Trim(AValue));
         if (!page)
-            return fmt::format(R"(the page control has no tab "{}")", AValue);
+            return Format(IdeControlErrors::NoPageTab.English, AValue);
         if (!page->TabVisible())
-            return fmt::format(R"(the tab "{}" is hidden)", AValue);
+            return Format(IdeControlErrors::NamedTabHidden.English, AValue);
         return std::nullopt;
     }
     if (auto* tabs = AsTabControl(AControl)) {
         if (IndexOfEntry(tabs->Tabs(), Trim(AValue)) < 0)
-            return fmt::format(R"(the tab control has no tab "{}")", AValue);
+            return Format(IdeControlErrors::NoTabControlTab.English, AValue);
         return std::nullopt;
     }
     if (const auto* tabSet = TabSetTabs(AControl)) {
         if (IndexOfEntry(*tabSet, Trim(AValue)) < 0)
-            return fmt::format(R"(the tab set has no tab "{}")", AValue);
+            return Format(IdeControlErrors::NoTabSetTab.English, AValue);
         return std::nullopt;
     }
-    return "select_tab needs a page control, a tab control, a tab set or a tab sheet";
+    return std::string(IdeControlErrors::TabsNeeded.English);
 }
 
 std::optional<std::string> CheckSelectItem(TControl& AControl, std::string_view AValue, bool ADouble)
@@ -320,25 +321,24 @@ std::optional<std::string> CheckSelectItem(TControl& AControl, std::string_view 
     }
     if (auto* list = dynamic_cast<TListBox*>(&AControl)) {
         if (list->MultiSelect && !ADouble)
-            return "the list box allows several selected entries; select_item handles single selection only";
+            return std::string(IdeControlErrors::MultiSelect.English);
         if (IndexOfEntry(list->Items(), value) < 0)
-            return fmt::format(R"(the list box has no entry "{}")", value);
+            return Format(IdeControlErrors::NoListEntry.English, value);
         return std::nullopt;
     }
     if (auto* combo = dynamic_cast<TComboBox*>(&AControl); combo && !ADouble) {
         if (IndexOfEntry(combo->Items(), value) < 0)
-            return fmt::format(R"(the combo box has no entry "{}")", value);
+            return Format(IdeControlErrors::NoComboEntry.English, value);
         return std::nullopt;
     }
     if (const auto* view = dynamic_cast<const TListView*>(&AControl)) {
         if (!FindListItem(*view, value))
-            return fmt::format(R"(the list view has no entry "{}")", value);
+            return Format(IdeControlErrors::NoViewEntry.English, value);
         return std::nullopt;
     }
     if (ADouble)
-        return "double_click with value needs a list box, list view or tree view (also the IDE's Virtual Treeview "
-               "trees); without value it double-clicks the control itself";
-    return "select_item needs a list box, combo box, list view or tree view (also the IDE's Virtual Treeview trees)";
+        return std::string(IdeControlErrors::DoubleClickNeedsList.English);
+    return std::string(IdeControlErrors::SelectNeedsList.English);
 }
 
 void SelectTab(TControl& AControl, std::string_view AValue)
@@ -347,13 +347,13 @@ void SelectTab(TControl& AControl, std::string_view AValue)
     if (auto* pages = sheet ? sheet->PageControl() : dynamic_cast<TPageControl*>(&AControl)) {
         auto* page = sheet ? sheet : FindPage(*pages, Trim(AValue));
         if (page != pages->ActivePage() && !pages->Choose(page->PageIndex()))
-            throw EAbort("the page control refused the change (OnChanging)");
+            throw EAbort(std::string(IdeControlErrors::PagesRefused.English));
         return;
     }
     if (auto* tabs = AsTabControl(AControl)) {
         const int index = IndexOfEntry(tabs->Tabs(), Trim(AValue));
         if (index != tabs->TabIndex() && !tabs->Choose(index))
-            throw EAbort("the tab control refused the change (OnChanging)");
+            throw EAbort(std::string(IdeControlErrors::TabsRefused.English));
         return;
     }
     SetTabSetIndex(AControl, IndexOfEntry(*TabSetTabs(AControl), Trim(AValue)));
@@ -400,7 +400,7 @@ void DoubleClickControl(TControl& AControl, std::string_view AValue)
         item->MakeVisible();
         const auto rect = item->DisplayRect();
         if (rect.IsEmpty())
-            throw Exception(fmt::format(R"(the entry "{}" has no place in the visible area)", value));
+            throw Exception(Format(IdeControlErrors::EntryNotVisible.English, value));
         PostDoubleClick(*view, rect.CenterPoint());
     }
 }
@@ -488,15 +488,14 @@ TControl* FindControlByName(TWinControl& AWindowControl, std::string_view ASelec
     if (found.size() == 1)
         return found.front();
     if (found.empty()) {
-        AError =
-            fmt::format(R"(No control named "{}" in this window - read the names with ide_get_controls.)", selector);
+        AError = Format(IdeControlErrors::NoSuchControl.English, selector);
         return nullptr;
     }
     TStringArray paths;
     for (size_t index = 0; index < found.size() && index < ListedAmbiguous; ++index)
         paths.push_back("\"" + ControlPath(*found[index], form) + "\"");
-    AError = fmt::format(R"(Several controls are named "{}": {}{} - name one by its path.)", selector,
-                         Join(paths, ", "), found.size() > ListedAmbiguous ? ", ..." : "");
+    AError = Format(IdeControlErrors::SeveralControls.English, selector, Join(paths, ", "),
+                    found.size() > ListedAmbiguous ? ", ..." : "");
     return nullptr;
 }
 
@@ -533,14 +532,11 @@ TIdeControlClass EffectiveControlClass(const TControl& AControl, TIdeControlClas
 std::optional<std::string> WhyNotShown(const TControl& AControl)
 {
     if (!AControl.Showing())
-        return "the control is not shown: it is hidden, or on a tab page that is not in front - select that tab first";
+        return std::string(IdeControlErrors::NotShownHidden.English);
     if (!AControl.InReach())
-        return "the control is not shown: it lies beyond the edge of its window or of the screen, or its window is "
-               "minimized";
+        return std::string(IdeControlErrors::NotShownOutside.English);
     if (const auto* cover = CoveringControl(AControl))
-        return fmt::format(R"(the control is not shown: "{}" lies in front of it and covers it whole (such as the )"
-                           R"(view of another tab, e.g. in Messages) - bring its tab to the front first (select_tab))",
-                           ControlLabel(*cover));
+        return Format(IdeControlErrors::NotShownCovered.English, ControlLabel(*cover));
     return std::nullopt;
 }
 
@@ -561,35 +557,34 @@ std::optional<std::string> CheckControlAction(TControl& AControl, TControlAction
     if (auto refusal = WhyNotShown(ShownPartFor(AControl, AKind)))
         return refusal;
     if (!IsControlEnabled(AControl))
-        return "the control is disabled";
+        return std::string(IdeControlErrors::Disabled.English);
     if (IsBlockedByModalDialog(AControl))
-        return "the window is below a modal dialog, so a person could not reach this control now - answer the dialog "
-               "first (ide_list_dialogs)";
+        return std::string(IdeControlErrors::BelowModal.English);
     if (const auto* windowed = dynamic_cast<const TWinControl*>(&AControl);
         windowed && WindowRegistry::IsReservedForPerson(windowed->Handle()))
-        return "the control is changed only by a person, not by a tool";
+        return std::string(IdeControlErrors::PersonOnly.English);
     switch (AKind) {
     case cakClick:
         return std::nullopt;
     case cakCheck:
         if (dynamic_cast<TRadioButton*>(&AControl) && SameText(Trim(AValue), "false"))
-            return "a radio button is cleared by selecting another one of its group";
+            return std::string(IdeControlErrors::RadioCleared.English);
         if (!dynamic_cast<TCheckBox*>(&AControl) && !dynamic_cast<TRadioButton*>(&AControl))
-            return "check needs a check box or a radio button";
+            return std::string(IdeControlErrors::CheckNeedsBox.English);
         return std::nullopt;
     case cakSetText:
         if (!IsEditField(AControl))
-            return "set_text needs an edit field (edit, memo and similar); choose from a combo box with select_item";
+            return std::string(IdeControlErrors::SetTextNeedsEdit.English);
         if (IsPasswordField(AControl))
-            return "the control is a password field - a person enters passwords";
+            return std::string(IdeControlErrors::Password.English);
         if (dynamic_cast<TCustomEdit&>(AControl).ReadOnly())
-            return "the edit field is read-only";
+            return std::string(IdeControlErrors::ReadOnly.English);
         return std::nullopt;
     case cakSelectTab:
         return CheckSelectTab(AControl, AValue);
     case cakSelectItem:
         if (Trim(AValue).empty())
-            return "select_item needs value: the text or index of the entry";
+            return std::string(IdeControlErrors::ItemValueNeeded.English);
         return CheckSelectItem(AControl, AValue, false);
     case cakDoubleClick:
         if (!Trim(AValue).empty())
@@ -603,7 +598,7 @@ void PerformControlAction(TControl& AControl, TControlActionKind AKind, const st
                           const TProc& AMarkStarted)
 {
     if (const auto refusal = CheckControlAction(AControl, AKind, AValue))
-        throw Exception(*refusal + " (checked again when the action was due)");
+        throw Exception(Format(IdeControlErrors::CheckedAgain.English, *refusal));
     auto* target = &ShownPartFor(AControl, AKind);
     // A person scrolls to a control that its box has scrolled away before acting on it.
     if (!target->OnScreen())
@@ -653,7 +648,7 @@ TControl* ResolveWindowControl(TWindowHandle AWindow, const std::string& ASelect
 {
     auto* windowControl = FindControl(AWindow);
     if (!windowControl) {
-        AError = "The window is no VCL form of the IDE.";
+        AError = std::string(IdeControlErrors::NoVclForm.English);
         return nullptr;
     }
     return ASelector.empty() ? windowControl : FindControlByName(*windowControl, ASelector, AError);
@@ -722,17 +717,17 @@ std::optional<std::string> SelectItemAndWait(const TIdeWindow& AWindow, const st
         std::string error;
         auto* control = ResolveWindowControl(handle, AControl, error);
         if (!control)
-            throw Exception(error + " (searched again when the selection was due)");
+            throw Exception(Format(IdeControlErrors::SelectionSearchedAgain.English, error));
         PerformControlAction(*control, cakSelectItem, AItem, AMarkStarted);
     });
     const auto limit = TimeLimits::Mcp::ItemSelection.Value();
     const auto work = WaitForPostedWork(*job, baseline, limit, WindowRegistry::RootOf(AWindow.Handle));
     if (const auto error = job->Error(); !error.empty())
-        return "selecting the entry failed: " + error;
+        return Format(IdeControlErrors::SelectingFailed.English, error);
     if (!work.Finished || work.InModal)
         return !work.NewWindows.empty() || work.InModal
-                   ? "a window appeared while the entry was being selected - see ide_list_dialogs"
-                   : fmt::format("selecting the entry did not complete within {} ms", limit.count());
+                   ? std::string(IdeControlErrors::WindowWhileSelecting.English)
+                   : Format(IdeControlErrors::SelectingSlow.English, limit.count());
     if (check.ExpectedPath.empty())
         return std::nullopt;
 
@@ -742,7 +737,7 @@ std::optional<std::string> SelectItemAndWait(const TIdeWindow& AWindow, const st
         if (!control)
             return result;
         if (EndDragIfDragging(*control))
-            result.Error = DragCancelledText;
+            result.Error = std::string(IdeControlErrors::DragCancelled.English);
         else if (auto* windowControl = FindControl(AWindow.Handle))
             result.SelectedPath = ControlStateJson(*windowControl, *control)["selectedPath"].AsString();
         return result;
@@ -750,8 +745,7 @@ std::optional<std::string> SelectItemAndWait(const TIdeWindow& AWindow, const st
     if (!outcome.Error.empty())
         return outcome.Error;
     if (!SameText(outcome.SelectedPath, check.ExpectedPath))
-        return fmt::format(R"(the tree did not select "{}" (selected now: "{}"))", check.ExpectedPath,
-                           outcome.SelectedPath);
+        return Format(IdeControlErrors::TreeNotSelected.English, check.ExpectedPath, outcome.SelectedPath);
     return std::nullopt;
 }
 

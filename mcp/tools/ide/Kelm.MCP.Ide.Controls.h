@@ -45,10 +45,6 @@ std::optional<std::string> CheckControlAction(TControl& AControl, TControlAction
 /// Checks again and acts; throws with the refusal, " (checked again when the action was due)" appended.
 void PerformControlAction(TControl& AControl, TControlActionKind AKind, const std::string& AValue,
                           const TProc& AMarkStarted);
-/// Said when `EndDragIfDragging` had to cancel a drag.
-inline constexpr char DragCancelledText[] =
-    "the control began a drag (DragMode dmAutomatic) instead of taking the posted mouse messages; the drag has been "
-    "cancelled, and the action did not take effect";
 /// Cancels a drag that posted mouse input began; true when there was one.
 bool EndDragIfDragging(TControl& AControl);
 

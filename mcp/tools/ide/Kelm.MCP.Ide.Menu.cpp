@@ -1,5 +1,6 @@
 #include "mcp/tools/ide/Kelm.MCP.Ide.Menu.h"
 
+#include "mcp/tools/ide/Kelm.MCP.Ide.ControlWordings.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.Controls.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/LocalMenu.h"
@@ -90,8 +91,7 @@ constexpr std::array<std::string_view, 35> NeutralVerbs{"BuildSooner",
                                                         "Edit",
                                                         "AddPlatform"};
 
-constexpr char NoVerbLock[] = "the entry carries no verb (it comes from another extension), so what it does cannot be "
-                              "classified; a tool may not trigger it - ask the user to do it";
+constexpr auto NoVerbLock = IdeControlErrors::NoVerb.English;
 
 /// Exact names, compared without regard to case and in full.
 bool Lists(TNames ANames, std::string_view AName)
@@ -158,10 +158,9 @@ bool FindByPath(TMenuItem& ARoot, const std::string& APath, TMenuItem*& AEntry, 
                     break;
                 }
         if (!next) {
-            AError = walked.empty() ? fmt::format("no top-level menu entry \"{}\" - available: {}", segment,
-                                                  AvailableList(*current))
-                                    : fmt::format("no entry \"{}\" below \"{}\" - available: {}", segment,
-                                                  Join(walked, "|"), AvailableList(*current));
+            AError = walked.empty() ? Format(IdeControlErrors::NoTopEntry.English, segment, AvailableList(*current))
+                                    : Format(IdeControlErrors::NoEntryBelow.English, segment, Join(walked, "|"),
+                                             AvailableList(*current));
             return false;
         }
         walked.push_back(StripMenuCaption(next->Caption()));
@@ -220,15 +219,15 @@ bool FindMenuEntry(TMenuItem& ARoot, const TMenuSelector& ASelector, TMenuItem*&
     const auto value = Trim(ASelector.Value);
     if (ASelector.Kind == mskPath) {
         if (value.empty()) {
-            AError = "the path is empty";
+            AError = std::string(IdeControlErrors::EmptyPath.English);
             return false;
         }
         return FindByPath(ARoot, ASelector.Value, AEntry, AError);
     }
     AEntry = FindByName(ARoot, value, ASelector.Kind == mskAction);
     if (!AEntry)
-        AError = ASelector.Kind == mskAction ? fmt::format("no menu entry uses the action \"{}\"", value)
-                                             : fmt::format("no menu entry named \"{}\"", value);
+        AError = ASelector.Kind == mskAction ? Format(IdeControlErrors::NoActionEntry.English, value)
+                                             : Format(IdeControlErrors::NoNamedEntry.English, value);
     return AEntry != nullptr;
 }
 
@@ -259,9 +258,7 @@ TMenuCommand ClassifyMenuCommand(TMenuItem& AEntry)
         else if (Lists(ProjectVerbs, command.Verb))
             command.CommandClass = iccProjectCommands;
         else if (!Lists(NeutralVerbs, command.Verb))
-            command.Locked = fmt::format("no rule classifies the verb \"{}\", so a tool may not trigger the entry - "
-                                         "ask the user to do it",
-                                         command.Verb);
+            command.Locked = Format(IdeControlErrors::UnclassifiedVerb.English, command.Verb);
         return command;
     }
     if (const auto* action = AEntry.Action()) {
@@ -299,7 +296,7 @@ bool FindMainMenuEntry(const TMenuSelector& ASelector, TMenuItem*& AEntry, std::
     auto* menu = IdeMainMenu();
     if (!menu) {
         AEntry = nullptr;
-        AError = "the main menu of the IDE is not available";
+        AError = std::string(IdeControlErrors::NoMainMenu.English);
         return false;
     }
     return FindMenuEntry(menu->Items(), ASelector, AEntry, AError);
@@ -370,8 +367,7 @@ bool FindContextMenu(TControl& AControl, TContextMenu& AMenu, std::string& AErro
         }
     }
     AMenu = {};
-    AError = "the control has no context menu: neither it nor a parent has a popup menu that opens with the context "
-             "menu key";
+    AError = std::string(IdeControlErrors::NoContextMenu.English);
     return false;
 }
 
@@ -411,7 +407,7 @@ bool FindContextMenuEntry(TWindowHandle AWindow, std::string_view AControlName, 
     AEntry = nullptr;
     auto* windowControl = FindControl(AWindow);
     if (!windowControl) {
-        AError = "The window is no VCL form of the IDE, so its context menus cannot be used.";
+        AError = std::string(IdeControlErrors::NoVclFormMenus.English);
         return false;
     }
     AControl = windowControl;

@@ -1,6 +1,7 @@
 #include "mcp/tools/ide/Kelm.MCP.Ide.Post.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.ControlWordings.h"
 #include "platform/ui/Application.h"
 
 namespace Kelm::Mcp {
@@ -45,7 +46,7 @@ TRef<IPostedJob> PostIdeJob(TPostedJobProc AJob)
 {
     const auto posted = MakeRef<TPostedJob>();
     if (!QueueOnMainThread([posted, job = std::move(AJob)] { posted->Execute(job); }))
-        posted->Finish("the work could not be handed to the IDE main thread");
+        posted->Finish(std::string(IdeControlErrors::NotHandedOver.English));
     return posted;
 }
 

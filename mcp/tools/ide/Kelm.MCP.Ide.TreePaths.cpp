@@ -1,5 +1,6 @@
 #include "mcp/tools/ide/Kelm.MCP.Ide.TreePaths.h"
 
+#include "mcp/tools/ide/Kelm.MCP.Ide.ControlWordings.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.VirtualTree.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/runtime/Text.h"
@@ -66,9 +67,7 @@ TTreeNode* FindByText(const TCustomTree& ATree, std::string_view AValue, std::st
         if (node)
             return node;
     }
-    AError = fmt::format(R"(the tree view has no node "{}" - top-level nodes: {}; name a node below them by its )"
-                         R"(path, e.g. "parent|child")",
-                         AValue, TopLevelSegments(ATree));
+    AError = Format(IdeControlErrors::NoTreeViewNode.English, AValue, TopLevelSegments(ATree));
     return nullptr;
 }
 
@@ -85,7 +84,7 @@ TTreeNode* FindTreeNode(const TCustomTree& ATree, std::string_view AValue, std::
 {
     const auto value = Trim(AValue);
     if (value.empty()) {
-        AError = "the node is not named";
+        AError = std::string(IdeControlErrors::NodeUnnamed.English);
         return nullptr;
     }
     return IsTreePath(value) ? FindByPath(ATree, value, AError) : FindByText(ATree, value, AError);
@@ -193,14 +192,14 @@ void AddTreeState(TJson& AJson, const TCustomTree& ATree)
 std::string CheckTreeItem(const TCustomTree& ATree, std::string_view AValue)
 {
     if (Trim(AValue).empty())
-        return R"(select_item needs value: the path or text of the node (levels joined by "|"))";
+        return std::string(IdeControlErrors::NodeValueNeeded.English);
     std::string error;
     if (!IsVirtualTree(ATree))
         return FindTreeNode(ATree, AValue, error) ? "" : error;
     TVirtualTreeAccess access(const_cast<TCustomTree&>(ATree));
     auto* node = access.FindNode(AValue, error);
     if (node && access.IsHidden(node))
-        return fmt::format(R"(the node "{}" is hidden)", Trim(AValue));
+        return Format(IdeControlErrors::NodeHidden.English, Trim(AValue));
     return node ? "" : error;
 }
 
@@ -233,7 +232,7 @@ void DoubleClickTreeItem(TCustomTree& ATree, std::string_view AValue)
     node.MakeVisible();
     const auto rect = node.DisplayRect(true);
     if (rect.IsEmpty())
-        throw Exception(fmt::format(R"(the node "{}" has no place in the visible area of the tree)", Trim(AValue)));
+        throw Exception(Format(IdeControlErrors::NodeNotVisible.English, Trim(AValue)));
     PostClick(ATree, rect.CenterPoint(), true);
 }
 

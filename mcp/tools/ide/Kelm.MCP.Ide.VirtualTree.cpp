@@ -1,6 +1,7 @@
 #include "mcp/tools/ide/Kelm.MCP.Ide.VirtualTree.h"
 
 #include "mcp/core/ide/Kelm.MCP.Ide.Trees.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.ControlWordings.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.TreePaths.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
@@ -78,7 +79,7 @@ TValue TVirtualTreeAccess::Call(std::string_view AMethod, const std::vector<TTre
             chosen = &method;
     }
     if (!chosen)
-        throw Exception(fmt::format("the tree offers no method {} for these arguments over RTTI", AMethod));
+        throw Exception(Format(IdeControlErrors::NoTreeMethod.English, AMethod));
     std::vector<TValue> values;
     std::ranges::transform(AArguments, std::back_inserter(values), ValueOf);
     // The table gives the missing trailing parameters their zero values.
@@ -182,13 +183,12 @@ void* TVirtualTreeAccess::FindNode(std::string_view AValue, std::string& AError)
 {
     const auto value = Trim(AValue);
     if (value.empty()) {
-        AError = "the node is not named";
+        AError = std::string(IdeControlErrors::NodeUnnamed.English);
         return nullptr;
     }
     if (!IsTreePath(value)) {
         if (!FHasText) {
-            AError = "this tree gives no node text (such as the Messages view) - address the node with an index path "
-                     "such as \"#0|#2\"";
+            AError = std::string(IdeControlErrors::NoNodeText.English);
             return nullptr;
         }
         for (auto* node = CallForNode("GetFirst", {}); node; node = CallForNode("GetNext", {TTreeArg::OfNode(node)}))
@@ -196,9 +196,7 @@ void* TVirtualTreeAccess::FindNode(std::string_view AValue, std::string& AError)
                 return node;
         std::string available;
         ChildBySegment(nullptr, "#-1", available);
-        AError = fmt::format(R"(the tree has no node "{}" - top-level nodes: {}; name a node below them by its path, )"
-                             R"(e.g. "parent|child")",
-                             value, available);
+        AError = Format(IdeControlErrors::NoTreeNode.English, value, available);
         return nullptr;
     }
     return WalkTreePath<void>(
@@ -209,9 +207,7 @@ void* TVirtualTreeAccess::FindNode(std::string_view AValue, std::string& AError)
         [this](std::string_view ASegment) {
             if (FHasText || IndexSegment(ASegment))
                 return std::string();
-            return fmt::format(R"(this tree gives no node text (such as the Messages view) - "{}" is no index; )"
-                               R"(address each level as "#" and the position, e.g. "#0|#2")",
-                               ASegment);
+            return Format(IdeControlErrors::NoIndex.English, ASegment);
         },
         AError);
 }
@@ -251,17 +247,17 @@ std::optional<TPoint> TVirtualTreeAccess::ClickPoint(void* ANode, std::string& A
         Call("ScrollIntoView", {TTreeArg::OfNode(ANode), TTreeArg::OfBool(false), TTreeArg::OfBool(sideways)});
         const auto rect = NodeRect(ANode);
         if (!rect) {
-            AError = "the tree gave no rectangle for the node (GetDisplayRect over RTTI)";
+            AError = std::string(IdeControlErrors::NoNodeRect.English);
             return std::nullopt;
         }
         if (rect->IsEmpty()) {
-            AError = "the node has no place on screen (hidden, or a parent stays collapsed)";
+            AError = std::string(IdeControlErrors::NodeOffScreen.English);
             return std::nullopt;
         }
         if (client.Contains(rect->CenterPoint()))
             return rect->CenterPoint();
     }
-    AError = "the node stays outside the visible area of the tree after scrolling";
+    AError = std::string(IdeControlErrors::NodeOutside.English);
     return std::nullopt;
 }
 
@@ -279,7 +275,7 @@ void TVirtualTreeAccess::SelectOnly(void* ANode)
         Call("ClearSelection", {});
     }
     if (!WriteBool("Selected", ANode, true))
-        throw Exception("the tree offers no property Selected over RTTI");
+        throw Exception(std::string(IdeControlErrors::NoSelectedProperty.English));
 }
 
 bool TVirtualTreeAccess::ListNodes(void* AParent, int ALevel, void* AFocused, TJson& ANodes)

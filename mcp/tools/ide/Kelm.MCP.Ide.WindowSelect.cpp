@@ -2,6 +2,7 @@
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/windows/Kelm.MCP.App.WindowUtils.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.ControlWordings.h"
 #include "platform/runtime/Unicode.h"
 
 namespace Kelm::Mcp {
@@ -32,9 +33,9 @@ TJson CandidateJson(const TIdeWindow& AWindow)
 TIdeWindow OnlyOne(const TWindows& AMatches)
 {
     if (AMatches.empty())
-        Refuse("No IDE window matches.");
+        Refuse(std::string(IdeControlErrors::NoWindowMatches.English));
     if (AMatches.size() > 1)
-        Refuse("Several IDE windows match - name one by hwnd.",
+        Refuse(std::string(IdeControlErrors::SeveralWindows.English),
                TJson::Object({{"candidates", TJson::ArrayOf(AMatches, CandidateJson)}}));
     return AMatches.front();
 }
@@ -45,9 +46,7 @@ TIdeWindow SelectByForm(const TIdeWindowList& AList, const std::string& AName)
         return SameText(AWindow.WindowClass, AName) || (AWindow.Form && SameText(AWindow.Form->Name, AName));
     });
     if (matches.empty() && AList.DetailsMissing)
-        Refuse(fmt::format("No IDE window matches. Form names need the VCL details, which are missing: {}. Name the "
-                           "window by hwnd from ide_list_open_windows.",
-                           *AList.DetailsMissing));
+        Refuse(Format(IdeControlErrors::NoFormDetails.English, *AList.DetailsMissing));
     return OnlyOne(matches);
 }
 
@@ -67,14 +66,14 @@ TWindowHandle HandleOf(const std::string& ATarget, const std::string& AHwnd)
     if (SameText(ATarget, "dialog")) {
         const auto dialog = FindBlockingDialog();
         if (!dialog)
-            Refuse("No dialog is blocking the IDE.");
+            Refuse(std::string(IdeControlErrors::NoBlockingDialog.English));
         return dialog->Handle;
     }
     if (!ATarget.empty())
-        Refuse(R"(target must be "main" or "dialog", not: )" + ATarget);
+        Refuse(Format(IdeControlErrors::BadTarget.English, ATarget));
     const TWindowHandle handle = ParseWindowHandle(AHwnd);
     if (handle == 0)
-        Refuse("hwnd is not a window handle: " + AHwnd);
+        Refuse(Format(IdeControlErrors::BadHwnd.English, AHwnd));
     return handle;
 }
 
@@ -85,10 +84,8 @@ TIdeWindow SelectByHandle(const TWindows& AWindows, TWindowHandle AHandle)
     if (auto window = DescribeIdeWindow(AHandle))
         return *window;
     if (IsWindowOfOtherProcess(AHandle))
-        Refuse(fmt::format(
-            "Window {} does not belong to the IDE process - for the running application use the app_* tools.",
-            AHandle));
-    Refuse(fmt::format("Window {} does not exist (any more).", AHandle));
+        Refuse(Format(IdeControlErrors::OtherProcess.English, AHandle));
+    Refuse(Format(IdeControlErrors::WindowGone.English, AHandle));
 }
 
 } // namespace
@@ -100,7 +97,7 @@ TIdeWindow SelectIdeWindow(const TWindowSelectArgs& AArgs)
     const auto caption = Trim(ArgString(AArgs.Caption));
     const auto target = Trim(ArgString(AArgs.Target));
     if (!hwnd.empty() + !form.empty() + !caption.empty() + !target.empty() != 1)
-        Refuse("Name the window with exactly one of hwnd, form, caption or target.");
+        Refuse(std::string(IdeControlErrors::WindowOnce.English));
 
     const auto list = ListIdeWindows(true);
     if (!form.empty())

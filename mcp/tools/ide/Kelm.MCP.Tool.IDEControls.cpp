@@ -3,6 +3,7 @@
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/tools/app/Kelm.MCP.App.UIA.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.ControlWordings.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.Controls.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.TreePaths.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.WindowSelect.h"
@@ -294,7 +295,7 @@ TMcpToolResult VclAction(const TIdeWindow& AWindow, const std::string& ASelector
 
     const auto after = ReadStateAfter(AWindow, ASelector, AKind);
     if (after.DragEnded && actionError.empty())
-        actionError = DragCancelledText;
+        actionError = std::string(IdeControlErrors::DragCancelled.English);
     if (!check.ExpectedPath.empty() && actionError.empty() && after.State) {
         const auto selected = (*after.State)["selectedPath"].AsString();
         if (!SameText(selected, check.ExpectedPath))
