@@ -2,6 +2,7 @@
 
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.ServiceCall.h"
+#include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Text.h"
 
@@ -35,9 +36,8 @@ TMcpToolResult CallInksealConfig(const std::function<std::string(IInksealProject
     if (auto result = call.Result("Inkseal"))
         return std::move(*result);
     if (signerLoaded)
-        return JsonErrorResult("The loaded Kelm Inkseal plugin does not offer project settings yet - it is older "
-                               "than this MCP server. Rebuild and reload the Inkseal plugin.");
-    return JsonErrorResult("The Kelm Inkseal plugin is not loaded in this IDE - no code signing service available.");
+        return JsonErrorResult(Format(ProjectErrors::InksealTooOld));
+    return JsonErrorResult(Format(ProjectErrors::InksealMissing));
 }
 
 bool TInksealOutcomeCollector::AddTo(TJson& AJson) const

@@ -46,7 +46,7 @@ int ArgNonNegativeInt(const TArg<int>& AArg, int ADefault)
     const auto text = Trim(ArgString(AArg));
     const int value = text.empty() ? ADefault : StrToIntDef(text, -1);
     if (value < 0)
-        throw EToolRefusal(fmt::format(R"(Error: {} must be an integer >= 0 (got "{}"))", AArg.Name(), text));
+        throw EToolRefusal(Format(ProjectErrors::NotANonNegative, AArg.Name(), text));
     return value;
 }
 
@@ -70,7 +70,7 @@ TMcpToolResult GetBuildLog(const TBuildLogArgs& AArgs)
     const auto log = SyncToolOnMainThread([] {
         if (const auto main = MainInstance())
             return main->GetBuildLog();
-        throw EToolRefusal("Error: Main not available");
+        throw EToolRefusal(Format(ProjectErrors::NoMain));
     });
     return JsonResult(LogWindow(SplitLines(log), maxLines, offset));
 }

@@ -134,9 +134,7 @@ TOTACompileMode ModeArgument(const TCompileArgs& AArgs)
 {
     const auto mode = Trim(ArgString(AArgs.Mode));
     if (!MatchText(mode, {"", "make", "build"}))
-        throw EToolRefusal(fmt::format(
-            R"(Error: unknown mode "{}". Available: make, build. Use project_clean to remove the compiled output.)",
-            mode));
+        throw EToolRefusal(Format(ProjectErrors::UnknownBuildMode, mode));
     return SameText(mode, "build") ? cmOTABuild : cmOTAMake;
 }
 
@@ -249,14 +247,12 @@ TMcpToolResult CompileOnMainThread(const TCompileRequest& ARequest, TBuildSummar
 {
     const auto project = RequireOpenProject(ARequest.Project);
     if (IsHostPackageFile(project->GetFileName()))
-        throw EToolRefusal(
-            "Refusing to compile the host base package Kelm_IdeHost - relinking it under the live IDE crashes it. "
-            "Build it outside the running IDE (the user rebuilds it offline).");
+        throw EToolRefusal(Format(ProjectErrors::CompileHost));
     const auto builder = project->GetProjectBuilder();
     if (!builder)
-        throw EToolRefusal("ProjectBuilder not available");
+        throw EToolRefusal(Format(ProjectErrors::BareNoBuilder));
     const auto target =
-        RequireBuildTarget(*project, {ARequest.Configuration, ARequest.Platform}, " - nothing was built.");
+        RequireBuildTarget(*project, {ARequest.Configuration, ARequest.Platform}, &ProjectErrors::NothingBuilt);
 
     // A build that is called off before it starts must not be answered with the messages of the one before.
     const auto main = MainInstance();
@@ -291,15 +287,7 @@ TMcpToolResult CompileStillRunningResult(const TCompileRequest& ARequest)
         details.Add("platform", ARequest.Platform);
     if (!ARequest.Configuration.empty())
         details.Add("configuration", ARequest.Configuration);
-    return JsonErrorResultWith(
-        fmt::format(
-            "The build is still running after {} s - "
-            "nothing was cancelled. It continues in the IDE and keeps it reserved until it ends: calls that need the "
-            "IDE answer busy meanwhile, and its progress dialog is acknowledged automatically. Its outcome is "
-            "written to the Kelm tab of the IDE message window when it ends. To get the outcome as an answer, call "
-            "project_compile with mode=make once the IDE is free - a make only redoes what is left.",
-            TimeLimits::Mcp::Build.SecondsText()),
-        details);
+    return JsonErrorResultWith(Format(ProjectErrors::BuildStillRunning, TimeLimits::Mcp::Build.SecondsText()), details);
 }
 
 TMcpToolResult CompileProject(const TCompileArgs& AArgs)

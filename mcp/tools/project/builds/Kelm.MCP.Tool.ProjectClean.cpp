@@ -119,13 +119,7 @@ TMcpToolResult CleanProject(const TCleanArgs& AArgs)
     if (WatchWaiter(*waiter, TimeLimits::Mcp::Clean.Value(), {}) ||
         !waiter->HoldUntilSignaled({HoldIdeLockBeyondCall(), HoldCallRuleBeyondCall()}))
         return waiter->GetResult();
-    return TextErrorResult(fmt::format(
-        "Error: The clean is still running after {} s - nothing was cancelled. It continues in the IDE and keeps "
-        "it reserved until it ends: calls that need the IDE answer busy meanwhile, and its progress dialog is "
-        "acknowledged automatically. Its outcome is written to the Kelm tab of the IDE message window when it "
-        "ends; project_clean is idempotent, so calling it again once the IDE is free gives the outcome as an "
-        "answer.",
-        TimeLimits::Mcp::Clean.SecondsText()));
+    return TextErrorResult(Format(ProjectErrors::CleanStillRunning, TimeLimits::Mcp::Clean.SecondsText()));
 }
 
 } // namespace

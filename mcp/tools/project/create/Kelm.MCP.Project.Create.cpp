@@ -1,4 +1,5 @@
 #include "mcp/tools/project/create/Kelm.MCP.Project.Create.h"
+#include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
 
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
@@ -100,17 +101,12 @@ std::string CheckTargetFiles(const TStringArray& AFiles, bool AOverwrite, TCreat
         if (auto refusal = ConfigFileRefusal(file); !refusal.empty())
             return refusal;
         if (IsFileOpenInIDE(file))
-            return "Error: " + file +
-                   " is open in the IDE - it is never overwritten. Close it first or choose another "
-                   "name.";
+            return Format(ProjectErrors::TargetOpenInIde, file);
         if (PathExists(file) && !AOverwrite)
-            return "Error: " + file +
-                   " already exists - pass overwrite=true to replace it, or choose another name. Nothing was created.";
+            return Format(ProjectErrors::TargetExistsForCreate, file);
         // An overwrite moves the old entry aside and removes it: a link goes, its target stays.
         if (PathExists(file) && !FileExists(file) && !IsSymbolicLink(file))
-            return "Error: " + file +
-                   " is no regular file (a folder, device or pipe) and is never replaced - choose another name or "
-                   "path. Nothing was created.";
+            return Format(ProjectErrors::TargetNotRegular, file);
     }
     for (const auto& file : AFiles) {
         if (!PathExists(file)) {
@@ -120,7 +116,7 @@ std::string CheckTargetFiles(const TStringArray& AFiles, bool AOverwrite, TCreat
         try {
             ATargets.Replace(file);
         } catch (const std::exception& error) {
-            return "Error: could not delete " + file + " for overwrite: " + error.what();
+            return Format(ProjectErrors::CannotReplace, file, std::string_view(error.what()));
         }
     }
     return {};

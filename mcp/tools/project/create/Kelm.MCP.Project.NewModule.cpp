@@ -4,6 +4,7 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
 #include "mcp/tools/project/create/Kelm.MCP.Project.Create.h"
 #include "mcp/tools/project/create/Kelm.MCP.Project.Creators.h"
 #include "mcp/tools/project/files/Kelm.MCP.Project.FileTools.h"
@@ -71,11 +72,9 @@ std::string CheckDfmHeader(const TCreateArgs& AArgs)
     if (SameText(header->ClassName, "T" + header->Name)) {
         if (AArgs.FormName.empty() || SameText(AArgs.FormName, header->Name))
             return {};
-        return "Error: formName " + AArgs.FormName + " differs from the form name " + header->Name +
-               " in the first line of dfm - omit formName, the dfm already names the form. Nothing was created.";
+        return Format(ProjectErrors::FormNameDiffers, AArgs.FormName, header->Name);
     }
-    return "Error: the first line of dfm names the form " + header->Name + " with class " + header->ClassName +
-           " - the class must be T + form name (T" + header->Name + "). Nothing was created.";
+    return Format(ProjectErrors::DfmClass, header->Name, header->ClassName);
 }
 
 std::string CheckSourceDeclaresForm(const TCreateArgs& AArgs, const std::string& AFormName)
@@ -84,32 +83,19 @@ std::string CheckSourceDeclaresForm(const TCreateArgs& AArgs, const std::string&
         return {};
     const auto className = ExpectedFormClass(AArgs, AFormName);
     if (className.empty())
-        return "Error: dfm must start with \"object <Name>: <TClass>\" (or inherited or inline instead of object) - "
-               "the IDE takes the form class from that line. Nothing was created.";
+        return Format(ProjectErrors::DfmStart);
     if (AArgs.Source.empty() || SourceDeclaresClass(AArgs.Source, className))
         return {};
     if (!AArgs.FormSource.empty())
-        return "Error: source does not declare " + className +
-               " = class(...), the class named in the first line of dfm. The IDE cannot load a form whose class the "
-               "unit does not declare. Nothing was created.";
-    return "Error: source does not declare " + className +
-           " = class(...), the class of the form file template (T + "
-           "formName " +
-           AFormName +
-           ") - pass the formName whose T + formName is the class in source, or your own dfm. "
-           "The IDE cannot load a form whose class the unit does not declare. Nothing was created.";
+        return Format(ProjectErrors::SourceLacksDfmClass, className);
+    return Format(ProjectErrors::SourceLacksClass, className, AFormName);
 }
 
 std::string CheckFormVariable(std::string_view ASource, const std::string& AClass, const std::string& AFormName)
 {
     for (const auto& [name, type] : InterfaceVariables(ASource))
         if (SameText(type, AClass) && !SameText(name, AFormName))
-            return "Error: source declares the form variable " + name + ": " + AClass +
-                   " - it must carry the form "
-                   "name " +
-                   AFormName +
-                   " (the class is T + form name). The IDE writes that name into "
-                   "Application.CreateForm. Nothing was created.";
+            return Format(ProjectErrors::FormVariable, name, AClass, AFormName);
     return {};
 }
 
@@ -198,12 +184,10 @@ std::string CheckAncestorAndFramework(const TCreateArgs& AArgs, TModulePlan& APl
 {
     if (!AArgs.Ancestor.empty() && InheritsFromOwnForm(AArgs.Ancestor)) {
         if (!APlan.Project)
-            return "Error: ancestor T" + AArgs.Ancestor +
-                   " must be a form, frame or data module of the target project - pass project and addToProject=true";
+            return Format(ProjectErrors::AncestorNeedsProject, AArgs.Ancestor);
         const auto unit = FindProjectForm(APlan.Project.Get(), AArgs.Ancestor);
         if (!unit)
-            return "Error: ancestor T" + AArgs.Ancestor + " is not a form, frame or data module of project " +
-                   ProjectName(APlan) + ". Add its unit to the project first. Nothing was created.";
+            return Format(ProjectErrors::AncestorNotInProject, AArgs.Ancestor, ProjectName(APlan));
         APlan.AncestorUnit = *unit;
     }
     auto projectFramework = APlan.Project ? ProjectFrameworkType(*APlan.Project) : std::string();
@@ -211,11 +195,10 @@ std::string CheckAncestorAndFramework(const TCreateArgs& AArgs, TModulePlan& APl
         projectFramework.clear();
     if (!AArgs.Framework.empty()) {
         if (APlan.Project && !projectFramework.empty() && !SameText(projectFramework, AArgs.Framework))
-            return "Error: project " + ProjectName(APlan) + " uses framework " + projectFramework + " - a " +
-                   AArgs.Framework + " " + AArgs.Kind + " cannot be added to it. Nothing was created.";
+            return Format(ProjectErrors::OtherFramework, ProjectName(APlan), projectFramework, AArgs.Framework,
+                          AArgs.Kind);
         if (!APlan.Project && AArgs.Framework != "VCL")
-            return "Error: a " + AArgs.Framework + " " + AArgs.Kind +
-                   " needs a project of that framework - pass project and addToProject=true";
+            return Format(ProjectErrors::FrameworkNeedsProject, AArgs.Framework, AArgs.Kind);
     }
     APlan.Framework = !AArgs.Framework.empty() ? AArgs.Framework : !projectFramework.empty() ? projectFramework : "VCL";
     return {};
@@ -234,8 +217,7 @@ std::string CheckFormNames(const TCreateArgs& AArgs, TModulePlan& APlan)
     }
     if (!APlan.FormName.empty()) {
         if (const auto unit = FindProjectForm(APlan.Project.Get(), APlan.FormName))
-            return "Error: project " + ProjectName(APlan) + " already has a form named " + APlan.FormName + " (unit " +
-                   *unit + "). Nothing was created.";
+            return Format(ProjectErrors::FormExistsInProject, ProjectName(APlan), APlan.FormName, *unit);
     } else
         APlan.FormName = NextFreeFormName(APlan.Project.Get(), AArgs.Ancestor);
     if (auto refusal = CheckSourceDeclaresForm(AArgs, APlan.FormName); !refusal.empty())
@@ -263,12 +245,10 @@ std::string PlanModule(const TCreateArgs& AArgs, TModulePlan& APlan)
         APlan.Files.insert(APlan.Files.end(),
                            {ChangeFileExt(APlan.Target, ".dfm"), ChangeFileExt(APlan.Target, ".fmx")});
     if (AArgs.Kind != "text" && ProjectHasUnit(APlan.Project.Get(), AArgs.Name))
-        return "Error: project " + ProjectName(APlan) + " already contains a unit named " + AArgs.Name +
-               ". Nothing was created.";
+        return Format(ProjectErrors::UnitExists, ProjectName(APlan), AArgs.Name);
     // The program or library carries the project's name; a unit of that name is a duplicate identifier.
     if (AArgs.Kind != "text" && APlan.Project && SameText(ChangeFileExt(ProjectName(APlan), ""), AArgs.Name))
-        return "Error: project " + ProjectName(APlan) + " is itself named " + AArgs.Name +
-               " - a unit of the project cannot carry the project's name. Nothing was created.";
+        return Format(ProjectErrors::UnitNamedAsProject, ProjectName(APlan), AArgs.Name);
     if (AArgs.Kind != "text" && APlan.Project)
         if (auto refusal = AdditionRefusal(FindProjectSourceEditor(*APlan.Project), APlan.Target); !refusal.empty())
             return refusal;
@@ -337,8 +317,7 @@ TJson ModuleAnswer(const TCreateArgs& AArgs, const TModulePlan& APlan, const TMo
     if (AFacts.CreatedAs)
         answer.Add("createdAs", *AFacts.CreatedAs).Add("rename", *AFacts.Rename);
     if (!AFacts.Problems.empty())
-        answer.Add("error", "Error: " + Join(AFacts.Problems, "; ") +
-                                ". The module was created - check it with ide_list_open_modules.");
+        answer.Add("error", Format(ProjectErrors::ModuleCreatedBut, Join(AFacts.Problems, "; ")));
     return answer;
 }
 
@@ -394,8 +373,7 @@ TMcpToolResult CreateModule(const TCreateArgs& AArgs, const std::string& AInteri
                                                           .Source = AArgs.Source,
                                                           .FormSource = AArgs.FormSource}));
     if (!module)
-        return JsonErrorResult("Error: the IDE did not create the file (CreateModule returned nil)." +
-                               LineBreakNote(AConverted));
+        return JsonErrorResult(Format(ProjectErrors::ModuleNotCreated) + LineBreakNote(AConverted));
 
     TModuleFacts facts;
     if (APlan.Project)
@@ -421,9 +399,7 @@ TMcpToolResult CreateModule(const TCreateArgs& AArgs, const std::string& AInteri
         module = nullptr;
         TakeBack(*modules, {AInterim, APlan.Target}, APlan, source);
         auto answer =
-            TJson::Object({{"error", "Error: " + ExtractFileName(APlan.Target) + " could not be saved: " + *failure +
-                                         ". Nothing was created: the new module was closed unsaved and "
-                                         "taken out of its project again." +
+            TJson::Object({{"error", Format(ProjectErrors::ModuleNotSaved, ExtractFileName(APlan.Target), *failure) +
                                          LineBreakNote(AConverted)}});
         if (facts.Rename)
             answer.Add("rename", *facts.Rename);
@@ -458,7 +434,7 @@ TMcpToolResult CreateNewModule(const TCreateArgs& AArgs)
     size_t converted = 0;
     try {
         if (!Supports<IOTAModuleServices>(BorlandIDEServices()))
-            return JsonErrorResult("Error: IOTAModuleServices not available");
+            return JsonErrorResult(Format(IdeErrors::ModuleServices));
         TModulePlan plan;
         if (auto refusal = PlanModule(AArgs, plan); !refusal.empty())
             return JsonErrorResult(refusal);

@@ -2,6 +2,7 @@
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
+#include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
 #include "mcp/tools/project/create/Kelm.MCP.Project.Create.h"
 #include "mcp/tools/project/create/Kelm.MCP.Project.Creators.h"
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Configurations.h"
@@ -31,7 +32,7 @@ std::string NotInstalledPlatform(const TStringArray& APlatforms)
         return {};
     for (const auto& platform : APlatforms)
         if (!services->IsPlatformInstalled(platform))
-            return "Error: platform " + platform + " is not installed in this IDE. Nothing was created.";
+            return Format(ProjectErrors::PlatformNotInstalled, platform);
     return {};
 }
 
@@ -85,15 +86,14 @@ TMcpToolResult ProjectAnswer(const TCreateArgs& AArgs, IOTAProject& AProject, co
         if (!FileExists(file))
             missing.push_back(ExtractFileName(file));
     if (!missing.empty())
-        problems.push_back("these files are not on disk: " + Join(missing, " ") +
-                           " - save the project with editor_save_all and check the folder");
+        problems.push_back(Format(ProjectErrors::FilesMissing, Join(missing, " ")));
     if (!AFacts.BomNote.empty())
         problems.push_back(AFacts.BomNote);
     for (const auto& platform : AArgs.Platforms)
         if (std::ranges::none_of(enabled, [&](const auto& AEnabled) { return SameText(AEnabled, platform); }))
-            problems.push_back("platform " + platform + " is not enabled - enable it with project_set_platforms");
+            problems.push_back(Format(ProjectErrors::PlatformNotEnabled, platform));
     if (!problems.empty())
-        answer.Add("error", "Error: the project was created, but " + Join(problems, "; ") + ".");
+        answer.Add("error", Format(ProjectErrors::CreatedBut, Join(problems, "; ")));
 
     TStringArray hints;
     if (AFacts.InGroup)
@@ -120,7 +120,7 @@ TMcpToolResult CreateProject(const TCreateArgs& AArgs)
 {
     const auto modules = Supports<IOTAModuleServices>(BorlandIDEServices());
     if (!modules)
-        return JsonErrorResult("Error: IOTAModuleServices not available");
+        return JsonErrorResult(Format(IdeErrors::ModuleServices));
     if (auto refusal = NotInstalledPlatform(AArgs.Platforms); !refusal.empty())
         return JsonErrorResult(refusal);
 
@@ -147,14 +147,14 @@ TMcpToolResult CreateProject(const TCreateArgs& AArgs)
                                                                  .Source = AArgs.Source}));
     const auto project = Supports<IOTAProject>(module);
     if (!project)
-        return JsonErrorResult("Error: the IDE did not create the project (CreateModule returned no project).");
+        return JsonErrorResult(Format(ProjectErrors::NoProjectCreated));
 
     EnableMissingPlatforms(*project, AArgs.Platforms);
     if (const auto failure = FirstSaveFailure(*project)) {
         TakeBackProject(*project, group);
-        return JsonErrorResult("Error: " + ExtractFileName(projectFile) + " could not be saved: " + *failure +
-                               ". Nothing was created: the new project was closed unsaved" +
-                               (group ? " and taken out of the project group again." : "."));
+        return JsonErrorResult(
+            group ? Format(ProjectErrors::ProjectNotSavedInGroup, ExtractFileName(projectFile), *failure)
+                  : Format(ProjectErrors::ProjectNotSaved, ExtractFileName(projectFile), *failure));
     }
     targets.Commit();
     facts.Saved = true;

@@ -144,7 +144,7 @@ std::string ParsePlatformList(std::string_view AText, bool AIsPackage, TStringAr
             continue;
         const auto found = CanonicalOf(name, known);
         if (!found && services)
-            return "Error: unknown platform \"" + name + "\" - known platforms: " + Join(known, ", ");
+            return Format(ProjectErrors::UnknownPlatform, name, Join(known, ", "));
         APlatforms.push_back(found.value_or(name));
     }
     if (APlatforms.empty())
@@ -156,16 +156,15 @@ std::string ValidateNames(TCreateArgs& AArgs)
 {
     const auto kind = CanonicalOf(AArgs.Kind, Kinds);
     if (!kind)
-        return "Error: kind must be one of: " + Join(Kinds, ", ");
+        return Format(ProjectErrors::KindOneOf, Join(Kinds, ", "));
     AArgs.Kind = *kind;
     if (AArgs.Name.empty())
-        return "Error: name is required";
+        return Format(ProjectErrors::NameRequiredForCreate);
     if (AArgs.Kind == "text") {
         if (!IsPlainFileName(AArgs.Name))
-            return "Error: for kind text, name is the file name with extension and without folder, e.g. \"notes.md\"";
+            return Format(ProjectErrors::TextName);
     } else if (!IsIdentifier(AArgs.Name, true))
-        return "Error: name must be a Delphi identifier (dots allowed) without extension, e.g. \"MyApp\" or "
-               "\"App.Main\"";
+        return Format(ProjectErrors::IdentifierName);
     return {};
 }
 
@@ -175,34 +174,31 @@ std::string ValidateFormArgs(TCreateArgs& AArgs)
     if (!AArgs.Framework.empty()) {
         const auto framework = CanonicalOf(AArgs.Framework, Frameworks);
         if (!framework)
-            return "Error: framework must be one of: " + Join(Frameworks, ", ");
+            return Format(ProjectErrors::FrameworkOneOf, Join(Frameworks, ", "));
         AArgs.Framework = *framework;
         if (!IsProjectKind(AArgs.Kind) && !isForm)
-            return "Error: framework applies to projects and to kind form, frame and datamodule only";
+            return Format(ProjectErrors::FrameworkKinds);
         if (isForm && AArgs.Framework == "None")
-            return "Error: a form, frame or data module needs framework VCL or FMX";
+            return Format(ProjectErrors::FormNeedsFramework);
     }
     if (!AArgs.Ancestor.empty()) {
         if (!isForm)
-            return "Error: ancestor applies to kind form, frame and datamodule only";
+            return Format(ProjectErrors::AncestorKinds);
         if (AArgs.Ancestor.size() < 2 || AArgs.Ancestor.front() != 'T' || !IsIdentifier(AArgs.Ancestor, false))
-            return "Error: ancestor is a class name starting with T, e.g. TForm, TFrame, TDataModule or a form class "
-                   "of the target project";
+            return Format(ProjectErrors::AncestorForm);
         AArgs.Ancestor.erase(0, 1);
     } else if (isForm)
         AArgs.Ancestor = AArgs.Kind == "form" ? "Form" : AArgs.Kind == "frame" ? "Frame" : "DataModule";
     if (!AArgs.FormName.empty()) {
         if (!isForm)
-            return "Error: formName applies to kind form, frame and datamodule only";
+            return Format(ProjectErrors::FormNameKinds);
         if (!IsIdentifier(AArgs.FormName, false))
-            return "Error: formName is the component name of the form, an identifier such as \"frmMain\" - the class "
-                   "is always T + formName (TfrmMain), also for a name that starts with T (TheObject gives "
-                   "TTheObject)";
+            return Format(ProjectErrors::FormNameForm);
     }
     if (!AArgs.FormSource.empty() && !isForm)
-        return "Error: dfm applies to kind form, frame and datamodule only";
+        return Format(ProjectErrors::DfmKinds);
     if (AArgs.MainForm && AArgs.Kind != "form")
-        return "Error: mainForm applies to kind form only";
+        return Format(ProjectErrors::MainFormKind);
     return {};
 }
 
@@ -210,25 +206,22 @@ std::string ValidateTarget(TCreateArgs& AArgs, const std::string& APlatforms)
 {
     if (IsProjectKind(AArgs.Kind)) {
         if (!AArgs.Project.empty())
-            return "Error: project is not used for kind " + AArgs.Kind +
-                   " - a new project goes into the open project group";
+            return Format(ProjectErrors::ProjectNotUsed, AArgs.Kind);
         if (AArgs.Path.empty())
-            return "Error: path is required for kind " + AArgs.Kind + ": the folder the project files go into";
+            return Format(ProjectErrors::PathForKind, AArgs.Kind);
         AArgs.Platforms.clear();
         return ParsePlatformList(APlatforms, AArgs.Kind == "package", AArgs.Platforms);
     }
     if (!APlatforms.empty())
-        return "Error: platforms applies to projects only";
+        return Format(ProjectErrors::PlatformsForProjects);
     if (AArgs.AddToProject && AArgs.Project.empty())
-        return "Error: project is required while addToProject is true - name the project the file goes into";
+        return Format(ProjectErrors::ProjectForAdd);
     if (!AArgs.AddToProject && AArgs.Path.empty())
-        return "Error: path is required for a file that is not added to a project";
+        return Format(ProjectErrors::PathForFile);
     if (AArgs.MainForm && !AArgs.AddToProject)
-        return "Error: mainForm needs addToProject=true";
+        return Format(ProjectErrors::MainFormNeedsAdd);
     if (IsFormKind(AArgs.Kind) && Contains(AArgs.Name, ".") && !AArgs.AddToProject)
-        return "Error: a " + AArgs.Kind +
-               " whose unit name contains a dot needs addToProject=true: it is created under a name without dot and "
-               "then renamed in its project. Pass project, or choose a name without dot.";
+        return Format(ProjectErrors::DottedNeedsAdd, AArgs.Kind);
     return {};
 }
 
@@ -276,19 +269,16 @@ TMcpToolResult CreateProjectOrFile(const TCreateToolArgs& AToolArgs)
     if ((IsProjectKind(args.Kind) || !args.AddToProject) && !args.Path.empty())
         args.Path = ResolveProjectPath(args.Path);
 
-    return RunUnlessBlocked(
-        [args] { return RunProjectCreate(args); }, TimeLimits::Mcp::Creation.Value(),
-        [&](const TDialogInfo& ADialog) {
-            return JsonErrorResult(DialogWaitingText("project_create", args.Name, ADialog, "creation",
-                                                     "the result with ide_list_open_modules"));
-        },
-        [&] {
-            return JsonErrorResult(fmt::format(
-                "Error: project_create ({}) did not finish within {} s, and no IDE dialog could be named as the cause. "
-                "The creation may still complete - check with ide_list_open_modules; the outcome is written to the "
-                "Kelm tab of the IDE message window.",
-                args.Name, TimeLimits::Mcp::Creation.SecondsText()));
-        });
+    return RunUnlessBlocked([args] { return RunProjectCreate(args); }, TimeLimits::Mcp::Creation.Value(),
+                            [&](const TDialogInfo& ADialog) {
+                                return JsonErrorResult(DialogWaitingText("project_create", args.Name, ADialog,
+                                                                         ProjectErrors::TheCreation.English,
+                                                                         ProjectErrors::CheckModules.English));
+                            },
+                            [&] {
+                                return JsonErrorResult(Format(ProjectErrors::CreateTimedOut, args.Name,
+                                                              TimeLimits::Mcp::Creation.SecondsText()));
+                            });
 }
 
 } // namespace

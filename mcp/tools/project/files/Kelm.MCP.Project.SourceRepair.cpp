@@ -3,6 +3,7 @@
 #include "common/ide/Kelm.OTAHelper.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Buffer.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Lines.h"
+#include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
 #include "mcp/tools/project/files/Kelm.MCP.Project.UsesClause.h"
 #include "platform/os/Path.h"
 #include "platform/pascal/SourceLines.h"
@@ -224,8 +225,9 @@ std::string RepairWithMergedClause(const TCapturedSource& ASource, const std::st
 
 std::string ClauseName(const IOTASourceEditor& AEditor)
 {
-    return (IsPackageSource(AEditor) ? "contains clause of " : "uses clause of ") +
-           ExtractFileName(AEditor.GetFileName());
+    const auto file = ExtractFileName(AEditor.GetFileName());
+    return IsPackageSource(AEditor) ? Format(ProjectErrors::ContainsClause, file)
+                                    : Format(ProjectErrors::UsesClause, file);
 }
 
 } // namespace
@@ -237,11 +239,7 @@ std::string AdditionRefusal(const TRef<IOTASourceEditor>& AEditor, const std::st
     const auto directive = ConditionalAtClauseEnd(ReadEditorUtf8(AEditor), IsPackageSource(*AEditor));
     if (!directive || directive->empty())
         return {};
-    return fmt::format("Error: {} was not added to the project: the {} ends inside the conditional directive {}, so "
-                       "a new entry in front of its \";\" would be compiled only under that condition. Nothing was "
-                       "changed - put the entry where it belongs with the editor tools, or close the conditional "
-                       "before the \";\" first.",
-                       ExtractFileName(AAddedFile), ClauseName(*AEditor), *directive);
+    return Format(ProjectErrors::AddInsideConditional, ExtractFileName(AAddedFile), ClauseName(*AEditor), *directive);
 }
 
 std::string RemovalRefusal(const TRef<IOTASourceEditor>& AEditor, const std::string& ARemovedFile)
@@ -252,11 +250,8 @@ std::string RemovalRefusal(const TRef<IOTASourceEditor>& AEditor, const std::str
         RemoveClauseEntry(ReadEditorUtf8(AEditor), IsPackageSource(*AEditor), ExtractFileStem(ARemovedFile));
     if (removal.Outcome != roSharesConditional)
         return {};
-    return fmt::format("Error: {} was not removed from the project: in the {} a conditional directive ({}) divides "
-                       "its entry from the separators on both sides, so taking it out would change which units the "
-                       "other conditions compile. Nothing was changed - edit the clause with the editor tools first, "
-                       "then remove the file.",
-                       ExtractFileName(ARemovedFile), ClauseName(*AEditor), removal.Directive);
+    return Format(ProjectErrors::RemoveSharesConditional, ExtractFileName(ARemovedFile), ClauseName(*AEditor),
+                  removal.Directive);
 }
 
 TRef<IOTASourceEditor> FindProjectSourceEditor(const IOTAModule& AModule)

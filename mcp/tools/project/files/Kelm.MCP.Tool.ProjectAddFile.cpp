@@ -70,14 +70,14 @@ struct TAddRequest
 TMcpToolResult AddToProject(const TAddRequest& ARequest)
 {
     if (!Supports<IOTAModuleServices>(BorlandIDEServices()))
-        return TextErrorResult("Error: IOTAModuleServices not available");
+        return TextErrorResult(Format(IdeErrors::ModuleServices));
     const auto project = FindOpenProject(ARequest.Project);
     if (!project)
         return TextErrorResult(ProjectNotFoundText(ARequest.Project));
     const auto resolved = ResolveAgainstProject(*project, ARequest.Path);
     if (auto text = NoFileError(resolved); !text.empty()) {
         if (!SameText(resolved, ARequest.Path))
-            text += " (resolved from \"" + ARequest.Path + "\" against project " + ProjectFileName(*project) + ")";
+            text = Format(ProjectErrors::ResolvedAgainst, text, ARequest.Path, ProjectFileName(*project));
         return TextErrorResult(text);
     }
     // A file of the project is opened for a double click in its tree, and the IDE's windows show it.
@@ -112,19 +112,16 @@ TMcpToolResult AddFile(const TAddFileArgs& AArgs)
     const auto path = ArgString(AArgs.Path);
     const TAddRequest request{path, ArgString(AArgs.Project), ArgString(AArgs.Parent),
                               ArgBool(AArgs.IsUnitOrForm, !Pascal::IsLinkedProjectFile(path))};
-    return RunUnlessBlocked(
-        [request] { return AddToProject(request); }, TimeLimits::Mcp::FileAdd.Value(),
-        [&](const TDialogInfo& ADialog) {
-            return TextErrorResult(DialogWaitingText("project_add_file", ExtractFileName(path), ADialog, "add",
-                                                     "the project with project_list_files"));
-        },
-        [&] {
-            return TextErrorResult(fmt::format(
-                "Error: project_add_file ({}) did not finish within {} s, and no IDE dialog could be named as the "
-                "cause. The add may still complete - check the project with project_list_files; the outcome is "
-                "written to the Kelm tab of the IDE message window.",
-                ExtractFileName(path), TimeLimits::Mcp::FileAdd.SecondsText()));
-        });
+    return RunUnlessBlocked([request] { return AddToProject(request); }, TimeLimits::Mcp::FileAdd.Value(),
+                            [&](const TDialogInfo& ADialog) {
+                                return TextErrorResult(DialogWaitingText("project_add_file", ExtractFileName(path),
+                                                                         ADialog, ProjectErrors::TheAdd.English,
+                                                                         ProjectErrors::CheckFiles.English));
+                            },
+                            [&] {
+                                return TextErrorResult(Format(ProjectErrors::AddTimedOut, ExtractFileName(path),
+                                                              TimeLimits::Mcp::FileAdd.SecondsText()));
+                            });
 }
 
 } // namespace

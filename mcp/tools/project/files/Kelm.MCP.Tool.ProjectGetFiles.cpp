@@ -28,7 +28,7 @@ TMcpToolResult DescribeProject(const TProjectArgs& AArgs, TJson (*ADescribe)(con
 {
     return SyncToolOnMainThread([&]() -> TMcpToolResult {
         if (!Supports<IOTAModuleServices>(BorlandIDEServices()))
-            return JsonErrorResult("Error: IOTAModuleServices not available");
+            return JsonErrorResult(Format(IdeErrors::ModuleServices));
         const auto name = ArgString(AArgs.Project);
         const auto project = FindOpenProject(name);
         if (!project)

@@ -39,7 +39,7 @@ struct TRemoveFileArgs
 TMcpToolResult RemoveFromProject(const std::string& APath, const std::string& AProject)
 {
     if (!Supports<IOTAModuleServices>(BorlandIDEServices()))
-        return TextErrorResult("Error: IOTAModuleServices not available");
+        return TextErrorResult(Format(IdeErrors::ModuleServices));
     const auto project = FindOpenProject(AProject);
     if (!project)
         return TextErrorResult(ProjectNotFoundText(AProject));
@@ -48,9 +48,7 @@ TMcpToolResult RemoveFromProject(const std::string& APath, const std::string& AP
         // The agent names the very entry, so a relative path names none.
         const auto entry = IsAbsolutePath(APath) ? FindProjectFile(*project, APath) : std::nullopt;
         if (!entry)
-            return TextErrorResult("Error: File not in project: " + APath +
-                                   " | NOTE: Use project_list_files for the exact fully-qualified path - it lists all "
-                                   "project files, including non-module files like the project .res.");
+            return TextErrorResult(Format(ProjectErrors::NotInProject, APath));
         const auto editor = FindProjectSourceEditor(*project);
         const bool isUnit = HasExtension(*entry, ".pas");
         if (auto refusal = isUnit ? RemovalRefusal(editor, *entry) : std::string(); !refusal.empty())

@@ -94,19 +94,17 @@ std::string CheckRename(const IOTAProject& AProject, const std::string& AOld, co
         if (auto refusal = ConfigFileRefusal(path); !refusal.empty())
             return refusal;
     if (SameText(AOld, ANew))
-        return "Error: oldPath and newPath name the same file (" + ANew +
-               "). A rename that only changes letter case is not supported - rename via an intermediate name.";
+        return Format(ProjectErrors::SameFile, ANew);
     if (!FileExists(AOld))
-        return "Error: oldPath not found: " + AOld;
+        return Format(ProjectErrors::OldNotFound, AOld);
     if (PathExists(ANew))
-        return "Error: newPath already exists: " + ANew;
+        return Format(ProjectErrors::NewExists, ANew);
     if (!DirectoryExists(ExtractFileDir(ANew)))
-        return "Error: the directory of newPath does not exist: " + ExtractFileDir(ANew);
+        return Format(ProjectErrors::NoNewFolder, ExtractFileDir(ANew));
     if (!FindProjectFile(AProject, AOld))
-        return "Error: " + AOld + " is not part of project " + ProjectFileName(AProject) +
-               " - project_list_files lists its files";
+        return Format(ProjectErrors::NotPartOf, AOld, ProjectFileName(AProject));
     if (AForm && PathExists(AForm->To))
-        return "Error: the form file would be renamed to " + AForm->To + ", which already exists";
+        return Format(ProjectErrors::FormExists, AForm->To);
     return {};
 }
 
@@ -177,8 +175,9 @@ TMcpToolResult RenameChecked(IOTAProject& ANamed, const std::string& AOld, const
     ANamed.Rename(AOld, ANew);
     if (!FileExists(ANew) || FileExists(AOld))
         return JsonErrorResult(
-            fmt::format("Error: the IDE did not rename {} to {} (afterwards the old file {}, the new file {}).", AOld,
-                        ANew, FileExists(AOld) ? "exists" : "is gone", FileExists(ANew) ? "exists" : "does not exist") +
+            Format(ProjectErrors::NotRenamed, AOld, ANew,
+                   FileExists(AOld) ? Format(ProjectErrors::OldExists) : Format(ProjectErrors::OldGone),
+                   FileExists(ANew) ? Format(ProjectErrors::OldExists) : Format(ProjectErrors::NewMissing)) +
             AConversions.Note());
 
     TRenameOutcome outcome;
@@ -229,7 +228,7 @@ TMcpToolResult RenameProjectFile(const std::string& AOldPath, const std::string&
     TConversions conversions;
     try {
         if (AOldPath.empty() || ANewPath.empty())
-            return JsonErrorResult("Error: oldPath and newPath are required");
+            return JsonErrorResult(Format(ProjectErrors::RenameArgs));
         const auto project = FindOpenProject(AProject);
         if (!project)
             return JsonErrorResult(ProjectNotFoundText(AProject));

@@ -18,6 +18,12 @@ std::optional<std::string> SpellingIn(const TStringArray& ANames, std::string_vi
     return index ? std::optional(ANames[*index]) : std::nullopt;
 }
 
+/// The refusal, framed by the consequence if there is one.
+std::string WithConsequence(std::string ARefusal, const Loc::TWording* AConsequence)
+{
+    return AConsequence ? Format(RuntimePattern(AConsequence->English), ARefusal) : ARefusal;
+}
+
 TConfigNode ResolveConfiguration(const IOTAProjectOptionsConfigurations& AConfigurations, std::string_view AName)
 {
     if (MatchText(AName, {"", "Base"})) {
@@ -80,13 +86,14 @@ TConfigNode FindBuildConfiguration(const IOTAProjectOptionsConfigurations& AConf
 }
 
 TConfigNode RequireBuildConfiguration(const IOTAProject& AProject, std::string_view AName,
-                                      std::string_view AConsequence)
+                                      const Loc::TWording* AConsequence)
 {
     const auto configurations = RequireOptionsConfigurations(AProject);
     if (auto node = FindBuildConfiguration(*configurations, AName))
         return node;
-    throw EToolRefusal(fmt::format(R"(Error: no configuration named "{}" in {}. Available: {}{})", AName,
-                                   ProjectFileName(AProject), ConfigurationNamesText(*configurations), AConsequence));
+    throw EToolRefusal(WithConsequence(Format(ProjectErrors::NoConfigurationIn, AName, ProjectFileName(AProject),
+                                              ConfigurationNamesText(*configurations)),
+                                       AConsequence));
 }
 
 TConfigNode FindPlatformNode(const IOTABuildConfiguration& ANode, std::string_view APlatform)
@@ -127,11 +134,8 @@ std::string PlatformNotEnabledText(IOTAProject& AProject, std::string_view APlat
 {
     const auto enabled = Join(GetEnabledPlatforms(AProject), ", ");
     if (SpellingIn(AProject.GetSupportedPlatforms(), APlatform))
-        return fmt::format(R"(Error: platform "{}" is disabled in project {} and cannot be made active - enable it in )"
-                           "the IDE's Projects window first. Enabled: {}",
-                           APlatform, ProjectFileName(AProject), enabled);
-    return fmt::format(R"(Error: project {} does not support platform "{}". Enabled: {})", ProjectFileName(AProject),
-                       APlatform, enabled);
+        return Format(ProjectErrors::PlatformDisabled, APlatform, ProjectFileName(AProject), enabled);
+    return Format(ProjectErrors::PlatformUnsupported, ProjectFileName(AProject), APlatform, enabled);
 }
 
 TBuildTarget ActiveBuildTarget(const IOTAProject& AProject)
@@ -139,7 +143,7 @@ TBuildTarget ActiveBuildTarget(const IOTAProject& AProject)
     return {AProject.GetCurrentConfiguration(), AProject.GetCurrentPlatform()};
 }
 
-TBuildTarget RequireBuildTarget(IOTAProject& AProject, const TBuildTarget& AWanted, std::string_view AConsequence)
+TBuildTarget RequireBuildTarget(IOTAProject& AProject, const TBuildTarget& AWanted, const Loc::TWording* AConsequence)
 {
     auto target = ActiveBuildTarget(AProject);
     if (!AWanted.Configuration.empty())
@@ -147,7 +151,7 @@ TBuildTarget RequireBuildTarget(IOTAProject& AProject, const TBuildTarget& AWant
     if (!AWanted.Platform.empty()) {
         const auto platform = TryCanonicalEnabledPlatform(AProject, AWanted.Platform);
         if (!platform)
-            throw EToolRefusal(PlatformNotEnabledText(AProject, AWanted.Platform).append(AConsequence));
+            throw EToolRefusal(WithConsequence(PlatformNotEnabledText(AProject, AWanted.Platform), AConsequence));
         target.Platform = *platform;
     }
     return target;

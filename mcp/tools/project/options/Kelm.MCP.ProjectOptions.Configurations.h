@@ -2,6 +2,7 @@
 // case. The routines named Require... and Resolve... throw `EToolRefusal`, listing what there is. Main thread only.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/ide/Project.h"
 #include "platform/ide/ProjectOptions.h"
 
@@ -18,9 +19,9 @@ std::string ConfigurationNamesText(const std::vector<TConfigNode>& ANodes);
 std::string ConfigurationNamesText(const IOTAProjectOptionsConfigurations& AConfigurations);
 
 TConfigNode FindBuildConfiguration(const IOTAProjectOptionsConfigurations& AConfigurations, std::string_view AName);
-/// AConsequence ends the refusal: " - nothing was built."
+/// AConsequence frames the refusal: ProjectErrors::NothingBuilt.
 TConfigNode RequireBuildConfiguration(const IOTAProject& AProject, std::string_view AName,
-                                      std::string_view AConsequence);
+                                      const Loc::TWording* AConsequence);
 TConfigNode FindPlatformNode(const IOTABuildConfiguration& ANode, std::string_view APlatform);
 /// A blank name is the base. With a platform the result is the configuration's node for it.
 TConfigNode ResolveBuildConfiguration(const IOTAProjectOptionsConfigurations& AConfigurations, std::string_view AName,
@@ -41,7 +42,8 @@ struct TBuildTarget
 
 TBuildTarget ActiveBuildTarget(const IOTAProject& AProject);
 /// The target as the IDE spells it; a name that is left empty becomes the active one.
-TBuildTarget RequireBuildTarget(IOTAProject& AProject, const TBuildTarget& AWanted, std::string_view AConsequence = {});
+TBuildTarget RequireBuildTarget(IOTAProject& AProject, const TBuildTarget& AWanted,
+                                const Loc::TWording* AConsequence = nullptr);
 /// False if the target was active already. The project is not marked modified.
 bool SwitchBuildTarget(IOTAProject& AProject, const TBuildTarget& ATarget);
 

@@ -2,6 +2,7 @@
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.TextArgs.h"
+#include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Values.h"
 #include "platform/pascal/KeyLists.h"
 #include "platform/runtime/EnumNames.h"
@@ -175,29 +176,28 @@ void ValidateOptionValue(const TMcpProjectOption& AOption, TMcpOptionMode AMode,
     if (AMode == omRemove || AMode == omInherit)
         return;
     const auto refusal = [&](std::string_view AExpected, std::string_view AGot, std::string_view AAdvice = {}) {
-        return EToolRefusal(
-            fmt::format(R"(Error: option "{}" takes {}, got "{}".{})", AOption.Name, AExpected, AGot, AAdvice));
+        return EToolRefusal(Format(ProjectErrors::OptionValue, AOption.Name, AExpected, AGot, AAdvice));
     };
     const auto text = TrimView(AValue);
     if (!AOption.AllowedValues.empty() && !IsAllowedValue(AOption, text))
-        throw refusal("one of " + Join(AllowedValueList(AOption), ", "), AValue,
-                      " To drop this node's own value and inherit again, use mode=inherit.");
+        throw refusal(Format(ProjectErrors::OneOf, Join(AllowedValueList(AOption), ", ")), AValue,
+                      ProjectErrors::InheritAdvice.English);
     if (AOption.Kind == okInteger && StrToIntDef(text, -1) < 0)
-        throw refusal("a non-negative whole number", AValue);
+        throw refusal(ProjectErrors::WholeNumber.English, AValue);
     if (AOption.Kind == okBoolean && !MatchText(text, {"true", "false"}))
-        throw refusal(R"("true" or "false")", AValue);
+        throw refusal(ProjectErrors::TrueOrFalse.English, AValue);
     if (AOption.Kind == okVersion && !TryParseVersion(text))
-        throw refusal("a version of the form Major.Minor.Release.Build (e.g. \"1.3.1.312\")", AValue);
+        throw refusal(ProjectErrors::VersionForm.English, AValue);
     if (AOption.Kind == okKeyValue)
         for (const auto& entry : Pascal::KeyListItems(text)) {
             const auto equals = entry.find('=');
             if (equals == 0 || equals == entry.npos)
-                throw refusal(R"(Name=Value entries separated by ";")", entry);
+                throw refusal(ProjectErrors::KeyValueForm.English, entry);
             // The same limits as those of a build profile's version information, which goes into the same block.
             if (auto problem =
                     VersionInfoProblem(AOption.Name, Trim(entry.substr(0, equals)), entry.substr(equals + 1));
                 !problem.empty())
-                throw EToolRefusal("Error: " + problem + ". Nothing was changed.");
+                throw EToolRefusal(Format(ProjectErrors::NothingChanged, problem));
         }
 }
 

@@ -60,7 +60,7 @@ constexpr char RemoveDescription[] =
     "is the state read back from the IDE like project_get_config, plus \"removed\". Never edit the .dproj to "
     "do this.";
 
-constexpr char NoProjectText[] = R"(Error: "project" is required.)";
+constexpr std::string_view NoProjectText = ProjectErrors::ProjectRequired.English;
 constexpr std::string_view RefusedNameCharacters = R"('"$%@;<>()&*?|\/:)";
 
 TPathArg ChangedProjectArg()
@@ -181,7 +181,7 @@ std::string Argument(const TArg<std::string>& AArg)
 void RequireEither(const TArg<std::string>& AFirst, const TArg<std::string>& ASecond)
 {
     if (Argument(AFirst).empty() && Argument(ASecond).empty())
-        throw EToolRefusal(fmt::format(R"(Error: pass "{}", "{}" or both.)", AFirst.Name(), ASecond.Name()));
+        throw EToolRefusal(Format(ProjectErrors::PassEither, AFirst.Name(), ASecond.Name()));
 }
 
 TMcpToolResult GetConfig(const TGetConfigArgs& AArgs)
@@ -215,8 +215,7 @@ TStringArray PlatformsArgument(const IOTAProject& AProject, const TArg<std::stri
         const auto index = IndexOfText(possible, platform);
         if (!index)
             throw EToolRefusal(
-                fmt::format(R"(Error: project {} cannot target platform "{}". Possible: {} - nothing was changed.)",
-                            ProjectFileName(AProject), platform, Join(possible, ", ")));
+                Format(ProjectErrors::CannotTarget, ProjectFileName(AProject), platform, Join(possible, ", ")));
         platform = possible[*index];
     }
     return platforms;
@@ -231,14 +230,11 @@ TMcpToolResult SetPlatforms(const TSetPlatformsArgs& AArgs, IOTAProject& AProjec
 {
     const auto platforms = Supports<IOTAProjectPlatforms>(&AProject);
     if (!platforms)
-        return JsonErrorResult("Error: this project does not expose its platforms (IOTAProjectPlatforms).");
+        return JsonErrorResult(Format(ProjectErrors::NoPlatforms));
     const auto enable = PlatformsArgument(AProject, AArgs.Enable);
     const auto disable = PlatformsArgument(AProject, AArgs.Disable);
     if (const auto active = IndexOfText(disable, AProject.GetCurrentPlatform()))
-        return JsonErrorResult(fmt::format(
-            "Error: \"{}\" is the active platform of {} and cannot be disabled - switch to another one with "
-            "project_set_config first. Nothing was changed.",
-            disable[*active], ProjectFileName(AProject)));
+        return JsonErrorResult(Format(ProjectErrors::ActivePlatform, disable[*active], ProjectFileName(AProject)));
 
     TStringArray enabled, disabled;
     for (const auto& platform : enable)
@@ -262,16 +258,12 @@ void CheckNewConfig(const TAddConfigArgs& AArgs)
 {
     const auto name = Argument(AArgs.Name);
     if (name.empty())
-        throw EToolRefusal(R"(Error: "name" is required - the name of the new configuration.)");
+        throw EToolRefusal(Format(ProjectErrors::NameRequired));
     // Control characters are refused before, by the rule for every name.
     if (name.find_first_of(RefusedNameCharacters) != std::string::npos)
-        throw EToolRefusal(fmt::format(
-            "Error: the configuration name \"{}\" contains a character that would break the .dproj (not allowed: {} "
-            "and control characters). Nothing was added.",
-            name, RefusedNameCharacters));
+        throw EToolRefusal(Format(ProjectErrors::BadConfigName, name, std::string_view(RefusedNameCharacters)));
     if (Argument(AArgs.Parent).empty())
-        throw EToolRefusal(
-            R"(Error: "parent" is required - the configuration the new one inherits from, e.g. "Release".)");
+        throw EToolRefusal(Format(ProjectErrors::ParentRequired));
 }
 
 TMcpToolResult AddConfig(const TAddConfigArgs& AArgs, IOTAProject& AProject)
@@ -281,19 +273,16 @@ TMcpToolResult AddConfig(const TAddConfigArgs& AArgs, IOTAProject& AProject)
     const auto file = ProjectFileName(AProject);
     if (FindBuildConfiguration(*configurations, name))
         return JsonErrorResult(
-            fmt::format("Error: {} already has a configuration named \"{}\". Existing: {} - nothing was added.", file,
-                        name, ConfigurationNamesText(*configurations)));
+            Format(ProjectErrors::ConfigExists, file, name, ConfigurationNamesText(*configurations)));
     const auto parent = FindBuildConfiguration(*configurations, Argument(AArgs.Parent));
     if (!parent)
-        return JsonErrorResult(fmt::format(
-            "Error: no configuration named \"{}\" in {} to inherit from. Available: {} - nothing was added.",
-            Argument(AArgs.Parent), file, ConfigurationNamesText(*configurations)));
+        return JsonErrorResult(
+            Format(ProjectErrors::NoParent, Argument(AArgs.Parent), file, ConfigurationNamesText(*configurations)));
 
     configurations->AddConfiguration(name, *parent);
     const auto added = FindBuildConfiguration(*configurations, name);
     if (!added)
-        return JsonErrorResult(fmt::format(
-            "Error: the IDE did not add the configuration \"{}\" to {} - it is not listed afterwards.", name, file));
+        return JsonErrorResult(Format(ProjectErrors::NotAdded, name, file));
     auto answer = BuildConfigState(AProject);
     answer.Add("added", TJson::Object({{"name", added->GetName()},
                                        {"key", added->GetKey()},
@@ -308,27 +297,21 @@ TMcpToolResult AddConfig(const TAddConfigArgs& AArgs, IOTAProject& AProject)
 void CheckConfigToRemove(const TRemoveConfigArgs& AArgs)
 {
     if (Argument(AArgs.Name).empty())
-        throw EToolRefusal(R"(Error: "name" is required - the configuration to remove.)");
+        throw EToolRefusal(Format(ProjectErrors::RemoveNameRequired));
 }
 
 /// Returns the name as the IDE spells it.
 std::string RequireRemovable(const TRemoveConfigArgs& AArgs, const IOTAProject& AProject,
                              const IOTAProjectOptionsConfigurations& AConfigurations)
 {
-    const auto node = RequireBuildConfiguration(AProject, Argument(AArgs.Name), " - nothing was removed.");
+    const auto node = RequireBuildConfiguration(AProject, Argument(AArgs.Name), &ProjectErrors::NothingRemoved);
     if (node == AConfigurations.GetBaseConfiguration())
-        throw EToolRefusal(
-            "Error: \"Base\" is the root every configuration inherits from and cannot be removed. Nothing was "
-            "removed.");
+        throw EToolRefusal(Format(ProjectErrors::RemoveBase));
     if (node == AConfigurations.GetActiveConfiguration())
-        throw EToolRefusal(fmt::format(
-            "Error: \"{}\" is the active configuration of {} - switch to another one with project_set_config first. "
-            "Nothing was removed.",
-            node->GetName(), ProjectFileName(AProject)));
+        throw EToolRefusal(Format(ProjectErrors::RemoveActive, node->GetName(), ProjectFileName(AProject)));
     if (node->GetChildCount() > 0)
-        throw EToolRefusal(fmt::format(
-            "Error: other configurations inherit from \"{}\" ({}) - remove them first. Nothing was removed.",
-            node->GetName(), ConfigurationNamesText(ChildConfigurations(*node))));
+        throw EToolRefusal(
+            Format(ProjectErrors::RemoveParent, node->GetName(), ConfigurationNamesText(ChildConfigurations(*node))));
     return node->GetName();
 }
 
@@ -339,9 +322,7 @@ TMcpToolResult RemoveConfig(const TRemoveConfigArgs& AArgs, IOTAProject& AProjec
     const auto before = ActiveBuildTarget(AProject);
     configurations->RemoveConfiguration(name);
     if (FindBuildConfiguration(*configurations, name))
-        return JsonErrorResult(fmt::format(
-            "Error: the IDE did not remove the configuration \"{}\" from {} - it is still listed afterwards.", name,
-            ProjectFileName(AProject)));
+        return JsonErrorResult(Format(ProjectErrors::NotRemoved, name, ProjectFileName(AProject)));
 
     const bool switchedBack = SwitchBuildTarget(AProject, before);
     const auto active = configurations->GetActiveConfigurationName();

@@ -175,10 +175,10 @@ const TMcpProjectOption& OptionArgument(const TSetOptionsArgs& AArgs)
 {
     const auto name = Trim(ArgString(AArgs.Option));
     if (name.empty())
-        throw EToolRefusal(R"(Error: "option" is required. Available: )" + ProjectOptionNames());
+        throw EToolRefusal(Format(ProjectErrors::OptionRequired, ProjectOptionNames()));
     if (const auto* option = FindProjectOption(name))
         return *option;
-    throw EToolRefusal(fmt::format(R"(Error: unknown option "{}". Available: {})", name, ProjectOptionNames()));
+    throw EToolRefusal(Format(ProjectErrors::UnknownOption, name, ProjectOptionNames()));
 }
 
 TMcpOptionMode ModeArgument(const TSetOptionsArgs& AArgs, const TMcpProjectOption& AOption)
@@ -186,11 +186,10 @@ TMcpOptionMode ModeArgument(const TSetOptionsArgs& AArgs, const TMcpProjectOptio
     const auto name = Trim(ArgString(AArgs.Mode));
     const auto mode = name.empty() ? DefaultOptionMode(AOption) : TryParseOptionMode(name);
     if (!mode)
-        throw EToolRefusal(fmt::format(R"(Error: unknown mode "{}". Available: {})", name, OptionModeNames()));
+        throw EToolRefusal(Format(ProjectErrors::UnknownMode, name, OptionModeNames()));
     if (!IsModeAllowed(AOption, *mode))
-        throw EToolRefusal(fmt::format(R"(Error: mode "{}" does not apply to option "{}" ({}). Available for it: {}.)",
-                                       OptionModeName(*mode), AOption.Name, OptionKindName(AOption.Kind),
-                                       AllowedModesText(AOption)));
+        throw EToolRefusal(Format(ProjectErrors::ModeNotForOption, OptionModeName(*mode), AOption.Name,
+                                  OptionKindName(AOption.Kind), AllowedModesText(AOption)));
     return *mode;
 }
 
@@ -201,9 +200,7 @@ TOptionRequest ReadRequest(const TSetOptionsArgs& AArgs)
     const auto mode = ModeArgument(AArgs, option);
     const auto value = ArgString(AArgs.Value);
     if (TrimView(value).empty() && mode != omReplace && mode != omInherit)
-        throw EToolRefusal(
-            "Error: \"value\" is required unless mode is \"replace\" (replace with an empty value clears the field) "
-            "or \"inherit\" (which takes no value at all).");
+        throw EToolRefusal(Format(ProjectErrors::ValueRequired));
     ValidateOptionValue(option, mode, value);
     return {project, option, mode, value, Trim(ArgString(AArgs.Config)), Trim(ArgString(AArgs.Platform))};
 }
@@ -211,27 +208,10 @@ TOptionRequest ReadRequest(const TSetOptionsArgs& AArgs)
 std::string BuildMismatchText(const TOptionRequest& ARequest, const std::string& AConfiguration)
 {
     if (ARequest.Option.ResolvedCopy)
-        return fmt::format(
-            "Error: the saved .dproj holds a resolved copy of {}"
-            " that differs from the configuration nodes - see \"builds\" (matches=false). The IDE keeps that copy "
-            "per configuration and platform after the import of the Delphi targets; MSBuild evaluates it last, so a "
-            "build there still runs the copy, not the value written. The copies are written by Project > Options > "
-            "Building > Build Events: set the event there, then check it with project_get_options.",
-            ARequest.Option.MSBuildProperty);
+        return Format(ProjectErrors::ResolvedCopy, ARequest.Option.MSBuildProperty);
     if (ARequest.Mode == omInherit)
-        return fmt::format(
-            "Error: after inherit, FileVersion/ProductVersion do not match the version numbers for every "
-            "configuration/platform below \"{}\""
-            " - see \"builds\" (matches=false). A build there would stamp numbers and texts that disagree. Set the "
-            "version with mode=replace, or align the block with option=verInfoKeys.",
-            AConfiguration);
-    return fmt::format(
-        "Error: version {} is not in effect for every configuration/platform below \"{}\""
-        " - see \"builds\" (matches=false). A build there would still stamp the old version. \"builds\" follows "
-        "MSBuild: a derived configuration (e.g. ReleaseSetup below Release) does not get its parent's platform "
-        "node (Release/Win32) on build, although the IDE shows it there - and the IDE drops an own value in the "
-        "derived platform node that equals the parent's.",
-        ARequest.Value, AConfiguration);
+        return Format(ProjectErrors::InheritMismatch, AConfiguration);
+    return Format(ProjectErrors::VersionNotInEffect, ARequest.Value, AConfiguration);
 }
 
 /// The version and the build events are stated in several places, so a write can succeed and yet not take effect.

@@ -1,4 +1,5 @@
 // pkg_list_installed, pkg_list_components, pkg_list_with_components and pkg_manage.
+#include "mcp/core/dispatch/Kelm.MCP.Refusals.Wordings.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
@@ -67,7 +68,7 @@ TRef<IOTAPackageServices> RequirePackageServices()
 {
     const auto services = IdeService<IOTAPackageServices>();
     if (!services)
-        throw EToolRefusal("Error: IOTAPackageServices not available");
+        throw EToolRefusal(Format(ProjectErrors::PackageServices));
     return services;
 }
 
@@ -100,7 +101,7 @@ TMcpToolResult PackageWork(const std::function<TJson()>& AWork)
         } catch (const EToolRefusal&) {
             throw;
         } catch (const std::exception& error) {
-            throw EToolRefusal(std::string("Error: ") + error.what());
+            throw EToolRefusal(Format(RefusalWordings::AnyError, std::string_view(error.what())));
         }
     });
 }
@@ -129,7 +130,7 @@ TMcpToolResult ListComponents(const TListComponentsArgs& AArgs)
         const auto services = RequirePackageServices();
         const int count = services->GetPackageCount();
         if (index >= count)
-            throw EToolRefusal(fmt::format("Error: packageIndex {} out of range (0..{})", index, count - 1));
+            throw EToolRefusal(Format(ProjectErrors::PackageIndex, index, count - 1));
         auto answer = TJson::Object({{"components", TJson::ArrayOf(ComponentsOf(*services, index))},
                                      {"packageName", services->GetPackageName(index)},
                                      {"packageIndex", index}});
@@ -186,8 +187,8 @@ TMcpToolResult ListWithComponents(const TWithComponentsArgs& AArgs)
 void RequireLoadState(const IOTAPackageInfo& AInfo, bool AWanted)
 {
     if (AInfo.GetLoaded() != AWanted)
-        throw EToolRefusal(fmt::format("Error: the package \"{}\" is still {} after SetLoaded({})", AInfo.GetName(),
-                                       AWanted ? "unloaded" : "loaded", AWanted));
+        throw EToolRefusal(AWanted ? Format(ProjectErrors::StillUnloaded, AInfo.GetName())
+                                   : Format(ProjectErrors::StillLoaded, AInfo.GetName()));
 }
 
 /// Unloads the package first, so that a package that cannot go says why, as an unload does.
@@ -200,10 +201,8 @@ TJson Uninstall(IOTAPackageServices210& AServices, IOTAPackageInfo& AInfo, TJson
         unloadFailure = error.what();
     }
     if (AInfo.GetLoaded())
-        throw EToolRefusal(unloadFailure.empty() ? fmt::format("Error: the package \"{}\" is still loaded after "
-                                                               "SetLoaded(false)",
-                                                               AInfo.GetName())
-                                                 : "Error: " + unloadFailure);
+        throw EToolRefusal(unloadFailure.empty() ? Format(ProjectErrors::StillLoaded, AInfo.GetName())
+                                                 : Format(RefusalWordings::AnyError, unloadFailure));
     // A unit that failed in its finalization leaves the package unloaded all the same.
     const bool removed = AServices.UninstallPackage(AInfo.GetFileName());
     AAnswer.Add("success", removed);
@@ -218,15 +217,15 @@ TJson Uninstall(IOTAPackageServices210& AServices, IOTAPackageInfo& AInfo, TJson
 TJson Manage(const std::string& AAction, const std::string& APackage)
 {
     if (APackage.empty())
-        throw EToolRefusal("Error: parameter \"package\" required");
+        throw EToolRefusal(Format(ProjectErrors::PackageRequired));
     const auto services = IdeService<IOTAPackageServices210>();
     if (!services)
-        throw EToolRefusal("Error: IOTAPackageServices210 (install/uninstall) not available");
+        throw EToolRefusal(Format(ProjectErrors::PackageServices210));
     auto answer = TJson::Object({{"action", AAction}, {"package", APackage}});
 
     if (AAction == "install") {
         if (!FileExists(APackage))
-            throw EToolRefusal("Error: BPL file not found: " + APackage);
+            throw EToolRefusal(Format(ProjectErrors::BplNotFound, APackage));
         const bool installed = services->InstallPackage(APackage);
         answer.Add("success", installed);
         if (!installed)
@@ -234,13 +233,12 @@ TJson Manage(const std::string& AAction, const std::string& APackage)
         return answer;
     }
     if (!MatchText(AAction, {"uninstall", "load", "unload"}))
-        throw EToolRefusal("Error: unknown action \"" + AAction + "\" (use install | uninstall | load | unload)");
+        throw EToolRefusal(Format(ProjectErrors::UnknownAction, AAction));
     const auto info = FindInstalledPackage(*services, APackage);
     if (!info)
-        throw EToolRefusal("Error: package not found in installed list: " + APackage);
+        throw EToolRefusal(Format(ProjectErrors::NotInstalled, APackage));
     if (AAction != "load" && IsHostPackageFile(info->GetFileName()))
-        throw EToolRefusal("Error: refusing to " + AAction + " the host package \"" + info->GetName() +
-                           "\" (Kelm_IdeHost carries the running plugin/MCP infrastructure)");
+        throw EToolRefusal(Format(ProjectErrors::HostPackage, AAction, info->GetName()));
     answer.Add("resolvedName", info->GetName()).Add("resolvedFileName", info->GetFileName());
 
     if (AAction == "uninstall")

@@ -176,6 +176,27 @@ TEST_F(ProjectToolsInGerman, ARefusalShowsInGermanInTheKelmTabWhileAgentsReadItI
         {"project_get_options", TJson::Object({{"project", "Invoice"}, {"config", "Nightly"}}),
          "Error: no configuration named \"Nightly\". Available: Base, Debug, Release.",
          "Fehler: Keine Konfiguration namens \"Nightly\". Vorhanden: Base, Debug, Release."},
+        {"project_compile", TJson::Object({{"project", "Invoice"}, {"configuration", "Relase"}}),
+         "Error: no configuration named \"Relase\" in Invoice.dproj. Available: Base, Debug, Release - nothing was "
+         "built.",
+         "Fehler: Keine Konfiguration namens \"Relase\" in Invoice.dproj. Vorhanden: Base, Debug, Release - nichts "
+         "wurde erzeugt."},
+        {"project_set_options", TJson::Object({{"project", "Invoice"}, {"option", "DCC_Define"}}),
+         "Error: unknown option \"DCC_Define\". Available: ", "Fehler: Unbekannte Option \"DCC_Define\". Vorhanden: "},
+        {"project_add_config", TJson::Object({{"project", "Invoice"}, {"name", "a;b"}, {"parent", "Release"}}),
+         "Error: the configuration name \"a;b\" contains a character that would break the .dproj",
+         "Fehler: Der Konfigurationsname \"a;b\" enthält ein Zeichen, das die .dproj zerstören würde"},
+        {"project_remove_file", TJson::Object({{"project", "Invoice"}, {"path", "/x/none.pas"}}),
+         "Error: File not in project: /x/none.pas | NOTE: ", "Fehler: Datei nicht im Projekt: /x/none.pas | HINWEIS: "},
+        {"project_rename_file",
+         TJson::Object({{"project", "Invoice"}, {"oldPath", "none.pas"}, {"newPath", "other.pas"}}),
+         "Error: oldPath not found: " + Example.Path("Invoice/none.pas"),
+         "Fehler: oldPath nicht gefunden: " + Example.Path("Invoice/none.pas")},
+        {"project_create", TJson::Object({{"kind", "widget"}, {"name", "x"}}),
+         "Error: kind must be one of: ", "Fehler: kind muss einer dieser Werte sein: "},
+        {"pkg_manage", TJson::Object({{"action", "explode"}, {"package", "Kelm_IdeHost"}}),
+         "Error: unknown action \"explode\" (use install | uninstall | load | unload)",
+         "Fehler: Unbekannte Aktion \"explode\" (verwenden Sie install | uninstall | load | unload)"},
     });
 }
 

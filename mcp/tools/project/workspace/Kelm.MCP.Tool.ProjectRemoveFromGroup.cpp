@@ -67,10 +67,7 @@ void RefuseUnsavedSources(const TRef<IOTAProject>& AProject)
         if (editor->GetModified())
             files.push_back(editor->GetFileName());
     if (!files.empty())
-        throw EToolRefusal(fmt::format("Error: {} has unsaved changes ({}"
-                                       ") - removing it would make the IDE ask whether to save them. Save them first "
-                                       "(editor_save_current_file), then retry. Nothing was removed.",
-                                       ProjectFileName(*AProject), Join(files, ", ")));
+        throw EToolRefusal(Format(ProjectErrors::UnsavedSources, ProjectFileName(*AProject), Join(files, ", ")));
 }
 
 /// Closing the project would pull the program away from the session that debugs it, which may be another agent's.
@@ -83,20 +80,15 @@ void RefuseWhileItsProgramIsDebugged(const IOTAProject& AProject)
     const auto program = options->GetTargetName();
     for (int i = 0; i < debugger->GetProcessCount(); ++i)
         if (const auto process = debugger->GetProcess(i); process && SameFile(process->GetExeName(), program))
-            throw EToolRefusal(fmt::format("Error: the program of {} ({}) runs under the debugger - removing the "
-                                           "project would end that debug session. Stop it first (debug_stop), then "
-                                           "retry. Nothing was removed.",
-                                           ProjectFileName(AProject), ExtractFileName(program)));
+            throw EToolRefusal(
+                Format(ProjectErrors::ProgramDebugged, ProjectFileName(AProject), ExtractFileName(program)));
 }
 
 void ActivateNeighbour(IOTAProjectGroup& AGroup, int AIndex)
 {
     if (AGroup.GetProjectCount() == 1)
-        throw EToolRefusal(fmt::format(
-            "Error: {} is the only project in the group {}"
-            " - a group without projects is not left behind. Use project_open with newGroup=true to start another "
-            "group instead. Nothing was removed.",
-            ProjectFileName(*AGroup.GetProject(0)), ExtractFileName(AGroup.GetFileName())));
+        throw EToolRefusal(Format(ProjectErrors::OnlyProject, ProjectFileName(*AGroup.GetProject(0)),
+                                  ExtractFileName(AGroup.GetFileName())));
     AGroup.SetActiveProject(*AGroup.GetProject(AIndex + 1 < AGroup.GetProjectCount() ? AIndex + 1 : AIndex - 1));
 }
 
@@ -123,14 +115,14 @@ TMcpToolResult RemoveProjectFromGroup(const TRemoveArgs& AArgs)
     const auto modules = RequireModuleServices();
     const auto group = modules->GetMainProjectGroup();
     if (!group)
-        return JsonErrorResult("Error: no project group is open - there is no group to remove a project from");
+        return JsonErrorResult(Format(ProjectErrors::NoGroup));
     const auto project = RequireOpenProject(ArgString(AArgs.Project));
     const auto file = project->GetFileName();
     const auto name = ExtractFileName(file);
     const auto groupName = ExtractFileName(group->GetFileName());
     const auto index = IndexInGroup(*group, *project);
     if (!index)
-        return JsonErrorResult("Error: " + name + " is not part of the project group " + groupName);
+        return JsonErrorResult(Format(ProjectErrors::NotInGroup, name, groupName));
     RefuseUnsavedSources(project);
     RefuseWhileItsProgramIsDebugged(*project);
 
@@ -139,9 +131,7 @@ TMcpToolResult RemoveProjectFromGroup(const TRemoveArgs& AArgs)
         ActivateNeighbour(*group, *index);
     group->RemoveProject(*project);
     if (IndexInGroup(*group, *project))
-        return JsonErrorResult(
-            fmt::format("Error: the IDE did not remove {} from the project group {} - it is still listed afterwards.",
-                        name, groupName));
+        return JsonErrorResult(Format(ProjectErrors::StillInGroup, name, groupName));
     if (modules->FindModule(file))
         project->CloseModule(false);
     group->MarkModified();
@@ -151,8 +141,7 @@ TMcpToolResult RemoveProjectFromGroup(const TRemoveArgs& AArgs)
 TMcpToolResult RemovalDialogResult(const TDialogInfo& ADialog, std::string_view AProject)
 {
     return JsonErrorResultWith(
-        fmt::format("project_remove_from_group ({}) is waiting for an IDE dialog it raised: {}.", AProject,
-                    ADialog.Label()),
+        Format(ProjectErrors::RemovalWaiting, AProject, ADialog.Label()),
         TJson::Object({{"dialogOpen", true}, {"dialog", DialogQuestionJson(ADialog, false)}, {"hint", DialogHint}}));
 }
 
@@ -163,11 +152,8 @@ TMcpToolResult RemoveFromGroup(const TRemoveArgs& AArgs)
         [&AArgs] { return RemoveProjectFromGroup(AArgs); }, TimeLimits::Mcp::GroupRemoval.Value(),
         [&](const TDialogInfo& ADialog) { return RemovalDialogResult(ADialog, ArgString(AArgs.Project)); },
         [&] {
-            return JsonErrorResult(fmt::format(
-                "Error: project_remove_from_group ({}) did not finish within {} s, and no IDE dialog could be named "
-                "as the cause. The removal may still complete - check the group with ide_list_open_modules; the "
-                "outcome is written to the Kelm tab of the IDE message window.",
-                ArgString(AArgs.Project), TimeLimits::Mcp::GroupRemoval.SecondsText()));
+            return JsonErrorResult(Format(ProjectErrors::RemovalTimedOut, ArgString(AArgs.Project),
+                                          TimeLimits::Mcp::GroupRemoval.SecondsText()));
         });
 }
 

@@ -115,13 +115,13 @@ std::string NewGroupMismatchText(const IOTAModuleServices& AModules, const std::
         const auto group = AModules.GetMainProjectGroup();
         if (group && SameFile(group->GetFileName(), APath))
             return "";
-        return fmt::format("the open project group is still {} with: {}",
-                           group ? ExtractFileName(group->GetFileName()) : "(none)", OpenProjectNames());
+        return Format(ProjectErrors::GroupStill, group ? ExtractFileName(group->GetFileName()) : "(none)",
+                      OpenProjectNames());
     }
     // The IDE is asked for the module, because a program source opens its project.
     const auto projects = GetOpenProjects();
     const bool alone = projects.size() == 1 && projects[0] == Supports<IOTAProject>(AModules.FindModule(APath));
-    return alone ? "" : "open projects: " + OpenProjectNames();
+    return alone ? "" : Format(ProjectErrors::OpenProjects, OpenProjectNames());
 }
 
 // A file that is open already counts as opened, but only as a project or group: a unit or text file that the
@@ -149,9 +149,7 @@ TMcpToolResult OpenOnMainThread(const std::string& APath, bool ANewGroup)
     if (!ANewGroup)
         return "Opened project: " + name + " (added to current group)";
     if (const auto mismatch = NewGroupMismatchText(*modules, APath); !mismatch.empty())
-        return TextErrorResult(fmt::format(
-            "Error: after closing everything, the IDE still did not start a new project group with {}. Now {}.", name,
-            mismatch));
+        return TextErrorResult(Format(ProjectErrors::NewGroupFailed, name, mismatch));
     return "Opened project: " + name + " (new project group)";
 }
 

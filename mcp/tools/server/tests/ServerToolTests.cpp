@@ -289,6 +289,8 @@ TEST_F(ServerTools, TheShippedHooksPassWhatTheGuardReads)
 class HttpTool : public TProjectToolTest
 {
 protected:
+    explicit HttpTool(Workbench::TStartup AStartup = {}) : TProjectToolTest(std::move(AStartup)) {}
+
     TJson To(std::string_view APath, TJsonArgument AArguments = {}) const
     {
         return AArguments.Value.Set("url", fmt::format("http://127.0.0.1:{}{}", Server.Port(), APath));
@@ -330,6 +332,33 @@ TEST_F(HttpTool, RefusesWhatIsUnsafeOrTooLarge)
           {"/endless", "{}", "larger than the limit of 16 MiB; reading stopped there"}})
         EXPECT_THAT(Refusal("net_http_request", To(path, arguments)), HasSubstr(error));
     Fail("net_http_request", TJson::Object({{"url", "file://" + Example.Unit()}}));
+}
+
+/// Pins German: it checks the Kelm tab's German beside the English that agents read.
+class HttpToolInGerman : public HttpTool
+{
+protected:
+    HttpToolInGerman() : HttpTool({.Language = Workbench::TLanguage::lgGerman}) {}
+};
+
+TEST_F(HttpToolInGerman, ARefusalShowsInGermanInTheKelmTabWhileAgentsReadItInEnglish)
+{
+    const auto echo = [&](const char* AArguments) { return To("/echo", AArguments); };
+    ExpectShownErrors({
+        {"net_http_request", echo(R"({"method": "Patch"})"),
+         "Error: method \"Patch\" is not supported - nothing was sent.",
+         "Fehler: Die Methode \"Patch\" wird nicht unterstützt - nichts wurde gesendet."},
+        {"net_http_request", echo(R"({"body": "x"})"), "Error: a body is only sent with POST or PUT",
+         "Fehler: Ein Inhalt wird nur mit POST oder PUT gesendet"},
+        {"net_http_request", echo(R"({"headers": "[]"})"), "Error: headers must be a JSON object",
+         "Fehler: headers muss ein JSON-Objekt {\"key\":\"value\"} sein - nichts wurde gesendet"},
+        {"net_http_request", To("/announce?length=16777217"),
+         "Error: the response (status 200) announces a body of 16777217 bytes (16.0 MiB)",
+         "Fehler: Die Antwort (Status 200) kündigt mit Content-Length einen Inhalt von 16777217 Bytes (16.0 MiB) an"},
+        {"net_http_request", To("/endless"),
+         "Error: the response body is larger than the limit of 16 MiB; reading stopped there",
+         "ms) - Der Inhalt der Antwort ist größer als die Grenze von 16 MiB; das Lesen hat dort aufgehört"},
+    });
 }
 
 } // namespace
