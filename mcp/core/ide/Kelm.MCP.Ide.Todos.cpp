@@ -3,6 +3,7 @@
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.TodoWordings.h"
 #include "platform/os/Module.h"
 #include "platform/os/Path.h"
 #include "platform/os/VersionResource.h"
@@ -26,9 +27,7 @@ namespace {
 
 [[noreturn]] void RefuseMismatch(std::string_view AProject, const IOTAProject& AActive)
 {
-    RefuseProject(fmt::format("project mismatch: \"{}\" is not the active project - refusing, so the todos do not end "
-                              "up in the wrong repository.",
-                              AProject),
+    RefuseProject(Format(TodoProjectErrors::NotActive, AProject),
                   fmt::format("The drav tools cannot address a different project: the service derives its .todo "
                               "directory from the active one. Pass \"{}\", or switch deliberately with "
                               "project_set_active first.",
@@ -41,10 +40,10 @@ std::string CheckActiveProject(std::string_view AProject)
 {
     const auto active = GetActiveProject();
     if (!active || active->GetFileName().empty())
-        RefuseProject("no active project: the drav tools have no project context.",
+        RefuseProject(Format(TodoProjectErrors::NoActiveProject),
                       "Open a project with project_open, or select one with project_set_active.", nullptr);
     if (AProject.empty())
-        RefuseProject("project parameter is required: name the project whose todos you mean.",
+        RefuseProject(Format(TodoProjectErrors::ProjectRequired),
                       fmt::format("The drav tools always operate on the ACTIVE project - pass \"{}\" to confirm that "
                                   "is what you mean.",
                                   ExtractFileStem(active->GetFileName())),
@@ -72,7 +71,7 @@ TMcpToolResult DravNotLoadedResult()
     const auto hint = "The Dravik plugin is not loaded, or it was built against a different IDravService than this MCP "
                       "server - rebuild and reload both plugins. Get the plugin at " +
                       ReadVersionResource(OwnModulePath()).Value("WebURL");
-    return JsonErrorResultWith("Drav plugin not loaded", TJson::Object({{"hint", hint}}));
+    return JsonErrorResultWith(Format(TodoProjectErrors::NotLoaded), TJson::Object({{"hint", hint}}));
 }
 
 TMcpToolResult DravJsonResult(std::string AJson)
@@ -119,9 +118,7 @@ void CheckTodoRevision(Drav::IDravService& AService, const std::string& AId, std
     if (current.empty() || SameText(current, expected))
         return;
     throw EToolRefusal(JsonErrorResultWith(
-        fmt::format("Todo {} changed since revision {} was read (now {}) - nothing was written. Re-read it with "
-                    "drav_get and apply your change to its current state.",
-                    AId, expected, current),
+        Format(TodoProjectErrors::Changed, AId, expected, current),
         TJson::Object({{"id", AId}, {"expectedRevision", expected}, {"currentRevision", current}})));
 }
 

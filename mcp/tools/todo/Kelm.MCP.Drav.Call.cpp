@@ -1,6 +1,6 @@
 #include "mcp/tools/todo/Kelm.MCP.Drav.Call.h"
 
-#include "todo/model/Kelm.Drav.ReasonText.h"
+#include "mcp/tools/todo/Kelm.MCP.Drav.Wordings.h"
 
 #include <algorithm>
 
@@ -33,7 +33,7 @@ TStringArray TodoPriorities()
 
 TToolDispatch TodoToolDispatch()
 {
-    return {.ShownError = Drav::TodoErrorText};
+    return {.ShownError = TodoToolErrorText};
 }
 
 TRef<IDravService> RequireDravService()
@@ -76,7 +76,7 @@ TMcpToolResult ChangeTodo(const TTodoProject& AProject, const TArg<std::string>&
 std::string WithLeftovers(const std::string& AErrorReply, std::string_view ANote, const TJson& ADetails)
 {
     auto answer = TJson::Parse(DravJsonResult(AErrorReply).Text);
-    answer.Set("error", fmt::format("{} | NOTE: {}", answer["error"].Text(), ANote));
+    answer.Set("error", Format(TodoToolErrors::WithNote, answer["error"].Text(), ANote));
     for (const auto& [name, value] : ADetails.Members())
         answer.Set(name, value);
     return answer.ToString();
@@ -86,7 +86,7 @@ std::string RequiredArg(const TArg<std::string>& AArg)
 {
     auto value = Trim(ArgString(AArg));
     if (value.empty())
-        throw EToolRefusal(fmt::format("{} is required", AArg.Name()));
+        throw EToolRefusal(Format(TodoToolErrors::Required, AArg.Name()));
     return value;
 }
 

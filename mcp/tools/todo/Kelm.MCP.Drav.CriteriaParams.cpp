@@ -1,6 +1,7 @@
 #include "mcp/tools/todo/Kelm.MCP.Drav.CriteriaParams.h"
 
 #include "mcp/tools/todo/Kelm.MCP.Drav.Entries.h"
+#include "mcp/tools/todo/Kelm.MCP.Drav.Wordings.h"
 
 namespace Kelm::Mcp {
 
@@ -13,14 +14,12 @@ constexpr std::string_view FieldNames[] = {"text", "kind", "required", "kindName
 TDravCriterion ParseCriterion(const TJson& AItem, size_t AIndex)
 {
     if (!AItem.IsObject())
-        throw EToolRefusal(
-            fmt::format("criteria[{}] must be an object with text, kind, required and kindName", AIndex));
+        throw EToolRefusal(Format(TodoToolErrors::CriterionNotObject, AIndex));
     for (const auto& member : AItem.Members())
         if (std::ranges::none_of(FieldNames, [&](std::string_view AName) { return SameText(AName, member.Name); }))
-            throw EToolRefusal(fmt::format(
-                "criteria[{}]: unknown field {}. Valid fields: text, kind, required, kindName", AIndex, member.Name));
+            throw EToolRefusal(Format(TodoToolErrors::CriterionField, AIndex, member.Name));
     if (AItem.Has("required") && !AItem["required"].IsBool())
-        throw EToolRefusal(fmt::format("criteria[{}]: required must be true or false", AIndex));
+        throw EToolRefusal(Format(TodoToolErrors::CriterionRequired, AIndex));
     return {.Text = AItem["text"].AsString(),
             .Required = AItem["required"].AsBool(true),
             .Kind = AItem["kind"].AsString(),
@@ -63,7 +62,7 @@ Drav::TDravCriteria ParseCriteriaArg(std::string_view AText)
         return {};
     const auto list = TJson::TryParse(AText);
     if (!list || !list->IsArray())
-        throw EToolRefusal("criteria must be a JSON array of objects with text, kind, required and kindName");
+        throw EToolRefusal(Format(TodoToolErrors::CriteriaNotList));
     Drav::TDravCriteria criteria;
     for (const auto& item : list->Items())
         criteria.push_back(ParseCriterion(item, criteria.size()));
@@ -72,7 +71,8 @@ Drav::TDravCriteria ParseCriteriaArg(std::string_view AText)
 
 TDravCriterion FindCriterion(IDravService& AService, const std::string& AId, const std::string& ACriterionId)
 {
-    const auto stored = FindEntry(AService.GetCriteria(AId), "criteria", ACriterionId, "Criterion not found: ");
+    const auto stored =
+        FindEntry(AService.GetCriteria(AId), "criteria", ACriterionId, Drav::Errors::CriterionWordings.NotFound);
     return {.Id = stored["id"].AsString(),
             .Text = stored["text"].AsString(),
             .Required = stored["required"].AsBool(true),

@@ -1,5 +1,7 @@
 #include "mcp/tools/todo/Kelm.MCP.Drav.Entries.h"
 
+#include "mcp/tools/todo/Kelm.MCP.Drav.Wordings.h"
+
 namespace Kelm::Mcp {
 
 bool IsArgGiven(const TArgBase& AArg)
@@ -13,14 +15,15 @@ void ApplyArg(const TArg<std::string>& AArg, std::string& AField)
         AField = ArgString(AArg);
 }
 
-TJson FindEntry(const TJson& AReply, std::string_view AList, const std::string& AEntryId, std::string_view ANotFound)
+TJson FindEntry(const TJson& AReply, std::string_view AList, const std::string& AEntryId,
+                const Loc::TWording& ANotFound)
 {
     if (AReply["error"].IsString())
         throw EToolRefusal(AReply["error"].AsString());
     for (const auto& entry : AReply[AList].Items())
         if (SameText(entry["id"].AsString(), AEntryId))
             return entry;
-    throw EToolRefusal(std::string(ANotFound) + AEntryId);
+    throw EToolRefusal(FormatList(ANotFound.English, {AEntryId}));
 }
 
 TMcpToolResult UpdateEntry(const TTodoProject& AProject, const TArg<std::string>& ABefore,
@@ -39,7 +42,7 @@ TMcpToolResult UpdateEntry(const TTodoProject& AProject, const TArg<std::string>
         if (!AUpdate.HasFields || !DravJsonResult(moved).IsError)
             return moved;
         return WithLeftovers(
-            moved, "the changed fields were written and stay so; only the move failed.",
+            moved, Format(TodoToolErrors::OnlyMoveFailed),
             TJson::Object({{"fieldsWritten", true}, {"revision", CurrentTodoRevision(AService, AId)}}));
     });
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "mcp/tools/todo/Kelm.MCP.Drav.Call.h"
+#include "todo/model/Kelm.Drav.ErrorWordings.h"
 
 namespace Kelm::Mcp {
 
@@ -12,8 +13,9 @@ bool IsArgGiven(const TArgBase& AArg);
 void ApplyArg(const TArg<std::string>& AArg, std::string& AField);
 
 /// The entry with that id among the array AList of the service's reply. Refuses with the reply's error, or with
-/// ANotFound and the id.
-TJson FindEntry(const TJson& AReply, std::string_view AList, const std::string& AEntryId, std::string_view ANotFound);
+/// ANotFound of the id.
+TJson FindEntry(const TJson& AReply, std::string_view AList, const std::string& AEntryId,
+                const Loc::TWording& ANotFound);
 
 /// The two writes of an update; each returns the service's reply.
 struct TEntryUpdate

@@ -2,6 +2,7 @@
 
 #include "mcp/tools/database/Kelm.MCP.Db.Store.h"
 #include "mcp/tools/todo/Kelm.MCP.Drav.Entries.h"
+#include "mcp/tools/todo/Kelm.MCP.Drav.Wordings.h"
 
 namespace Kelm::Mcp {
 
@@ -60,7 +61,7 @@ TDravLink ApplyLinkArgs(const TLinkArgs& AArgs, TDravLink ABase)
 
 TDravLink FindLink(IDravService& AService, const std::string& AId, const std::string& ALinkId)
 {
-    const auto stored = FindEntry(AService.GetLinks(AId, false), "links", ALinkId, "Link not found: ");
+    const auto stored = FindEntry(AService.GetLinks(AId, false), "links", ALinkId, Drav::Errors::LinkWordings.NotFound);
     TDravLink link{.Id = stored["id"].AsString(), .Line = stored["line"].AsInt()};
     for (const auto& field : TextFields)
         link.*field.Member = stored[field.Name].AsString();

@@ -3,6 +3,7 @@
 
 #include "mcp/tools/todo/Kelm.MCP.Drav.CriteriaParams.h"
 #include "mcp/tools/todo/Kelm.MCP.Drav.Entries.h"
+#include "mcp/tools/todo/Kelm.MCP.Drav.Wordings.h"
 
 namespace Kelm::Mcp {
 
@@ -117,9 +118,7 @@ TMcpToolResult UpdateCriterion(const TTodoProject& AProject, const TUpdateCriter
         return AService.MoveCriterion(id, criterionId, ABeforeId);
     };
     return UpdateEntry(AProject, AArgs.Before, AArgs.ExpectedRevision, id,
-                       {HasCriterionArgs(AArgs.Criterion),
-                        "Nothing to change: pass at least one of text, kind, required, kindName or before.", write,
-                        move});
+                       {HasCriterionArgs(AArgs.Criterion), Format(TodoToolErrors::CriterionUnchanged), write, move});
 }
 
 TMcpToolResult RemoveCriterion(const TTodoProject& AProject, const TRemoveCriterionArgs& AArgs)

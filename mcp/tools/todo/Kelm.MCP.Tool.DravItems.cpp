@@ -3,6 +3,7 @@
 
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
 #include "mcp/tools/todo/Kelm.MCP.Drav.CriteriaParams.h"
+#include "mcp/tools/todo/Kelm.MCP.Drav.Wordings.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
@@ -139,12 +140,9 @@ std::string RollBack(IDravService& AService, const std::string& AId, const std::
     if (error.empty())
         return ARejection;
     if (CurrentTodoRevision(AService, AId).empty())
-        return WithLeftovers(ARejection, fmt::format("todo {} was created and not fully removed again: {}", AId, error),
-                             {});
-    return WithLeftovers(
-        ARejection,
-        fmt::format("todo {} was created and stays with status open, because removing it again failed: {}", AId, error),
-        TJson::Object({{"createdId", AId}}));
+        return WithLeftovers(ARejection, Format(TodoToolErrors::NotRemoved, AId, error), {});
+    return WithLeftovers(ARejection, Format(TodoToolErrors::StaysOpen, AId, error),
+                         TJson::Object({{"createdId", AId}}));
 }
 
 /// The to-do, its notes and its status, each written as the service answers the step before.

@@ -3,6 +3,7 @@
 
 #include "mcp/tools/todo/Kelm.MCP.Drav.Entries.h"
 #include "mcp/tools/todo/Kelm.MCP.Drav.LinkParams.h"
+#include "mcp/tools/todo/Kelm.MCP.Drav.Wordings.h"
 
 namespace Kelm::Mcp {
 
@@ -83,9 +84,8 @@ TMcpToolResult UpdateLink(const TTodoProject& AProject, const TUpdateLinkArgs& A
     const auto move = [&](IDravService& AService, const std::string& ABeforeId) {
         return AService.MoveLink(id, linkId, ABeforeId);
     };
-    return UpdateEntry(
-        AProject, AArgs.Before, AArgs.ExpectedRevision, id,
-        {HasLinkArgs(AArgs.Link), "Nothing to change: pass at least one link field or before.", write, move});
+    return UpdateEntry(AProject, AArgs.Before, AArgs.ExpectedRevision, id,
+                       {HasLinkArgs(AArgs.Link), Format(TodoToolErrors::LinkUnchanged), write, move});
 }
 
 TMcpToolResult RemoveLink(const TTodoProject& AProject, const TRemoveLinkArgs& AArgs)

@@ -2,6 +2,7 @@
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "mcp/tools/todo/Kelm.MCP.Drav.Call.h"
+#include "mcp/tools/todo/Kelm.MCP.Drav.Wordings.h"
 
 namespace Kelm::Mcp {
 
@@ -53,7 +54,7 @@ Drav::TDravRelationKind ParseRelationKind(const std::string& AKind)
 {
     if (const auto index = IndexOfText(RelationKinds(), AKind))
         return static_cast<Drav::TDravRelationKind>(*index);
-    throw EToolRefusal(fmt::format(R"(Invalid kind: "{}". Valid values: blocked_by, relates_to, duplicate_of)", AKind));
+    throw EToolRefusal(Format(TodoToolErrors::RelationKind, AKind));
 }
 
 struct TMoveArgs : TTodoProjectArgs
@@ -83,9 +84,7 @@ TMcpToolResult MoveTodo(const TTodoProject& AProject, const TMoveArgs& AArgs)
     const auto before = ArgString(AArgs.BeforeId);
     const auto after = ArgString(AArgs.AfterId);
     if (TrimView(before).empty() && TrimView(after).empty())
-        return JsonErrorResult(
-            "Error: give before_id, after_id or both - the todo goes directly after before_id and/or directly before "
-            "after_id.");
+        return JsonErrorResult(Format(TodoToolErrors::NoAnchor));
     const auto service = RequireShownDravService();
     return AProject.Run([&] { return DravJsonResult(service->MoveTodo(ArgString(AArgs.TodoId), before, after)); });
 }

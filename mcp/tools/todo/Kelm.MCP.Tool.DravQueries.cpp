@@ -3,6 +3,7 @@
 
 #include "mcp/tools/todo/Kelm.MCP.Drav.CriteriaParams.h"
 #include "mcp/tools/todo/Kelm.MCP.Drav.LinkParams.h"
+#include "mcp/tools/todo/Kelm.MCP.Drav.Wordings.h"
 
 namespace Kelm::Mcp {
 
@@ -192,7 +193,7 @@ TMcpToolResult ListTodos(const TQueryArgs& AArgs)
     const auto name = ArgString(AArgs.Project);
     const TTodoProject project(name, RequireActiveProject(name));
     const auto service = RequireShownDravService();
-    return project.Run([&] { return ObjectResult(query.Ask(*service), "Error: the Drav service returned no list"); });
+    return project.Run([&] { return ObjectResult(query.Ask(*service), Format(TodoToolErrors::NoList)); });
 }
 
 void AddLinks(TJson& ATodo, const TJson& AReply)
@@ -248,8 +249,7 @@ TMcpToolResult CheckModified(const TTodoProject& AProject, const TTodoProjectArg
 TMcpToolResult GetWorkflow(const TTodoProject& AProject, const TTodoProjectArgs&)
 {
     const auto service = RequireDravService();
-    return AProject.Run(
-        [&] { return ObjectResult(service->GetWorkflow(), "Error: the Drav service returned no rules"); });
+    return AProject.Run([&] { return ObjectResult(service->GetWorkflow(), Format(TodoToolErrors::NoRules)); });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "mcp/tools/todo/Kelm.MCP.Drav.Call.h"
+#include "mcp/tools/todo/Kelm.MCP.Drav.Wordings.h"
 
 namespace Kelm::Mcp {
 
@@ -37,10 +38,8 @@ TMcpToolResult ShowTodo(const TTodoProject&, const TShowArgs& AArgs)
     // The window selects only what its list shows.
     if (!IsSelected(*service, id)) {
         if (TJson::TryParse(service->GetTodo(id)).value_or(TJson()).Has("error"))
-            return JsonErrorResult("Error: todo not found: " + id + " - nothing was shown");
-        return JsonErrorResult("Error: todo " + id +
-                               " is not shown: the filter of the Dravik window hides it (done and deferred todos are "
-                               "hidden unless the filter shows them). Ask the user to change the filter.");
+            return JsonErrorResult(Format(TodoToolErrors::NotShown, id));
+        return JsonErrorResult(Format(TodoToolErrors::Hidden, id));
     }
     return JsonResult(TJson::Object({{"shown", id}, {"project", service->ProjectName()}}));
 }
@@ -50,7 +49,7 @@ TMcpToolResult GetSelected(const TTodoProject&, const TTodoProjectArgs&)
     const auto service = RequireDravService();
     const auto ids = service->GetSelectedIds();
     if (ids.empty())
-        return JsonErrorResult("No todo selected in the Dravik window");
+        return JsonErrorResult(Format(TodoToolErrors::NoneSelected));
 
     service->EnsureProjectDir();
     auto items = TJson::Array();

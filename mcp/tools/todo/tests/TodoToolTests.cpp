@@ -327,6 +327,52 @@ TEST_F(TodoTools, TheAgentSeesWhatItSelectedInTheWindow)
     EXPECT_THAT(Refused("drav_show", R"({"id": "A0009"})")["error"].AsString(), HasSubstr("todo not found: A0009"));
 }
 
+/// Pins German: the Kelm tab shows the to-do tools' refusals in German while agents read them in English.
+class TodoToolsInGerman : public TProjectToolTest
+{
+protected:
+    TodoToolsInGerman() : TProjectToolTest({.Language = Workbench::TLanguage::lgGerman})
+    {
+        Answer("drav_add", TJson::Object({{"project", "Invoice"}, {"title", "Round taxes"}}));
+    }
+};
+
+TEST_F(TodoToolsInGerman, ARefusalShowsInGermanInTheKelmTabWhileAgentsReadItInEnglish)
+{
+    const auto invoice = [](std::string_view AArguments) { return TJson::Parse(AArguments).Set("project", "Invoice"); };
+    ExpectShownErrors({
+        // What every to-do tool checks first.
+        {"drav_list", TJson::Object({{"project", "InvoiceTests"}}),
+         R"(project mismatch: "InvoiceTests" is not the active project - refusing)",
+         R"(Falsches Projekt: "InvoiceTests" ist nicht das aktive Projekt - abgelehnt)"},
+        {"drav_get", TJson::Object({{"project", " "}, {"id", "A0001"}}),
+         "project parameter is required: name the project whose todos you mean.",
+         "Der Parameter project ist erforderlich: Nennen Sie das Projekt, dessen Aufgaben Sie meinen."},
+        {"drav_update", invoice(R"({"id": "A0001", "title": "New", "expectedRevision": "0000000000000000"})"),
+         "Todo A0001 changed since revision 0000000000000000 was read (now ",
+         "Die Aufgabe A0001 wurde geändert, seit Revision 0000000000000000 gelesen wurde (jetzt "},
+        // The tools' own.
+        {"drav_add", invoice(R"({"title": "x", "criteria": [{"text": "t", "due": 1}]})"),
+         "criteria[0]: unknown field due. Valid fields:", "criteria[0]: unbekanntes Feld due. Gültige Felder:"},
+        {"drav_move", invoice(R"({"todo_id": "A0001"})"), "Error: give before_id, after_id or both",
+         "Fehler: Geben Sie before_id, after_id oder beide an"},
+        {"drav_show", invoice(R"({"id": "A0009"})"), "Error: todo not found: A0009 - nothing was shown",
+         "Fehler: Aufgabe nicht gefunden: A0009 - nichts wurde angezeigt"},
+        {"drav_get_selected", invoice("{}"), "No todo selected in the Dravik window",
+         "Im Dravik-Fenster ist keine Aufgabe ausgewählt"},
+        {"drav_update_criterion", invoice(R"({"id": "A0001", "criterionId": "C1"})"),
+         "Nothing to change: pass at least one of text, kind, required, kindName or before.",
+         "Nichts zu ändern: Geben Sie mindestens eines von text, kind, required, kindName oder before an."},
+        {"drav_update_link", invoice(R"({"id": "A0001", "linkId": "L7", "label": "Spec"})"), "Link not found: L7",
+         "Verknüpfung nicht gefunden: L7"},
+        {"drav_set_relations", invoice(R"({"id": "A0001", "kind": "parent_of"})"), R"(Invalid kind: "parent_of".)",
+         R"(Ungültige Art: "parent_of".)"},
+        // The plug-in's, read after the tools' own.
+        {"drav_list", invoice(R"({"status": "nope"})"),
+         "Invalid status filter: nope. Valid values:", "Ungültiger Statusfilter: nope. Gültige Werte:"},
+    });
+}
+
 /// A project that has no to-do yet, nor a folder for them.
 using TodoToolsWithoutTodos = TProjectToolTest;
 
