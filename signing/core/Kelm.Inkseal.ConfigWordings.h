@@ -31,12 +31,16 @@ inline constexpr Loc::TWording NotInEffect{
 /// Its length and the most allowed.
 inline constexpr Loc::TWording DescriptionTooLong{
     "Settings.DescriptionTooLong", "The description of the signed content has %d characters - at most %d are allowed."};
+/// A project file cannot hold most of them, and a prompt shows the description on one line.
+inline constexpr Loc::TWording DescriptionControl{
+    "Settings.DescriptionControl", "The description of the signed content must not contain a control character."};
 inline constexpr Loc::TWording UrlNotWeb{
     "Settings.UrlNotWeb", "The address of the signed content must be an http:// or https:// address, not \"%s\"."};
 
-inline constexpr auto All = Loc::Joined(std::array{ModalOpen, NotAnObject, NothingToChange, ConfigurationsNotAList,
-                                                   ConfigurationsEmpty, NotInEffect, DescriptionTooLong, UrlNotWeb},
-                                        SettingsErrors::All);
+inline constexpr auto All =
+    Loc::Joined(std::array{ModalOpen, NotAnObject, NothingToChange, ConfigurationsNotAList, ConfigurationsEmpty,
+                           NotInEffect, DescriptionTooLong, DescriptionControl, UrlNotWeb},
+                SettingsErrors::All);
 
 } // namespace ConfigErrors
 

@@ -34,7 +34,10 @@ bool TInksealProjectSettings::AppliesToConfiguration(std::string_view AConfigNam
 
 Loc::TBilingual DescriptionProblem(std::string_view ADescription)
 {
-    const auto length = Utf16Length(Trim(ADescription));
+    const auto description = Trim(ADescription);
+    if (std::ranges::any_of(description, [](unsigned char AChar) { return AChar < ' ' || AChar == 0x7f; }))
+        return Loc::FormatBoth(ConfigErrors::DescriptionControl.Key, ConfigErrors::DescriptionControl.English);
+    const auto length = Utf16Length(description);
     if (length <= LongestDescription)
         return {};
     return Loc::FormatBoth(ConfigErrors::DescriptionTooLong.Key, ConfigErrors::DescriptionTooLong.English, length,

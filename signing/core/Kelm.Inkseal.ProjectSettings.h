@@ -29,7 +29,8 @@ struct TInksealProjectSettings
 /// The most characters of the description of the signed content, as of any short text that the suite takes.
 inline constexpr std::size_t LongestDescription = 4096;
 
-/// Empty, or why the description cannot be shown in the prompt that starts the signed program: it is too long.
+/// Empty, or why the description cannot be shown in the prompt that starts the signed program: it is too long, or it
+/// holds a control character.
 Loc::TBilingual DescriptionProblem(std::string_view ADescription);
 /// Empty, or why the address cannot be offered in that prompt: only an http:// or https:// address is taken. An empty
 /// address passes, as it is left out.

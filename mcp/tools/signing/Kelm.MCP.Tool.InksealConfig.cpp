@@ -3,7 +3,7 @@
 #include "mcp/tools/Kelm.MCP.SettingsTools.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/project/builds/Kelm.MCP.Inkseal.Helper.h"
-#include "signing/core/Kelm.Inkseal.ConfigWordings.h"
+#include "mcp/tools/signing/Kelm.MCP.Inkseal.Wordings.h"
 
 namespace Kelm::Mcp {
 namespace {
@@ -63,11 +63,11 @@ TMcpToolResult SetConfig(const TInksealSetConfigArgs& AArgs)
     if (configurations != Absent) {
         auto list = TJson::TryParse(configurations);
         if (!list || !list->IsArray())
-            return JsonErrorResult("configurations must be a list of configuration names, e.g. [\"ReleaseSetup\"].");
+            return JsonErrorResult(Format(InksealToolErrors::ConfigurationsNotAList));
         changes.Add("configurations", std::move(*list));
     }
     if (changes.Count() == 0)
-        return JsonErrorResult("Nothing to change - pass at least one of enabled, description, url, configurations.");
+        return JsonErrorResult(Format(InksealToolErrors::NothingToChange));
     const auto text = changes.ToString();
     return CallInksealConfig([&](Inkseal::IInksealProjectConfig& AConfig) { return AConfig.SetConfig(project, text); });
 }
@@ -77,8 +77,7 @@ TMcpToolResult SetConfig(const TInksealSetConfigArgs& AArgs)
 void RegisterInksealConfigTools(TToolRegistry& ARegistry)
 {
     AddSettingsTools(ARegistry, CallInksealConfig, {.Name = "inkseal_get_config", .Description = GetDescription},
-                     {.Name = "inkseal_set_config", .Description = SetDescription}, SetConfig,
-                     Inkseal::ConfigErrorText);
+                     {.Name = "inkseal_set_config", .Description = SetDescription}, SetConfig, InksealToolErrorText);
 }
 
 } // namespace Kelm::Mcp

@@ -4,6 +4,7 @@
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/project/builds/Kelm.MCP.Inkseal.Helper.h"
+#include "mcp/tools/signing/Kelm.MCP.Inkseal.Wordings.h"
 #include "platform/os/Files.h"
 #include "platform/runtime/Exceptions.h"
 
@@ -51,20 +52,19 @@ TMcpToolResult SignFile(const TInksealFileArgs& AArgs)
     const auto description = Trim(ArgString(AArgs.Description));
     const auto url = Trim(ArgString(AArgs.Url));
     if (filePath.empty())
-        return JsonErrorResult("filePath is required");
+        return JsonErrorResult(Format(InksealToolErrors::FileRequired));
     const auto resolved = ResolveProjectPath(filePath);
     if (const auto reason = NoFileReason(resolved); !reason.empty())
         return OutcomeAnswer(isoTargetMissing, resolved, reason);
     const auto service = GetHostService<IInksealService>();
     if (!service)
-        return JsonErrorResult("The Kelm Inkseal plugin is not loaded in this IDE - no signing service available.");
+        return JsonErrorResult(Format(InksealToolErrors::NotLoaded));
     std::string reason;
     if (!service->IsConfigured(reason))
         return OutcomeAnswer(isoNotConfigured, resolved, reason);
     const auto unattended = Supports<IInksealUnattended>(service);
     if (!unattended)
-        return JsonErrorResult("The loaded Kelm Inkseal plugin does not match this MCP (IInksealUnattended missing) - "
-                               "rebuild and reload both plugins.");
+        return JsonErrorResult(Format(InksealToolErrors::Mismatch));
     auto outcome = isoFailed;
     SyncToolOnMainThread([&] {
         try {
@@ -85,7 +85,7 @@ void RegisterInksealSignFileTool(TToolRegistry& ARegistry)
                    .Description = Description,
                    .Annotations = {.Idempotent = true},
                    .ReturnType = mrtJson},
-                  SignFile);
+                  SignFile, {.ShownError = InksealToolErrorText});
 }
 
 } // namespace Kelm::Mcp

@@ -150,6 +150,11 @@ TEST_F(InksealTools, TheDescriptionAndAddressOfTheSignedContentKeepTheirLimitsOn
         EXPECT_THAT(Refusal("inkseal_set_config", TJson(project).Set("url", url)),
                     HasSubstr("must be an http:// or https:// address"))
             << url;
+    // The project file could not hold the first, and the prompt shows the description on one line.
+    for (const auto* description : {"Sig\x01ned", "Two\nlines", "Tab\tbed"})
+        EXPECT_EQ(Refusal("inkseal_set_config", TJson(project).Set("description", description)),
+                  "Nothing was changed: The description of the signed content must not contain a control character.")
+            << description;
     EXPECT_EQ(Answer("inkseal_get_config", project), before);
 
     const auto taken =
@@ -162,6 +167,10 @@ TEST_F(InksealTools, TheDescriptionAndAddressOfTheSignedContentKeepTheirLimitsOn
         Answer("inkseal_sign_file", TJson::Object({{"filePath", FProgram}, {"url", "javascript:alert(1)"}}));
     EXPECT_EQ(failed["outcome"], "failed");
     EXPECT_THAT(failed["reason"].AsString(), HasSubstr("must be an http:// or https:// address"));
+    EXPECT_THAT(
+        Answer("inkseal_sign_file", TJson::Object({{"filePath", FProgram}, {"description", "one\x01two"}}))["reason"]
+            .AsString(),
+        HasSubstr("must not contain a control character"));
     EXPECT_EQ(ReadBytes(FProgram), untouched);
 }
 
@@ -187,13 +196,21 @@ TEST_F(InksealToolsInGerman, ARefusalShowsInGermanInTheKelmTabWhileAgentsReadItI
         {TJson::Object({{"configurations", TJson::Array({"Nightly"})}}),
          "Nothing was changed: The project has no buildable configuration \"Nightly\" (buildable: Debug, Release).",
          "ms) - Nichts wurde geändert: Das Projekt hat keine erzeugbare Konfiguration \"Nightly\" (erzeugbar: Debug, "
-         "Release)."}};
+         "Release)."},
+        {TJson::Object({{"description", "Sig\x01ned"}}),
+         "Nothing was changed: The description of the signed content must not contain a control character.",
+         "ms) - Nichts wurde geändert: Die Beschreibung des signierten Inhalts darf kein Steuerzeichen enthalten."},
+        // The tool's own, before the plug-in is asked.
+        {TJson::Object(), "Nothing to change - pass at least one of enabled, description, url, configurations.",
+         "ms) - Nichts zu ändern - geben Sie mindestens eines von enabled, description, url, configurations an."}};
     for (const auto& [data, english, german] : cases) {
         EXPECT_EQ(Fail("inkseal_set_config", TJson(data).Set("project", "Invoice")).Json()["error"].AsString(),
                   english);
         EXPECT_TRUE(AwaitLogLine(german)) << german;
     }
-    EXPECT_THAT(Join(Ide.MessageLines("Kelm"), "\n"), testing::Not(HasSubstr("Nothing was changed")));
+    const auto tab = Join(Ide.MessageLines("Kelm"), "\n");
+    for (const auto* english : {"Nothing was changed", "Nothing to change", "control character"})
+        EXPECT_THAT(tab, testing::Not(HasSubstr(english)));
 }
 
 TEST_F(InksealTools, AChangeThatTheProjectCannotHoldLeavesItAsItWas)
