@@ -1,5 +1,6 @@
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Reg.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.TodoWordings.h"
 #include "mcp/tools/app/Kelm.MCP.App.Wordings.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Wordings.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Wordings.h"
@@ -7,6 +8,8 @@
 #include "mcp/tools/idetodo/Kelm.MCP.IdeToDo.Wordings.h"
 #include "mcp/tools/insight/Kelm.MCP.Insight.Wordings.h"
 #include "mcp/tools/server/Kelm.MCP.Server.Wordings.h"
+#include "mcp/tools/signing/Kelm.MCP.Inkseal.Wordings.h"
+#include "mcp/tools/todo/Kelm.MCP.Drav.Wordings.h"
 #include "platform/runtime/ScopeGuard.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +30,8 @@ TEST(ToolErrorWordings, EveryOneReadsBackInGerman)
         {WindowErrors::All, IdeWindowErrorText},      {IdeToDoErrors::Own, IdeToDoErrorText},
         {ServerToolErrors::Own, ServerToolErrorText}, {AppErrors::Own, AppErrorText},
         {InsightErrors::Own, InsightErrorText},       {BuildGuardErrors::All, IdeWindowErrorText},
-        {IdeControlErrors::All, IdeWindowErrorText}};
+        {IdeControlErrors::All, IdeWindowErrorText},  {TodoToolErrors::Own, TodoToolErrorText},
+        {TodoProjectErrors::All, TodoToolErrorText},  {InksealToolErrors::Own, InksealToolErrorText}};
     for (const auto& [wordings, shown] : families)
         for (const auto& wording : wordings) {
             const auto german = Loc::Text(wording.Key, "");
