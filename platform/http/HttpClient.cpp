@@ -1,5 +1,7 @@
 #include "platform/http/HttpClient.h"
 
+#include "platform/http/HttpClient.Reasons.h"
+#include "platform/runtime/Format.h"
 #include "platform/runtime/Text.h"
 
 #include <curl/curl.h>
@@ -31,9 +33,9 @@ bool HasLineBreak(std::string_view AText)
 std::string HeaderLine(const THttpHeader& AHeader)
 {
     if (!IsToken(AHeader.Name))
-        throw EHttpClientError("a header name is empty or holds a line break, a blank or a separator");
+        throw EHttpClientError(std::string(HttpReasons::HeaderName));
     if (HasLineBreak(AHeader.Value))
-        throw EHttpClientError("the value of the header " + AHeader.Name + " holds a line break");
+        throw EHttpClientError(Format(HttpReasons::HeaderValue, AHeader.Name));
     // To libcurl "Name:" means no such header, and "Name;" an empty one.
     return AHeader.Name + (Trim(AHeader.Value).empty() ? ";" : ": " + AHeader.Value);
 }
@@ -87,7 +89,7 @@ public:
         if (FFailure)
             std::rethrow_exception(FFailure);
         if (outcome == CURLE_ABORTED_BY_CALLBACK)
-            throw EHttpClientError("the request was given up before its answer was complete");
+            throw EHttpClientError(std::string(HttpReasons::GivenUp));
         if (outcome != CURLE_OK && !FResponse.Aborted)
             throw EHttpClientError(FErrorText[0] ? FErrorText.data() : curl_easy_strerror(outcome));
         return std::move(FResponse);
@@ -112,7 +114,7 @@ private:
     {
         const auto& url = FRequest.Url;
         if (!(StartsWithText(url, "http://") || StartsWithText(url, "https://")) || HasLineBreak(url))
-            throw EHttpClientError("only http:// and https:// addresses are supported");
+            throw EHttpClientError(std::string(HttpReasons::Scheme));
         Set(CURLOPT_URL, url.c_str());
         Set(CURLOPT_PROTOCOLS_STR, AllowedSchemes);
         Set(CURLOPT_REDIR_PROTOCOLS_STR, AllowedSchemes);
@@ -124,7 +126,7 @@ private:
     void SetContent()
     {
         if (!IsToken(FRequest.Method))
-            throw EHttpClientError("the method is no HTTP method");
+            throw EHttpClientError(std::string(HttpReasons::Method));
         if (FRequest.Body || FRequest.Method == "POST") {
             Set(CURLOPT_POSTFIELDS, FRequest.Body ? FRequest.Body->data() : "");
             Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(FRequest.Body ? FRequest.Body->size() : 0));

@@ -5,6 +5,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/server/Kelm.MCP.Main.Intf.h"
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
+#include "platform/http/HttpClient.Reasons.h"
 #include "platform/http/HttpClient.h"
 #include "platform/os/OsError.h"
 #include "platform/runtime/DateTime.h"
@@ -40,7 +41,15 @@ inline constexpr Loc::TWording Announced{
     "Error: the response (status %d) announces a body of %d bytes (%s) by Content-Length, larger than the limit of %s "
     "- the body was not fetched"};
 
-inline constexpr Loc::TWording All[] = {BodyTooLarge, Method, Headers, Body, Announced};
+// What the HTTP client refuses before the server is asked, or where the request was given up.
+inline constexpr Loc::TWording HeaderName{"HttpError.HeaderName", HttpReasons::HeaderName};
+inline constexpr Loc::TWording HeaderValue{"HttpError.HeaderValue", HttpReasons::HeaderValue};
+inline constexpr Loc::TWording GivenUp{"HttpError.GivenUp", HttpReasons::GivenUp};
+inline constexpr Loc::TWording Scheme{"HttpError.Scheme", HttpReasons::Scheme};
+inline constexpr Loc::TWording NoMethod{"HttpError.NoMethod", HttpReasons::Method};
+
+inline constexpr Loc::TWording All[] = {BodyTooLarge, Method,      Headers, Body,   Announced,
+                                        HeaderName,   HeaderValue, GivenUp, Scheme, NoMethod};
 
 } // namespace HttpErrors
 
