@@ -9,6 +9,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/ModalExemption.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/core/ClassInfo.h"
@@ -388,6 +389,35 @@ TEST_F(ControlTools, AnActionDueWhileAQuestionIsOpenIsNotRunBelowIt)
     question.ShowModal();
     EXPECT_EQ(Form.Applied, 0);
     EXPECT_EQ(CheckControlAction(Form.Apply, cakClick, ""), std::nullopt) << "free again once it has closed";
+}
+
+TEST_F(ControlTools, ADockedFormThatAModalFormLeavesWithinReachIsOperatedWhileItIsOpen)
+{
+    // As a run's window of its builds takes its Cancel while each build's progress window is modal.
+    const auto docked = [](std::string_view AName) -> TForm& {
+        for (auto* form : Screen::Forms())
+            if (form->Name() == AName)
+                return *form;
+        throw std::runtime_error("no such form");
+    };
+    const TModalExemption reachable(docked("ProjectManagerForm"));
+    TForm progress;
+    progress.SetCaption("Building");
+    const TModalAnswer building([&](TForm& AProgress) {
+        RunAgent(Port, [](TMcpClient& AAgent) {
+            const auto clicked = AAgent.CallTool("ide_control_action", R"({"form": "ProjectManagerForm",
+                                                     "control": "ProjectTree", "action": "click"})");
+            EXPECT_FALSE(clicked.IsError) << clicked.Text;
+            EXPECT_EQ(clicked.Json()["finished"], true) << "no modal window of its own waits";
+            EXPECT_THAT(AAgent
+                            .CallTool("ide_control_action", R"({"form": "MessageViewForm",
+                                            "control": "MessageGroups", "action": "select_tab", "value": "0"})")
+                            .Text,
+                        HasSubstr("a modal dialog is open above it"));
+        });
+        AProgress.SetModalResult(mrCancel);
+    });
+    progress.ShowModal();
 }
 
 TEST_F(ControlTools, AnActionThatOpensADialogReportsItAndDoesNotWaitForIt)

@@ -141,8 +141,7 @@ bool IsControlEnabled(const TControl& AControl)
 bool IsBlockedByModalDialog(const TControl& AControl)
 {
     const auto* windowed = WindowedControlOf(AControl);
-    const auto root = windowed ? WindowRegistry::FindRoot(windowed->Handle()) : std::nullopt;
-    return root && !root->Enabled;
+    return windowed && IsBelowModalDialog(windowed->Handle());
 }
 
 /// A later sibling lies above it; one that holds the whole control hides it. Siblings are compared on the screen:
@@ -620,24 +619,21 @@ bool EndDragIfDragging(TControl& AControl)
 }
 
 TPostedWork WaitForPostedWork(IPostedJob& AJob, const TWindowHandles& ABaseline, TMilliseconds ATimeout,
-                              TWindowHandle ARoot)
+                              TWindowHandle AWindow)
 {
     // The marker runs after everything that the action posted, so its end means that all of it has been handled.
     TRef<IPostedJob> marker;
-    auto rootDisabled = std::make_shared<std::atomic<bool>>(false);
+    auto belowModal = std::make_shared<std::atomic<bool>>(false);
     TPostedWork work;
     work.NewWindows = WaitForNewWindows(ABaseline, ATimeout, [&] {
         if (!AJob.Finished())
             return false;
         if (!marker)
-            marker = PostIdeJob([ARoot, rootDisabled](const TProc&) {
-                const auto root = WindowRegistry::Find(ARoot);
-                *rootDisabled = root && !root->Enabled;
-            });
+            marker = PostIdeJob([AWindow, belowModal](const TProc&) { *belowModal = IsBelowModalDialog(AWindow); });
         return marker->Finished();
     });
     work.Finished = AJob.Finished() && marker && marker->Finished();
-    work.InModal = work.Finished && *rootDisabled;
+    work.InModal = work.Finished && *belowModal;
     return work;
 }
 
@@ -721,7 +717,7 @@ std::optional<std::string> SelectItemAndWait(const TIdeWindow& AWindow, const st
         PerformControlAction(*control, cakSelectItem, AItem, AMarkStarted);
     });
     const auto limit = TimeLimits::Mcp::ItemSelection.Value();
-    const auto work = WaitForPostedWork(*job, baseline, limit, WindowRegistry::RootOf(AWindow.Handle));
+    const auto work = WaitForPostedWork(*job, baseline, limit, AWindow.Handle);
     if (const auto error = job->Error(); !error.empty())
         return Format(IdeControlErrors::SelectingFailed.English, error);
     if (!work.Finished || work.InModal)

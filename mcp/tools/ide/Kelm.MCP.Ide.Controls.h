@@ -57,9 +57,10 @@ struct TPostedWork
     TWindowHandles NewWindows;
 };
 
-/// Any thread but the main one: waits for the job, what it posted, or a new window of the IDE.
+/// Any thread but the main one: waits for the job, what it posted, or a new window of the IDE. In modal: a modal
+/// dialog runs above AWindow once all of it has been handled.
 TPostedWork WaitForPostedWork(IPostedJob& AJob, const TWindowHandles& ABaseline, TMilliseconds ATimeout,
-                              TWindowHandle ARoot);
+                              TWindowHandle AWindow);
 
 /// Brings the tab of a docked form to the front in the tab sets of the site it is docked in, by the tab's object or
 /// else its text. False when no tab set holds it.

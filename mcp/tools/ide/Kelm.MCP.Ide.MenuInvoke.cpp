@@ -4,6 +4,7 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.BuildGuard.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.WindowWordings.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.Windows.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/ProjectManager.h"
 #include "platform/os/Path.h"
@@ -162,8 +163,7 @@ TRef<IPostedJob> PostContextMenuInvocation(TWindowHandle AWindow, std::string AC
         [AWindow, control = std::move(AControl), selector = std::move(ASelector), AChecked](const TProc& AMarkStarted) {
             if (Screen::MouseCaptured())
                 throw Exception(std::string(IdeWindowErrors::CaptureWhenDue.English));
-            const auto root = WindowRegistry::FindRoot(AWindow);
-            if (!WindowRegistry::IsWindow(AWindow) || (root && !root->Enabled))
+            if (!WindowRegistry::IsWindow(AWindow) || IsBelowModalDialog(AWindow))
                 throw Exception(std::string(IdeWindowErrors::GoneWhenDue.English));
             TContextMenu menu;
             TControl* found = nullptr;

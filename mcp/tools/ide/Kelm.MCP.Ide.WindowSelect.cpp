@@ -109,8 +109,7 @@ TIdeWindow SelectIdeWindow(const TWindowSelectArgs& AArgs)
 
 bool IsBelowModalDialog(const TIdeWindow& AWindow)
 {
-    const auto root = WindowRegistry::FindRoot(AWindow.Handle);
-    return root && !root->Enabled;
+    return IsBelowModalDialog(AWindow.Handle);
 }
 
 void AddWindowJson(TJson& AJson, const TIdeWindow& AWindow)

@@ -23,7 +23,7 @@ struct TWindowSelectArgs
 /// The window that the call names. Throws `EToolRefusal` unless that is exactly one.
 TIdeWindow SelectIdeWindow(const TWindowSelectArgs& AArgs);
 
-/// Its root window is disabled, as while a modal dialog runs above it: a person could not reach it now.
+/// A modal dialog runs above it: a person could not reach it now.
 bool IsBelowModalDialog(const TIdeWindow& AWindow);
 
 void AddWindowJson(TJson& AJson, const TIdeWindow& AWindow);

@@ -144,6 +144,14 @@ bool IsPartOfMainForm(TWindowHandle AWindow)
     return false;
 }
 
+bool IsBelowModalDialog(TWindowHandle AWindow)
+{
+    // The registry counts a window that a modal dialog exempts as enabled, and its root as not.
+    const auto root = WindowRegistry::FindRoot(AWindow);
+    const auto window = WindowRegistry::Find(AWindow);
+    return root && !root->Enabled && !(window && window->Enabled);
+}
+
 TIdeControlClass OperatedWindowClass(const TIdeWindow& AWindow)
 {
     return IsPartOfMainForm(AWindow.Handle) ? iccSessionCommands : AWindow.ControlClass;

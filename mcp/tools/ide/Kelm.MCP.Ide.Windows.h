@@ -59,6 +59,9 @@ std::optional<TIdeWindow> DescribeIdeWindow(TWindowHandle AWindow);
 
 /// The main form itself, or a part of it that is no form of its own; a form docked in it is a window of its own.
 bool IsPartOfMainForm(TWindowHandle AWindow);
+/// A modal dialog runs above its root window, so a person could not reach it now, unless the dialog leaves it within
+/// reach, as a run's window of its builds stays while each build's progress window is modal (`TModalExemption`).
+bool IsBelowModalDialog(TWindowHandle AWindow);
 /// The class under which a tool operates the window: every part of the main form acts on the whole session, whichever
 /// of its handles names it.
 TIdeControlClass OperatedWindowClass(const TIdeWindow& AWindow);

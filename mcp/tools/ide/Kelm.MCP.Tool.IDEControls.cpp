@@ -288,7 +288,7 @@ TMcpToolResult VclAction(const TIdeWindow& AWindow, const std::string& ASelector
             throw Exception(Format(IdeWindowErrors::SearchedAgain.English, error));
         PerformControlAction(*control, AKind, AValue, AMarkStarted);
     });
-    const auto work = WaitForPostedWork(*job, baseline, TMilliseconds(AWaitMs), WindowRegistry::RootOf(AWindow.Handle));
+    const auto work = WaitForPostedWork(*job, baseline, TMilliseconds(AWaitMs), AWindow.Handle);
     auto actionError = job->Error();
     if (!job->Started() && !actionError.empty())
         return WindowErrorResult(actionError, AWindow);
