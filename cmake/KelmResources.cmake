@@ -30,7 +30,7 @@ function(_kelm_check_german_table file)
 endfunction()
 
 # Words whose "ae", "oe" or "ue" is no umlaut: names and English words that German texts quote.
-set(_KELM_GERMAN_SPELLING_EXCEPTIONS israel michael true issue issues value values newvalue continue setvalue)
+set(_KELM_GERMAN_SPELLING_EXCEPTIONS israel michael true issue issues value values newvalue continue setvalue valuepattern)
 
 # Stops the configuration when a German text spells an umlaut or an ß in ASCII ("fuer", "Schliessen"): a person
 # reads these texts, and the tables write them as German is written. "ue" after a vowel or q ("neue", "Quelle"),

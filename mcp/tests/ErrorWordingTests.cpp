@@ -25,13 +25,21 @@ TEST(ToolErrorWordings, EveryOneReadsBackInGerman)
     const TScopeGuard english([] { Loc::SetGerman(false); });
     const std::vector<TFormatArg> values = {"10", "11", "12", "13", "14", "15", "16", "17", "18", "19"};
     const std::pair<std::span<const Loc::TWording>, TShownError> families[] = {
-        {DesignerErrors::Own, DesignerErrorText},     {DebuggerErrors::Own, DebuggerErrorText},
-        {DebugErrors::All, DebuggerErrorText},        {IdeWindowErrors::Own, IdeWindowErrorText},
-        {WindowErrors::All, IdeWindowErrorText},      {IdeToDoErrors::Own, IdeToDoErrorText},
-        {ServerToolErrors::Own, ServerToolErrorText}, {AppErrors::Own, AppErrorText},
-        {InsightErrors::Own, InsightErrorText},       {BuildGuardErrors::All, IdeWindowErrorText},
-        {IdeControlErrors::All, IdeWindowErrorText},  {TodoToolErrors::Own, TodoToolErrorText},
-        {TodoProjectErrors::All, TodoToolErrorText},  {InksealToolErrors::Own, InksealToolErrorText}};
+        {DesignerErrors::Own, DesignerErrorText},
+        {DebuggerErrors::Own, DebuggerErrorText},
+        {DebugErrors::All, DebuggerErrorText},
+        {IdeWindowErrors::Own, IdeWindowErrorText},
+        {WindowErrors::All, IdeWindowErrorText},
+        {IdeToDoErrors::Own, IdeToDoErrorText},
+        {ServerToolErrors::Own, ServerToolErrorText},
+        {AppErrors::Own, AppErrorText},
+        {InsightErrors::Own, InsightErrorText},
+        {BuildGuardErrors::All, IdeWindowErrorText},
+        {IdeControlErrors::All, IdeWindowErrorText},
+        {TodoToolErrors::Own, TodoToolErrorText},
+        {TodoProjectErrors::All, TodoToolErrorText},
+        {InksealToolErrors::Own, InksealToolErrorText},
+        {UiaErrors::All, AppErrorText}};
     for (const auto& [wordings, shown] : families)
         for (const auto& wording : wordings) {
             const auto german = Loc::Text(wording.Key, "");

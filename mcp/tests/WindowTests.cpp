@@ -231,6 +231,10 @@ TEST_F(McpWindowsInGerman, AWindowToolsErrorShowsInGermanWhileAgentsReadItInEngl
         {"ide_control_action", TJson::Object({{"target", "main"}, {"control", "NoSuchControl"}, {"action", "click"}}),
          "No control named \"NoSuchControl\" in this window",
          "Kein Steuerelement namens \"NoSuchControl\" in diesem Fenster"},
+        // The main form's own elements are its session's commands, which the options keep from tools.
+        {"ide_control_action", TJson::Object({{"target", "main"}, {"element", "NoSuchElement"}, {"action", "click"}}),
+         "The command is of class \"sessionCommands\", and operating such commands is switched off.",
+         "Der Befehl ist von der Klasse \"sessionCommands\", und das Auslösen solcher Befehle ist ausgeschaltet."},
         {"ide_get_menu", TJson::Object({{"path", "Nowhere"}}), "no top-level menu entry \"Nowhere\" - available: ",
          "Kein Menüeintrag \"Nowhere\" auf oberster Ebene - verfügbar: "},
         {"ide_show_window", TJson::Object({{"target", "sideways"}}),

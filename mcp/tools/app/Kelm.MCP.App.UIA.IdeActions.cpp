@@ -2,6 +2,7 @@
 
 #include "mcp/core/windows/Kelm.MCP.Window.Dialogs.h"
 #include "mcp/tools/app/Kelm.MCP.App.UIA.Elements.h"
+#include "mcp/tools/app/Kelm.MCP.App.UiaWordings.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/TimeLimits.h"
 #include "platform/runtime/Unicode.h"
@@ -21,15 +22,14 @@ using namespace UiaElements;
 /// A request of the IDE flavour that failed, named by what it was for.
 std::string RequestError(std::string_view AOperation, const EAccessibility& AError, int ATimeoutMs)
 {
-    return AError.TimedOut
-               ? fmt::format("UIA: {} - no answer within {} ms, the window's thread is busy", AOperation, ATimeoutMs)
-               : fmt::format("UIA: {} ({})", AOperation, AError.what());
+    return AError.TimedOut ? Format(UiaErrors::Busy.English, AOperation, ATimeoutMs)
+                           : Format(UiaErrors::RequestFailed.English, AOperation, AError.what());
 }
 
 /// A request that was answered, but not done.
 std::string NotDone(std::string_view AOperation)
 {
-    return fmt::format("UIA: {} (the control did not carry it out)", AOperation);
+    return Format(UiaErrors::NotDone.English, AOperation);
 }
 
 struct TIdeElementSearch
@@ -77,9 +77,9 @@ std::variant<TAccessibleRef, std::string> SearchIdeElement(TAccessibilityBus& AB
             return *found;
         if (auto other = search.Label ? search.Label : search.Hidden)
             return *other;
-        return std::string("UIA: no element matches the selector - read the names with ide_get_controls");
+        return std::string(UiaErrors::NoIdeMatch.English);
     } catch (const EAccessibility& AError) {
-        return RequestError("the search failed", AError, ATimeoutMs);
+        return RequestError(UiaErrors::SearchFailed.English, AError, ATimeoutMs);
     }
 }
 
@@ -104,10 +104,9 @@ std::string IdeClick(TAccessibilityBus& ABus, const TAccessibleRef& AElement)
 {
     const auto index = ActionIndex(ABus, AElement, {"Press", "Click", "Activate"});
     if (!index)
-        return "UIA: the element cannot be clicked (no InvokePattern) - for a check box use \"check\", for a tab or "
-               "list entry \"select_tab\"/\"select_item\"";
+        return std::string(UiaErrors::NotClickable.English);
     if (!ABus.DoAction(AElement, *index))
-        return NotDone("the click failed");
+        return NotDone(UiaErrors::ClickFailed.English);
     AwaitRelease(ABus, AElement);
     return {};
 }
@@ -117,24 +116,24 @@ std::string IdeCheck(TAccessibilityBus& ABus, const TAccessibleRef& AElement, co
     const bool wanted = !SameText(Trim(AValue), "false");
     const auto toggle = ActionIndex(ABus, AElement, {"Toggle"});
     if (!toggle)
-        return "UIA: the element cannot be checked (no TogglePattern)";
+        return std::string(UiaErrors::NotCheckable.English);
     for (int toggles = 0;; ++toggles) {
         uint64_t states = 0;
         try {
             states = ABus.States(AElement);
         } catch (const EAccessibility& AError) {
-            return RequestError("the check state cannot be read", AError, ATimeoutMs);
+            return RequestError(UiaErrors::StateUnread.English, AError, ATimeoutMs);
         }
         if (HasState(states, AccessibleState::Checked) == wanted)
             return {};
         // A box with three states passes the grayed one on its way.
         if (toggles == 2)
-            return "UIA: the element did not reach the wanted check state";
+            return std::string(UiaErrors::CheckStateMissed.English);
         try {
             if (!ABus.DoAction(AElement, *toggle))
-                return NotDone("toggling failed");
+                return NotDone(UiaErrors::ToggleFailed.English);
         } catch (const EAccessibility& AError) {
-            return RequestError("toggling failed", AError, ATimeoutMs);
+            return RequestError(UiaErrors::ToggleFailed.English, AError, ATimeoutMs);
         }
     }
 }
@@ -143,18 +142,18 @@ std::string IdeSetText(TAccessibilityBus& ABus, const TAccessibleRef& AElement, 
                        const std::string& AValue)
 {
     if (AFacts.Role == Role::PasswordText)
-        return "UIA: the element is a password field - a person enters passwords";
+        return std::string(UiaErrors::Password.English);
     if (!Offers(ABus, AElement, "org.a11y.atspi.EditableText"))
-        return "UIA: the element takes no text (no ValuePattern)";
-    return ABus.SetText(AElement, AValue) ? std::string() : NotDone("setting the text failed");
+        return std::string(UiaErrors::NoText.English);
+    return ABus.SetText(AElement, AValue) ? std::string() : NotDone(UiaErrors::SetTextFailed.English);
 }
 
 std::string IdeSelect(TAccessibilityBus& ABus, const TAccessibleRef& AElement)
 {
     const auto selected = SelectEntry(ABus, AElement);
     if (!selected)
-        return "UIA: the element cannot be selected (no SelectionItemPattern)";
-    return *selected ? std::string() : NotDone("selecting failed");
+        return std::string(UiaErrors::NotSelectable.English);
+    return *selected ? std::string() : NotDone(UiaErrors::SelectFailed.English);
 }
 
 /// The element that the action ends on: for a selection the entry below the named element that bears the value.
@@ -180,12 +179,11 @@ TIdeActionResult RunIdeAction(TAccessibilityBus& ABus, uint64_t AWindow, const T
     // could not reach it; the entry that a selection picks may lie scrolled away, so its list counts.
     if (const auto shown = selects ? ABus.Describe(AElement) : facts;
         shown.States && !shown.Has(AccessibleState::Showing))
-        return {"UIA: the element is not shown: it is hidden, or on a tab page that is not in front - select that tab "
-                "first"};
+        return {std::string(UiaErrors::NotShown.English)};
     if (IsReservedForPersonAt(AWindow, facts))
-        return {"UIA: the control is changed only by a person, not by a tool"};
+        return {std::string(UiaErrors::PersonOnly.English)};
     if (facts.States && !facts.Has(AccessibleState::Enabled))
-        return {"UIA: the element is disabled"};
+        return {std::string(UiaErrors::Disabled.English)};
     try {
         std::string error;
         if (AAction == "click")
@@ -197,12 +195,12 @@ TIdeActionResult RunIdeAction(TAccessibilityBus& ABus, uint64_t AWindow, const T
         else if (selects)
             error = IdeSelect(ABus, target);
         else
-            error = fmt::format("UIA: unknown action \"{}\"", AAction);
+            error = Format(UiaErrors::UnknownIdeAction.English, AAction);
         return {error, target};
     } catch (const EAccessibility& AError) {
-        const char* operation = AAction == "click"      ? "the click failed"
-                                : AAction == "set_text" ? "setting the text failed"
-                                                        : "selecting failed";
+        const auto operation = AAction == "click"      ? UiaErrors::ClickFailed.English
+                               : AAction == "set_text" ? UiaErrors::SetTextFailed.English
+                                                       : UiaErrors::SelectFailed.English;
         return {RequestError(operation, AError, ATimeoutMs)};
     }
 }
@@ -220,15 +218,15 @@ std::string TAppUIA::ActOnIdeElement(uint64_t AHandle, const std::string& AAutom
         try {
             window = WindowElement(bus, AHandle);
         } catch (const EAccessibility& AError) {
-            return RequestError("could not resolve element from window handle", AError, ATimeoutMs);
+            return RequestError(UiaErrors::NoWindowElement.English, AError, ATimeoutMs);
         }
         if (!window)
-            return "UIA: could not resolve element from window handle";
+            return std::string(UiaErrors::NoWindowElementAtAll.English);
         if (AAutomationId.empty() && AName.empty())
-            return "UIA: a selector is required (automationId or caption)";
+            return std::string(UiaErrors::IdeSelectorRequired.English);
         // No element carries an automation id on the bus, so an id matches nothing.
         if (!AAutomationId.empty())
-            return "UIA: no element matches the selector - read the names with ide_get_controls";
+            return std::string(UiaErrors::NoIdeMatch.English);
         auto found = SearchIdeElement(bus, *window, AName, ATimeoutMs);
         if (auto* refusal = std::get_if<std::string>(&found))
             return *refusal;

@@ -3,6 +3,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
 #include "mcp/tools/app/Kelm.MCP.App.UIA.Elements.h"
+#include "mcp/tools/app/Kelm.MCP.App.UiaWordings.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/TimeLimits.h"
 #include "platform/ui/core/WindowRegistry.h"
@@ -111,16 +112,16 @@ std::optional<TAccessibleRef> FindByName(TAccessibilityBus& ABus, const TAccessi
 /// A failed action is an error: the element was found and offers the action, but the program did not do it.
 std::string Refused(bool ADone, std::string_view AAction)
 {
-    return ADone ? std::string() : fmt::format("UIA: the application did not carry out \"{}\" on the element", AAction);
+    return ADone ? std::string() : Format(UiaErrors::NotCarriedOut.English, AAction);
 }
 
 /// The action of that name, and the wait for the button to come up again.
 std::string Press(TAccessibilityBus& ABus, const TAccessibleRef& AElement,
-                  std::initializer_list<std::string_view> ANames, const std::string& AAction, const char* AMissing)
+                  std::initializer_list<std::string_view> ANames, const std::string& AAction, std::string_view AMissing)
 {
     const auto index = ActionIndex(ABus, AElement, ANames);
     if (!index)
-        return AMissing;
+        return std::string(AMissing);
     if (!ABus.DoAction(AElement, *index))
         return Refused(false, AAction);
     AwaitRelease(ABus, AElement);
@@ -132,26 +133,23 @@ std::string RunAction(TAccessibilityBus& ABus, const TAccessibleRef& AElement, c
 {
     constexpr std::string_view Actions[] = {"invoke", "setvalue", "toggle", "select"};
     if (std::ranges::find(Actions, AAction) == std::end(Actions))
-        return fmt::format("UIA: unknown action \"{}\" (expected invoke|setvalue|toggle|select)", AAction);
+        return Format(UiaErrors::UnknownAction.English, AAction);
     // A disabled control ignores what it is asked to do and still answers that it did it; one that the screen does
     // not show is out of a person's reach. An entry to select may lie scrolled away, so its list counts.
     const auto states = ABus.States(AElement);
     if (!HasState(AAction == "select" ? ABus.States(ABus.Parent(AElement)) : states, AccessibleState::Showing))
-        return fmt::format("UIA: the element is not shown (hidden, on a page behind another or scrolled out of view), "
-                           "so the application did not carry out \"{}\"",
-                           AAction);
+        return Format(UiaErrors::NotShownToAct.English, AAction);
     if (!HasState(states, AccessibleState::Enabled))
-        return fmt::format("UIA: the element is disabled, so the application did not carry out \"{}\"", AAction);
+        return Format(UiaErrors::DisabledToAct.English, AAction);
     if (AAction == "invoke")
-        return Press(ABus, AElement, {"Press", "Click", "Activate"}, AAction,
-                     "UIA: element does not support InvokePattern");
+        return Press(ABus, AElement, {"Press", "Click", "Activate"}, AAction, UiaErrors::NoInvoke.English);
     if (AAction == "setvalue")
         return Offers(ABus, AElement, "org.a11y.atspi.EditableText") ? Refused(ABus.SetText(AElement, AValue), AAction)
-                                                                     : "UIA: element does not support ValuePattern";
+                                                                     : std::string(UiaErrors::NoValue.English);
     if (AAction == "toggle")
-        return Press(ABus, AElement, {"Toggle"}, AAction, "UIA: element does not support TogglePattern");
+        return Press(ABus, AElement, {"Toggle"}, AAction, UiaErrors::NoToggle.English);
     const auto selected = SelectEntry(ABus, AElement);
-    return selected ? Refused(*selected, AAction) : "UIA: element does not support SelectionItemPattern";
+    return selected ? Refused(*selected, AAction) : std::string(UiaErrors::NoSelection.English);
 }
 
 } // namespace
@@ -212,9 +210,9 @@ void TTreeRead::AddState(TJson& ANode, const TAccessibleRef& AObject, const TAcc
 
 std::string BusError(const EAccessibility& AError)
 {
-    return AError.TimedOut ? fmt::format("UIA: {} - no answer within {} ms, the window's thread is busy", AError.what(),
-                                         TimeLimits::Mcp::AppAccessibleRequest.Value().count())
-                           : fmt::format("UIA: {}", AError.what());
+    return AError.TimedOut
+               ? Format(UiaErrors::Busy.English, AError.what(), TimeLimits::Mcp::AppAccessibleRequest.Value().count())
+               : Format(UiaErrors::BusFailed.English, AError.what());
 }
 
 std::optional<TAccessibleRef> WindowElement(TAccessibilityBus& ABus, uint64_t AHandle)
@@ -286,7 +284,7 @@ TJson TAppUIA::GetUiTree(uint64_t AHandle, int AMaxDepth)
         auto bus = Connect();
         const auto window = WindowElement(bus, AHandle);
         if (!window)
-            return TJson::Object({{"error", "UIA: could not resolve element from window handle"}});
+            return TJson::Object({{"error", std::string(UiaErrors::NoWindowElementAtAll.English)}});
         TTreeRead read{bus, AMaxDepth > 0 ? AMaxDepth : DefaultDepth};
         auto tree = read.Node(*window, 0);
         if (read.Count >= MaxNodes)
@@ -306,7 +304,7 @@ TJson TAppUIA::GetIdeUiTree(uint64_t AHandle, int AMaxDepth, int AMaxNodes, int 
         TAccessibilityBus bus(TimeLimits::Mcp::AccessibilityBus.Value(), std::chrono::milliseconds(ATimeoutMs));
         const auto window = WindowElement(bus, AHandle);
         if (!window)
-            return TJson::Object({{"error", "UIA: could not resolve element from window handle"}});
+            return TJson::Object({{"error", std::string(UiaErrors::NoWindowElementAtAll.English)}});
         TTreeRead read{bus, AMaxDepth, AMaxNodes, true};
         auto tree = read.Node(*window, 0);
         if (read.Count >= AMaxNodes)
@@ -316,10 +314,8 @@ TJson TAppUIA::GetIdeUiTree(uint64_t AHandle, int AMaxDepth, int AMaxNodes, int 
                      fmt::format("UI Automation did not answer within {} ms for part of the tree", ATimeoutMs));
         return tree;
     } catch (const EAccessibility& AError) {
-        return TJson::Object({{"error", AError.TimedOut ? fmt::format("UIA: {} - no answer within {} ms, the "
-                                                                      "window's thread is busy",
-                                                                      AError.what(), ATimeoutMs)
-                                                        : fmt::format("UIA: {}", AError.what())}});
+        return TJson::Object({{"error", AError.TimedOut ? Format(UiaErrors::Busy.English, AError.what(), ATimeoutMs)
+                                                        : Format(UiaErrors::BusFailed.English, AError.what())}});
     }
 }
 
@@ -331,14 +327,14 @@ std::string TAppUIA::InvokeElement(uint64_t AHandle, const std::string& AAutomat
         auto bus = Connect();
         const auto window = WindowElement(bus, AHandle);
         if (!window)
-            return "UIA: could not resolve element from window handle";
+            return std::string(UiaErrors::NoWindowElementAtAll.English);
         if (AAutomationId.empty() && AName.empty())
-            return "UIA: selector required (automationId or name)";
+            return std::string(UiaErrors::SelectorRequired.English);
         // No element carries an automation id on the bus.
         int searched = 0;
         const auto element = AAutomationId.empty() ? FindByName(bus, *window, AName, searched) : std::nullopt;
         if (!element)
-            return "UIA: no element matched the selector";
+            return std::string(UiaErrors::NoMatch.English);
         AFoundName = bus.Name(*element);
         return RunAction(bus, *element, LowerCase(Trim(AAction)), AValue);
     } catch (const EAccessibility& AError) {

@@ -7,6 +7,7 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.DebugWordings.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Wordings.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Wordings.h"
+#include "mcp/tools/app/Kelm.MCP.App.UiaWordings.h"
 
 namespace Kelm::Mcp {
 
@@ -118,7 +119,8 @@ inline constexpr Loc::TWording Own[] = {ForeignWindow,
                                         NoProgram,
                                         OwnerProcess};
 /// With the debugger look-ups and the server's wordings, whose "Error: %s" frames them.
-inline constexpr auto All = Loc::Joined(Own, DebugErrors::All, IdeErrors::All, WindowErrors::All, RefusalWordings::All);
+inline constexpr auto All =
+    Loc::Joined(Own, UiaErrors::All, DebugErrors::All, IdeErrors::All, WindowErrors::All, RefusalWordings::All);
 
 } // namespace AppErrors
 

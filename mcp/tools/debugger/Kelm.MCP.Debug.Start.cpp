@@ -68,7 +68,7 @@ void ExecuteRunCommand(TRunOutcome& AOutcome)
     if (const auto failure = CatchFailure([&] { found = ExecuteIdeAction("RunRunCommand"); }))
         AOutcome.StartWarning = failure->Message;
     if (!found)
-        AOutcome.Error = "RunRunCommand action not found";
+        AOutcome.Error = std::string(DebuggerErrors::NoRunAction.English);
     AOutcome.BuildFailed = watch->Failed;
 }
 

@@ -19,6 +19,7 @@ inline constexpr Loc::TWording HostPackage{
     "Debugger.HostPackage",
     "Refusing to build and run the host base package Kelm_IdeHost: it carries this server, and replacing it can end "
     "the IDE. A person builds it by hand."};
+inline constexpr Loc::TWording NoRunAction{"Debugger.NoRunAction", "RunRunCommand action not found"};
 inline constexpr Loc::TWording NoRunParams{"Debugger.NoRunParams",
                                            "Error: option \"runParams\" is missing from ProjectOptionList."};
 inline constexpr Loc::TWording NoActiveConfiguration{
@@ -143,51 +144,19 @@ inline constexpr Loc::TWording ThreadIdNotANumber{"Debugger.ThreadIdNotANumber",
 /// Each text is read by the first wording that fits: the frames around other texts first, then the longer before the
 /// shorter, which a longer text could also fit.
 /// The evaluator's "%s failed: %s" last, since it would also fit the other texts that say what failed.
-inline constexpr Loc::TWording Own[] = {StepDeferred,
-                                        StepFailedEmpty,
-                                        ReadingRunsCode,
-                                        StillBuilding,
-                                        DialogHoldsIde,
-                                        StartFailed,
-                                        NoProcess,
-                                        StartRefused,
-                                        BuildFailedSilently,
-                                        HostPackage,
-                                        ContinueUnknown,
-                                        NothingToContinue,
-                                        NoEventLogWindow,
-                                        BuildFailed,
-                                        NothingToPause,
-                                        AlreadyActive,
-                                        NoActiveConfiguration,
-                                        SwitchIgnored,
-                                        NotAssignable,
-                                        EndedWhilePausing,
-                                        NoSuchThread,
-                                        DetectionFailed,
-                                        EvaluatorBusy,
-                                        ThreadIdRequired,
-                                        NoRunParams,
-                                        NoSessionForThreads,
-                                        NoCallStack,
-                                        ThreadIdNotANumber,
-                                        NoThreadAfterSwitch,
-                                        NoLogTree,
-                                        NoProcessRunning,
-                                        NothingRunning,
-                                        NoBreakpointCreated,
-                                        NoBreakpointAt,
-                                        NoAction,
-                                        FileNameRequired,
-                                        LogTreeUnread,
-                                        UnknownOutcome,
-                                        NoThread,
-                                        ExpressionRequired,
-                                        NewValueRequired,
-                                        StepModification,
-                                        StepEvaluation,
-                                        StepReadBack,
-                                        StepFailed};
+inline constexpr Loc::TWording Own[] = {
+    StepDeferred,          StepFailedEmpty,     ReadingRunsCode,  StillBuilding,
+    DialogHoldsIde,        StartFailed,         NoProcess,        StartRefused,
+    BuildFailedSilently,   HostPackage,         ContinueUnknown,  NothingToContinue,
+    NoEventLogWindow,      BuildFailed,         NothingToPause,   AlreadyActive,
+    NoActiveConfiguration, SwitchIgnored,       NotAssignable,    EndedWhilePausing,
+    NoSuchThread,          DetectionFailed,     EvaluatorBusy,    ThreadIdRequired,
+    NoRunParams,           NoSessionForThreads, NoCallStack,      ThreadIdNotANumber,
+    NoThreadAfterSwitch,   NoLogTree,           NoProcessRunning, NothingRunning,
+    NoBreakpointCreated,   NoBreakpointAt,      NoAction,         FileNameRequired,
+    LogTreeUnread,         UnknownOutcome,      NoThread,         ExpressionRequired,
+    NewValueRequired,      StepModification,    StepEvaluation,   StepReadBack,
+    NoRunAction,           StepFailed};
 /// With the debugger look-ups that the tools share and the server's wordings, whose "Error: %s" frames many of them.
 inline constexpr auto All = Loc::Joined(Own, DebugErrors::All, IdeErrors::All, WindowErrors::All, RefusalWordings::All);
 

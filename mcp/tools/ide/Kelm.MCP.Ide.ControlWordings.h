@@ -156,6 +156,43 @@ inline constexpr Loc::TWording NoVclFormMenus{"IdeControlError.NoVclFormMenus",
 inline constexpr Loc::TWording NotHandedOver{"IdeControlError.NotHandedOver",
                                              "the work could not be handed to the IDE main thread"};
 
+inline constexpr Loc::TWording HostPackage{
+    "IdeControlError.HostPackage",
+    "Building, running or installing the Kelm host package (Kelm_IdeHost) is refused on every path, also through a "
+    "menu and with the option switched on: it replaces the package that carries this server and can end the IDE. A "
+    "person builds it by hand."};
+inline constexpr Loc::TWording HostInGroup{
+    "IdeControlError.HostInGroup",
+    "Building, running or installing the Kelm host package (Kelm_IdeHost) is refused on every path, also through a "
+    "menu and with the option switched on: it replaces the package that carries this server and can end the IDE. A "
+    "person builds it by hand. The command applies to every project of the group, and the host package is one of "
+    "them."};
+inline constexpr Loc::TWording HostFromHere{
+    "IdeControlError.HostFromHere",
+    "Building, running or installing the Kelm host package (Kelm_IdeHost) is refused on every path, also through a "
+    "menu and with the option switched on: it replaces the package that carries this server and can end the IDE. A "
+    "person builds it by hand. The command applies to every project from the selected one on, and the host package "
+    "is one of them."};
+inline constexpr Loc::TWording GroupUnreadable{
+    "IdeControlError.GroupUnreadable",
+    "The project group cannot be read, so it is unknown which projects the command would build; it is refused."};
+inline constexpr Loc::TWording NotInGroup{
+    "IdeControlError.NotInGroup",
+    "The selected project is not in the project group, so it is unknown which projects the command would build; it "
+    "is refused."};
+inline constexpr Loc::TWording SeveralSelected{
+    "IdeControlError.SeveralSelected",
+    "Several entries are selected in the Project Manager, and the command would apply to all of them. Select a single "
+    "entry first (ide_control_action select_item)."};
+inline constexpr Loc::TWording SelectionUnread{
+    "IdeControlError.SelectionUnread",
+    "The selection of the Project Manager cannot be read, so it is unknown which project the command would build, run "
+    "or install; it is refused."};
+inline constexpr Loc::TWording NoProjectSelected{
+    "IdeControlError.NoProjectSelected",
+    "The selection of the Project Manager names no project, so it is unknown which projects the command would build, "
+    "run or install; it is refused."};
+
 /// The class named, the classes that need an option.
 inline constexpr Loc::TWording UnknownClass{
     "IdeControlError.UnknownClass",
@@ -223,23 +260,31 @@ inline constexpr Loc::TWording WindowOnce{"IdeControlError.WindowOnce",
 /// shorter, which a longer text could also fit.
 inline constexpr Loc::TWording All[] = {SelectionSearchedAgain,
                                         CheckedAgain,
+                                        HostFromHere,
+                                        HostInGroup,
                                         CommandsOff,
                                         WindowsOff,
+                                        HostPackage,
                                         NotShownCovered,
+                                        SeveralSelected,
                                         DragCancelled,
                                         DoubleClickNeedsList,
                                         NoVerb,
+                                        NoProjectSelected,
                                         NoIndex,
+                                        SelectionUnread,
                                         CommandsNotAllowed,
                                         NoFormDetails,
                                         WindowsNotAllowed,
                                         BelowModal,
+                                        NotInGroup,
                                         NoTreeViewNode,
                                         NoNodeText,
                                         NoContextMenu,
                                         NotShownOutside,
                                         NoTreeNode,
                                         AdviceProject,
+                                        GroupUnreadable,
                                         SelectNeedsList,
                                         NotShownHidden,
                                         SetTextNeedsEdit,

@@ -3,6 +3,7 @@
 #include "common/ide/Kelm.OTAHelper.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.BuildGuard.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.ControlWordings.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.WindowWordings.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.Windows.h"
 #include "platform/ide/IdeServices.h"
@@ -19,12 +20,6 @@
 namespace Kelm::Mcp {
 
 namespace {
-
-constexpr char HostText[] = "Building, running or installing the Kelm host package (Kelm_IdeHost) is refused on every "
-                            "path, also through a menu and with the option switched on: it replaces the package that "
-                            "carries this server and can end the IDE. A person builds it by hand.";
-constexpr char GroupUnreadable[] = "The project group cannot be read, so it is unknown which projects the command "
-                                   "would build; it is refused.";
 
 bool IsHostPackage(const IOTAProject& AProject)
 {
@@ -48,14 +43,13 @@ std::string GroupCheck(bool ACleans)
 {
     const auto modules = IdeService<IOTAModuleServices>();
     if (!modules)
-        return GroupUnreadable;
+        return std::string(IdeControlErrors::GroupUnreadable.English);
     const auto group = modules->GetMainProjectGroup();
     if (!group)
         return {};
     for (const auto& project : GroupProjects(*group)) {
         if (IsHostPackage(*project))
-            return std::string(HostText) +
-                   " The command applies to every project of the group, and the host package is one of them.";
+            return std::string(IdeControlErrors::HostInGroup.English);
         if (auto refusal = CleanRefusal(*project, ACleans); !refusal.empty())
             return refusal;
     }
@@ -67,20 +61,17 @@ std::string FromHereCheck(const IOTAProject& ASelected, bool ACleans)
     const auto modules = IdeService<IOTAModuleServices>();
     const auto group = modules ? modules->GetMainProjectGroup() : nullptr;
     if (!group)
-        return GroupUnreadable;
+        return std::string(IdeControlErrors::GroupUnreadable.English);
     const auto selected = ExtractFileName(ASelected.GetFileName());
     bool reached = false;
     for (const auto& project : GroupProjects(*group)) {
         reached = reached || SameText(ExtractFileName(project->GetFileName()), selected);
         if (reached && IsHostPackage(*project))
-            return std::string(HostText) + " The command applies to every project from the selected one on, and "
-                                           "the host package is one of them.";
+            return std::string(IdeControlErrors::HostFromHere.English);
         if (auto refusal = reached ? CleanRefusal(*project, ACleans) : ""; !refusal.empty())
             return refusal;
     }
-    return reached ? std::string()
-                   : "The selected project is not in the project group, so it is unknown which "
-                     "projects the command would build; it is refused.";
+    return reached ? std::string() : std::string(IdeControlErrors::NotInGroup.English);
 }
 
 /// How many entries the holder has selected; -1 when it cannot tell.
@@ -95,19 +86,16 @@ std::string ProjectManagerCheck(const std::string& AVerb, const TControl* AHolde
     if (IsGroupWideVerb(AVerb))
         return GroupCheck(ACleans);
     if (SelectedCountOf(AHolder) >= 2)
-        return "Several entries are selected in the Project Manager, and the command would apply to all of them. "
-               "Select a single entry first (ide_control_action select_item).";
+        return std::string(IdeControlErrors::SeveralSelected.English);
     const auto manager = IdeService<IOTAProjectManager>();
     if (!manager)
-        return "The selection of the Project Manager cannot be read, so it is unknown which project the command "
-               "would build, run or install; it is refused.";
+        return std::string(IdeControlErrors::SelectionUnread.English);
     std::string ident;
     const auto selected = manager->GetCurrentSelection(ident);
     if (!selected)
-        return "The selection of the Project Manager names no project, so it is unknown which projects the command "
-               "would build, run or install; it is refused.";
+        return std::string(IdeControlErrors::NoProjectSelected.English);
     if (IsHostPackage(*selected))
-        return HostText;
+        return std::string(IdeControlErrors::HostPackage.English);
     return IsFromHereVerb(AVerb) ? FromHereCheck(*selected, ACleans) : CleanRefusal(*selected, ACleans);
 }
 
@@ -126,13 +114,13 @@ std::string MenuCommandRefusal(TMenuItem& AEntry, TControl* AHolder)
             return {};
         const auto active = GetActiveProject();
         if (active && IsHostPackage(*active))
-            return HostText;
+            return std::string(IdeControlErrors::HostPackage.English);
         if (AEntry.Action() && IsGroupWideAction(AEntry.Action()->Name()))
             return GroupCheck(cleans);
         return active ? CleanRefusal(*active, cleans) : std::string();
     } catch (const std::exception&) {
         // What cannot be read may be the host package.
-        return GroupUnreadable;
+        return std::string(IdeControlErrors::GroupUnreadable.English);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.BuildGuardWordings.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Wordings.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Wordings.h"
+#include "mcp/tools/app/Kelm.MCP.App.UiaWordings.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.ControlWordings.h"
 
 namespace Kelm::Mcp {
@@ -207,8 +208,8 @@ inline constexpr Loc::TWording Own[] = {CommandSearchedAgain,
                                         NoArea,
                                         ItemFailed};
 /// With the clicks on dialogs' buttons and the server's wordings, whose "Error: %s" frames many of them.
-inline constexpr auto All = Loc::Joined(Own, IdeControlErrors::All, WindowErrors::All, BuildGuardErrors::All,
-                                        IdeErrors::All, RefusalWordings::All);
+inline constexpr auto All = Loc::Joined(Own, IdeControlErrors::All, UiaErrors::All, WindowErrors::All,
+                                        BuildGuardErrors::All, IdeErrors::All, RefusalWordings::All);
 
 } // namespace IdeWindowErrors
 
