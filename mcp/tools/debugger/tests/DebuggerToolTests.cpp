@@ -434,6 +434,15 @@ TEST(DebugRun, ReportsTheProgramsMainWindow)
     server.Wait(std::chrono::seconds(10));
 }
 
+/// A copy of the example named as the host package beside the example, which builds for Win64: neither runs here.
+void OpenTheHostPackageAndAWindowsProgram(TExample& AExample, TTestWorkbench& AIde)
+{
+    const auto host = AExample.Write("Invoice/Kelm_IdeHost.dproj", ReadBytes(AExample.Project()));
+    AIde.Open(AExample.Project());
+    AIde.Workspace().ActiveProject()->SetCurrentPlatform("Win64");
+    AIde.Open(host);
+}
+
 struct DebugRunInProcess : TMcpWorkbenchTest
 {};
 
@@ -442,10 +451,7 @@ TEST_F(DebugRunInProcess, RefusesTheHostPackageAndWindowsPrograms)
     // The IDE refuses a Win64 program when asked to run it, and nothing can come up after that: the answer comes at
     // once, long before the limit for a process to come up.
     const TScopedTimeLimit start(TimeLimits::Mcp::RunStart, 120s);
-    const auto host = Example.Write("Invoice/Kelm_IdeHost.dproj", ReadBytes(Example.Project()));
-    Ide.Open(Example.Project());
-    Ide.Workspace().ActiveProject()->SetCurrentPlatform("Win64");
-    Ide.Open(host);
+    OpenTheHostPackageAndAWindowsProgram(Example, Ide);
     EXPECT_THAT(Fail("debug_run", R"({"project": "Kelm_IdeHost"})").Text, HasSubstr("Refusing to build and run"));
     const auto asked = std::chrono::steady_clock::now();
     EXPECT_THAT(Fail("debug_run", R"({"project": "Invoice"})").Text,
@@ -463,10 +469,7 @@ struct DebuggerToolsInGerman : TMcpWorkbenchTest
 TEST_F(DebuggerToolsInGerman, AToolsErrorShowsInGermanInTheKelmTabWhileAgentsReadItInEnglish)
 {
     const TScopedTimeLimit start(TimeLimits::Mcp::RunStart, 120s);
-    const auto host = Example.Write("Invoice/Kelm_IdeHost.dproj", ReadBytes(Example.Project()));
-    Ide.Open(Example.Project());
-    Ide.Workspace().ActiveProject()->SetCurrentPlatform("Win64");
-    Ide.Open(host);
+    OpenTheHostPackageAndAWindowsProgram(Example, Ide);
     ExpectShownErrors({
         {"debug_continue", TJson::Object(), "No debug session active - nothing to continue",
          "Keine Debug-Sitzung aktiv - es gibt nichts fortzusetzen"},
