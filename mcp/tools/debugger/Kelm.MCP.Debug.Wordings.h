@@ -19,7 +19,7 @@ inline constexpr Loc::TWording HostPackage{
     "Debugger.HostPackage",
     "Refusing to build and run the host base package Kelm_IdeHost: it carries this server, and replacing it can end "
     "the IDE. A person builds it by hand."};
-inline constexpr Loc::TWording NoRunAction{"Debugger.NoRunAction", "RunRunCommand action not found"};
+inline constexpr Loc::TWording NoRunAction{"Debugger.NoRunAction", "Error: RunRunCommand action not found"};
 inline constexpr Loc::TWording NoRunParams{"Debugger.NoRunParams",
                                            "Error: option \"runParams\" is missing from ProjectOptionList."};
 inline constexpr Loc::TWording NoActiveConfiguration{

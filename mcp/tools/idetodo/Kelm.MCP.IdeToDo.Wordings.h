@@ -9,12 +9,13 @@ namespace Kelm::Mcp {
 
 namespace IdeToDoErrors {
 
-inline constexpr Loc::TWording NoServices{"IdeToDoError.NoServices", "IOTAToDoServices not available"};
+inline constexpr Loc::TWording NoServices{"IdeToDoError.NoServices", "Error: IOTAToDoServices not available"};
 /// The number of items.
-inline constexpr Loc::TWording OutOfRange{"IdeToDoError.OutOfRange", "Index out of range. ItemCount: %s"};
-inline constexpr Loc::TWording NoItem{"IdeToDoError.NoItem", "Item is nil"};
-inline constexpr Loc::TWording CannotShow{"IdeToDoError.CannotShow", "Item cannot be shown (canShow = false)"};
-inline constexpr Loc::TWording NoWindowAction{"IdeToDoError.NoWindowAction", "ViewToDoListCommand action not found"};
+inline constexpr Loc::TWording OutOfRange{"IdeToDoError.OutOfRange", "Error: Index out of range. ItemCount: %s"};
+inline constexpr Loc::TWording NoItem{"IdeToDoError.NoItem", "Error: Item is nil"};
+inline constexpr Loc::TWording CannotShow{"IdeToDoError.CannotShow", "Error: Item cannot be shown (canShow = false)"};
+inline constexpr Loc::TWording NoWindowAction{"IdeToDoError.NoWindowAction",
+                                              "Error: ViewToDoListCommand action not found"};
 
 inline constexpr Loc::TWording Own[] = {OutOfRange, CannotShow, NoWindowAction, NoServices, NoItem};
 /// With the server's, whose "Error: %s" frames them.

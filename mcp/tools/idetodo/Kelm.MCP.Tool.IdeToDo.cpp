@@ -31,7 +31,7 @@ TRef<IOTAToDoServices> RefreshedToDoServices()
 {
     const auto services = IdeService<IOTAToDoServices>();
     if (!services)
-        throw EToolRefusal("Error: " + std::string(IdeToDoErrors::NoServices.English));
+        throw EToolRefusal(std::string(IdeToDoErrors::NoServices.English));
     RefreshIdeToDoList(*services);
     return services;
 }
@@ -92,10 +92,10 @@ TMcpToolResult TextWork(const std::function<std::string()>& AWork)
 TRef<IOTAToDoItem> RequireItem(const IOTAToDoServices& AServices, int AIndex)
 {
     if (AIndex >= AServices.GetItemCount())
-        throw EToolRefusal("Error: " + Format(IdeToDoErrors::OutOfRange.English, AServices.GetItemCount()));
+        throw EToolRefusal(Format(IdeToDoErrors::OutOfRange.English, AServices.GetItemCount()));
     const auto item = AServices.GetItem(AIndex);
     if (!item)
-        throw EToolRefusal("Error: " + std::string(IdeToDoErrors::NoItem.English));
+        throw EToolRefusal(std::string(IdeToDoErrors::NoItem.English));
     return item;
 }
 
@@ -105,7 +105,7 @@ TMcpToolResult OpenItem(const TItemArgs& AArgs)
     return TextWork([index] {
         const auto item = RequireItem(*RefreshedToDoServices(), index);
         if (!item->GetCanShow())
-            throw EToolRefusal("Error: " + std::string(IdeToDoErrors::CannotShow.English));
+            throw EToolRefusal(std::string(IdeToDoErrors::CannotShow.English));
         item->Show();
         return "Showing TODO: " + item->GetText();
     });
@@ -131,7 +131,7 @@ TMcpToolResult ShowWindow()
 {
     return TextWork([] {
         if (!ExecuteIdeAction("ViewToDoListCommand"))
-            throw EToolRefusal("Error: " + std::string(IdeToDoErrors::NoWindowAction.English));
+            throw EToolRefusal(std::string(IdeToDoErrors::NoWindowAction.English));
         return std::string("To-Do List opened");
     });
 }
