@@ -14,6 +14,7 @@
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/runtime/MainThread.h"
 #include "signing/contract/Kelm.Inkseal.OutcomeWatch.h"
+#include "signing/core/Kelm.Inkseal.ReasonWordings.h"
 
 #include <functional>
 #include <memory>
@@ -47,8 +48,11 @@ public:
     explicit TSignOutcomeCollector(std::string ARunName) : FWatch(std::move(ARunName)) {}
 
     bool Failed() const { return FWatch.Failed(); }
-    /// Empty unless `Failed`.
-    std::string Reason() const { return Failed() ? FWatch.Outcome()->Reason : std::string(); }
+    /// Empty unless `Failed`; the signing plug-in's English read back in the windows' language.
+    Loc::TBilingual Reason() const
+    {
+        return Failed() ? Inkseal::SigningReasonText(FWatch.Outcome()->Reason) : Loc::TBilingual();
+    }
 
 private:
     Inkseal::TInksealOutcomeWatch FWatch;

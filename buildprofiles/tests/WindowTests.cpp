@@ -17,6 +17,7 @@
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/testing/UiTest.h"
+#include "signing/tests/support/InksealTestSettings.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/docking/DockSite.h"
 #include "workbench/shell/WorkbenchForm.h"
@@ -70,6 +71,8 @@ private:
 class AnvilorWindow : public TUiTest
 {
 protected:
+    explicit AnvilorWindow(const std::vector<std::string>& APlugins = {"Kelm_AnvilorPlugin"}) : Host(APlugins) {}
+
     void GiveInvoiceProfile(const std::string& AName, const std::string& ACells)
     {
         Example.Write("Invoice/Invoice.dproj",
@@ -135,8 +138,36 @@ protected:
     }
 
     TExample Example;
-    THostInstallation Host{{"Kelm_AnvilorPlugin"}};
+    THostInstallation Host;
     std::optional<TTestWorkbench> Ide;
+};
+
+/// With the signing plug-in beside it, which signs what a project's Windows builds make once its settings ask for it.
+/// This machine signs with a certificate that nobody trusts, so each signature fails its check.
+class AnvilorWindowWithSigning : public AnvilorWindow
+{
+protected:
+    AnvilorWindowWithSigning() : AnvilorWindow({"Kelm_AnvilorPlugin", "Kelm_InksealPlugin"})
+    {
+        UsePrivateUserFolders(User);
+        auto settings = PfxSigningSettings(Pki, "");
+        settings.TokenCertFile = Pki.UntrustedPfx();
+        settings.SignToolPath = BinPath("signtool");
+        settings.Save();
+    }
+
+    /// Invoice asks for its Release builds to be signed.
+    static void SignInvoiceReleases()
+    {
+        const auto project = IdeService<IOTAModuleServices>()->GetActiveProject();
+        const auto base =
+            Supports<IOTAProjectOptionsConfigurations>(project->GetProjectOptions())->GetBaseConfiguration();
+        base->SetValue("Inkseal_Enabled", "True");
+        base->SetValue("Inkseal_Configurations", "Release");
+    }
+
+    TScratchFolder User;
+    TTestPki Pki{User};
 };
 
 } // namespace
@@ -449,4 +480,49 @@ TEST_F(AnvilorWindow, ShowsAGroupItemWhoseProjectLeftTheGroupAndLetsItBeRemoved)
     auto& groupProfiles = Named<TListView>(window, "lvGroupProfiles");
     ASSERT_EQ(groupProfiles.Count(), 1);
     EXPECT_EQ(groupProfiles.Item(0).Cell(1), "");
+}
+
+TEST_F(AnvilorWindowWithSigning, ShowsWhySigningFailedInItsOwnLanguage)
+{
+    const struct
+    {
+        TLanguage Language;
+        TTheme Theme;
+        std::string Name, Close, State, Message;
+    } cases[]{{TLanguage::lgGerman, thDark, "de", "Schließen", "FEHLER",
+               "Gebaut, aber das Signieren ist nicht gelungen: Die Prüfung der Signatur ist fehlgeschlagen - die Datei "
+               "ist unverändert."},
+              {TLanguage::lgEnglish, thLight, "en", "Close", "FAILED",
+               "Built, but code signing did not succeed: verifying the signature failed - the file is unchanged."}};
+    const auto original = Example.Read("Invoice/Invoice.dproj");
+    for (const auto& expected : cases) {
+        GiveInvoiceProfile("Sign", "<Cell Platform=\"Win64\" Config=\"Release\"/>");
+        Start(expected.Language, expected.Theme);
+        SignInvoiceReleases();
+        auto& window = ReadyWindow();
+        {
+            const TModalAnswer build([&](TForm& AForm) {
+                EXPECT_EQ(AForm.Name(), "ProgressForm");
+                EXPECT_TRUE(PumpUntil([&] { return AForm.ModalResult() != mrNone; }, std::chrono::minutes(2)));
+            });
+            // A person's signing run keeps its progress window open after a failure until it is closed.
+            const TModalAnswer signing([&](TForm& AForm) {
+                EXPECT_EQ(AForm.Name(), "frmInksealProgress");
+                auto& close = Named<TButton>(AForm, "btnCancel");
+                ASSERT_TRUE(PumpUntil([&] { return close.Caption() == expected.Close; }, std::chrono::minutes(1)));
+                close.Click();
+            });
+            ASSERT_TRUE(BuildUntilDone(window));
+        }
+        auto& steps = Named<TListView>(window, "lvSteps");
+        ASSERT_EQ(steps.Count(), 1);
+        EXPECT_EQ(steps.Item(0).Cell(2), expected.State);
+        EXPECT_EQ(steps.Item(0).Cell(6), expected.Message);
+        steps.SetItemIndex(0);
+        Pump();
+        EXPECT_EQ(Named<TLabel>(window, "lblStepMessage").Caption(), expected.Message);
+        SaveScreenshot(window, "anvilor-signing-failed-" + expected.Name);
+        Ide.reset();
+        Example.Write("Invoice/Invoice.dproj", original);
+    }
 }

@@ -10,6 +10,7 @@
 #include "platform/runtime/Guid.h"
 #include "platform/runtime/Json.h"
 #include "platform/runtime/Text.h"
+#include "signing/core/Kelm.Inkseal.ReasonWordings.h"
 #include "signing/core/Kelm.Inkseal.TokenStore.h"
 
 namespace Kelm::Inkseal {
@@ -118,7 +119,7 @@ bool ServerLogin(const TInksealSettings& ASettings, TServerLoginKind& AKind, Loc
             AKind = slkTokenFromEnvironment;
         return true;
     } catch (const ETokenStoreError& error) {
-        AError = Loc::FormatBoth("Server.ReadFailed", "The Windows Credential Manager entry %s cannot be read: %s",
+        AError = Loc::FormatBoth(SigningReasons::CredentialNotRead.Key, SigningReasons::CredentialNotRead.English,
                                  error.Target, Loc::SysErrorText(static_cast<int>(error.ErrorCode)));
         return false;
     }
@@ -146,15 +147,15 @@ bool WriteServerMetadataFile(const TInksealSettings& ASettings, TServerLoginKind
         if (AKind == slkClientCertificate)
             metadata.Add("ClientCertificate", Trim(ASettings.InksealServerClientCert));
         if (!CreateFileExclusive(path, metadata.ToString(), TFileAccess::faOwnerOnly)) {
-            const auto exists = Loc::FormatBoth("Server.FileExists", "The file exists already.");
+            const auto exists =
+                Loc::FormatBoth(SigningReasons::MetadataExists.Key, SigningReasons::MetadataExists.English);
             throw EFCreateError(exists.English, ErrorFileExists, Loc::GermanOf(exists));
         }
         AFileName = path;
         return true;
     } catch (const std::exception& error) {
-        AError = Loc::FormatBoth("Server.MetadataFailed",
-                                 "The metadata file for Brassquill.dll could not be written to \"%s\": %s", path,
-                                 Loc::ErrorText(error));
+        AError = Loc::FormatBoth(SigningReasons::MetadataNotWritten.Key, SigningReasons::MetadataNotWritten.English,
+                                 path, Loc::ErrorText(error));
         return false;
     }
 }

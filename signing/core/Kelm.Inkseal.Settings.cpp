@@ -11,6 +11,7 @@
 #include "platform/runtime/Json.h"
 #include "platform/runtime/Text.h"
 #include "signing/core/Kelm.Inkseal.InksealServer.h"
+#include "signing/core/Kelm.Inkseal.ReasonWordings.h"
 #include "signing/core/Kelm.Inkseal.Secrets.h"
 
 namespace Kelm::Inkseal {
@@ -190,9 +191,9 @@ bool TInksealSettings::ValidateGeneral(Loc::TBilingual& AError) const
     AError = {};
     if (TimeoutSeconds <= 0)
         return Fails(AError,
-                     Loc::FormatBoth("Settings.TimeoutPositive", "The timeout must be greater than 0 seconds."));
+                     Loc::FormatBoth(SigningReasons::TimeoutPositive.Key, SigningReasons::TimeoutPositive.English));
     if (Trim(DigestAlgorithm).empty())
-        return Fails(AError, Loc::FormatBoth("Settings.NoDigest", "No hash algorithm is specified (e.g. sha256)."));
+        return Fails(AError, Loc::FormatBoth(SigningReasons::NoDigest.Key, SigningReasons::NoDigest.English));
     return true;
 }
 
@@ -203,26 +204,18 @@ bool TInksealSettings::Validate(Loc::TBilingual& AError) const
     switch (Provider) {
     case ispHardwareToken:
         if (Trim(TokenSha1).empty())
-            return Fails(AError,
-                         Loc::FormatBoth("Settings.NoTokenCert",
-                                         "The certificate is missing for hardware token/HSM - please select it in "
-                                         "the list (its SHA1 thumbprint is stored)."));
+            return Fails(AError, Loc::FormatBoth(SigningReasons::NoTokenCert.Key, SigningReasons::NoTokenCert.English));
         break;
     case ispCertificateFile:
         if (Trim(TokenCertFile).empty())
-            return Fails(AError, Loc::FormatBoth("Settings.NoCertFile", "No certificate file is specified."));
+            return Fails(AError, Loc::FormatBoth(SigningReasons::NoCertFile.Key, SigningReasons::NoCertFile.English));
         break;
     case ispAzureTrustedSigning:
         if (Trim(AzureDlib).empty() || Trim(AzureMetadata).empty())
-            return Fails(AError,
-                         Loc::FormatBoth("Settings.NoAzure", "Azure Artifact Signing requires the signing library "
-                                                             "(dlib) and the metadata file."));
+            return Fails(AError, Loc::FormatBoth(SigningReasons::NoAzure.Key, SigningReasons::NoAzure.English));
         if (TimestampUrls().empty())
-            return Fails(AError,
-                         Loc::FormatBoth("Settings.AzureNoTimestamp",
-                                         "Azure Artifact Signing requires a timestamp service: its certificates "
-                                         "are valid for three days, and a signature without a timestamp would "
-                                         "become invalid with them."));
+            return Fails(AError, Loc::FormatBoth(SigningReasons::AzureNoTimestamp.Key,
+                                                 SigningReasons::AzureNoTimestamp.English));
         break;
     case ispInksealServer:
         return ValidateServerSource(*this, AError);
@@ -235,29 +228,23 @@ bool TInksealSettings::ValidateServerConnection(Loc::TBilingual& AError) const
     AError = {};
     const auto url = Trim(InksealServerUrl);
     if (url.empty())
-        return Fails(AError,
-                     Loc::FormatBoth("Settings.NoServerUrl", "The address of the Kelm Inkseal Server is missing."));
+        return Fails(AError, Loc::FormatBoth(SigningReasons::NoServerUrl.Key, SigningReasons::NoServerUrl.English));
     if (!IsValidServerUrl(InksealServerUrl))
-        return Fails(AError, Loc::FormatBoth("Settings.ServerUrlInvalid",
-                                             "The server address must start with https:// - http:// is accepted for "
-                                             "localhost only (%s).",
-                                             url));
+        return Fails(AError, Loc::FormatBoth(SigningReasons::ServerUrlInvalid.Key,
+                                             SigningReasons::ServerUrlInvalid.English, url));
     if (HasApiPath(InksealServerUrl))
-        return Fails(AError, Loc::FormatBoth("Settings.ServerUrlApiPath",
-                                             "Enter the server address without /api or /api/v1 - Brassquill.dll "
-                                             "appends the API path itself (%s).",
-                                             url));
+        return Fails(AError, Loc::FormatBoth(SigningReasons::ServerUrlApiPath.Key,
+                                             SigningReasons::ServerUrlApiPath.English, url));
     if (InksealServerTimeout != 0 && (InksealServerTimeout < 10 || InksealServerTimeout > 3600))
-        return Fails(AError, Loc::FormatBoth("Settings.ServerTimeoutRange",
-                                             "The request timeout must be between %d and %d seconds (empty = %d).", 10,
-                                             3600, 120));
+        return Fails(AError, Loc::FormatBoth(SigningReasons::ServerTimeoutRange.Key,
+                                             SigningReasons::ServerTimeoutRange.English, 10, 3600, 120));
     if (InksealServerAuth == isaClientCertificate) {
         if (Trim(InksealServerClientCert).empty())
-            return Fails(AError, Loc::FormatBoth("Settings.NoClientCert", "Select the client certificate for the login "
-                                                                          "with a client certificate (mTLS)."));
+            return Fails(AError,
+                         Loc::FormatBoth(SigningReasons::NoClientCert.Key, SigningReasons::NoClientCert.English));
         if (IsPlainHttpUrl(InksealServerUrl))
-            return Fails(AError, Loc::FormatBoth("Settings.ClientCertNeedsTls",
-                                                 "A client certificate needs an https:// server address."));
+            return Fails(AError, Loc::FormatBoth(SigningReasons::ClientCertNeedsTls.Key,
+                                                 SigningReasons::ClientCertNeedsTls.English));
     }
     return true;
 }
@@ -267,13 +254,11 @@ bool ValidateServerSource(const TInksealSettings& ASettings, Loc::TBilingual& AE
     if (!ASettings.ValidateServerConnection(AError))
         return false;
     if (Trim(ASettings.InksealServerAlias).empty())
-        return Fails(AError, Loc::FormatBoth("Settings.NoServerAlias",
-                                             "The alias of the certificate on the Kelm Inkseal Server is missing."));
+        return Fails(AError, Loc::FormatBoth(SigningReasons::NoServerAlias.Key, SigningReasons::NoServerAlias.English));
     if (ASettings.EffectiveServerTimeout() >= ASettings.TimeoutSeconds)
-        return Fails(AError, Loc::FormatBoth("Settings.TimeoutBelowServer",
-                                             "The timeout of the signtool call (%d s) must be longer than the request "
-                                             "timeout of the server (%d s).",
-                                             ASettings.TimeoutSeconds, ASettings.EffectiveServerTimeout()));
+        return Fails(AError,
+                     Loc::FormatBoth(SigningReasons::TimeoutBelowServer.Key, SigningReasons::TimeoutBelowServer.English,
+                                     ASettings.TimeoutSeconds, ASettings.EffectiveServerTimeout()));
     return true;
 }
 

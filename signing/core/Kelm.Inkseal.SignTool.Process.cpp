@@ -6,6 +6,7 @@
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Text.h"
 #include "signing/core/Kelm.Inkseal.InksealServer.h"
+#include "signing/core/Kelm.Inkseal.ReasonWordings.h"
 #include "signing/core/Kelm.Inkseal.SignTool.h"
 #include "signing/shared/Kelm.Inkseal.SecretHandOver.h"
 
@@ -81,11 +82,11 @@ bool TSignToolProcess::Start(const std::string& ACommandLine, int ATimeoutSecond
         FChild.reset();
         // Without a descriptor left the pipes cannot be made; anything else keeps the program from starting.
         const auto* osError = dynamic_cast<const EOSError*>(&error);
-        FErrorMessage =
-            osError && osError->ErrorCode == ErrorTooManyOpenFiles
-                ? Loc::FormatBoth("SignTool.PipeFailed", "Could not create the output pipe: %s",
-                                  Loc::SysErrorText(osError->ErrorCode))
-                : Loc::FormatBoth("SignTool.StartFailed", "Could not start %s: %s", FToolName, Loc::ErrorText(error));
+        FErrorMessage = osError && osError->ErrorCode == ErrorTooManyOpenFiles
+                            ? Loc::FormatBoth(SigningReasons::PipeFailed.Key, SigningReasons::PipeFailed.English,
+                                              Loc::SysErrorText(osError->ErrorCode))
+                            : Loc::FormatBoth(SigningReasons::StartFailed.Key, SigningReasons::StartFailed.English,
+                                              FToolName, Loc::ErrorText(error));
         return false;
     }
     FRunning = true;
@@ -125,7 +126,7 @@ bool TSignToolProcess::Poll()
     if (TickCount() - FStartTick > FTimeoutMs) {
         FTimedOut = true;
         FErrorMessage =
-            Loc::FormatBoth("SignTool.Timeout", "%s was aborted after %d seconds.", FToolName, FTimeoutMs / 1000);
+            Loc::FormatBoth(SigningReasons::Timeout.Key, SigningReasons::Timeout.English, FToolName, FTimeoutMs / 1000);
         Kill();
         return false;
     }
@@ -156,7 +157,7 @@ void TSignToolProcess::Cancel()
     if (!FRunning)
         return;
     FCancelled = true;
-    FErrorMessage = Loc::FormatBoth("SignTool.Cancelled", "Signing was cancelled.");
+    FErrorMessage = Loc::FormatBoth(SigningReasons::ToolCancelled.Key, SigningReasons::ToolCancelled.English);
     Kill();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/runtime/Text.h"
 #include "signing/core/Kelm.Inkseal.Certificates.h"
 #include "signing/core/Kelm.Inkseal.InksealServer.h"
+#include "signing/core/Kelm.Inkseal.ReasonWordings.h"
 
 #include <cstring>
 
@@ -19,12 +20,7 @@ namespace {
 
 Loc::TBilingual NotFoundMessage()
 {
-    return Loc::FormatBoth(
-        "SignTool.NotFound",
-        "signtool.exe was not found. RAD Studio 13 no longer installs the Windows SDK, which contains "
-        "it. Install the Windows SDK with the component \"Windows SDK Signing Tools for Desktop Apps\", "
-        "or the NuGet package Microsoft.Windows.SDK.BuildTools, or enter the path to signtool.exe under "
-        "Tools > Options > Kelm > Inkseal.");
+    return Loc::FormatBoth(SigningReasons::NotFound.Key, SigningReasons::NotFound.English);
 }
 
 std::optional<std::string> ExistingTool(const std::string& APath)
@@ -92,11 +88,8 @@ bool FindTokenCertificate(const TInksealSettings& ASettings, TKelmCertificate& A
 {
     if (FindCertificateByThumbprint(ASettings.TokenSha1, ACertificate))
         return true;
-    return Fails(AError,
-                 Loc::FormatBoth("SignTool.CertNotFound",
-                                 "The selected certificate was not found in the certificate store - is the token "
-                                 "plugged in? (thumbprint %s)",
-                                 Trim(ASettings.TokenSha1)));
+    return Fails(AError, Loc::FormatBoth(SigningReasons::CertNotFound.Key, SigningReasons::CertNotFound.English,
+                                         Trim(ASettings.TokenSha1)));
 }
 
 /// A token with a PIN is signed in the file form: the exported certificate, its provider and the decorated
@@ -110,14 +103,11 @@ bool PrepareTokenSettings(const TInksealSettings& ASettings, TInksealSettings& A
     if (!FindTokenCertificate(ASettings, certificate, AError))
         return false;
     if (certificate.ProviderName.empty() || certificate.ContainerName.empty())
-        return Fails(AError, Loc::FormatBoth("SignTool.NoPrivateKey",
-                                             "No private key is associated with the certificate - without provider and "
-                                             "container the password cannot be passed on."));
+        return Fails(AError, Loc::FormatBoth(SigningReasons::NoPrivateKey.Key, SigningReasons::NoPrivateKey.English));
     const auto exported = NewTemporaryFileName(".cer");
     if (!ExportCertificate(ASettings.TokenSha1, exported))
         return Fails(AError,
-                     Loc::FormatBoth("SignTool.ExportFailed",
-                                     "The public part of the certificate could not be exported to \"%s\".", exported));
+                     Loc::FormatBoth(SigningReasons::ExportFailed.Key, SigningReasons::ExportFailed.English, exported));
     APrepared.Provider = ispCertificateFile;
     APrepared.TokenCertFile = exported;
     APrepared.TokenCsp = certificate.ProviderName;
@@ -171,29 +161,20 @@ bool CheckServerSourceReady(const TInksealSettings& ASettings, Loc::TBilingual& 
 {
     const auto tool = FindSignTool(ASettings.SignToolPath);
     if (!IsX64Executable(tool))
-        return Fails(AError, Loc::FormatBoth("SignTool.ServerNeedsX64",
-                                             "The Kelm Inkseal Server source needs the x64 signtool.exe, because "
-                                             "Brassquill.dll is a 64-bit library. In use: %s",
-                                             tool));
+        return Fails(AError,
+                     Loc::FormatBoth(SigningReasons::ServerNeedsX64.Key, SigningReasons::ServerNeedsX64.English, tool));
     const auto library = BrassquillLibraryPath();
     if (library.empty())
-        return Fails(AError,
-                     Loc::FormatBoth("SignTool.ServerNotInstalled",
-                                     "Brassquill.dll of the Kelm Inkseal Server is not installed on this machine. "
-                                     "Install the Kelm Inkseal Buildhost with its own setup."));
+        return Fails(AError, Loc::FormatBoth(SigningReasons::ServerNotInstalled.Key,
+                                             SigningReasons::ServerNotInstalled.English));
     if (!FileExists(library))
-        return Fails(AError, Loc::FormatBoth("SignTool.ServerDllMissing",
-                                             "The Brassquill.dll registered by the Kelm Inkseal Buildhost was not "
-                                             "found: %s - repair or reinstall the Buildhost setup.",
-                                             library));
+        return Fails(AError, Loc::FormatBoth(SigningReasons::ServerDllMissing.Key,
+                                             SigningReasons::ServerDllMissing.English, library));
     TServerLoginKind kind = slkNone;
     if (!ServerLogin(ASettings, kind, AError))
         return false;
     if (kind == slkNone)
-        return Fails(AError, Loc::FormatBoth("SignTool.ServerNoToken",
-                                             "There is no sign token for %s. Store one under Tools > Options > Kelm > "
-                                             "Inkseal (\"Store token...\") or set the environment variable "
-                                             "KELM_INKSEAL_TOKEN.",
+        return Fails(AError, Loc::FormatBoth(SigningReasons::ServerNoToken.Key, SigningReasons::ServerNoToken.English,
                                              Trim(ASettings.InksealServerUrl)));
     if (kind == slkClientCertificate)
         return CheckClientCertificate(ASettings.InksealServerClientCert, AError);
@@ -268,15 +249,11 @@ bool CheckClientCertificate(const std::string& AThumbprint, Loc::TBilingual& AEr
 {
     TKelmCertificate certificate;
     if (!FindCertificateByThumbprint(AThumbprint, certificate) || !certificate.HasPrivateKey)
-        return Fails(AError, Loc::FormatBoth("SignTool.ClientCertNotFound",
-                                             "The client certificate for the Kelm Inkseal Server was not found with a "
-                                             "private key in the personal certificate store (thumbprint %s).",
-                                             Trim(AThumbprint)));
+        return Fails(AError, Loc::FormatBoth(SigningReasons::ClientCertNotFound.Key,
+                                             SigningReasons::ClientCertNotFound.English, Trim(AThumbprint)));
     if (certificate.IsExpired())
-        return Fails(AError, Loc::FormatBoth("SignTool.ClientCertExpired",
-                                             "The client certificate for the Kelm Inkseal Server is outside its "
-                                             "validity period (%s).",
-                                             certificate.Subject));
+        return Fails(AError, Loc::FormatBoth(SigningReasons::ClientCertExpired.Key,
+                                             SigningReasons::ClientCertExpired.English, certificate.Subject));
     return true;
 }
 
@@ -293,27 +270,23 @@ bool CheckSigningReady(const TInksealSettings& ASettings, Loc::TBilingual& AErro
         if (!FindTokenCertificate(ASettings, certificate, AError))
             return false;
         if (certificate.IsExpired())
-            return Fails(AError, Loc::FormatBoth("SignTool.CertExpired",
-                                                 "The selected certificate is outside its validity period (%s).",
+            return Fails(AError, Loc::FormatBoth(SigningReasons::CertExpired.Key, SigningReasons::CertExpired.English,
                                                  certificate.Subject));
         return true;
     }
     case ispCertificateFile:
         if (PathExists(ASettings.TokenCertFile) && !FileExists(ASettings.TokenCertFile))
-            return Fails(AError,
-                         Loc::FormatBoth("SignTool.CertFileNotRegular",
-                                         "The certificate file is no regular file (a folder, device or pipe): %s",
-                                         ASettings.TokenCertFile));
+            return Fails(AError, Loc::FormatBoth(SigningReasons::CertFileNotRegular.Key,
+                                                 SigningReasons::CertFileNotRegular.English, ASettings.TokenCertFile));
         if (!FileExists(ASettings.TokenCertFile))
-            return Fails(AError, Loc::FormatBoth("SignTool.CertFileMissing", "The certificate file was not found: %s",
-                                                 ASettings.TokenCertFile));
+            return Fails(AError, Loc::FormatBoth(SigningReasons::CertFileMissing.Key,
+                                                 SigningReasons::CertFileMissing.English, ASettings.TokenCertFile));
         return true;
     case ispAzureTrustedSigning:
         for (const auto* file : {&ASettings.AzureDlib, &ASettings.AzureMetadata})
             if (!FileExists(*file))
-                return Fails(AError, Loc::FormatBoth("SignTool.AzureFileMissing",
-                                                     "The file configured for Azure Artifact Signing was not found: %s",
-                                                     *file));
+                return Fails(AError, Loc::FormatBoth(SigningReasons::AzureFileMissing.Key,
+                                                     SigningReasons::AzureFileMissing.English, *file));
         return true;
     case ispInksealServer:
         return CheckServerSourceReady(ASettings, AError);

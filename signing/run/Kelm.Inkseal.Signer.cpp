@@ -18,6 +18,7 @@
 #include "platform/runtime/Text.h"
 #include "signing/core/Kelm.Inkseal.InksealServer.h"
 #include "signing/core/Kelm.Inkseal.ProjectSettings.h"
+#include "signing/core/Kelm.Inkseal.ReasonWordings.h"
 #include "signing/core/Kelm.Inkseal.SignTool.h"
 #include "signing/forms/Kelm.Inkseal.Form.Progress.h"
 
@@ -124,12 +125,9 @@ bool CarriesPeSignature(const std::string& AFileName)
 std::optional<Loc::TBilingual> ReplaceRefusal(const std::string& AFileName, const TRunFiles& AFiles)
 {
     if (IsUnchangedCopy(AFiles) && !CarriesPeSignature(AFiles.WorkingCopy))
-        return Loc::FormatBoth("Signer.NothingSigned", "signtool reported success, but the working copy is unchanged - "
-                                                       "nothing was signed and the file is unchanged.");
+        return Loc::FormatBoth(SigningReasons::NothingSigned.Key, SigningReasons::NothingSigned.English);
     if (FileDigest(AFileName) != AFiles.CopiedDigest)
-        return Loc::FormatBoth(
-            "Signer.ChangedMeanwhile",
-            "the file was changed while its copy was being signed - the newer file is left unsigned.");
+        return Loc::FormatBoth(SigningReasons::ChangedMeanwhile.Key, SigningReasons::ChangedMeanwhile.English);
     return std::nullopt;
 }
 
@@ -144,13 +142,13 @@ Loc::TBilingual FailureMessage(const TSignProgressOutcome& AProgress)
     if (!sign.Diagnostic.empty())
         return Loc::Untranslated(sign.Diagnostic); // The signing library's own words, in one language.
     if (!AProgress.FailedTimestampUrls.empty() && OutputMentionsTimestampServer(sign.Output))
-        return Loc::FormatBoth("Signer.NoTimestamp", "no timestamp service responded (%s)",
+        return Loc::FormatBoth(SigningReasons::NoTimestamp.Key, SigningReasons::NoTimestamp.English,
                                Join(AProgress.FailedTimestampUrls, ", "));
     // The signtool says in its last error line what was wrong: a damaged certificate file, a wrong password.
     const auto error = LastLineStartingWith(sign.Output, SignToolErrorPrefix);
     if (error.empty())
-        return Loc::FormatBoth("Signer.ExitCode", "signtool exited with code %d", sign.ExitCode);
-    return Loc::FormatBoth("Signer.ExitCodeWith", "signtool exited with code %d: %s", sign.ExitCode,
+        return Loc::FormatBoth(SigningReasons::ExitCode.Key, SigningReasons::ExitCode.English, sign.ExitCode);
+    return Loc::FormatBoth(SigningReasons::ExitCodeWith.Key, SigningReasons::ExitCodeWith.English, sign.ExitCode,
                            Trim(error.substr(SignToolErrorPrefix.size())));
 }
 
@@ -158,32 +156,32 @@ TInksealOutcome Decide(const std::string& ARunName, const std::string& AFileName
                        const TSignProgressOutcome& AProgress, TRunFiles& AFiles, std::string& AReason)
 {
     if (AProgress.Cancelled) {
-        const auto reason = Loc::FormatBoth("Signer.Cancelled", "signing was cancelled - the file is unchanged.");
+        const auto reason = Loc::FormatBoth(SigningReasons::Cancelled.Key, SigningReasons::Cancelled.English);
         AReason = reason.English;
         PluginLog(TKelmLogLevel::llWarning, ARunName + ": " + reason);
         return isoCancelled;
     }
     if (!AProgress.Signed) {
-        const auto outcome = Refuse(
-            ARunName, AReason,
-            Loc::FormatBoth("Signer.Unchanged", "%s - the file is unchanged.", FailureMessage(AProgress)), isoFailed);
+        const auto outcome = Refuse(ARunName, AReason,
+                                    Loc::FormatBoth(SigningReasons::Unchanged.Key, SigningReasons::Unchanged.English,
+                                                    FailureMessage(AProgress)),
+                                    isoFailed);
         LogToolOutput(AProgress.SignResult.Output, true);
         return outcome;
     }
     LogToolOutput(AProgress.SignResult.Output, false);
     if (ASettings.VerifyAfterSign && !AProgress.VerifyRan)
         return Refuse(ARunName, AReason,
-                      Loc::FormatBoth("Signer.NotVerified", "the signature was not verified - the file is unchanged."),
-                      isoFailed);
+                      Loc::FormatBoth(SigningReasons::NotVerified.Key, SigningReasons::NotVerified.English), isoFailed);
     if (AProgress.VerifyRan && !AProgress.VerifyResult.Success) {
         const auto& message = AProgress.VerifyResult.ErrorMessage;
-        const auto outcome = Refuse(
-            ARunName, AReason,
-            message.English.empty()
-                ? Loc::FormatBoth("Signer.VerifyFailed", "verifying the signature failed - the file is unchanged.")
-                : Loc::FormatBoth("Signer.VerifyFailedWith",
-                                  "verifying the signature failed: %s - the file is unchanged.", message),
-            isoFailed);
+        const auto outcome =
+            Refuse(ARunName, AReason,
+                   message.English.empty()
+                       ? Loc::FormatBoth(SigningReasons::VerifyFailed.Key, SigningReasons::VerifyFailed.English)
+                       : Loc::FormatBoth(SigningReasons::VerifyFailedWith.Key, SigningReasons::VerifyFailedWith.English,
+                                         message),
+                   isoFailed);
         LogToolOutput(AProgress.VerifyResult.Output, true);
         return outcome;
     }
@@ -194,9 +192,7 @@ TInksealOutcome Decide(const std::string& ARunName, const std::string& AFileName
         AFiles.Replaced = true;
     } catch (const EOSError& error) {
         return Refuse(ARunName, AReason,
-                      Loc::FormatBoth("Signer.ReplaceFailed",
-                                      "the working copy was signed, but replacing the file failed (%s) - the file is "
-                                      "unchanged.",
+                      Loc::FormatBoth(SigningReasons::ReplaceFailed.Key, SigningReasons::ReplaceFailed.English,
                                       Loc::SysErrorText(error.ErrorCode)),
                       isoFailed);
     }
@@ -208,6 +204,13 @@ TInksealOutcome Decide(const std::string& ARunName, const std::string& AFileName
         PluginLogInfo(Loc::FormatBoth("Signer.Verified", "%s: signature verified.", ARunName));
     AReason.clear();
     return isoSigned;
+}
+
+std::string AbortedReason(const std::exception& AError)
+{
+    return Loc::FormatBoth(SigningReasons::RunAborted.Key, SigningReasons::RunAborted.English,
+                           ExceptionClassName(AError), Loc::ErrorText(AError))
+        .English;
 }
 
 void RemoveWorkingCopy(const std::string& ARunName, const TRunFiles& AFiles)
@@ -269,10 +272,11 @@ TInksealOutcome RunSigning(const std::string& ARunName, const std::string& AFile
     if (!CheckSigningReady(settings, error))
         return Refuse(ARunName, AReason, error, isoNotConfigured);
     if (Trim(AFileName).empty())
-        return Refuse(ARunName, AReason, Loc::FormatBoth("Signer.NoFile", "no file to sign was given."),
+        return Refuse(ARunName, AReason, Loc::FormatBoth(SigningReasons::NoFile.Key, SigningReasons::NoFile.English),
                       isoTargetMissing);
     if (!FileExists(AFileName))
-        return Refuse(ARunName, AReason, Loc::FormatBoth("Signer.NoTarget", "target file not found: %s", AFileName),
+        return Refuse(ARunName, AReason,
+                      Loc::FormatBoth(SigningReasons::NoTarget.Key, SigningReasons::NoTarget.English, AFileName),
                       isoTargetMissing);
     // A route that stored or passed them unchecked must not put them into the prompt of the signed program.
     for (const auto& problem : {DescriptionProblem(ADescription), UrlProblem(AUrl)})
@@ -310,9 +314,8 @@ TInksealOutcome RunSigning(const std::string& ARunName, const std::string& AFile
         if (FileExists(AFileName) && !FileExists(files.WorkingCopy))
             outcome =
                 Refuse(ARunName, AReason,
-                       Loc::FormatBoth("Signer.NoCopy",
-                                       "could not create the working copy %s (%s: %s) - the file is unchanged.",
-                                       files.WorkingCopy, ExceptionClassName(copyError), Loc::ErrorText(copyError)),
+                       Loc::FormatBoth(SigningReasons::NoCopy.Key, SigningReasons::NoCopy.English, files.WorkingCopy,
+                                       ExceptionClassName(copyError), Loc::ErrorText(copyError)),
                        isoFailed);
         else {
             RemoveWorkingCopy(ARunName, files);
@@ -354,7 +357,7 @@ TInksealOutcome RunSigningRequest(const std::string& ARunName, const std::string
     try {
         outcome = RunSigning(ARunName, AFileName, ADescription, AUrl, AUnattended, AReason);
     } catch (const std::exception& error) {
-        AReason = "signing run aborted (" + ExceptionClassName(error) + "): " + error.what();
+        AReason = AbortedReason(error);
         PublishInksealOutcome(ARunName, AFileName, isoFailed, AReason, AUnattended);
         throw;
     }
@@ -448,7 +451,7 @@ TInksealOutcome InksealSignFileUnattended(const std::string& AFileName, const st
     try {
         return RunSigningRequest(ExtractFileName(AFileName), AFileName, ADescription, AUrl, true, AReason);
     } catch (const std::exception& error) {
-        AReason = "signing run aborted (" + ExceptionClassName(error) + "): " + error.what();
+        AReason = AbortedReason(error);
         PluginLogError(Loc::FormatBoth("Signer.Aborted", "Signing run aborted (%s): %s", ExceptionClassName(error),
                                        Loc::ErrorText(error)));
         return isoFailed;
@@ -460,7 +463,7 @@ bool InksealIsConfigured(Loc::TBilingual& AReason)
     try {
         return CheckSigningReady(LoadInksealSettings(), AReason);
     } catch (const std::exception& error) {
-        AReason = Loc::FormatBoth("Signer.ReadinessUnknown", "Signing readiness could not be determined (%s): %s",
+        AReason = Loc::FormatBoth(SigningReasons::ReadinessUnknown.Key, SigningReasons::ReadinessUnknown.English,
                                   ExceptionClassName(error), Loc::ErrorText(error));
         return false;
     }

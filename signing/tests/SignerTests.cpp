@@ -7,10 +7,12 @@
 #include "platform/os/FileWrite.h"
 #include "platform/os/Path.h"
 #include "platform/os/Process.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/testing/UiTest.h"
+#include "signing/core/Kelm.Inkseal.ReasonWordings.h"
 #include "signing/core/Kelm.Inkseal.Settings.h"
 #include "signing/run/Kelm.Inkseal.Service.h"
 #include "signing/run/Kelm.Inkseal.Signer.h"
@@ -321,6 +323,22 @@ TEST_F(Signer, TheServiceAnswersAllThreeInterfaces)
     FSettings.Save();
     EXPECT_FALSE(service->IsConfigured(reason));
     EXPECT_EQ(reason, "The certificate file was not found: " + FFolder.Path("none.pfx"));
+}
+
+/// Each reason that a run hands on has its German text with the same values, and a reason made from it is read back by
+/// that wording rather than by a wider one that would also fit it, as a receiving plug-in reads it.
+TEST(SigningReasons, EveryOneReadsBackInGerman)
+{
+    Loc::SetGerman(true);
+    const TScopeGuard english([] { Loc::SetGerman(false); });
+    const std::vector<TFormatArg> values = {"10", "11", "12", "13"};
+    for (const auto& wording : SigningReasons::All) {
+        const auto german = Loc::Text(wording.Key, "");
+        EXPECT_FALSE(german.empty()) << wording.Key;
+        EXPECT_EQ(SigningReasonText(FormatList(wording.English, values)).Shown,
+                  FormatList(Loc::WithCountedForms(german, values), values))
+            << wording.Key;
+    }
 }
 
 } // namespace
