@@ -245,6 +245,46 @@ TEST_F(AnvilorPlugin, ABuildWhoseSignatureTheSigningPlugInReportsAsFailedFailsIt
     EXPECT_EQ(status["steps"][1]["state"].AsString(), "succeeded");
 }
 
+// The guard of the settings files holds for the builds that a build profile or a debug run starts, as for the compile
+// tool: neither makes a folder in the place of one, nor compiles one into its messages. Nothing is built.
+TEST_F(AnvilorPlugin, NeitherAProfileNorADebugRunBuildsOverOrReadsASettingsFile)
+{
+    TChildWorkbench workbench({.Arguments = {Example.Group()}, .UserFolder = User.Path()});
+    TMcpClient client(workbench.Port());
+    SetUpProfiles(client);
+    const auto config = User.Path("APPDATA/Quarnel Systems/KELM Delphi Tools/mcp-config.json");
+    const auto settings = ReadBytes(config);
+    const auto missing = ExtractFileDir(config) + "/smartsetup.json";
+    const auto report = Example.Read("Invoice/InvoiceReport.pas");
+    const auto unitFolder = [&](const std::string& AFolder) {
+        Call(client, "project_set_options",
+             TJson::Object({{"project", "Invoice"}, {"option", "unitOutputDir"}, {"value", AFolder}}));
+    };
+    const struct
+    {
+        std::string Route;
+        std::function<void()> Arrange;
+    } routes[]{{"the units' folder in the place of " + missing, [&] { unitFolder(missing + "/units"); }},
+               {"an include of " + config, [&] {
+                    unitFolder("");
+                    Example.Write(
+                        "Invoice/InvoiceReport.pas",
+                        ReplaceAll(report, "implementation\r\n", "implementation\r\n{$I '" + config + "'}\r\n"));
+                }}};
+    for (const auto& route : routes) {
+        route.Arrange();
+        const auto run = RunBothSteps(client, "Build");
+        for (const auto& step : run["steps"].Items())
+            EXPECT_EQ(step["state"].AsString(), "notRun") << route.Route << ": " << run.ToString();
+        const auto debug =
+            Call(client, "debug_run", TJson::Object({{"project", "Invoice"}, {"wait_for_window", false}}), true);
+        EXPECT_THAT(debug["error"].AsString(), HasSubstr("no process was started")) << route.Route;
+        EXPECT_FALSE(PathExists(missing)) << route.Route;
+        EXPECT_EQ(ReadBytes(config), settings) << route.Route;
+        EXPECT_FALSE(PathExists(Example.Path("Invoice/Linux64/Debug/Invoice"))) << route.Route;
+    }
+}
+
 TEST_F(AnvilorPlugin, AGermanIdeAnswersAgentsInEnglish)
 {
     TChildWorkbench workbench({.Arguments = {Example.Group(), "--language=de"}, .UserFolder = User.Path()});
