@@ -4,9 +4,14 @@
 #include "mcp/tools/app/Kelm.MCP.App.Wordings.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Wordings.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Wordings.h"
+#include "mcp/tools/editor/Kelm.MCP.Editor.Wordings.h"
+#include "mcp/tools/files/Kelm.MCP.File.Wordings.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.WindowWordings.h"
 #include "mcp/tools/idetodo/Kelm.MCP.IdeToDo.Wordings.h"
 #include "mcp/tools/insight/Kelm.MCP.Insight.Wordings.h"
+#include "mcp/tools/net/Kelm.MCP.Http.Wordings.h"
+#include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
+#include "mcp/tools/search/Kelm.MCP.Search.Wordings.h"
 #include "mcp/tools/server/Kelm.MCP.Server.Wordings.h"
 #include "mcp/tools/signing/Kelm.MCP.Inkseal.Wordings.h"
 #include "mcp/tools/todo/Kelm.MCP.Drav.Wordings.h"
@@ -39,7 +44,12 @@ TEST(ToolErrorWordings, EveryOneReadsBackInGerman)
         {TodoToolErrors::Own, TodoToolErrorText},
         {TodoProjectErrors::All, TodoToolErrorText},
         {InksealToolErrors::Own, InksealToolErrorText},
-        {UiaErrors::All, AppErrorText}};
+        {UiaErrors::All, AppErrorText},
+        {FileErrors::All, FileErrorText},
+        {SearchErrors::All, SearchErrorText},
+        {HttpErrors::All, HttpErrorText},
+        {EditorErrors::All, EditorErrorText},
+        {ProjectErrors::All, ProjectErrorText}};
     for (const auto& [wordings, shown] : families)
         for (const auto& wording : wordings) {
             const auto german = Loc::Text(wording.Key, "");

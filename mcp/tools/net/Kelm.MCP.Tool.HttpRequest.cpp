@@ -1,11 +1,11 @@
 // The tool that sends one HTTP request, bounded in time and size.
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
+#include "mcp/tools/net/Kelm.MCP.Http.Wordings.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Refusals.Wordings.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/server/Kelm.MCP.Main.Intf.h"
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
-#include "platform/http/HttpClient.Reasons.h"
 #include "platform/http/HttpClient.h"
 #include "platform/os/OsError.h"
 #include "platform/runtime/DateTime.h"
@@ -21,44 +21,6 @@ constexpr char Description[] =
     "body is fetched up to 16 MiB: a larger Content-Length is refused before the body is read, and a body without "
     "Content-Length stops at the limit with an error. Of the fetched body the first 10000 characters are returned; "
     "bodyBytes gives its full size.";
-
-namespace HttpErrors {
-
-/// The limit in MiB.
-inline constexpr Loc::TWording BodyTooLarge{"HttpError.BodyTooLarge",
-                                            "the response body is larger than the limit of %s; reading stopped there"};
-inline constexpr Loc::TWording Method{
-    "HttpError.Method",
-    "Error: method \"%s\" is not supported - nothing was sent. Valid values: GET, POST, PUT, DELETE"};
-inline constexpr Loc::TWording Headers{"HttpError.Headers",
-                                       "Error: headers must be a JSON object {\"key\":\"value\"} - nothing was sent"};
-inline constexpr Loc::TWording Body{
-    "HttpError.Body",
-    "Error: a body is only sent with POST or PUT - nothing was sent. Remove \"body\" or use POST/PUT"};
-/// The status, the size announced in bytes and in MiB, and the limit in MiB.
-inline constexpr Loc::TWording Announced{
-    "HttpError.Announced",
-    "Error: the response (status %d) announces a body of %d bytes (%s) by Content-Length, larger than the limit of %s "
-    "- the body was not fetched"};
-
-// What the HTTP client refuses before the server is asked, or where the request was given up.
-inline constexpr Loc::TWording HeaderName{"HttpError.HeaderName", HttpReasons::HeaderName};
-inline constexpr Loc::TWording HeaderValue{"HttpError.HeaderValue", HttpReasons::HeaderValue};
-inline constexpr Loc::TWording GivenUp{"HttpError.GivenUp", HttpReasons::GivenUp};
-inline constexpr Loc::TWording Scheme{"HttpError.Scheme", HttpReasons::Scheme};
-inline constexpr Loc::TWording NoMethod{"HttpError.NoMethod", HttpReasons::Method};
-
-inline constexpr Loc::TWording All[] = {BodyTooLarge, Method,      Headers, Body,   Announced,
-                                        HeaderName,   HeaderValue, GivenUp, Scheme, NoMethod};
-
-} // namespace HttpErrors
-
-Loc::TBilingual HttpErrorText(std::string_view AEnglish)
-{
-    // The server's wordings last, so that the family's texts read inside its frames too.
-    static constexpr auto wordings = Loc::Joined(HttpErrors::All, RefusalWordings::All);
-    return Loc::ReadBack(wordings, AEnglish);
-}
 
 constexpr int64_t BodyLimit = 16 * 1024 * 1024;
 constexpr size_t ShownCharacters = 10'000;
@@ -161,6 +123,13 @@ TMcpToolResult SendRequest(const THttpArgs& AArgs)
 }
 
 } // namespace
+
+Loc::TBilingual HttpErrorText(std::string_view AEnglish)
+{
+    // The server's wordings last, so that the family's texts read inside its frames too.
+    static constexpr auto wordings = Loc::Joined(HttpErrors::All, RefusalWordings::All);
+    return Loc::ReadBack(wordings, AEnglish);
+}
 
 void RegisterHttpRequestTool(TToolRegistry& ARegistry)
 {

@@ -3,9 +3,11 @@
 // thread.
 #pragma once
 
+#include "mcp/core/ide/Kelm.MCP.Ide.BuildGuardWordings.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.DebugWordings.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Wordings.h"
 #include "mcp/core/text/Kelm.MCP.TextFiles.Wordings.h"
+#include "mcp/core/windows/Kelm.MCP.Window.Wordings.h"
 
 namespace Kelm::Mcp {
 
@@ -391,12 +393,11 @@ inline constexpr Loc::TWording CheckFiles{"ProjectError.CheckFiles", "the projec
 inline constexpr Loc::TWording TheCreation{"ProjectError.TheCreation", "creation"};
 inline constexpr Loc::TWording CheckModules{"ProjectError.CheckModules", "the result with ide_list_open_modules"};
 
-// More wordings come here.
-
-/// The frames around a text from elsewhere come first, so that the text inside them is read by the wordings after
-/// them; the more particular wording of two that a text could follow comes first.
-inline constexpr auto All = Loc::Joined(std::array{/*frames*/ NothingBuilt, NothingRemoved},
-                                        std::array{/*own*/ TheAdd,
+/// The frames that end another refusal come first, so that the refusal inside them is read by the wordings after them;
+/// the more particular wording of two that a text could follow comes first, and the frames around a text from
+/// elsewhere ("Error: %s. Nothing was changed.", "Error: %s: %s") come last.
+inline constexpr auto All = Loc::Joined(std::array{NothingBuilt, NothingRemoved},
+                                        std::array{TheAdd,
                                                    CheckFiles,
                                                    TheCreation,
                                                    CheckModules,
@@ -515,9 +516,9 @@ inline constexpr auto All = Loc::Joined(std::array{/*frames*/ NothingBuilt, Noth
                                                    VersionForm,
                                                    KeyValueForm,
                                                    InheritAdvice,
-                                                   NothingChanged,
                                                    OptionRequired,
                                                    UnknownOption,
+                                                   UnknownBuildMode,
                                                    UnknownMode,
                                                    ModeNotForOption,
                                                    ValueRequired,
@@ -528,7 +529,7 @@ inline constexpr auto All = Loc::Joined(std::array{/*frames*/ NothingBuilt, Noth
                                                    NoMain,
                                                    InksealTooOld,
                                                    InksealMissing,
-                                                   UnknownBuildMode,
+
                                                    CompileHost,
                                                    BareNoBuilder,
                                                    BuildStillRunning,
@@ -548,7 +549,8 @@ inline constexpr auto All = Loc::Joined(std::array{/*frames*/ NothingBuilt, Noth
                                                    NoPlatform,
                                                    PlatformUnresolved,
                                                    NoConfigurations},
-                                        IdeErrors::All, DebugErrors::All, TextFileErrors::All);
+                                        BuildGuardErrors::All, IdeErrors::All, DebugErrors::All, WindowErrors::All,
+                                        std::array{NothingChanged}, TextFileErrors::All);
 
 } // namespace ProjectErrors
 

@@ -37,8 +37,8 @@ inline constexpr Loc::TWording NotFound{"SearchError.NotFound", "Error: oldText 
 
 /// The frame of a text from elsewhere last, after the wordings that would fit inside it.
 inline constexpr auto All = Loc::Joined(std::array{ServerStopping, FolderNotFound, PathNotFound, NoPath, InvalidRegex,
-                                                   OccurrenceMissing, Ambiguous, Exclusive, NotFound, ReplaceTooLarge},
-                                        RegexWordings::All, FileErrors::All);
+                                                   OccurrenceMissing, Ambiguous, Exclusive, NotFound},
+                                        RegexWordings::All, FileErrors::All, std::array{ReplaceTooLarge});
 
 } // namespace SearchErrors
 

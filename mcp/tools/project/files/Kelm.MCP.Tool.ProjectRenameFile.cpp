@@ -93,10 +93,11 @@ std::string CheckRename(const IOTAProject& AProject, const std::string& AOld, co
     for (const auto& path : {AOld, ANew})
         if (auto refusal = ConfigFileRefusal(path); !refusal.empty())
             return refusal;
-    if (SameText(AOld, ANew))
-        return Format(ProjectErrors::SameFile, ANew);
+    // A file that is not there is named so first, whatever the new name.
     if (!FileExists(AOld))
         return Format(ProjectErrors::OldNotFound, AOld);
+    if (SameText(AOld, ANew))
+        return Format(ProjectErrors::SameFile, ANew);
     if (PathExists(ANew))
         return Format(ProjectErrors::NewExists, ANew);
     if (!DirectoryExists(ExtractFileDir(ANew)))

@@ -224,6 +224,7 @@ TEST_F(FileTools, ARenameSwitchesEveryProjectAndPutsTheirClausesBack)
     ExpectRefusals(
         {{"project_rename_file", R"({"oldPath": "Billing.pas", "newPath": "BILLING.pas"})", "name the same file"},
          {"project_rename_file", R"({"oldPath": "Gone.pas", "newPath": "New.pas"})", "oldPath not found"},
+         {"project_rename_file", R"({"oldPath": "Gone.pas", "newPath": "GONE.pas"})", "oldPath not found"},
          {"project_rename_file", R"({"oldPath": "Billing.pas", "newPath": "InvoiceReport.pas"})",
           "newPath already exists"},
          {"project_rename_file", R"({"oldPath": "Billing.pas", "newPath": "No/New.pas"})",
