@@ -161,6 +161,11 @@ std::string KindGiven(TMcpParamType AType, const TJson& AValue)
     return std::string(KindOfValue(AValue));
 }
 
+std::string FirstLine(std::string_view AText)
+{
+    return std::string(AText.substr(0, AText.find_first_of("\r\n")));
+}
+
 } // namespace
 
 TMcpToolResult TRefusal::ToResult(TMcpReturnType AForm) const
@@ -264,8 +269,10 @@ TRefusal RefuseBusy(const EIdeBusy& ABusy)
 std::string FirstErrorLine(std::string_view AResultText)
 {
     const auto json = TJson::TryParse(AResultText).value_or(nullptr);
-    const std::string_view text = json["error"].IsString() ? json["error"].AsString() : AResultText;
-    return std::string(text.substr(0, text.find_first_of("\r\n")));
+    if (json["error"].IsString())
+        return FirstLine(json["error"].AsString());
+    // An answer without "error" that is written over several lines would leave only its opening brace.
+    return FirstLine(json.IsObject() ? json.ToString() : std::string(AResultText));
 }
 
 Loc::TBilingual FirstLineOfError(std::string_view AResultText)

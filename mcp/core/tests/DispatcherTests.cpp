@@ -216,6 +216,11 @@ TEST_F(Dispatcher, LogsTheStartOfAnError)
 {
     Call(JsonTool("t", [] { return JsonErrorResult(std::string(500, 'x') + "\nmore"); }));
     EXPECT_THAT(LastToolError()->Text, EndsWith("ms) - " + std::string(300, 'x') + "..."));
+    // A failed answer without "error", written over several lines, is logged on one.
+    Call(JsonTool("t", [] {
+        return TMcpToolResult(TJson::Object({{"success", true}, {"signed", false}}).Format(), true);
+    }));
+    EXPECT_THAT(LastToolError()->Text, EndsWith(R"(ms) - {"success":true,"signed":false})"));
     EXPECT_THAT(Testing::ReadBytes(LogFilePath()), HasSubstr("[error] t ("));
 }
 
