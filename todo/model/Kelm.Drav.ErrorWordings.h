@@ -25,6 +25,10 @@ namespace Errors {
 // The service's frame around every other reason.
 inline constexpr Loc::TWording NoActiveProject{"Error.NoActiveProject", "No active project"};
 inline constexpr Loc::TWording TodoNotFound{"Error.TodoNotFound", "Todo not found: %s"};
+/// The to-do and its file.
+inline constexpr Loc::TWording TodoUnreadable{"Error.TodoUnreadable",
+                                              "Todo %s cannot be read: its file %s is not a valid JSON object, or "
+                                              "reading it failed. Repair or remove the file."};
 /// "<operation>: <message>", and "<place>: <problem>" in the rules file.
 inline constexpr Loc::TWording InPlace{"Error.InPlace", "%s: %s"};
 /// A form's problems, one a line.
@@ -222,6 +226,7 @@ constexpr std::array<Loc::TWording, 6> EntryWordings(const TDravListWordings& AL
 
 inline constexpr Loc::TWording Specific[] = {NoActiveProject,
                                              TodoNotFound,
+                                             TodoUnreadable,
                                              InvalidStatus,
                                              InvalidPriority,
                                              InvalidReadiness,

@@ -52,10 +52,14 @@ TTodoFile TDravOperation::RequireFile(std::string_view AId) const
 
 TStoredTodo TDravOperation::RequireTodo(std::string_view AId) const
 {
-    auto todo = Folder.Load(AId);
-    if (!todo)
+    auto file = RequireFile(AId);
+    auto json = Folder.LoadTodoJson(file);
+    if (json)
+        return {std::move(file), std::move(*json)};
+    // It may have gone since it was found.
+    if (!PathExists(file.Path))
         RefuseNotFound(AId);
-    return std::move(*todo);
+    Refuse(Format(Errors::TodoUnreadable.English, AId, file.Path));
 }
 
 void TDravOperation::Save(TStoredTodo& ATodo)

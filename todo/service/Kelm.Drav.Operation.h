@@ -40,7 +40,7 @@ public:
     /// Set when listeners must be told afterwards.
     bool Changed = false;
 
-    // Both refuse with "Todo not found". Only RequireFile accepts a damaged to-do.
+    // Both refuse with "Todo not found". Only RequireFile accepts a damaged to-do; RequireTodo says that it is one.
     TTodoFile RequireFile(std::string_view AId) const;
     TStoredTodo RequireTodo(std::string_view AId) const;
 

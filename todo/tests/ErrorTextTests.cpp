@@ -36,12 +36,17 @@ protected:
 TEST_F(TodoErrors, AGermanWindowReadsTheServicesRefusalsInGerman)
 {
     const auto id = Add("Sums");
+    Put("A0008.json", "[]");
     const struct
     {
         std::string English;
         std::string German;
     } cases[] = {
         {ErrorOf(Service->GetTodo("A0009")), "Aufgabe nicht gefunden: A0009"},
+        {ErrorOf(Service->GetTodo("A0008")), "Die Aufgabe A0008 lässt sich nicht lesen: Ihre Datei " +
+                                                 Project.Path(".todo/A0008.json") +
+                                                 " ist kein gültiges JSON-Objekt, oder das Lesen schlug fehl. "
+                                                 "Reparieren oder entfernen Sie die Datei."},
         {ErrorOf(SetStatus(id, "nope")),
          "Ungültiger Status: nope. Gültige Werte: open, tbd, in_progress, testing, done, cancelled, deferred, ext"},
         {ErrorOf(Service->MoveTodo(id, id, "")), "Aufgabe verschieben: A0001 kann nicht neben sich selbst stehen"},

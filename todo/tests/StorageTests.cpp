@@ -193,7 +193,11 @@ TEST_F(TodoFiles, ADamagedFileCostsOnlyItsTodoAndIsLeftAlone)
     EXPECT_EQ(Order(), "A0001");
     EXPECT_THAT(Log, AllOf(SizeIs(5), testing::Contains("LoadTodoJson: A0004 is not a valid JSON object")));
     EXPECT_EQ(Add(), "A0007");
-    EXPECT_EQ(ErrorOf(SetStatus("A0002", "open")), "Todo not found: A0002");
+    EXPECT_EQ(ErrorOf(SetStatus("A0002", "open")), "Todo A0002 cannot be read: its file " +
+                                                       Project.Path(".todo/A0002.json") +
+                                                       " is not a valid JSON object, or reading "
+                                                       "it failed. Repair or remove the file.");
+    EXPECT_THAT(ErrorOf(Service->GetTodo("A0004")), testing::StartsWith("Todo A0004 cannot be read"));
     EXPECT_EQ(TJson::Parse(Service->RebalanceOrder())["rebalanced"], 2);
     EXPECT_EQ(TJson::Parse(Service->ClearDone())["cleared"], 0);
     EXPECT_THAT(Files(), IsSupersetOf(damaged));
