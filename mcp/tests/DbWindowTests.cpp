@@ -16,6 +16,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "tests/support/ShownText.h"
+#include "tests/support/WordingChecks.h"
 
 #include <gmock/gmock.h>
 
@@ -398,14 +399,9 @@ TEST_F(PostgresInGerman, TheServersMessageStaysAsItCameInsideTheToolsGermanWords
 /// is found again by that wording rather than by a wider one that would also fit.
 TEST(DbWordings, EveryErrorOfTheDatabaseLayerAndToolsReadsInGerman)
 {
+    Testing::ExpectEachWordingReadsBackInGerman(DbWordings::All(), ShownDbText);
     Loc::SetGerman(true);
     const TScopeGuard english([] { Loc::SetGerman(false); });
-    const std::vector<TFormatArg> values = {"<0>", "<1>", "<2>", "<3>"};
-    for (const auto& wording : DbWordings::All()) {
-        const auto german = Loc::Text(wording.Key, "");
-        EXPECT_FALSE(german.empty()) << wording.Key;
-        EXPECT_EQ(ShownDbText(FormatList(wording.English, values)), FormatList(german, values)) << wording.Key;
-    }
     EXPECT_EQ(ShownDbText("ORA-12541: TNS:no listener"), "ORA-12541: TNS:no listener") << "a client library's own";
     // Why a settings file is no database, as the file tools word it.
     const TScratchFolder project;

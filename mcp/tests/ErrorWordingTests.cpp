@@ -1,5 +1,4 @@
 #include "common/ide/Kelm.OTAHelper.Loc.h"
-#include "mcp/core/dispatch/Kelm.MCP.Tools.Reg.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.TodoWordings.h"
 #include "mcp/tools/app/Kelm.MCP.App.Wordings.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Wordings.h"
@@ -15,7 +14,7 @@
 #include "mcp/tools/server/Kelm.MCP.Server.Wordings.h"
 #include "mcp/tools/signing/Kelm.MCP.Inkseal.Wordings.h"
 #include "mcp/tools/todo/Kelm.MCP.Drav.Wordings.h"
-#include "platform/runtime/ScopeGuard.h"
+#include "tests/support/WordingChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +25,7 @@ namespace {
 /// wording rather than by a wider one of the family's table that would also fit it.
 TEST(ToolErrorWordings, EveryOneReadsBackInGerman)
 {
-    Loc::SetGerman(true);
-    const TScopeGuard english([] { Loc::SetGerman(false); });
-    const std::vector<TFormatArg> values = {"10", "11", "12", "13", "14", "15", "16", "17", "18", "19"};
-    const std::pair<std::span<const Loc::TWording>, TShownError> families[] = {
+    const std::pair<std::span<const Loc::TWording>, Loc::TBilingual (*)(std::string_view)> families[] = {
         {DesignerErrors::Own, DesignerErrorText},
         {DebuggerErrors::Own, DebuggerErrorText},
         {DebugErrors::All, DebuggerErrorText},
@@ -50,14 +46,8 @@ TEST(ToolErrorWordings, EveryOneReadsBackInGerman)
         {HttpErrors::All, HttpErrorText},
         {EditorErrors::All, EditorErrorText},
         {ProjectErrors::All, ProjectErrorText}};
-    for (const auto& [wordings, shown] : families)
-        for (const auto& wording : wordings) {
-            const auto german = Loc::Text(wording.Key, "");
-            EXPECT_FALSE(german.empty()) << wording.Key;
-            EXPECT_EQ(shown(FormatList(wording.English, values)).Shown,
-                      FormatList(Loc::WithCountedForms(german, values), values))
-                << wording.Key;
-        }
+    for (const auto& [wordings, reading] : families)
+        Testing::ExpectEachWordingReadsBackInGerman(wordings, reading);
 }
 
 } // namespace

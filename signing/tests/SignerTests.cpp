@@ -7,7 +7,6 @@
 #include "platform/os/FileWrite.h"
 #include "platform/os/Path.h"
 #include "platform/os/Process.h"
-#include "platform/runtime/ScopeGuard.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
@@ -18,6 +17,7 @@
 #include "signing/run/Kelm.Inkseal.Signer.h"
 #include "signing/tests/support/InksealTestSettings.h"
 #include "tests/support/SigningFixtures.h"
+#include "tests/support/WordingChecks.h"
 
 #include <gmock/gmock.h>
 
@@ -329,16 +329,7 @@ TEST_F(Signer, TheServiceAnswersAllThreeInterfaces)
 /// that wording rather than by a wider one that would also fit it, as a receiving plug-in reads it.
 TEST(SigningReasons, EveryOneReadsBackInGerman)
 {
-    Loc::SetGerman(true);
-    const TScopeGuard english([] { Loc::SetGerman(false); });
-    const std::vector<TFormatArg> values = {"10", "11", "12", "13"};
-    for (const auto& wording : SigningReasons::All) {
-        const auto german = Loc::Text(wording.Key, "");
-        EXPECT_FALSE(german.empty()) << wording.Key;
-        EXPECT_EQ(SigningReasonText(FormatList(wording.English, values)).Shown,
-                  FormatList(Loc::WithCountedForms(german, values), values))
-            << wording.Key;
-    }
+    Testing::ExpectEachWordingReadsBackInGerman(SigningReasons::All, SigningReasonText);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "sbom/plugin/SBOM.DLLClient.h"
 #include "sbom/plugin/SBOM.EngineLog.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WordingChecks.h"
 
 #include <gmock/gmock.h>
 
@@ -169,23 +170,14 @@ TEST(EngineLog, ClampsUnknownLevelsToInformation)
 /// would also fit.
 TEST(EngineLog, EveryLineOfTheEngineReadsInGerman)
 {
-    Loc::SetGerman(true);
-    const TScopeGuard english([] { Loc::SetGerman(false); });
-    const std::vector<TFormatArg> values = {"<0>", "<1>", "<2>", "<3>", "<4>", "<5>", "<6>", "<7>"};
-    const std::vector<TFormatArg> ones(values.size(), "1");
+    const std::vector<TFormatArg> ones(Testing::NumberedValues.size(), "1");
     for (const auto table :
-         {std::span<const Loc::TWording>(LogLines::All), std::span<const Loc::TWording>(FindingTexts::All)})
-        for (const auto& wording : table) {
-            const auto german = Loc::Text(wording.Key, "");
-            EXPECT_FALSE(german.empty()) << wording.Key;
-            EXPECT_EQ(Loc::TextOf(table, FormatList(wording.English, values)),
-                      FormatList(Loc::WithCountedForms(german, values), values))
-                << wording.Key;
-            // A word that follows a count names a value that the line has.
-            EXPECT_EQ(Loc::TextOf(table, FormatList(wording.English, ones)),
-                      FormatList(Loc::WithCountedForms(german, ones), ones))
-                << wording.Key;
-        }
+         {std::span<const Loc::TWording>(LogLines::All), std::span<const Loc::TWording>(FindingTexts::All)}) {
+        const auto reading = [table](std::string_view AEnglish) { return Loc::TextOf(table, AEnglish); };
+        Testing::ExpectEachWordingReadsBackInGerman(table, reading);
+        // A word that follows a count names a value that the line has.
+        Testing::ExpectEachWordingReadsBackInGerman(table, reading, ones);
+    }
 }
 
 TEST(EngineLog, AnEngineLineShowsInGermanWhileAgentsReadItAsWritten)

@@ -1,6 +1,6 @@
 #include "buildprofiles/model/Kelm.Anvilor.ErrorWordings.h"
 #include "mcp/tests/support/McpWorkbench.h"
-#include "platform/runtime/ScopeGuard.h"
+#include "tests/support/WordingChecks.h"
 
 #include <gmock/gmock.h>
 
@@ -98,15 +98,7 @@ TEST_F(BuildProfileToolsInGerman, AnErrorShowsInGermanInTheKelmTabWhileAgentsRea
 /// than by a wider one that would also fit it.
 TEST(BuildProfileErrorWordings, EveryOneReadsBackInGerman)
 {
-    Loc::SetGerman(true);
-    const TScopeGuard english([] { Loc::SetGerman(false); });
-    const std::vector<TFormatArg> values = {"10", "11", "12", "13"};
-    for (const auto& wording : Anvilor::BuildProfileErrorWordings()) {
-        const auto german = Loc::Text(wording.Key, "");
-        EXPECT_FALSE(german.empty()) << wording.Key;
-        EXPECT_EQ(Anvilor::BuildProfileErrorText(FormatList(wording.English, values)).Shown, FormatList(german, values))
-            << wording.Key;
-    }
+    ExpectEachWordingReadsBackInGerman(Anvilor::BuildProfileErrorWordings(), Anvilor::BuildProfileErrorText);
 }
 
 } // namespace
