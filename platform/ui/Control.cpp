@@ -157,6 +157,39 @@ void TWinControl::GetChildren(const std::function<void(TComponent&)>& AProc, con
     TControl::GetChildren(AProc, ARoot);
 }
 
+void TWinControl::SetChildOrder(TComponent& AChild, int AOrder)
+{
+    const auto found = std::ranges::find(FControls, &AChild);
+    if (found == FControls.end())
+        return;
+    auto* child = *found;
+    FControls.erase(found);
+    // The class library counts the place among the siblings that are windows as the child is, or that are not: it
+    // keeps the two apart, and a stored form lists those that are not first.
+    const auto windowed = [](const TControl* AControl) {
+        const auto* control = dynamic_cast<const TWinControl*>(AControl);
+        return control && control->InTabOrder();
+    };
+    auto place = FControls.end();
+    int count = 0;
+    for (auto at = FControls.begin(); at != FControls.end(); ++at)
+        if (windowed(*at) == windowed(child)) {
+            place = std::next(at);
+            if (count++ == AOrder) {
+                place = at;
+                break;
+            }
+        }
+    if (count == 0)
+        place = windowed(child) ? FControls.end() : FControls.begin();
+    if (place != FControls.end())
+        WidgetOf(*child).stackUnder(&WidgetOf(**place));
+    else
+        WidgetOf(*child).raise();
+    FControls.insert(place, child);
+    FPeer->ArrangeChildren();
+}
+
 TComponent* TControl::GetParentComponent() const
 {
     return FParent;

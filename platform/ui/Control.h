@@ -264,6 +264,9 @@ public:
     /// Its controls that the root owns, then what it owns without a parent when it is the root, as the class
     /// library stores a form: the menus and timers come last.
     void GetChildren(const std::function<void(TComponent&)>& AProc, const TComponent& ARoot) const override;
+    /// Among its controls that are windows as the child is, or that are not, which also stack and align in that
+    /// order.
+    void SetChildOrder(TComponent& AChild, int AOrder) override;
 
     bool CanFocus() const;
     bool Focused() const;

@@ -118,6 +118,9 @@ public:
     /// The components that a stored form nests under this one, in their stored order. ARoot is the form that owns
     /// them; this one, under ARoot or an embedded frame, gives what it owns that has no parent.
     virtual void GetChildren(const std::function<void(TComponent&)>& AProc, const TComponent& ARoot) const;
+    /// Moves a child to that place among those that GetChildren gives, as a stored form's "[1]" asks of an inherited
+    /// form's own child among its ancestor's. Nothing for a component whose children keep no order.
+    virtual void SetChildOrder(TComponent& /*AChild*/, int /*AOrder*/) {}
 
     /// Where the designer shows a component without a place of its own: Left in the low 16 bits, Top in the high.
     std::int32_t DesignInfo = 0;

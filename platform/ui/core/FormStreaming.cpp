@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
+#include <limits>
 #include <set>
 
 namespace Kelm {
@@ -339,6 +340,7 @@ private:
     TComponent& ReadChild(TComponent& AParent, const TFormObject& AObject, TComponent& AOwner, bool AAncestor)
     {
         if (auto* existing = FromAncestor(AObject, AOwner, AAncestor)) {
+            PlaceAmongSiblings(AParent, *existing, AObject);
             // An embedded frame owns what its own form declares.
             Apply(*existing, AObject, existing->ComponentState().Has(csInline) ? *existing : AOwner, AAncestor);
             return *existing;
@@ -360,6 +362,7 @@ private:
         if (AObject.Kind == okInherited && !AAncestor)
             FForm.MissingFromAncestors.push_back(AObject.Name);
         Attach(component, AParent, AOwner);
+        PlaceAmongSiblings(AParent, component, AObject);
         if (AObject.Kind == okInline) {
             component.SetInline(true);
             LoadFrame(component, AObject.ClassName);
@@ -368,6 +371,14 @@ private:
             Apply(component, AObject, AOwner, AAncestor);
         }
         return component;
+    }
+
+    /// "[1]": the place among the children that the ancestor's stored form gives the parent.
+    static void PlaceAmongSiblings(TComponent& AParent, TComponent& AChild, const TFormObject& AObject)
+    {
+        if (AObject.ChildPosition && AChild.GetParentComponent() == &AParent)
+            AParent.SetChildOrder(AChild, static_cast<int>(std::clamp<std::int64_t>(*AObject.ChildPosition, 0,
+                                                                                    std::numeric_limits<int>::max())));
     }
 
     /// The component of an ancestor's or an embedded frame's stored form that the object stands for: the one that an
@@ -1169,9 +1180,29 @@ std::string LastDeclaredAncestor(const TLoadedForm& AForm, const std::string& AC
     return missing;
 }
 
+/// Whether the root's text, or for an inherited root that of an ancestor's stored form, holds one of the properties.
+bool StoresAnyOf(const TLoadedForm& AForm, const TFormObject& ARoot, std::initializer_list<std::string_view> ANames)
+{
+    const auto holds = [&](const TFormObject& AObject) {
+        return std::ranges::any_of(ANames, [&](std::string_view AName) { return AObject.FindProperty(AName); });
+    };
+    if (holds(ARoot))
+        return true;
+    auto className = ARoot.ClassName;
+    for (int depth = 0; depth < MaxClassDepth && AForm.Sources.ParentClassOf && AForm.Sources.FormOf; ++depth) {
+        className = AForm.Sources.ParentClassOf(className);
+        const auto stored = className.empty() ? std::nullopt : AForm.Sources.FormOf(className);
+        if (!stored)
+            return false;
+        if (holds(stored->Root))
+            return true;
+    }
+    return false;
+}
+
 /// A root whose chain of ancestors ends at a class that is not installed (a form class of a package) is read as the
-/// class library's form, frame or data module, whichever its text shows, and the class is named with the others that
-/// are not installed. A root that the project does not declare at all is refused.
+/// class library's form, frame or data module, whichever its text or its ancestors' shows, and the class is named with
+/// the others that are not installed. A root that the project does not declare at all is refused.
 const TClassInfo& RootClass(TLoadedForm& AForm, const TFormObject& ARoot)
 {
     if (const auto* info = ResolveFormClass(AForm, ARoot.ClassName); info && info->Create)
@@ -1179,9 +1210,8 @@ const TClassInfo& RootClass(TLoadedForm& AForm, const TFormObject& ARoot)
     const auto missing = LastDeclaredAncestor(AForm, ARoot.ClassName);
     if (SameText(missing, ARoot.ClassName))
         throw EConvertError(fmt::format("Class {} not found", ARoot.ClassName));
-    const bool form =
-        ARoot.FindProperty("ClientWidth") || ARoot.FindProperty("ClientHeight") || ARoot.FindProperty("Caption");
-    const auto* standIn = FindClass(form ? "TForm" : ARoot.FindProperty("Width") ? "TFrame" : "TDataModule");
+    const bool form = StoresAnyOf(AForm, ARoot, {"ClientWidth", "ClientHeight", "Caption"});
+    const auto* standIn = FindClass(form ? "TForm" : StoresAnyOf(AForm, ARoot, {"Width"}) ? "TFrame" : "TDataModule");
     if (!standIn)
         throw EConvertError(fmt::format("Class {} not found, from which {} derives", missing, ARoot.ClassName));
     AForm.UnknownClasses.push_back(missing);

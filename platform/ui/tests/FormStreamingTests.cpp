@@ -777,6 +777,12 @@ TEST_F(FormStreaming, InheritedObjectsAndEmbeddedFramesStayAsTheTextWritesThemWh
               "    Caption = 'None'\n  end\nend\n"),
          {"btnNone"},
          {}},
+        {"an inherited form's own control placed before its ancestor's",
+         Crlf("inherited Dialog1: TDialog1\n  object pnlTop: TPanel [0]\n    Left = 0\n    Top = 0\n    Width = 300\n"
+              "    Height = 41\n    Align = alTop\n    TabOrder = 1\n  end\n  inherited fraList: TListFrame\n"
+              "    Top = 41\n  end\nend\n"),
+         {},
+         {}},
         {"an embedded frame whose text declares the frame's components again",
          Crlf("object Form1: TForm1\n  inline fraItems: TListFrame\n    Left = 0\n    Top = 0\n    TabOrder = 0\n"
               "    object lvItems: TListView\n      Left = 0\n      Top = 0\n      Width = 320\n"
@@ -825,7 +831,12 @@ TEST_F(FormStreaming, InheritedObjectsAndEmbeddedFramesStayAsTheTextWritesThemWh
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->Caption(), "None");
     EXPECT_TRUE(none->ComponentState().Has(csAncestor));
-    const auto again = LoadForm(ReadForm(cases[3].Text), project.Sources(), true);
+    const auto placed = LoadForm(ReadForm(cases[3].Text), project.Sources(), true);
+    ASSERT_TRUE(placed->Root->InheritsFrom("TForm")) << "a form, as its ancestor's stored form shows";
+    const auto& controls = dynamic_cast<TWinControl&>(*placed->Root).Controls();
+    ASSERT_EQ(controls.size(), 2U);
+    EXPECT_EQ(controls[0]->Name(), "pnlTop") << "[0] is its place among the ancestor's controls";
+    const auto again = LoadForm(ReadForm(cases[4].Text), project.Sources(), true);
     auto* list = again->Root->FindComponent("fraItems")->FindComponent("lvItems");
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->ComponentState().Has(csAncestor)) << "the text's list is the frame's";
