@@ -7,6 +7,25 @@ source "$(dirname "$0")/common.sh"
 corpus=${KELM_FORM_CORPUS:-$root/../shared/corpus/forms}
 [ -d "$corpus" ] || fail "no forms to walk in $corpus"
 
-# The checks that hold for every form.
-checks='*.ListsEveryObject/*'
-KELM_FORM_CORPUS=$(realpath "$corpus") "$root/build/release/tests/McpFormCorpusWalk" --gtest_filter="$checks" "$@"
+# A save of these still changes them: sizes and places flow back (a frame at 982 x 473, a Top that an alignment
+# moved, a tool bar's buttons), and an inherited form's own child loses its place among the ancestor's ("[0]").
+changed=(JvBaseDsgnToolbarFrame JvColorProviderDsgnTreeFrame JvOutlookBarForm JvPageListEditorForm
+    JvProviderToolbarFrame JvProviderTreeListDsgnFrame JvProviderTreeListFrame JvStdToolbarDsgnFrame
+    JvgCompEditorTemplateForm JvgLabelEditorForm JvgLogicItemEditorForm JvgLogicsEditorForm JvgReportEditorForm
+    JvQuickPreviewForm)
+
+# The gtest patterns of the forms named, each in text and as binary.
+forms() { printf '*_%s_dfm*:' "$@" | sed 's/:$//'; }
+
+walk() { KELM_FORM_CORPUS=$(realpath "$corpus") "$root/build/release/tests/McpFormCorpusWalk" "$@"; }
+
+for argument in "$@"; do
+    [[ $argument != --gtest_filter=* ]] || {
+        walk "$@"
+        exit
+    }
+done
+# The listing holds for every form, the other checks for every form whose save keeps it.
+walk --gtest_filter='*.ListsEveryObject/*' "$@"
+saves='*.KeepsTheFiles*/*:*.ChangesOneLineForOneCaption/*:*.AddsAComponentsObjectAndFieldAlone/*'
+walk --gtest_filter="$saves:*.DeletesAComponentsBlockAndFieldAlone/*-$(forms "${changed[@]}")" "$@"
