@@ -33,8 +33,7 @@ TFieldType FieldTypeOf(const auto& ATable, auto ACode)
     return ftWideString;
 }
 
-/// The memory of the value, as client libraries bind it: a text's characters, or the number itself.
-/// A number's bytes, or the text of a text or a decimal.
+/// The memory of the value, as client libraries bind it: a number's bytes, or the characters of a text or a decimal.
 std::string_view BytesOf(const TDbParam& AValue);
 
 /// The number, or its text if it is infinite or NaN.
