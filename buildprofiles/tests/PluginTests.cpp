@@ -246,7 +246,8 @@ TEST_F(AnvilorPlugin, ABuildWhoseSignatureTheSigningPlugInReportsAsFailedFailsIt
 }
 
 // The guard of the settings files holds for the builds that a build profile or a debug run starts, as for the compile
-// tool: neither makes a folder in the place of one, nor compiles one into its messages. Nothing is built.
+// tool: neither makes a folder in the place of one, nor compiles one into its messages. Nothing is built, and the debug
+// run says why.
 TEST_F(AnvilorPlugin, NeitherAProfileNorADebugRunBuildsOverOrReadsASettingsFile)
 {
     TChildWorkbench workbench({.Arguments = {Example.Group()}, .UserFolder = User.Path()});
@@ -262,10 +263,11 @@ TEST_F(AnvilorPlugin, NeitherAProfileNorADebugRunBuildsOverOrReadsASettingsFile)
     };
     const struct
     {
-        std::string Route;
+        std::string Route, Refusal;
         std::function<void()> Arrange;
-    } routes[]{{"the units' folder in the place of " + missing, [&] { unitFolder(missing + "/units"); }},
-               {"an include of " + config, [&] {
+    } routes[]{{"the units' folder in the place of " + missing, "would write " + missing + "/units/",
+                [&] { unitFolder(missing + "/units"); }},
+               {"an include of " + config, "would read " + config + " through an include directive in ", [&] {
                     unitFolder("");
                     Example.Write(
                         "Invoice/InvoiceReport.pas",
@@ -278,7 +280,7 @@ TEST_F(AnvilorPlugin, NeitherAProfileNorADebugRunBuildsOverOrReadsASettingsFile)
             EXPECT_EQ(step["state"].AsString(), "notRun") << route.Route << ": " << run.ToString();
         const auto debug =
             Call(client, "debug_run", TJson::Object({{"project", "Invoice"}, {"wait_for_window", false}}), true);
-        EXPECT_THAT(debug["error"].AsString(), HasSubstr("no process was started")) << route.Route;
+        EXPECT_THAT(debug["error"].AsString(), HasSubstr(route.Refusal)) << route.Route;
         EXPECT_FALSE(PathExists(missing)) << route.Route;
         EXPECT_EQ(ReadBytes(config), settings) << route.Route;
         EXPECT_FALSE(PathExists(Example.Path("Invoice/Linux64/Debug/Invoice"))) << route.Route;

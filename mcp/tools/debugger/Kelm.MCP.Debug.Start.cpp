@@ -3,6 +3,7 @@
 #include "common/ide/Kelm.OTAHelper.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Actions.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.BuildGuard.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Debugger.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
@@ -78,7 +79,11 @@ TRunOutcome StartProgram(const TRunRequest& ARequest)
 {
     TRunOutcome outcome;
     const auto failure = CatchFailure([&] {
-        outcome.EffectiveParameters = ApplyRunParameters(*ActivateProject(ARequest.Project), ARequest.Parameters);
+        const auto project = ActivateProject(ARequest.Project);
+        // The IDE's build before the run is called off by the guard as well, but then only the log would say why.
+        if (auto refusal = BuildGuardRefusal(*project, cmOTAMake); !refusal.empty())
+            throw EToolRefusal(refusal);
+        outcome.EffectiveParameters = ApplyRunParameters(*project, ARequest.Parameters);
         ExecuteRunCommand(outcome);
     });
     if (failure)

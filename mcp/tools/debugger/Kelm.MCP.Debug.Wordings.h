@@ -4,6 +4,7 @@
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "mcp/core/dispatch/Kelm.MCP.Refusals.Wordings.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.BuildGuardWordings.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.DebugWordings.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Wordings.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Wordings.h"
@@ -157,8 +158,10 @@ inline constexpr Loc::TWording Own[] = {
     LogTreeUnread,         UnknownOutcome,      NoThread,         ExpressionRequired,
     NewValueRequired,      StepModification,    StepEvaluation,   StepReadBack,
     NoRunAction,           StepFailed};
-/// With the debugger look-ups that the tools share and the server's wordings, whose "Error: %s" frames many of them.
-inline constexpr auto All = Loc::Joined(Own, DebugErrors::All, IdeErrors::All, WindowErrors::All, RefusalWordings::All);
+/// With the debugger look-ups that the tools share, the guard of the build before a run, and the server's wordings,
+/// whose "Error: %s" frames many of them.
+inline constexpr auto All =
+    Loc::Joined(Own, DebugErrors::All, BuildGuardErrors::All, IdeErrors::All, WindowErrors::All, RefusalWordings::All);
 
 } // namespace DebuggerErrors
 

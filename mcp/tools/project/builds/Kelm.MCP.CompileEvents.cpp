@@ -5,6 +5,7 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.BuildGuard.h"
 #include "mcp/core/server/Kelm.MCP.ServerHost.h"
 #include "mcp/resources/Kelm.MCP.Resource.IdeLogs.h"
+#include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
 #include "mcp/tools/project/builds/Kelm.MCP.BuildData.h"
 #include "platform/ide/Compile.h"
 #include "platform/ide/IdeServices.h"
@@ -48,8 +49,8 @@ public:
         FData.Clear();
         // A make and a build write the same files.
         if (auto refusal = BuildGuardRefusal(AProject, cmOTAMake); !refusal.empty()) {
-            PluginLogWarning(
-                Loc::FormatBoth("BuildLog.GuardRefused", "A build was refused before it started: %s", refusal));
+            PluginLogWarning(Loc::FormatBoth("BuildLog.GuardRefused", "A build was refused before it started: %s",
+                                             ProjectErrorText(refusal)));
             ACancel = true;
         }
     }
@@ -65,8 +66,8 @@ public:
     void BeforeClean(IOTAProject& AProject, bool& ACancel) override
     {
         if (auto refusal = BuildGuardRefusal(AProject, cmOTAClean); !refusal.empty()) {
-            PluginLogWarning(
-                Loc::FormatBoth("BuildLog.CleanGuardRefused", "A clean was refused before it started: %s", refusal));
+            PluginLogWarning(Loc::FormatBoth("BuildLog.CleanGuardRefused", "A clean was refused before it started: %s",
+                                             ProjectErrorText(refusal)));
             ACancel = true;
         }
     }

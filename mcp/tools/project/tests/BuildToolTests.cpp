@@ -345,5 +345,36 @@ TEST_F(BuildTools, CleanRemovesTheOutputOrSaysWhyNot)
                                   EndsWith(InRunLanguage("Is a directory", "Ist ein Verzeichnis")))));
 }
 
+/// Pins German: it checks the Kelm tab's German beside the English that agents read.
+class BuildGuardInGerman : public TProjectToolTest
+{
+protected:
+    BuildGuardInGerman() : TProjectToolTest({.Language = Workbench::TLanguage::lgGerman}, TOpening::Group) {}
+};
+
+// A debug run asks the guard before the IDE builds, so that the refusal names the file rather than a failed build, and
+// a person who starts the build reads the refusal in the tab's language.
+TEST_F(BuildGuardInGerman, ARefusedBuildNamesTheFileToAgentsAndInTheKelmTab)
+{
+    const auto missing = Mcp::ConfigDir() + "/smartsetup.json";
+    std::filesystem::remove(missing);
+    Succeed("project_set_options",
+            TJson::Object({{"project", "Invoice"}, {"option", "unitOutputDir"}, {"value", missing + "/units"}}));
+    // Of the files that the build would write there, the refusal names the first.
+    const auto english = "Error: the build of Invoice.dproj would write " + missing + "/units/";
+    const auto german = "Fehler: Das Erzeugen von Invoice.dproj würde " + missing + "/units/";
+    const auto why = " enthält die Einstellungen des SmartSetup-Treibers, darunter den Ordner, dessen Programm die IDE "
+                     "startet. Sie wird nur auf der Optionsseite";
+    ExpectShownErrors({
+        {"debug_run", TJson::Object({{"project", "Invoice"}, {"wait_for_window", false}}), english, german},
+        {"project_compile", TJson::Object({{"project", "Invoice"}}), english, german},
+    });
+    // The tools' lines are cut; the person's line says why whole.
+    Ide.Execute("ProjectCompileCommand");
+    EXPECT_TRUE(AwaitLogLine("Ein Build wurde vor dem Start abgelehnt: " + german));
+    EXPECT_TRUE(AwaitLogLine(why));
+    EXPECT_FALSE(PathExists(missing));
+}
+
 } // namespace
 } // namespace Kelm::Testing
