@@ -13,7 +13,10 @@
 #include "platform/os/Registry.h"
 #include "platform/os/WriteSeam.h"
 #include "platform/runtime/DateTime.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ListView.h"
 #include "workbench/core/Texts.h"
+#include "workbench/testing/MainMenu.h"
 
 #include <fmt/format.h>
 
@@ -373,6 +376,37 @@ TEST_F(BuildGuardInGerman, ARefusedBuildNamesTheFileToAgentsAndInTheKelmTab)
     Ide.Execute("ProjectCompileCommand");
     EXPECT_TRUE(AwaitLogLine("Ein Build wurde vor dem Start abgelehnt: " + german));
     EXPECT_TRUE(AwaitLogLine(why));
+    EXPECT_FALSE(PathExists(missing));
+}
+
+// A person's run of a build profile goes through the same guard, and the tab says why its step was not built.
+TEST_F(BuildGuardInGerman, APersonsBuildProfileRunBuildsNothingOverASettingsFile)
+{
+    const auto missing = Mcp::ConfigDir() + "/smartsetup.json";
+    std::filesystem::remove(missing);
+    Succeed("project_set_options",
+            TJson::Object({{"project", "Invoice"}, {"option", "unitOutputDir"}, {"value", missing + "/units"}}));
+    Succeed(
+        "buildprofile_set",
+        TJson::Object({{"project", "Invoice"},
+                       {"profile", "Linux"},
+                       {"data", TJson::Object({{"cells", TJson::Array({TJson::Object(
+                                                             {{"platform", "Linux64"}, {"config", "Debug"}})})}})}}));
+    ClickMenuEntry("Anvilor");
+    Pump();
+    TForm* window = nullptr;
+    for (TForm* form : Screen::Forms())
+        if (form->Caption() == "Anvilor")
+            window = form;
+    ASSERT_NE(window, nullptr);
+    auto& profiles = Named<TListView>(*window, "lvProjectProfiles");
+    ASSERT_TRUE(PumpUntil([&] { return profiles.Count() == 1; }));
+    auto& cancel = Named<TButton>(*window, "btnCancel");
+    ClickOn(Named<TButton>(*window, "btnProjectBuild"));
+    ASSERT_TRUE(PumpUntil([&] { return !cancel.Enabled(); }, 2min));
+    EXPECT_TRUE(AwaitLogLine("Ein Build wurde vor dem Start abgelehnt: Fehler: Das Erzeugen von Invoice.dproj würde " +
+                             missing + "/units/"));
+    EXPECT_NE(Named<TListView>(*window, "lvSteps").Item(0).Cell(2), "OK");
     EXPECT_FALSE(PathExists(missing));
 }
 
