@@ -3,9 +3,11 @@
 #include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.ValueText.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Wordings.h"
+#include "platform/ide/FormEditor.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/Component.h"
+#include "platform/ui/core/FormDocument.h"
 #include "platform/ui/core/UnknownClasses.h"
 
 namespace Kelm::Mcp {
@@ -85,15 +87,44 @@ TJson PropertyValueToJson(TPersistent& AInstance, const TPropertyInfo& AProperty
     }
 }
 
-/// A placeholder publishes only a control's place and size; the rest of its text is shown as the text writes it. A
-/// component that shows nothing has its place in the designer, as an installed one has, not among its properties.
-void AddStoredText(TJson& AProperties, const TComponent& AComponent, const TUnknownClassPart& AUnknown)
+/// What the component's text holds beyond what its class publishes here, as the text writes it: all but a control's
+/// place and size for a placeholder, a date picker's DateFormat for an installed class. A component that shows nothing
+/// has its place in the designer, as an installed one has, not among its properties.
+void AddTextBeyondClass(TJson& AProperties, const TComponent& AComponent, const std::vector<TFormProperty>& AText)
 {
-    const bool iconic = !AComponent.ClassInfo().FindProperty("Left");
-    for (const auto& stored : AUnknown.StoredText())
-        if (!AComponent.ClassInfo().FindProperty(stored.Name) &&
-            !(iconic && (SameText(stored.Name, "Left") || SameText(stored.Name, "Top"))))
+    const auto& info = AComponent.ClassInfo();
+    const bool iconic = !info.FindProperty("Left");
+    for (const auto& stored : AText) {
+        const auto first = std::string_view(stored.Name).substr(0, stored.Name.find('.'));
+        if (!info.FindProperty(first) && !(iconic && (SameText(first, "Left") || SameText(first, "Top"))))
             AProperties.Add(stored.Name, FormValueText(stored.Value));
+    }
+}
+
+const TFormObject* FindObject(const TFormObject& AObject, std::string_view AName)
+{
+    if (SameText(AObject.Name, AName))
+        return &AObject;
+    for (const auto& child : AObject.Children)
+        if (const auto* found = FindObject(child, AName))
+            return found;
+    return nullptr;
+}
+
+/// The properties of the component's own object in the form as it would be saved; none for a component of an
+/// embedded frame, whose text is the frame's.
+std::vector<TFormProperty> OwnText(IOTAFormEditor& AEditor, const TComponent& AComponent)
+{
+    const auto* root = AEditor.GetRootComponent()->GetComponentHandle();
+    const auto native = Supports<INTAFormEditor>(&AEditor);
+    if (!native || (&AComponent != root && AComponent.Owner() != root))
+        return {};
+    const auto resource = native->GetFormResource();
+    if (resource.empty())
+        return {};
+    const auto form = ReadForm(resource);
+    const auto* object = &AComponent == root ? &form.Root : FindObject(form.Root, AComponent.Name());
+    return object ? object->Properties : std::vector<TFormProperty>{};
 }
 
 TJson ComponentProperties(const std::string& AFile, const std::string& AName)
@@ -103,8 +134,8 @@ TJson ComponentProperties(const std::string& AFile, const std::string& AName)
     auto properties = TJson::Object();
     for (const auto& property : component.ClassInfo().Properties)
         properties.Add(property.Name, PropertyValueToJson(component, property));
-    if (const auto* unknown = AsUnknown(component))
-        AddStoredText(properties, component, *unknown);
+    const auto* unknown = AsUnknown(component);
+    AddTextBeyondClass(properties, component, unknown ? unknown->StoredText() : OwnText(*editor, component));
     // The design view draws without styles, so what it paints is what is stored: no designerOverrides.
     return TJson::Object(
         {{"name", component.Name()}, {"type", component.ClassName()}, {"properties", std::move(properties)}});

@@ -84,6 +84,7 @@ const char Form[] = "object ToolsForm: TToolsForm\r\n"
                     "    TabOrder = 4\r\n"
                     "    Date = 46363.000000000000000000\r\n"
                     "    Time = 0.500000000000000000\r\n"
+                    "    DateFormat = dfLong\r\n"
                     "  end\r\n"
                     "end\r\n";
 
@@ -220,6 +221,7 @@ TEST_F(FormTools, ListTheTreeAsTheFormNestsItAndThePropertiesInTheirTextForms)
         Answer("designer_get_component_properties", In(TJson::Object({{"componentName", "dtpDue"}})))["properties"];
     EXPECT_EQ(properties["Date"].AsString(), "2026-12-07");
     EXPECT_EQ(properties["Time"].AsString(), "12:00:00");
+    EXPECT_EQ(properties["DateFormat"].AsString(), "dfLong") << "what the class here does not publish, as text";
     EXPECT_EQ(properties["OnClick"].AsString(), "(TNotifyEvent)");
     EXPECT_EQ(properties["Font"].AsString(), "(TFont)");
     EXPECT_EQ(properties["Anchors"].AsString(), "[akLeft,akTop]");
