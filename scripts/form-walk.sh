@@ -8,7 +8,7 @@ corpus=${KELM_FORM_CORPUS:-$root/../shared/corpus/forms}
 [ -d "$corpus" ] || fail "no forms to walk in $corpus"
 
 # A save of these still changes them: sizes and places flow back (a frame at 982 x 473, a Top that an alignment
-# moved, a tool bar's buttons), and an inherited form's own child loses its place among the ancestor's ("[0]").
+# moved, a tool bar's buttons).
 changed=(JvBaseDsgnToolbarFrame JvColorProviderDsgnTreeFrame JvOutlookBarForm JvPageListEditorForm
     JvProviderToolbarFrame JvProviderTreeListDsgnFrame JvProviderTreeListFrame JvStdToolbarDsgnFrame
     JvgCompEditorTemplateForm JvgLabelEditorForm JvgLogicItemEditorForm JvgLogicsEditorForm JvgReportEditorForm
