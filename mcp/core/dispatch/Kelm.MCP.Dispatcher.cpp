@@ -32,27 +32,12 @@ TOutcome OutcomeOf(const TRefusal& ARefusal, const TToolDef& ATool)
     return {ARefusal.ToResult(ATool.ReturnType), RefusalWordings::Shown(ARefusal.Text), ARefusal.Busy};
 }
 
-/// The tool's family knows its own texts best, also where the server's "Error: %s" frames one of them; what it leaves
-/// as it is the server reads back.
-Loc::TBilingual ShownError(const TToolDef& ATool, std::string_view AEnglish)
-{
-    if (ATool.ShownError) {
-        if (auto own = ATool.ShownError(AEnglish); own.Shown != own.English)
-            return own;
-        const auto& frame = RefusalWordings::AnyError;
-        if (const auto inner = ReadFormatted(frame.English, AEnglish))
-            if (const auto own = ATool.ShownError(inner->front()); own.Shown != own.English)
-                return {Loc::Format(frame.Key, RuntimePattern(frame.English), own.Shown), std::string(AEnglish)};
-    }
-    return RefusalWordings::Shown(AEnglish);
-}
-
 /// The German form that the error carries, else the message read back as the tool's family or the server words it.
 Loc::TBilingual ShownReason(const TToolDef& ATool, const std::exception& AError, const std::string& AMessage)
 {
     if (const auto text = Loc::ErrorText(AError); text.Shown != text.English)
         return text;
-    return ShownError(ATool, AMessage);
+    return ShownToolError(ATool, AMessage);
 }
 
 TMCPSessionCall NoteSession(const std::string& ASessionId, TMcpSessionProtocol* AProtocolOf)
@@ -112,7 +97,7 @@ std::string Shortened(const std::string& AText)
 /// Read back whole, so that a long refusal is still recognised.
 Loc::TBilingual StartOfError(const TToolDef& ATool, const std::string& AResultText)
 {
-    const auto line = ShownError(ATool, FirstErrorLine(AResultText));
+    const auto line = ShownToolError(ATool, FirstErrorLine(AResultText));
     return {Shortened(line.Shown), Shortened(line.English)};
 }
 

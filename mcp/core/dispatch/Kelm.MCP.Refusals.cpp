@@ -275,6 +275,19 @@ std::string FirstErrorLine(std::string_view AResultText)
     return FirstLine(json.IsObject() ? json.ToString() : std::string(AResultText));
 }
 
+Loc::TBilingual ShownToolError(const TToolDef& ATool, std::string_view AEnglish)
+{
+    if (ATool.ShownError) {
+        if (auto own = ATool.ShownError(AEnglish); own.Shown != own.English)
+            return own;
+        const auto& frame = Wordings::AnyError;
+        if (const auto inner = ReadFormatted(frame.English, AEnglish))
+            if (const auto own = ATool.ShownError(inner->front()); own.Shown != own.English)
+                return {Loc::Format(frame.Key, RuntimePattern(frame.English), own.Shown), std::string(AEnglish)};
+    }
+    return Wordings::Shown(AEnglish);
+}
+
 Loc::TBilingual FirstLineOfError(std::string_view AResultText)
 {
     return Wordings::Shown(FirstErrorLine(AResultText));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Reg.h"
 #include "mcp/transport/Kelm.MCP.HostContract.h"
 #include "platform/runtime/Json.h"
 
@@ -37,5 +38,9 @@ TRefusal RefuseBusy(const EIdeBusy& ABusy);
 std::string FirstErrorLine(std::string_view AResultText);
 /// The same in the Kelm tab's language beside the English when it is one of the server's refusals.
 Loc::TBilingual FirstLineOfError(std::string_view AResultText);
+
+/// A line of one of ATool's errors in the Kelm tab's language beside the English: the tool's family knows its own texts
+/// best, also where the server's "Error: %s" frames one of them; what it leaves as it is the server reads back.
+Loc::TBilingual ShownToolError(const TToolDef& ATool, std::string_view AEnglish);
 
 } // namespace Kelm::Mcp

@@ -141,10 +141,11 @@ TRef<IToolWaiter> PostToolWork(TMcpToolFunc AWork, TPostOptions AOptions)
 
 void LogLateResult(const TMcpToolResult& AResult)
 {
-    // Agents read the whole answer; a person reads one of the server's refusals in the tab's language.
+    // Agents read the whole answer; a person reads its error in the tab's language, as the tool's family words it.
     auto answer = Loc::Untranslated(AResult.Text);
-    if (const auto error = FirstLineOfError(AResult.Text); AResult.IsError && error.Shown != error.English)
-        answer.Shown = error.Shown;
+    if (const auto call = TCallScope::Current(); AResult.IsError && call)
+        if (const auto error = ShownToolError(*call->Tool, FirstErrorLine(AResult.Text)); error.Shown != error.English)
+            answer.Shown = error.Shown;
     const auto text =
         Loc::FormatBoth("Server.LateResult", "%s finished after the call had returned: %s", CurrentToolName(), answer);
     PluginLog(AResult.IsError ? TKelmLogLevel::llWarning : TKelmLogLevel::llInfo, text);

@@ -1,4 +1,5 @@
 #include "mcp/tools/editor/tests/EditorFixture.h"
+#include "platform/runtime/TimeLimits.h"
 
 namespace Kelm::Testing {
 namespace {
@@ -239,6 +240,18 @@ TEST_F(EditToolsInGerman, ARefusalShowsInGermanInTheKelmTabWhileAgentsReadItInEn
          "Fehler: Invoice.dproj gehört zum Projekt " + Example.Project() +
              " - es zu schließen, würde das ganze Projekt mit all seinen Dateien schließen"},
     });
+}
+
+TEST_F(EditToolsInGerman, AnErrorThatComesAfterTheCallHasReturnedShowsInGermanToo)
+{
+    const TScopedTimeLimit soon(TimeLimits::Mcp::FileOpen, std::chrono::milliseconds(200));
+    auto call = Client.StartTool("editor_open_file", R"({"fileName":"none.pas"})");
+    EXPECT_THAT(AnswerWhileTheIdeIsBusy(call).Text,
+                testing::StartsWith("Error: editor_open_file (none.pas) is still running in the IDE main thread"));
+    EXPECT_TRUE(AwaitLogLine("editor_open_file ist nach der Antwort des Aufrufs fertig geworden: Fehler: Datei nicht "
+                             "gefunden: " +
+                             Path("none.pas") + " (aufgelöst aus \"none.pas\")"));
+    EXPECT_TRUE(AwaitLogLine("Fehler: editor_open_file (none.pas) läuft nach 0.2 s noch im Hauptthread der IDE"));
 }
 
 } // namespace
