@@ -53,6 +53,19 @@ TEST_F(KelmTabInGerman, AgentsReadTheWarningsOfThePlugInsInEnglish)
     }
 }
 
+// While a build runs, the window observer says why it does not yet press OK in the build's window.
+TEST_F(KelmTabInGerman, TheWindowObserverSaysInGermanWhyItWaitsInABuildsWindow)
+{
+    Ide.Open(Example.Project());
+    Succeed("project_compile", R"({"project": "Invoice"})");
+    EXPECT_TRUE(AwaitLogLine(
+        R"([MCP] [Info] Fensterbeobachter: wartet in TProgressForm ("Compilieren") - Keine Schaltfläche "OK" - )"
+        R"(verfügbar: "Abbrechen".)"));
+    EXPECT_THAT(Succeed("ide_list_messages", R"({"limit": 1000})").Text,
+                HasSubstr(R"(WindowObserver: waiting in TProgressForm (\"Compilieren\") - no button \"OK\" - )"
+                          R"(available: \"Abbrechen\".)"));
+}
+
 // The server's refusals that the tab quotes: each in German there, in English in the answer and where agents read it.
 TEST_F(KelmTabInGerman, ARefusedCallIsShownInGermanWhileTheAgentReadsItInEnglish)
 {

@@ -171,8 +171,8 @@ TModalHandler ModalHandlers::ClickButton(std::string AWindowClass, std::string A
             PluginLogInfo(Loc::FormatBoth("Observer.Clicked", R"(WindowObserver: clicked "%s" in %s.)", caption,
                                           AWindow.Label()));
         else if (noted.IsNew(AWindow))
-            PluginLogInfo(
-                Loc::FormatBoth("Observer.Waiting", "WindowObserver: waiting in %s - %s.", AWindow.Label(), *error));
+            PluginLogInfo(Loc::FormatBoth("Observer.Waiting", "WindowObserver: waiting in %s - %s.", AWindow.Label(),
+                                          Loc::ReadBack(WindowErrors::All, *error)));
         return !error;
     };
 }
