@@ -275,10 +275,7 @@ std::string LineBreakNote(size_t AConverted)
 {
     if (AConverted == 0)
         return {};
-    return fmt::format(" | NOTE: the project source had {} line break(s) that were not CRLF - it was converted to "
-                       "CRLF before the IDE changed it (the IDE miscalculates its write positions in such a file); "
-                       "its undo history is cleared",
-                       AConverted);
+    return Format(ProjectErrors::LineBreakNote, "", int64_t(AConverted));
 }
 
 std::string RepairAfterAdd(const TCapturedSource& ASource, const std::string& AAddedFile)

@@ -43,10 +43,6 @@ constexpr char Description[] =
     "dialog - question, buttons and handle - instead of hanging; answer it with ide_click_dialog, the add then "
     "continues.";
 
-constexpr char DuplicateNote[] =
-    " | NOTE: The IDE checks the DPR uses-clause, not the DPROJ. If the unit is in uses but missing from DPROJ, remove "
-    "it from the DPR uses-clause first, then call project_add_file again.";
-
 struct TAddFileArgs
 {
     TPathArg Path{"path", "Full path of the file to add, or a path relative to the target project's directory.",
@@ -101,7 +97,7 @@ TMcpToolResult AddToProject(const TAddRequest& ARequest)
     } catch (const std::exception& error) {
         auto text = std::string("Error: ") + error.what();
         if (Contains(LowerCase(error.what()), "bereits"))
-            text += DuplicateNote;
+            text = Format(ProjectErrors::DuplicateNote, text);
         return {text + LineBreakNote(source.Converted), true};
     }
 }

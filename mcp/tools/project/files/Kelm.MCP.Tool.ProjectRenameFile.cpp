@@ -66,9 +66,7 @@ struct TConversions
     {
         if (Items.empty())
             return {};
-        return " The project source of " + Join(Items, ", ") +
-               " had line breaks that were not CRLF and was converted to CRLF before the rename (the IDE "
-               "miscalculates its write positions in such a file); its undo history is cleared.";
+        return Format(ProjectErrors::RenameConversionNote, "", Join(Items, ", "));
     }
 };
 
