@@ -31,11 +31,6 @@ TStringArray TodoPriorities()
     return priorities;
 }
 
-TToolDispatch TodoToolDispatch()
-{
-    return {.ShownError = TodoToolErrorText};
-}
-
 TRef<IDravService> RequireDravService()
 {
     auto service = GetDravService();

@@ -61,21 +61,15 @@ private:
 };
 
 /// Adds a to-do tool: it answers JSON, and its body runs only once the member `Project` names the active project.
-/// What the to-do tools share around their bodies: their errors read in the Kelm tab's language.
-TToolDispatch TodoToolDispatch();
-
 template <typename TArgs>
 void AddTodoTool(TToolRegistry& ARegistry, TMcpToolInfo ARecord,
                  TMcpToolResult (*ABody)(const TTodoProject&, const TArgs&))
 {
     ARecord.ReturnType = mrtJson;
-    ARegistry.Add(
-        std::move(ARecord),
-        [ABody](const TArgs& AArgs) {
-            const auto name = ArgString(AArgs.Project);
-            return ABody(TTodoProject(name, RequireActiveProject(name)), AArgs);
-        },
-        TodoToolDispatch());
+    ARegistry.Add(std::move(ARecord), [ABody](const TArgs& AArgs) {
+        const auto name = ArgString(AArgs.Project);
+        return ABody(TTodoProject(name, RequireActiveProject(name)), AArgs);
+    });
 }
 
 TRef<IDravService> RequireDravService();

@@ -144,6 +144,7 @@ TMcpToolResult VerifyCriterion(const TTodoProject& AProject, const TVerifyCriter
 
 void RegisterTodoCriterionTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, TodoToolErrorText);
     AddTodoTool(ARegistry,
                 {.Name = "drav_add_criterion",
                  .Description = AddDescription,

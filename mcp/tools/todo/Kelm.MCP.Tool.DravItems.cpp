@@ -228,6 +228,7 @@ TMcpToolResult SetNotes(const TTodoProject& AProject, const TSetNotesArgs& AArgs
 
 void RegisterTodoItemTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, TodoToolErrorText);
     AddTodoTool(ARegistry, {.Name = "drav_add", .Description = AddDescription}, AddTodo);
     AddTodoTool(ARegistry,
                 {.Name = "drav_update", .Description = UpdateDescription, .Annotations = {.Idempotent = true}},

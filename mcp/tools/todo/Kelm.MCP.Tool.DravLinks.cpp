@@ -100,6 +100,7 @@ TMcpToolResult RemoveLink(const TTodoProject& AProject, const TRemoveLinkArgs& A
 
 void RegisterTodoLinkTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, TodoToolErrorText);
     AddTodoTool(ARegistry,
                 {.Name = "drav_add_link", .Description = AddDescription, .Title = "Add a link to a project todo"},
                 AddLink);

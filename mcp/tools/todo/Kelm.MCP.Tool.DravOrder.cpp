@@ -110,6 +110,7 @@ TMcpToolResult SetRelations(const TTodoProject& AProject, const TSetRelationsArg
 
 void RegisterTodoOrderTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, TodoToolErrorText);
     AddTodoTool(ARegistry, {.Name = "drav_move", .Description = MoveDescription, .Annotations = {.Idempotent = true}},
                 MoveTodo);
     AddTodoTool(ARegistry,

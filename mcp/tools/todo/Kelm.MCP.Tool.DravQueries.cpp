@@ -256,10 +256,11 @@ TMcpToolResult GetWorkflow(const TTodoProject& AProject, const TTodoProjectArgs&
 
 void RegisterTodoQueryTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, TodoToolErrorText);
     // drav_list judges its query before the project, so it checks the project itself.
     ARegistry.Add(
         {.Name = "drav_list", .Description = ListDescription, .Annotations = {.ReadOnly = true}, .ReturnType = mrtJson},
-        ListTodos, TodoToolDispatch());
+        ListTodos);
     AddTodoTool(ARegistry, {.Name = "drav_get", .Description = GetDescription, .Annotations = {.ReadOnly = true}},
                 GetTodo);
     AddTodoTool(ARegistry, {.Name = "drav_check_modified", .Description = CheckModifiedDescription}, CheckModified);

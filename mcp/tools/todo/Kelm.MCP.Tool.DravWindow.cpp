@@ -68,6 +68,7 @@ TMcpToolResult GetSelected(const TTodoProject&, const TTodoProjectArgs&)
 
 void RegisterTodoWindowTools(TToolRegistry& ARegistry)
 {
+    const TToolFamily family(ARegistry, TodoToolErrorText);
     AddTodoTool(ARegistry, {.Name = "drav_show", .Description = ShowDescription, .Annotations = {.Idempotent = true}},
                 ShowTodo);
     AddTodoTool(ARegistry,
