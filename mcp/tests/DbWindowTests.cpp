@@ -318,6 +318,12 @@ TEST_F(DbToolsInGerman, AToolsErrorShowsInGermanInTheKelmTabWhileAgentsReadItInE
          R"("-- " with a space for a comment and put a space between minus signs (1 - -1).)",
          R"(Fehler: "sql" liest sich je nach SQL-Dialekt verschieden und lässt sich daher nicht sicher einordnen. # )"
          R"(beginnt in MySQL einen Kommentar)"},
+        {"db_sql", TJson::Object({{"sql", R"(SELECT 'C:\', 1)"}}),
+         R"(Error: "sql" reads differently depending on the SQL dialect, so it cannot be classified safely. A )"
+         R"(backslash escapes a quote in MySQL, but not in PostgreSQL or with NO_BACKSLASH_ESCAPES: write a quote )"
+         R"(inside a string as '' instead of \', and avoid a backslash right before the closing quote.)",
+         R"(Fehler: "sql" liest sich je nach SQL-Dialekt verschieden und lässt sich daher nicht sicher einordnen. In )"
+         R"(MySQL maskiert ein Backslash ein Anführungszeichen)"},
         {"db_sql", TJson::Object({{"sql", "SELECT 1"}, {"script", true}}),
          R"(Error: script=true requires access mode full, but the session is "readonly".)",
          R"(Fehler: script=true verlangt den Zugriffsmodus full, die Sitzung hat aber "readonly".)"},

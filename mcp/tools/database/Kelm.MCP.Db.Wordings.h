@@ -76,7 +76,7 @@ inline constexpr Loc::TWording DialectAmbiguity{
     R"(Error: "sql" reads differently depending on the SQL dialect, so it cannot be classified safely.%s)"};
 inline constexpr Loc::TWording BackslashHint{
     "DbError.BackslashHint",
-    R"( A backslash escapes a quote in MySQL, but not in PostgreSQL or with NO_BACKSLASH_ESCAPES: write a quote inside a string as '' instead of ', and avoid a backslash right before the closing quote.%s)"};
+    R"( A backslash escapes a quote in MySQL, but not in PostgreSQL or with NO_BACKSLASH_ESCAPES: write a quote inside a string as '' instead of \', and avoid a backslash right before the closing quote.%s)"};
 inline constexpr Loc::TWording HashHint{
     "DbError.HashHint",
     R"( # starts a comment in MySQL, but is an operator in PostgreSQL (#, #>, #>>, #-): start comments with "-- " (two dashes and a space) and use the function form of such an operator (e.g. jsonb_extract_path).%s)"};
