@@ -214,36 +214,6 @@ protected:
                    TJson::Object({{"version", 1}, {"connections", std::move(AConnections)}}).ToString());
         Ide.Open(Example.Project());
     }
-
-    /// The Kelm tab's line of the call that failed last.
-    std::string LineOf(std::string_view ATool, size_t ABefore)
-    {
-        const auto lines = [&] {
-            TStringArray calls;
-            for (const auto& line : Ide.MessageLines("Kelm"))
-                if (Contains(line, std::string(ATool) + " (") && Contains(line, "ms) - "))
-                    calls.push_back(line);
-            return calls;
-        };
-        EXPECT_TRUE(PumpUntil([&] { return lines().size() > ABefore; }, 10s)) << ATool;
-        const auto found = lines();
-        return found.size() > ABefore ? found.back() : "";
-    }
-
-    size_t CallLines(std::string_view ATool)
-    {
-        return std::ranges::count_if(Ide.MessageLines("Kelm"), [&](const std::string& ALine) {
-            return Contains(ALine, std::string(ATool) + " (") && Contains(ALine, "ms) - ");
-        });
-    }
-
-    /// Fails the call, checks its English, and returns the tab's line of it.
-    std::string FailedLine(std::string_view ATool, const TJsonArgument& AArguments, std::string_view AEnglish)
-    {
-        const auto before = CallLines(ATool);
-        EXPECT_THAT(Fail(ATool, AArguments).Json()["error"].AsString(), HasSubstr(AEnglish));
-        return LineOf(ATool, before);
-    }
 };
 
 class DbToolsInGerman : public TDbToolsInGerman
@@ -342,7 +312,7 @@ TEST_F(DbToolsInGerman, AToolsErrorShowsInGermanInTheKelmTabWhileAgentsReadItInE
          R"(Fehler: Anweisung 2 von 2: Die Anweisung wurde nicht erkannt (erstes Schlüsselwort "VACUUM").)"}};
     const auto check = [&](std::span<const TCase> ACases) {
         for (const auto& [tool, arguments, english, german] : ACases) {
-            const auto line = FailedLine(tool, arguments, english);
+            const auto line = FailedCallLine(tool, arguments, english);
             EXPECT_THAT(line, HasSubstr(german));
             EXPECT_THAT(line, testing::Not(HasSubstr("Error"))) << english;
         }
@@ -388,17 +358,18 @@ protected:
 
 TEST_F(PostgresInGerman, TheServersMessageStaysAsItCameInsideTheToolsGermanWords)
 {
-    const auto refused = FailedLine("db_connect", TJson::Object({{"connection", "wrong"}, {"database", Database}}),
-                                    "Error: could not connect - ");
+    const auto refused = FailedCallLine("db_connect", TJson::Object({{"connection", "wrong"}, {"database", Database}}),
+                                        "Error: could not connect - ");
     EXPECT_THAT(refused, HasSubstr("ms) - Fehler: Die Verbindung ließ sich nicht herstellen - "));
     EXPECT_THAT(refused, HasSubstr("password authentication failed"));
 
     Succeed("db_connect", TJson::Object({{"connection", "pg"}, {"database", Database}}));
-    const auto failed = FailedLine("db_sql", TJson::Object({{"sql", "SELECT 1/0"}}), "Error: ");
+    const auto failed = FailedCallLine("db_sql", TJson::Object({{"sql", "SELECT 1/0"}}), "Error: ");
     EXPECT_THAT(failed, HasSubstr("division by zero"));
     EXPECT_THAT(failed, testing::Not(HasSubstr("Error")));
-    EXPECT_THAT(FailedLine("db_sql", TJson::Object({{"sql", "DROP TABLE customer"}}), "Error: statement is classified"),
-                HasSubstr(R"(ms) - Fehler: Die Anweisung ist als "ddl" eingestuft)"));
+    EXPECT_THAT(
+        FailedCallLine("db_sql", TJson::Object({{"sql", "DROP TABLE customer"}}), "Error: statement is classified"),
+        HasSubstr(R"(ms) - Fehler: Die Anweisung ist als "ddl" eingestuft)"));
 }
 
 /// Each wording of the database layer and tools has its German text with the same values, and a message made from it

@@ -112,21 +112,42 @@ bool TMcpWorkbenchTest::AwaitLateResult(std::string_view ATool, std::string_view
 void TMcpWorkbenchTest::ExpectShownErrors(const std::vector<TShownErrorCase>& ACases)
 {
     for (const auto& [tool, arguments, english, shown] : ACases) {
-        const auto reply = Fail(tool, arguments);
-        const auto json = TJson::TryParse(reply.Text).value_or(nullptr);
-        const auto error = json["error"].IsString() ? json["error"].AsString() : reply.Text;
-        EXPECT_TRUE(Contains(error, english)) << tool << " answered: " << error;
-        const auto logged = [&, tool = tool + " ("] {
-            const auto lines = Ide.MessageLines("Kelm");
-            const auto line = std::ranges::find_if(lines | std::views::reverse, [&](const std::string& ALine) {
-                return Contains(ALine, tool) && Contains(ALine, shown);
-            });
-            return line != lines.rend() && !Contains(*line, english);
-        };
-        EXPECT_TRUE(PumpUntil(logged, 2min)) << tool << " " << arguments.ToString() << ": no line shows \"" << shown
-                                             << "\" in place of \"" << english << "\"; the tab holds:\n"
-                                             << Join(Ide.MessageLines("Kelm"), "\n");
+        const auto line = FailedCallLine(tool, arguments, english);
+        EXPECT_TRUE(Contains(line, shown) && !Contains(line, english))
+            << tool << " " << arguments.ToString() << ": the line shows \"" << line << "\", not \"" << shown
+            << "\" in place of \"" << english << "\"";
     }
+}
+
+namespace {
+
+/// The Kelm tab's lines of the failed calls of ATool, oldest first.
+TStringArray FailedCallLines(TTestWorkbench& AIde, std::string_view ATool)
+{
+    const auto call = std::string(ATool) + " (";
+    TStringArray lines;
+    for (auto& line : AIde.MessageLines("Kelm"))
+        if (Contains(line, call) && Contains(line, "ms) - "))
+            lines.push_back(std::move(line));
+    return lines;
+}
+
+} // namespace
+
+std::string TMcpWorkbenchTest::FailedCallLine(std::string_view ATool, const TJsonArgument& AArguments,
+                                              std::string_view AEnglish)
+{
+    const auto before = FailedCallLines(Ide, ATool).size();
+    const auto reply = Fail(ATool, AArguments);
+    const auto json = TJson::TryParse(reply.Text).value_or(nullptr);
+    const auto error = json["error"].IsString() ? json["error"].AsString() : reply.Text;
+    EXPECT_TRUE(Contains(error, AEnglish)) << ATool << " answered: " << error;
+    const auto lines = [&] { return FailedCallLines(Ide, ATool); };
+    EXPECT_TRUE(PumpUntil([&] { return lines().size() > before; }, 2min))
+        << ATool << ": no line of the failed call; the tab holds:\n"
+        << Join(Ide.MessageLines("Kelm"), "\n");
+    const auto after = lines();
+    return after.size() > before ? after[before] : std::string();
 }
 
 TForm& ServerWindow(const std::string& AMenuEntry)

@@ -42,6 +42,9 @@ protected:
     };
     /// Makes each call, in order, and checks both texts of each.
     void ExpectShownErrors(const std::vector<TShownErrorCase>& ACases);
+    /// Makes a call that fails, checks that its answer's error holds AEnglish, and returns the Kelm tab's line of that
+    /// call once it is there; never the line of an earlier call.
+    std::string FailedCallLine(std::string_view ATool, const TJsonArgument& AArguments, std::string_view AEnglish);
 
     const int Port;
     TExample Example;

@@ -20,16 +20,6 @@ protected:
         Ide.Open(Example.Group());
     }
 
-    /// The calls of ATool that the Kelm tab shows as failed.
-    TStringArray FailedCalls(std::string_view ATool)
-    {
-        TStringArray calls;
-        for (const auto& line : Ide.MessageLines("Kelm"))
-            if (Contains(line, std::string(ATool) + " (") && Contains(line, "ms) - "))
-                calls.push_back(line);
-        return calls;
-    }
-
     void SetProfile(const char* AProfile)
     {
         Succeed("buildprofile_set",
@@ -85,10 +75,7 @@ TEST_F(BuildProfileToolsInGerman, AnErrorShowsInGermanInTheKelmTabWhileAgentsRea
         {"buildprofile_rename", TJson::Object({{"project", "Invoice"}, {"profile", "Alpha"}, {"newName", "beta"}}),
          "A profile named \"Beta\" already exists.", "Ein Profil \"Beta\" gibt es schon."}};
     for (const auto& [tool, arguments, english, german] : cases) {
-        const auto before = FailedCalls(tool).size();
-        EXPECT_THAT(Fail(tool, arguments).Json()["error"].AsString(), HasSubstr(english));
-        ASSERT_TRUE(PumpUntil([&] { return FailedCalls(tool).size() > before; }, 10s)) << tool;
-        const auto line = FailedCalls(tool).back();
+        const auto line = FailedCallLine(tool, arguments, english);
         EXPECT_THAT(line, HasSubstr("ms) - " + std::string(german))) << english;
         EXPECT_THAT(line, testing::Not(HasSubstr(english)));
     }
