@@ -404,12 +404,40 @@ inline constexpr Loc::TWording RenameConversionNote{
     "ProjectError.RenameConversionNote",
     "%s The project source of %s had line breaks that were not CRLF and was converted to CRLF before the rename (the IDE miscalculates its write positions in such a file); its undo history is cleared."};
 
+/// What went wrong: the texts below, joined by "; ".
+inline constexpr Loc::TWording RenamedBut{"ProjectError.RenamedBut", "The file was renamed, but %s."};
+inline constexpr Loc::TWording FormNotRenamed{"ProjectError.FormNotRenamed",
+                                              "the form file %s was not renamed along with the unit"};
+inline constexpr Loc::TWording DeclaresOther{"ProjectError.DeclaresOther",
+                                             "%s declares \"unit %s;\" - the projects expect %s"};
+inline constexpr Loc::TWording StillReferences{
+    "ProjectError.StillReferences",
+    "project %s still references %s - fix it with project_remove_file and project_add_file"};
+inline constexpr Loc::TWording NoFormFile{"ProjectError.NoFormFile", "no form file (.dfm/.fmx) was written"};
+inline constexpr Loc::TWording DfmForFmx{"ProjectError.DfmForFmx", "the IDE wrote a .dfm although the form is FMX"};
+inline constexpr Loc::TWording FmxForDfm{"ProjectError.FmxForDfm", "the IDE wrote a .fmx although a .dfm was expected"};
+inline constexpr Loc::TWording OtherFormClass{"ProjectError.OtherFormClass", "the form class is %s, expected %s"};
+inline constexpr Loc::TWording DottedRenameFailed{
+    "ProjectError.DottedRenameFailed",
+    "the IDE cannot create a form unit with a dot in its name directly, so it was created as %s, and renaming it to %s failed"};
+inline constexpr Loc::TWording RenamedNotOpen{"ProjectError.RenamedNotOpen", "the renamed module is not open"};
+
 /// The frames that end another refusal come first, so that the refusal inside them is read by the wordings after them;
 /// the more particular wording of two that a text could follow comes first, and the frames around a text from
 /// elsewhere ("Error: %s. Nothing was changed.", "Error: %s: %s") come last.
 inline constexpr auto All =
     Loc::Joined(std::array{LineBreakNote, DuplicateNote, RenameConversionNote, NothingBuilt, NothingRemoved},
                 std::array{TheAdd,
+                           RenamedBut,
+                           FormNotRenamed,
+                           DeclaresOther,
+                           StillReferences,
+                           NoFormFile,
+                           DfmForFmx,
+                           FmxForDfm,
+                           OtherFormClass,
+                           DottedRenameFailed,
+                           RenamedNotOpen,
                            CheckFiles,
                            TheCreation,
                            CheckModules,

@@ -271,14 +271,14 @@ void AddFormFileProblems(const TCreateArgs& AArgs, const TModulePlan& APlan, con
     const bool hasDfm = FileExists(ChangeFileExt(APlan.Target, ".dfm"));
     const bool hasFmx = FileExists(ChangeFileExt(APlan.Target, ".fmx"));
     if (!hasDfm && !hasFmx)
-        AProblems.push_back("no form file (.dfm/.fmx) was written");
+        AProblems.push_back(Format(ProjectErrors::NoFormFile));
     else if (AArgs.Kind != "datamodule" && APlan.Framework == "FMX" && !hasFmx)
-        AProblems.push_back("the IDE wrote a .dfm although the form is FMX");
+        AProblems.push_back(Format(ProjectErrors::DfmForFmx));
     else if ((AArgs.Kind == "datamodule" || APlan.Framework == "VCL") && !hasDfm)
-        AProblems.push_back("the IDE wrote a .fmx although a .dfm was expected");
+        AProblems.push_back(Format(ProjectErrors::FmxForDfm));
     const auto expected = ExpectedFormClass(AArgs, APlan.FormName);
     if (!AClassName.empty() && !SameText(AClassName, expected))
-        AProblems.push_back("the form class is " + AClassName + ", expected " + expected);
+        AProblems.push_back(Format(ProjectErrors::OtherFormClass, AClassName, expected));
 }
 
 struct TModuleFacts
@@ -390,10 +390,9 @@ TMcpToolResult CreateModule(const TCreateArgs& AArgs, const std::string& AInteri
         facts.CreatedAs = AInterim;
         facts.Rename = ParsedOrText(rename.Text);
         if (rename.IsError)
-            return "the IDE cannot create a form unit with a dot in its name directly, so it was created as " +
-                   ExtractFileName(AInterim) + ", and renaming it to " + ExtractFileName(APlan.Target) + " failed";
+            return Format(ProjectErrors::DottedRenameFailed, ExtractFileName(AInterim), ExtractFileName(APlan.Target));
         const auto renamed = modules->FindModule(APlan.Target);
-        return renamed ? FirstSaveFailure(*renamed) : std::optional<std::string>("the renamed module is not open");
+        return renamed ? FirstSaveFailure(*renamed) : std::optional<std::string>(Format(ProjectErrors::RenamedNotOpen));
     }();
     if (failure) {
         module = nullptr;

@@ -124,7 +124,7 @@ TMcpToolResult RenameAnswer(const std::string& AOld, const std::string& ANew, co
     if (AOutcome.Problems.empty())
         answer.Add("success", true);
     else
-        answer.Add("error", "The file was renamed, but " + Join(AOutcome.Problems, "; ") + ".");
+        answer.Add("error", Format(ProjectErrors::RenamedBut, Join(AOutcome.Problems, "; ")));
     answer.Add("from", AOld).Add("to", ANew);
     if (AForm)
         answer.Add("formFile", TJson::Object({{"from", AForm->From}, {"to", AForm->To}}));
@@ -181,21 +181,18 @@ TMcpToolResult RenameChecked(IOTAProject& ANamed, const std::string& AOld, const
 
     TRenameOutcome outcome;
     if (form && (!FileExists(form->To) || FileExists(form->From)))
-        outcome.Problems.push_back("the form file " + ExtractFileName(form->From) +
-                                   " was not renamed along with the unit");
+        outcome.Problems.push_back(Format(ProjectErrors::FormNotRenamed, ExtractFileName(form->From)));
     std::optional<std::string> declared;
     if (isUnit) {
         declared = DeclaredUnitName(ANew);
         if (const auto expected = ExtractFileStem(ANew); !SameText(*declared, expected) || declared->empty())
-            outcome.Problems.push_back(fmt::format("{} declares \"unit {};\" - the projects expect {}",
-                                                   ExtractFileName(ANew), *declared, expected));
+            outcome.Problems.push_back(
+                Format(ProjectErrors::DeclaresOther, ExtractFileName(ANew), *declared, expected));
     }
     for (const auto& [project, source] : affected) {
         const auto name = ProjectFileName(*project);
         if (!FindProjectFile(*project, ANew) || FindProjectFile(*project, AOld)) {
-            outcome.Problems.push_back(
-                fmt::format("project {} still references {} - fix it with project_remove_file and project_add_file",
-                            name, ExtractFileName(AOld)));
+            outcome.Problems.push_back(Format(ProjectErrors::StillReferences, name, ExtractFileName(AOld)));
             continue;
         }
         outcome.Projects.Append(name);
