@@ -3,6 +3,7 @@
 #include "platform/runtime/Json.h"
 #include "platform/runtime/Regex.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "tests/support/WordingChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -80,10 +81,9 @@ TEST(RuntimeReasons, TheLibrarysReasonShowsInGermanWhileTheMessageStaysEnglish)
     EXPECT_EQ(RuntimeErrorText("Not from the library").Shown, "Not from the library");
 }
 
-TEST(RuntimeReasons, EveryReasonHasItsGermanText)
+TEST(RuntimeReasons, EveryReasonReadsBackInGerman)
 {
-    for (const auto& wording : RuntimeWordings::All)
-        EXPECT_FALSE(Loc::TextIn(true, wording.Key, "").empty()) << wording.Key;
+    Testing::ExpectEachWordingReadsBackInGerman(RuntimeWordings::All, RuntimeErrorText);
 }
 
 } // namespace

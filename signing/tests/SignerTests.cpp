@@ -11,6 +11,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/testing/UiTest.h"
+#include "signing/core/Kelm.Inkseal.ConfigWordings.h"
 #include "signing/core/Kelm.Inkseal.ReasonWordings.h"
 #include "signing/core/Kelm.Inkseal.Settings.h"
 #include "signing/run/Kelm.Inkseal.Service.h"
@@ -330,6 +331,12 @@ TEST_F(Signer, TheServiceAnswersAllThreeInterfaces)
 TEST(SigningReasons, EveryOneReadsBackInGerman)
 {
     Testing::ExpectEachWordingReadsBackInGerman(SigningReasons::All, SigningReasonText);
+}
+
+/// The same for the refusals of a change of the signing settings, as the options page and inkseal_set_config give them.
+TEST(SigningConfigErrors, EveryOneReadsBackInGerman)
+{
+    Testing::ExpectEachWordingReadsBackInGerman(ConfigErrors::All, ConfigErrorText);
 }
 
 } // namespace

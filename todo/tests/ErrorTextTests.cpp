@@ -2,6 +2,7 @@
 #include "platform/os/OsErrorTexts.h"
 #include "platform/os/WriteSeam.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "tests/support/WordingChecks.h"
 #include "todo/model/Kelm.Drav.ReasonText.h"
 #include "todo/tests/ServiceFixture.h"
 
@@ -111,6 +112,13 @@ TEST_F(TodoErrors, TheBoardsOwnRefusalsHaveAGermanFormToo)
           {std::string(Errors::NoService.English), "Der Aufgabendienst ist nicht verfügbar"},
           {"Text from elsewhere: 42", "Text from elsewhere: 42"}})
         EXPECT_EQ(InGerman(english), german);
+}
+
+/// Each error of the to-do code has its German text with the same values, and an error made from it is read back by
+/// that wording rather than by a wider one that would also fit it.
+TEST(TodoErrorWordings, EveryOneReadsBackInGerman)
+{
+    Testing::ExpectEachWordingReadsBackInGerman(Errors::All, TodoErrorText);
 }
 
 } // namespace

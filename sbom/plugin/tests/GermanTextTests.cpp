@@ -15,11 +15,13 @@
 #include "sbom/engine/log/SbomLog.h"
 #include "sbom/engine/log/SbomLogLines.h"
 #include "sbom/engine/settings/SettingsBundle.h"
+#include "sbom/plugin/SBOM.ConfigWordings.h"
 #include "sbom/plugin/SBOM.DLLClient.h"
 #include "sbom/plugin/SBOM.EngineLog.h"
 #include "sbom/plugin/ui/Tools.global.StoredWords.h"
 #include "sbom/plugin/windows/DockForm.Project.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WordingChecks.h"
 
 #include <gmock/gmock.h>
 
@@ -217,6 +219,13 @@ TEST_F(GermanEngineTexts, EveryReferenceTypeHasAGermanCaptionThatReadsBackAsTheT
     std::ranges::sort(captions);
     EXPECT_EQ(std::ranges::adjacent_find(captions), captions.end()) << "two types share a caption";
     EXPECT_EQ(captions.size(), std::size(ExternalReferenceTypes));
+}
+
+/// Each refusal of a change of the SBOM settings, as the dialogs and sbom_set_config give it, has its German text with
+/// the same values and is read back by its own wording rather than by a wider one that would also fit it.
+TEST(SbomConfigErrors, EveryOneReadsBackInGerman)
+{
+    Testing::ExpectEachWordingReadsBackInGerman(ConfigErrors::All, ConfigErrorText);
 }
 
 } // namespace
