@@ -19,21 +19,6 @@ const TRegex& CompilerTag()
     return tag;
 }
 
-enum class TClosing { None, Ended, Cancelled };
-
-/// The builder ends its lines with one that says how the build ended. A build event or a tool may print the same word
-/// earlier, so only the last such line counts.
-TClosing ClosingOf(std::string_view ALine)
-{
-    const auto line = Trim(ALine);
-    if (SameText(line, "Cancelled") || SameText(line, "Abgebrochen"))
-        return TClosing::Cancelled;
-    for (const auto* ended : {"Success", "Erfolg", "Failed", "Misslungen"})
-        if (SameText(line, ended))
-            return TClosing::Ended;
-    return TClosing::None;
-}
-
 TComponent* FindMessageTree()
 {
     for (auto* form : Screen::Forms())
@@ -86,11 +71,8 @@ TMessageCounts CountMessageLines(const std::vector<std::string>& ALines)
     TMessageCounts counts{.Known = true};
     for (const auto& line : ALines) {
         const auto match = CompilerTag().Match(line);
-        if (!match) {
-            if (const auto closing = ClosingOf(line); closing != TClosing::None)
-                counts.Cancelled = closing == TClosing::Cancelled;
+        if (!match)
             continue;
-        }
         const auto word = match->Groups.at(1);
         if (SameText(word, "Warnung") || SameText(word, "Warning"))
             ++counts.Warnings;

@@ -15,15 +15,12 @@ struct TMessageCounts
     int Errors = 0;
     int Warnings = 0;
     int Hints = 0;
-    /// The build's closing line says that the user cancelled it in the progress window.
-    bool Cancelled = false;
 };
 
 /// A view of this many lines or more is not read.
 inline constexpr int MaxMessageLines = 50000;
 
-/// Counts the lines by the compiler's tag "[dcc... Error]", in the English or the German IDE, and notes the closing
-/// line of a cancelled build.
+/// Counts the lines by the compiler's tag "[dcc... Error]", in the English or the German IDE.
 TMessageCounts CountMessageLines(const std::vector<std::string>& ALines);
 
 class TBuildMessageReader

@@ -4,6 +4,7 @@
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 
+#include "platform/ide/IdeServices.h"
 #include "platform/ide/ProjectOptions.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
@@ -316,6 +317,8 @@ TBuildCellResult TBuildProject::Build(std::string_view APlatform, std::string_vi
     result.Success = builder->BuildProject(CompileModeOf(AMode), false, true);
     result.DurationMs = static_cast<std::uint32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
+    if (const auto services = IdeService<IOTACompileServices>(); services && !result.Success)
+        result.End = services->LastBuildEnd();
     result.Platform = FProject->GetCurrentPlatform();
     result.Configuration = FConfigs->GetActiveConfigurationName();
     result.TargetFile = options ? options->GetTargetName() : std::string();

@@ -33,6 +33,8 @@ struct TBuildCellResult
     std::string Configuration;
     std::string TargetFile;
     std::uint32_t DurationMs = 0;
+    /// Why a build that did not succeed did not run to its end: a person's Cancel, or an add-on's refusal.
+    TOTABuildEnd End;
     /// The project was saved again after its active configuration or platform was put back.
     bool Resaved = false;
     /// Why the configuration that was active before could not be put back.

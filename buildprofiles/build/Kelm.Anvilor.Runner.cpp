@@ -189,7 +189,7 @@ void TBuildRun::BuildStep(TStepResult& AResult)
         AResult.Status = TStepStatus::ssSucceeded;
         if (step.Mode != TBuildMode::bmClean && FileExists(AResult.Cell.TargetFile))
             AResult.HasVersion = TBuildVersion::FromFile(AResult.Cell.TargetFile, AResult.Version);
-    } else if (AResult.Counts.Cancelled) {
+    } else if (AResult.Cell.End.Stop == bstCancelled) {
         // Cancelling in the build's own progress window is the one way to stop while a step builds, and it means the
         // run as much as the Cancel of the dock window does.
         // What the compiler had reported when it was stopped is no count of the step: it shows none, as the steps
@@ -198,6 +198,12 @@ void TBuildRun::BuildStep(TStepResult& AResult)
         AResult.Message = Loc::FormatBoth("Run.Cancelled", "Not run - the run was cancelled.");
         AResult.Counts = {};
         FCancelRequested = true;
+    } else if (AResult.Cell.End.Stop == bstRefused) {
+        // An add-on's refusal is no person's Cancel: the step failed, and the run goes on as after any failure.
+        const auto& refusal = AResult.Cell.End.Refusal;
+        AResult.Status = TStepStatus::ssFailed;
+        AResult.Message = Loc::FormatBoth("Run.BuildRefused", "Refused before it was built: %s",
+                                          Loc::TBilingual{refusal.ShownReason, refusal.Reason});
     } else {
         AResult.Status = TStepStatus::ssFailed;
         AResult.Message =

@@ -224,18 +224,6 @@ TEST(AnvilorMessages, CountTheCompilersTagsInBothLanguages)
     EXPECT_EQ(counts.Errors, 2);
     EXPECT_EQ(counts.Warnings, 1);
     EXPECT_EQ(counts.Hints, 2);
-    EXPECT_FALSE(counts.Cancelled);
-
-    for (const auto* closing : {"Cancelled", " abgebrochen "})
-        EXPECT_TRUE(CountMessageLines({"[dcc64 Error] a.pas(1): E2003", closing, "Elapsed time: 0.2 s"}).Cancelled)
-            << closing;
-    for (const auto* other : {"Failed", "[dcc64 Error] Cancelled", "The build was cancelled by the user"})
-        EXPECT_FALSE(CountMessageLines({other}).Cancelled) << other;
-    // A build event that printed the word and then failed the build was not cancelled.
-    EXPECT_FALSE(CountMessageLines({"  echo Cancelled; exit 1", "  Cancelled",
-                                    "[dcc64 Fatal Error] exited with code 1.", "Failed", "Elapsed time: 0.0 s"})
-                     .Cancelled);
-    EXPECT_FALSE(CountMessageLines({"  Abgebrochen", "Erfolg"}).Cancelled);
 }
 
 TEST_F(AnvilorBuild, ARunBuildsEachCellThroughTheIdeAndReadsTheBuiltVersion)

@@ -17,7 +17,9 @@
 
 using namespace Kelm;
 using namespace Kelm::Testing;
+using testing::AllOf;
 using testing::HasSubstr;
+using testing::StartsWith;
 using namespace std::chrono_literals;
 
 namespace {
@@ -65,14 +67,15 @@ protected:
                                             {"variables", TJson::Object({{"run", Variable(41, "PerRun")}})}})}}));
     }
 
-    /// Runs Invoice's profile "Both" to its end: the second step runs whatever the first did.
-    TJson RunBothSteps(TMcpClient& AClient, std::string_view AMode) const
+    /// Runs Invoice's profile "Both", Win64/Release and then Linux64/Debug, to its end: by default the second step
+    /// runs whatever the first did.
+    TJson RunBothSteps(TMcpClient& AClient, std::string_view AMode, bool AStopOnError = false) const
     {
         return Call(AClient, "buildprofile_run",
                     TJson::Object({{"project", "Invoice"},
                                    {"profile", "Both"},
                                    {"mode", AMode},
-                                   {"stopOnError", false},
+                                   {"stopOnError", AStopOnError},
                                    {"waitSeconds", 120}}));
     }
 
@@ -246,8 +249,8 @@ TEST_F(AnvilorPlugin, ABuildWhoseSignatureTheSigningPlugInReportsAsFailedFailsIt
 }
 
 // The guard of the settings files holds for the builds that a build profile or a debug run starts, as for the compile
-// tool: neither makes a folder in the place of one, nor compiles one into its messages. Nothing is built, and the debug
-// run says why.
+// tool: neither makes a folder in the place of one, nor compiles one into its messages. Nothing is built, and both say
+// why. A step that the guard refuses has failed, which is no Cancel: the run goes on or stops as its setting says.
 TEST_F(AnvilorPlugin, NeitherAProfileNorADebugRunBuildsOverOrReadsASettingsFile)
 {
     TChildWorkbench workbench({.Arguments = {Example.Group()}, .UserFolder = User.Path()});
@@ -257,10 +260,12 @@ TEST_F(AnvilorPlugin, NeitherAProfileNorADebugRunBuildsOverOrReadsASettingsFile)
     const auto settings = ReadBytes(config);
     const auto missing = ExtractFileDir(config) + "/smartsetup.json";
     const auto report = Example.Read("Invoice/InvoiceReport.pas");
-    const auto unitFolder = [&](const std::string& AFolder) {
+    const auto unitFolder = [&](const std::string& AFolder, const std::string& AConfig = "Base") {
         Call(client, "project_set_options",
-             TJson::Object({{"project", "Invoice"}, {"option", "unitOutputDir"}, {"value", AFolder}}));
+             TJson::Object(
+                 {{"project", "Invoice"}, {"option", "unitOutputDir"}, {"value", AFolder}, {"config", AConfig}}));
     };
+    const std::string refused = "Refused before it was built: the build of Invoice.dproj would ";
     const struct
     {
         std::string Route, Refusal;
@@ -276,8 +281,11 @@ TEST_F(AnvilorPlugin, NeitherAProfileNorADebugRunBuildsOverOrReadsASettingsFile)
     for (const auto& route : routes) {
         route.Arrange();
         const auto run = RunBothSteps(client, "Build");
-        for (const auto& step : run["steps"].Items())
-            EXPECT_EQ(step["state"].AsString(), "notRun") << route.Route << ": " << run.ToString();
+        for (const auto& step : run["steps"].Items()) {
+            EXPECT_EQ(step["state"].AsString(), "failed") << route.Route << ": " << run.ToString();
+            EXPECT_THAT(step["message"].AsString(), AllOf(StartsWith(refused), HasSubstr(route.Refusal)))
+                << route.Route;
+        }
         const auto debug =
             Call(client, "debug_run", TJson::Object({{"project", "Invoice"}, {"wait_for_window", false}}), true);
         EXPECT_THAT(debug["error"].AsString(), HasSubstr(route.Refusal)) << route.Route;
@@ -285,6 +293,22 @@ TEST_F(AnvilorPlugin, NeitherAProfileNorADebugRunBuildsOverOrReadsASettingsFile)
         EXPECT_EQ(ReadBytes(config), settings) << route.Route;
         EXPECT_FALSE(PathExists(Example.Path("Invoice/Linux64/Debug/Invoice"))) << route.Route;
     }
+
+    // Only the first step's Release would write there: the second builds, unless the run stops after a failure.
+    Example.Write("Invoice/InvoiceReport.pas", report);
+    unitFolder(missing + "/units", "Release");
+    for (const auto& [stopOnError, second] : {std::pair(false, "succeeded"), std::pair(true, "notRun")}) {
+        const auto run = RunBothSteps(client, "Build", stopOnError);
+        ASSERT_EQ(run["steps"].Count(), 2u) << run.ToString();
+        EXPECT_EQ(run["steps"][0]["state"].AsString(), "failed") << run.ToString();
+        EXPECT_THAT(run["steps"][0]["message"].AsString(), StartsWith(refused + "write " + missing + "/units/"));
+        EXPECT_EQ(run["steps"][1]["state"].AsString(), second) << run.ToString();
+        if (stopOnError) {
+            EXPECT_EQ(run["steps"][1]["message"].AsString(), "Not run - the run stopped after an error.");
+        }
+    }
+    EXPECT_TRUE(PathExists(Example.Path("Invoice/Linux64/Debug/Invoice")));
+    EXPECT_FALSE(PathExists(missing));
 }
 
 TEST_F(AnvilorPlugin, AGermanIdeAnswersAgentsInEnglish)

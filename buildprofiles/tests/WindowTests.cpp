@@ -29,7 +29,9 @@
 
 using namespace Kelm;
 using namespace Kelm::Testing;
+using testing::AllOf;
 using testing::HasSubstr;
+using testing::StartsWith;
 using Workbench::TLanguage;
 
 namespace {
@@ -168,6 +170,33 @@ protected:
 
     TScratchFolder User;
     TTestPki Pki{User};
+};
+
+/// With the MCP server's plug-in beside it, whose guard of the settings files refuses a build that would write one.
+class AnvilorWindowWithGuard : public AnvilorWindow
+{
+protected:
+    AnvilorWindowWithGuard() : AnvilorWindow({"Kelm_AnvilorPlugin", "Kelm_McpPlugin"})
+    {
+        UsePrivateUserFolders(User);
+        // The guard needs no server, and then none takes a port.
+        User.Write(SettingsFolder + "/mcp-config.json", R"({"autoStart": false})");
+    }
+
+    /// Invoice's Debug builds would put their units into a folder in the place of the SmartSetup settings.
+    std::string UnitsInPlaceOfSettings() const
+    {
+        const auto units = User.Path(SettingsFolder + "/smartsetup.json/units");
+        const auto configurations = Supports<IOTAProjectOptionsConfigurations>(
+            IdeService<IOTAModuleServices>()->GetActiveProject()->GetProjectOptions());
+        for (int index = 0; index < configurations->GetConfigurationCount(); ++index)
+            if (const auto configuration = configurations->GetConfiguration(index); configuration->GetName() == "Debug")
+                configuration->SetValue("DCC_DcuOutput", units);
+        return units;
+    }
+
+    const std::string SettingsFolder = "APPDATA/Quarnel Systems/KELM Delphi Tools";
+    TScratchFolder User;
 };
 
 } // namespace
@@ -522,6 +551,67 @@ TEST_F(AnvilorWindowWithSigning, ShowsWhySigningFailedInItsOwnLanguage)
         Pump();
         EXPECT_EQ(Named<TLabel>(window, "lblStepMessage").Caption(), expected.Message);
         SaveScreenshot(window, "anvilor-signing-failed-" + expected.Name);
+        Ide.reset();
+        Example.Write("Invoice/Invoice.dproj", original);
+    }
+}
+
+// A step that an add-on refuses has failed, for the reason the add-on gave and in the window's language, and is no
+// Cancel: the run stops after it only when it stops after any failure.
+TEST_F(AnvilorWindowWithGuard, ShowsWhyAStepWasRefusedAndGoesOnOrStopsAsAfterAFailure)
+{
+    const struct
+    {
+        TLanguage Language;
+        TTheme Theme;
+        std::string Name, Failed, Stopped, Refused, Why, State;
+    } german{TLanguage::lgGerman,
+             thDark,
+             "de-dark",
+             "FEHLER",
+             "Nicht ausgeführt - der Lauf wurde nach einem Fehler angehalten.",
+             "Vor dem Bau abgelehnt: Das Erzeugen von Invoice.dproj würde ",
+             " enthält die Einstellungen des SmartSetup-Treibers",
+             "Two: 1 OK, 1 fehlgeschlagen, 0 nicht ausgeführt"},
+        english{TLanguage::lgEnglish,
+                thLight,
+                "en-light",
+                "FAILED",
+                "Not run - the run stopped after an error.",
+                "Refused before it was built: the build of Invoice.dproj would write ",
+                " holds the settings of the SmartSetup",
+                "Two: 1 OK, 1 failed, 0 not run"};
+    auto germanLight = german, englishDark = english;
+    germanLight.Theme = thLight;
+    germanLight.Name = "de-light";
+    englishDark.Theme = thDark;
+    englishDark.Name = "en-dark";
+    const auto original = Example.Read("Invoice/Invoice.dproj");
+    for (const auto& expected : {german, germanLight, english, englishDark}) {
+        auto& window = TwoStepWindow(expected.Language, expected.Theme);
+        const auto units = UnitsInPlaceOfSettings();
+        auto& steps = Named<TListView>(window, "lvSteps");
+        auto& stopOnError = Named<TCheckBox>(window, "chkStopOnError");
+        for (const bool stops : {true, false}) {
+            stopOnError.SetChecked(stops);
+            ASSERT_TRUE(BuildUntilDone(window));
+            ASSERT_EQ(steps.Count(), 2);
+            EXPECT_EQ(steps.Item(0).Cell(2), expected.Failed);
+            EXPECT_THAT(steps.Item(0).Cell(6),
+                        AllOf(StartsWith(expected.Refused), HasSubstr(units + "/"), HasSubstr(expected.Why)));
+            if (stops) {
+                EXPECT_EQ(steps.Item(1).Cell(6), expected.Stopped);
+                SaveScreenshot(window, "anvilor-refused-stopped-" + expected.Name);
+            } else {
+                EXPECT_EQ(steps.Item(1).Cell(2), "OK");
+            }
+        }
+        EXPECT_EQ(Named<TLabel>(window, "lblRunState").Caption(), expected.State);
+        EXPECT_FALSE(PathExists(User.Path(SettingsFolder + "/smartsetup.json")));
+        steps.SetItemIndex(0);
+        Pump();
+        EXPECT_EQ(Named<TLabel>(window, "lblStepMessage").Caption(), steps.Item(0).Cell(6));
+        SaveScreenshot(window, "anvilor-refused-" + expected.Name);
         Ide.reset();
         Example.Write("Invoice/Invoice.dproj", original);
     }

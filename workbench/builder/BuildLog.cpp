@@ -86,10 +86,18 @@ void TBuildLog::AddMessage(const TBuildOutput& AMessage)
                    .CompilerMessage = AMessage.Text});
 }
 
+void TBuildLog::Refuse(const TOTABuildRefusal& ARefusal)
+{
+    AddLine("  " + ARefusal.ShownReason);
+    FRefused = true;
+    FProgress.Cancelled = true;
+}
+
 void TBuildLog::Finish(bool ASucceeded)
 {
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - FStart;
     AddLine(ASucceeded            ? Tr("Success", "Erfolg")
+            : FRefused            ? Tr("Refused", "Abgelehnt")
             : FProgress.Cancelled ? Tr("Cancelled", "Abgebrochen")
                                   : Tr("Failed", "Misslungen"));
     AddLine(TrFormat("Elapsed time: %.1f s", "Verstrichene Zeit: %.1f s", elapsed.count()));

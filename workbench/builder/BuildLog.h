@@ -4,6 +4,7 @@
 //     [dcc64 Error] Unit1.pas(12): E5000 Identifier not found "x"
 #pragma once
 
+#include "platform/ide/Compile.h"
 #include "workbench/builder/BuildProgress.h"
 
 #include <chrono>
@@ -21,6 +22,8 @@ public:
 
     TBuildProgress& Progress() { return FProgress; }
     void Add(const TBuildOutput& AOutput);
+    /// The build does not begin: writes why, and it ends as refused rather than cancelled.
+    void Refuse(const TOTABuildRefusal& ARefusal);
     /// Writes the last lines.
     void Finish(bool ASucceeded);
 
@@ -31,6 +34,7 @@ private:
     TMessageList& FMessages;
     TBuildProgress FProgress;
     std::string FCompilerTag;
+    bool FRefused = false;
     std::chrono::steady_clock::time_point FStart = std::chrono::steady_clock::now();
 };
 

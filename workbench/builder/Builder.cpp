@@ -30,6 +30,20 @@ TOTACompileResult ResultOf(bool ASucceeded)
     return ASucceeded ? crOTASucceeded : crOTAFailed;
 }
 
+/// An add-on that only sets ACancel gives no reason of its own.
+TOTABuildRefusal UnexplainedRefusal()
+{
+    constexpr auto english = "An add-on of the IDE called the build off before it began.";
+    return {english, Tr(english, "Ein Add-on der IDE hat den Build vor dem Start abgesagt.")};
+}
+
+TOTABuildEnd EndOf(const TBuildProgress& AProgress, const std::optional<TOTABuildRefusal>& ARefusal)
+{
+    if (AProgress.Succeeded == true || !AProgress.Cancelled)
+        return {};
+    return ARefusal ? TOTABuildEnd{bstRefused, *ARefusal} : TOTABuildEnd{.Stop = bstCancelled};
+}
+
 } // namespace
 
 bool TBuilder::CompileAll(TOTACompileMode AMode)
@@ -54,7 +68,7 @@ bool TBuilder::CompileProject(IOTAProject& AProject, TOTACompileMode AMode, bool
 {
     RequireIdle();
     const TScopedValue busy(FIsBusy, true);
-    FLastCancelled = false;
+    FLastEnd = {};
     const TRef<TProject> project = &dynamic_cast<TProject&>(AProject);
     if (AClearMessages)
         FMessages.Clear(FMessages.BuildGroup());
@@ -62,7 +76,9 @@ bool TBuilder::CompileProject(IOTAProject& AProject, TOTACompileMode AMode, bool
     auto& progress = log.Progress();
 
     bool owesFinish = AMode != cmOTAClean;
-    progress.Cancelled = owesFinish ? !AnnounceStart(*project, AMode) : !AnnounceClean(*project);
+    auto refusal = owesFinish ? AnnounceStart(*project, AMode) : AnnounceClean(*project);
+    if (refusal)
+        log.Refuse(*refusal);
     const auto announceFinish = [&] {
         if (std::exchange(owesFinish, false))
             AnnounceFinish(*project, progress.Succeeded == true);
@@ -75,8 +91,8 @@ bool TBuilder::CompileProject(IOTAProject& AProject, TOTACompileMode AMode, bool
             announceFinish();
     });
 
-    Run(Prepare(*project, log), log, AWait);
-    FLastCancelled = progress.Cancelled && progress.Succeeded != true;
+    Run(Prepare(*project, log, refusal), log, AWait);
+    FLastEnd = EndOf(progress, refusal);
     return progress.Succeeded == true;
 }
 
@@ -95,8 +111,20 @@ void TBuilder::RequireIdle() const
         throw TrError<EInvalidOpException>("Another build is still running.", "Es läuft bereits ein anderer Build.");
 }
 
-bool TBuilder::AnnounceStart(TProject& AProject, TOTACompileMode AMode)
+std::optional<TOTABuildRefusal> TBuilder::AskToRefuse(TProject& AProject, TOTACompileMode AMode)
 {
+    std::optional<TOTABuildRefusal> refusal;
+    FNotifiers.Notify([&](auto& ANotifier) {
+        auto reason = ANotifier.RefuseBuild(AProject, AMode);
+        if (reason && !refusal)
+            refusal = std::move(reason);
+    });
+    return refusal;
+}
+
+std::optional<TOTABuildRefusal> TBuilder::AnnounceStart(TProject& AProject, TOTACompileMode AMode)
+{
+    auto refusal = AskToRefuse(AProject, AMode);
     bool cancelled = false;
     FWorkspace.Modules().Notifiers().Notify([&](IOTAIDENotifier& ANotifier) {
         bool objects = false;
@@ -106,18 +134,23 @@ bool TBuilder::AnnounceStart(TProject& AProject, TOTACompileMode AMode)
         cancelled = cancelled || objects;
     });
     FNotifiers.Notify([&](auto& ANotifier) { ANotifier.ProjectCompileStarted(AProject, AMode); });
-    return !cancelled;
+    if (cancelled && !refusal)
+        refusal = UnexplainedRefusal();
+    return refusal;
 }
 
-bool TBuilder::AnnounceClean(TProject& AProject)
+std::optional<TOTABuildRefusal> TBuilder::AnnounceClean(TProject& AProject)
 {
+    auto refusal = AskToRefuse(AProject, cmOTAClean);
     bool cancelled = false;
     FNotifiers.Notify([&](auto& ANotifier) {
         bool objects = false;
         ANotifier.BeforeClean(AProject, objects);
         cancelled = cancelled || objects;
     });
-    return !cancelled;
+    if (cancelled && !refusal)
+        refusal = UnexplainedRefusal();
+    return refusal;
 }
 
 void TBuilder::AnnounceFinish(TProject& AProject, bool ASucceeded)
@@ -132,7 +165,8 @@ void TBuilder::AnnounceFinish(TProject& AProject, bool ASucceeded)
     });
 }
 
-std::optional<TBuildRequest> TBuilder::Prepare(TProject& AProject, TBuildLog& ALog)
+std::optional<TBuildRequest> TBuilder::Prepare(TProject& AProject, TBuildLog& ALog,
+                                               std::optional<TOTABuildRefusal>& ARefusal)
 {
     auto& progress = ALog.Progress();
     if (progress.Cancelled)
@@ -145,9 +179,16 @@ std::optional<TBuildRequest> TBuilder::Prepare(TProject& AProject, TBuildLog& AL
             ALog.Add({okLog, TrFormat("This condition was not understood and counts as false: %s",
                                       "Diese Bedingung wurde nicht verstanden und gilt als falsch: %s", condition)});
         auto request = RequestFor(AProject, evaluated, progress.Action);
-        if (progress.Action == baClean || (IsTrusted(AProject, request) && SaveCompiledFiles(AProject, request, ALog)))
+        if (progress.Action == baClean)
             return request;
-        progress.Cancelled = true;
+        if (!IsTrusted(AProject, request)) {
+            progress.Cancelled = true;
+            return std::nullopt;
+        }
+        ARefusal = UnsavedFile(AProject, request);
+        if (!ARefusal)
+            return request;
+        ALog.Refuse(*ARefusal);
     } catch (const std::exception& error) {
         ALog.Add({okFatal, ShownMessage(error)});
     }
@@ -156,17 +197,17 @@ std::optional<TBuildRequest> TBuilder::Prepare(TProject& AProject, TBuildLog& AL
 
 // The compiler reads the disk, so what it compiles is saved. Other buffers keep their changes: a plug-in may have held
 // one back on purpose.
-bool TBuilder::SaveCompiledFiles(const TProject& AProject, const TBuildRequest& ARequest, TBuildLog& ALog)
+std::optional<TOTABuildRefusal> TBuilder::UnsavedFile(const TProject& AProject, const TBuildRequest& ARequest)
 {
     const TCompiledFiles compiled(AProject, ARequest);
-    return std::ranges::all_of(TModuleRefs(FWorkspace.Modules().All()), [&](const TRef<TIdeModule>& AModule) {
-        if (!AModule->IsModified() || !compiled.Holds(*AModule) || AModule->Save(false, false))
-            return true;
-        ALog.Add(
-            {okLog, TrFormat("The build was cancelled because %s was not saved.",
-                             "Der Build wurde abgebrochen, weil %s nicht gespeichert wurde.", AModule->GetFileName())});
-        return false;
-    });
+    for (const auto& module : TModuleRefs(FWorkspace.Modules().All()))
+        if (module->IsModified() && compiled.Holds(*module) && !module->Save(false, false)) {
+            constexpr auto english = "The build did not begin because %s was not saved.";
+            return TOTABuildRefusal{Format(english, module->GetFileName()),
+                                    TrFormat(english, "Der Build hat nicht begonnen, weil %s nicht gespeichert wurde.",
+                                             module->GetFileName())};
+        }
+    return std::nullopt;
 }
 
 bool TBuilder::IsTrusted(const TProject& AProject, const TBuildRequest& ARequest)

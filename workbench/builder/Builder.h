@@ -34,19 +34,23 @@ public:
     int AddNotifier(TRef<IOTACompileNotifier> ANotifier) override { return FNotifiers.Add(std::move(ANotifier)); }
     void RemoveNotifier(int AIndex) override { FNotifiers.Remove(AIndex); }
     bool CompileProject(IOTAProject& AProject, TOTACompileMode AMode, bool AWait, bool AClearMessages) override;
-    bool LastBuildCancelled() const override { return FLastCancelled; }
+    TOTABuildEnd LastBuildEnd() const override { return FLastEnd; }
     TOTABuildFiles BuildFiles(IOTAProject& AProject, TOTACompileMode AMode) override;
 
 private:
     void RequireIdle() const;
-    /// False when an add-on objects.
-    bool AnnounceStart(TProject& AProject, TOTACompileMode AMode);
-    /// False when an add-on objects.
-    bool AnnounceClean(TProject& AProject);
+    /// Why an add-on objects, if one does.
+    std::optional<TOTABuildRefusal> AnnounceStart(TProject& AProject, TOTACompileMode AMode);
+    std::optional<TOTABuildRefusal> AnnounceClean(TProject& AProject);
+    /// The first add-on that refuses says why; the others are asked all the same.
+    std::optional<TOTABuildRefusal> AskToRefuse(TProject& AProject, TOTACompileMode AMode);
     void AnnounceFinish(TProject& AProject, bool ASucceeded);
     /// Nothing, with the reason in the log, when there will be no build.
-    std::optional<TBuildRequest> Prepare(TProject& AProject, TBuildLog& ALog);
-    bool SaveCompiledFiles(const TProject& AProject, const TBuildRequest& ARequest, TBuildLog& ALog);
+    /// ARefusal is set when a file that it compiles cannot be saved.
+    std::optional<TBuildRequest> Prepare(TProject& AProject, TBuildLog& ALog,
+                                         std::optional<TOTABuildRefusal>& ARefusal);
+    /// Saves what it compiles; the refusal names the first file that could not be saved.
+    std::optional<TOTABuildRefusal> UnsavedFile(const TProject& AProject, const TBuildRequest& ARequest);
     bool IsTrusted(const TProject& AProject, const TBuildRequest& ARequest);
     void Run(const std::optional<TBuildRequest>& ARequest, TBuildLog& ALog, bool AWait);
 
@@ -57,7 +61,7 @@ private:
     /// A project and the build-event commands that the person trusted it with; other commands ask again.
     std::set<std::pair<std::string, TStringArray>> FTrustedEvents;
     bool FIsBusy = false;
-    bool FLastCancelled = false;
+    TOTABuildEnd FLastEnd;
 };
 
 } // namespace Kelm::Workbench

@@ -143,7 +143,7 @@ TEST_F(BuildWindows, BuildEventsRunOnlyWhenTrustedAndCanBeCancelled)
         EXPECT_FALSE(Project().GetProjectBuilder()->BuildProject(cmOTAMake, false));
         EXPECT_THAT(distrust.Texts, testing::Contains(HasSubstr("touch ran&&wait")));
         EXPECT_FALSE(FileExists(marker));
-        EXPECT_TRUE(IdeService<IOTACompileServices>()->LastBuildCancelled());
+        EXPECT_EQ(IdeService<IOTACompileServices>()->LastBuildEnd().Stop, bstCancelled);
     }
     const TModalAnswer trust(mrYes);
     for (int round = 0; round < 2; ++round) {
@@ -155,7 +155,7 @@ TEST_F(BuildWindows, BuildEventsRunOnlyWhenTrustedAndCanBeCancelled)
         EXPECT_FALSE(Project().GetProjectBuilder()->BuildProject(cmOTAMake, false));
         EXPECT_THAT(Ide.MessageLines(Ide.Messages().BuildGroup().GetGroupName()),
                     testing::Contains(Tr("Cancelled", "Abgebrochen")));
-        EXPECT_TRUE(IdeService<IOTACompileServices>()->LastBuildCancelled());
+        EXPECT_EQ(IdeService<IOTACompileServices>()->LastBuildEnd().Stop, bstCancelled);
         const int program = std::stoi(Trim(ReadFileBytes(started)));
         EXPECT_TRUE(PumpUntil([&] { return !IsProcessAlive(program); })) << "the event's program is gone";
         DeleteFile(marker);

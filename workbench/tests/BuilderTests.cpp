@@ -52,6 +52,7 @@ public:
     {
         Events.push_back(fmt::format("finished {}", static_cast<int>(AResult)));
     }
+    std::optional<TOTABuildRefusal> RefuseBuild(IOTAProject&, TOTACompileMode) override { return Refusal; }
     void ProjectGroupCompileStarted(TOTACompileMode) override { Events.push_back("group"); }
     void ProjectGroupCompileFinished(TOTACompileResult AResult) override
     {
@@ -60,6 +61,7 @@ public:
 
     TStringArray Events;
     bool Objects = false;
+    std::optional<TOTABuildRefusal> Refusal;
 };
 
 TEST_F(Builder, AMakeNoticesDefinesAndEditsThatTheCompilerOverlooks)
@@ -443,7 +445,7 @@ TEST_F(Builder, NotificationsPairHoweverTheBuildEnds)
 
     EXPECT_TRUE(Build()) << Log();
     EXPECT_EQ(heard(), success);
-    EXPECT_FALSE(IdeService<IOTACompileServices>()->LastBuildCancelled());
+    EXPECT_EQ(IdeService<IOTACompileServices>()->LastBuildEnd().Stop, bstNone);
     EXPECT_TRUE(Build(cmOTAClean));
     EXPECT_EQ(heard(), "");
 
@@ -451,15 +453,27 @@ TEST_F(Builder, NotificationsPairHoweverTheBuildEnds)
     EXPECT_FALSE(Build());
     EXPECT_EQ(heard(), failure);
     EXPECT_FALSE(FileExists(Target()));
-    EXPECT_TRUE(IdeService<IOTACompileServices>()->LastBuildCancelled());
+    EXPECT_EQ(IdeService<IOTACompileServices>()->LastBuildEnd().Refusal.Reason,
+              "An add-on of the IDE called the build off before it began.");
 
+    // A refusal that says why is heard by the caller with its reason, for a clean as for a build.
     recorder->Objects = false;
+    recorder->Refusal = TOTABuildRefusal{"held back", "held back"};
+    for (const auto mode : {cmOTAMake, cmOTAClean}) {
+        EXPECT_FALSE(Build(mode));
+        const auto end = IdeService<IOTACompileServices>()->LastBuildEnd();
+        EXPECT_EQ(end.Stop, bstRefused);
+        EXPECT_EQ(end.Refusal.Reason, "held back");
+        EXPECT_THAT(Log(), HasSubstr("  held back\nRefused\n"));
+    }
+    EXPECT_EQ(heard(), failure);
+    recorder->Refusal.reset();
     Ide.Workspace.OpenProject(Example.SecondProject(), false);
     Ide.Workspace.Projects().back()->SetCurrentPlatform("Win32");
     EXPECT_FALSE(Ide.Builder.CompileAll(cmOTAMake));
     EXPECT_EQ(heard(), "group," + success + "," + failure + ",group 0");
     EXPECT_THAT(Log(), HasSubstr("[dcc32 Fatal Error] The platform Win32 cannot be built"));
-    EXPECT_FALSE(IdeService<IOTACompileServices>()->LastBuildCancelled());
+    EXPECT_EQ(IdeService<IOTACompileServices>()->LastBuildEnd().Stop, bstNone);
 }
 
 TEST_F(Builder, SavesWhatItCompilesAndLeavesOtherBuffersAsTheyAre)
@@ -492,8 +506,11 @@ TEST_F(Builder, ABuildThatASaveWasCalledOffForSaysWhy)
     Edit(Example.Unit(), "interface", "interface // theirs");
     Ide.OverwriteAnswers = {false};
     EXPECT_FALSE(Build());
-    EXPECT_THAT(Log(), HasSubstr("The build was cancelled because " + Example.Unit() + " was not saved.\n"));
-    EXPECT_THAT(Log(), HasSubstr("\nCancelled\n"));
+    EXPECT_THAT(Log(), HasSubstr("The build did not begin because " + Example.Unit() + " was not saved.\n"));
+    EXPECT_THAT(Log(), HasSubstr("\nRefused\n"));
+    const auto end = IdeService<IOTACompileServices>()->LastBuildEnd();
+    EXPECT_EQ(end.Stop, bstRefused);
+    EXPECT_EQ(end.Refusal.Reason, "The build did not begin because " + Example.Unit() + " was not saved.");
     EXPECT_THAT(ReadBytes(Example.Unit()), HasSubstr("// theirs"));
 }
 

@@ -71,6 +71,11 @@ void ExecuteRunCommand(TRunOutcome& AOutcome)
     if (!found)
         AOutcome.Error = std::string(DebuggerErrors::NoRunAction.English);
     AOutcome.BuildFailed = watch->Failed;
+    // An add-on that refused the build said why; that is no failure of the compiler.
+    if (const auto services = IdeService<IOTACompileServices>(); services && watch->Failed) {
+        if (const auto end = services->LastBuildEnd(); end.Stop == bstRefused)
+            AOutcome.Error = "Error: " + end.Refusal.Reason;
+    }
 }
 
 } // namespace

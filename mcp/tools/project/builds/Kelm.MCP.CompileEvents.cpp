@@ -2,6 +2,7 @@
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
+#include "mcp/core/dispatch/Kelm.MCP.Refusals.Wordings.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.BuildGuard.h"
 #include "mcp/core/server/Kelm.MCP.ServerHost.h"
 #include "mcp/resources/Kelm.MCP.Resource.IdeLogs.h"
@@ -38,21 +39,33 @@ TResultWording WordingOf(TOTACompileResult AResult)
     return {"unknown", "warning"};
 }
 
+/// The builder frames a refusal in its own words, so the tools' "Error: " goes, in the language that the text has.
+std::string WithoutErrorHead(std::string_view AText, bool AShown)
+{
+    const auto frame = AShown ? Loc::Text(RefusalWordings::AnyError.Key, RefusalWordings::AnyError.English)
+                              : std::string(RefusalWordings::AnyError.English);
+    const auto head = std::string_view(frame).substr(0, frame.find("%s"));
+    return std::string(AText.starts_with(head) ? AText.substr(head.size()) : AText);
+}
+
 class TCompileNotifier : public TNotifierObject<IOTACompileNotifier, IOTAIDENotifier, IOTAIDENotifier50>
 {
 public:
     TCompileNotifier(TMCPServer& AServer, TBuildData& AData) : FServer(AServer), FData(AData) {}
 
-    /// Whoever starts the build, from a tool, a menu or another add-on.
-    void BeforeCompile(IOTAProject& AProject, bool& ACancel) override
+    /// Whoever starts the build or clean, from a tool, a menu or another add-on. The builder hands the reason on to
+    /// the caller, who tells it from a person's Cancel.
+    std::optional<TOTABuildRefusal> RefuseBuild(IOTAProject& AProject, TOTACompileMode AMode) override
     {
-        FData.Clear();
-        // A make and a build write the same files.
-        if (auto refusal = BuildGuardRefusal(AProject, cmOTAMake); !refusal.empty()) {
-            PluginLogWarning(Loc::FormatBoth("BuildLog.GuardRefused", "A build was refused before it started: %s",
-                                             ProjectErrorText(refusal)));
-            ACancel = true;
-        }
+        const bool cleans = AMode == cmOTAClean;
+        const auto refusal = BuildGuardRefusal(AProject, AMode);
+        if (refusal.empty())
+            return std::nullopt;
+        const auto shown = ProjectErrorText(refusal);
+        PluginLogWarning(
+            cleans ? Loc::FormatBoth("BuildLog.CleanGuardRefused", "A clean was refused before it started: %s", shown)
+                   : Loc::FormatBoth("BuildLog.GuardRefused", "A build was refused before it started: %s", shown));
+        return TOTABuildRefusal{WithoutErrorHead(refusal, false), WithoutErrorHead(shown.Shown, true)};
     }
 
     void BeforeCompile(IOTAProject&, bool AIsCodeInsight, bool&) override
@@ -62,15 +75,6 @@ public:
     }
 
     void ProjectCompileStarted(IOTAProject&, TOTACompileMode) override { FData.Clear(); }
-
-    void BeforeClean(IOTAProject& AProject, bool& ACancel) override
-    {
-        if (auto refusal = BuildGuardRefusal(AProject, cmOTAClean); !refusal.empty()) {
-            PluginLogWarning(Loc::FormatBoth("BuildLog.CleanGuardRefused", "A clean was refused before it started: %s",
-                                             ProjectErrorText(refusal)));
-            ACancel = true;
-        }
-    }
 
     void ProjectCompileFinished(IOTAProject& AProject, TOTACompileResult AResult) override
     {

@@ -94,9 +94,8 @@ struct TBuildOutcome
 };
 
 constexpr char CancelledNote[] =
-    "The build was cancelled before it ended: in its progress dialog, by an IDE add-on before it began, or because a "
-    "file it compiles could not be saved (the build log says which). The counts cover only what it reached. Call "
-    "project_compile again to build.";
+    "The build was cancelled before it ended: in its progress dialog, or when the IDE asked whether its build events "
+    "may run. The counts cover only what it reached. Call project_compile again to build.";
 
 /// For the log, should the call have returned before the build ends.
 struct TBuildSummary
@@ -174,10 +173,14 @@ TBuildOutcome BuildTarget(IOTAProject& AProject, IOTAProjectBuilder& ABuilder, c
         restore();
         throw;
     }
-    if (const auto services = IdeService<IOTACompileServices>(); services && !outcome.Success)
-        outcome.Cancelled = services->LastBuildCancelled();
+    const auto services = IdeService<IOTACompileServices>();
+    const auto end = services && !outcome.Success ? services->LastBuildEnd() : TOTABuildEnd();
+    outcome.Cancelled = end.Stop == bstCancelled;
     outcome.Built = ActiveBuildTarget(AProject);
     restore();
+    // Another add-on than the guard may refuse the build, and says why; nothing was built then.
+    if (end.Stop == bstRefused)
+        throw EToolRefusal("Error: " + end.Refusal.Reason);
     return outcome;
 }
 

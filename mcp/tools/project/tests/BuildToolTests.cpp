@@ -240,21 +240,35 @@ TEST_F(BuildTools, ABuildFromTheMenuLeavesItsMessagesToo)
                                            : "] Collected 1 compiler message(s) from the message model"));
 }
 
-class TBuildObjector : public TNotifierObject<IOTAIDENotifier>
+/// Refuses every build, as the guard of the settings files does, with a reason or only with ACancel.
+class TBuildObjector : public TNotifierObject<IOTACompileNotifier, IOTAIDENotifier>
 {
 public:
-    void BeforeCompile(IOTAProject&, bool& ACancel) override { ACancel = true; }
+    explicit TBuildObjector(std::string AReason) : FReason(std::move(AReason)) {}
+
+    std::optional<TOTABuildRefusal> RefuseBuild(IOTAProject&, TOTACompileMode) override
+    {
+        return FReason.empty() ? std::nullopt : std::optional(TOTABuildRefusal{FReason, FReason});
+    }
+    void BeforeCompile(IOTAProject&, bool& ACancel) override { ACancel = FReason.empty(); }
+
+private:
+    std::string FReason;
 };
 
-TEST_F(BuildTools, ACancelledBuildSaysSo)
+// An add-on's refusal is no Cancel of a person: the call is an error that says why, and nothing was built.
+TEST_F(BuildTools, ABuildThatAnAddOnRefusesIsAnErrorThatSaysWhy)
 {
-    {
-        const auto objection = AddServiceNotifier<IOTAServices>(MakeRef<TBuildObjector>());
-        const auto cancelled = Compile();
-        EXPECT_EQ(cancelled["success"], false);
-        EXPECT_EQ(cancelled["cancelled"], true);
-        EXPECT_THAT(cancelled["cancelledNote"].AsString(), StartsWith("The build was cancelled before it ended"));
-        EXPECT_EQ(cancelled["errors"], 0);
+    for (const auto& [reason, answer] :
+         {std::pair("", "Error: An add-on of the IDE called the build off before it began."),
+          std::pair("the tests hold it back.", "Error: the tests hold it back.")}) {
+        const auto objector = MakeRef<TBuildObjector>(reason);
+        const auto compileWatch = AddServiceNotifier<IOTACompileServices>(objector);
+        const auto ideWatch = AddServiceNotifier<IOTAServices>(objector);
+        const auto refused = Fail("project_compile", TJson::Object({{"project", "Invoice"}})).Json();
+        EXPECT_EQ(refused["error"].AsString(), answer);
+        EXPECT_FALSE(refused.Has("cancelled")) << answer;
+        EXPECT_FALSE(PathExists(Program)) << answer;
     }
     EXPECT_FALSE(Compile().Has("cancelled"));
 }
@@ -377,6 +391,12 @@ TEST_F(BuildGuardInGerman, ARefusedBuildNamesTheFileToAgentsAndInTheKelmTab)
     EXPECT_TRUE(AwaitLogLine("Ein Build wurde vor dem Start abgelehnt: " + german));
     EXPECT_TRUE(AwaitLogLine(why));
     EXPECT_FALSE(PathExists(missing));
+    // The build's own lines say that it was refused, and why, rather than cancelled.
+    const auto build = Ide.MessageLines(Ide.Messages().BuildGroup().GetGroupName());
+    EXPECT_THAT(build,
+                testing::Contains(AllOf(StartsWith("  Das Erzeugen von Invoice.dproj würde " + missing + "/units/"),
+                                        HasSubstr(why))));
+    EXPECT_THAT(build, testing::Contains("Abgelehnt"));
 }
 
 // A person's run of a build profile goes through the same guard, and the tab says why its step was not built.
