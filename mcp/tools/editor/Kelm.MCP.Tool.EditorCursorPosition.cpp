@@ -21,6 +21,18 @@ TRef<IOTAEditView> NamedView(const TArg<std::string>& AFile, bool AShow)
     return RequireEditView(FindFileSourceEditor(ArgString(AFile), AShow), EditorErrors::NoActiveView.English);
 }
 
+/// The editor keeps the cursor inside the text, so a position past the end of a line or of the file is
+/// answered with where the cursor came to stand, not with the one asked for.
+std::string CursorSetText(int ALine, int ACol, TOTAEditPos AReached)
+{
+    auto text = fmt::format("Cursor set to line {}, col {}", AReached.Line, AReached.Col);
+    if (AReached.Line != ALine || AReached.Col != ACol)
+        text += fmt::format(" - line {}, col {} lies past the end of the file or of its line, so the cursor "
+                            "stands at the nearest position",
+                            ALine, ACol);
+    return text;
+}
+
 TMcpToolResult GetCursor(const TGetCursorArgs& AArgs)
 {
     return SyncToolOnMainThread([&] {
@@ -36,13 +48,14 @@ TMcpToolResult SetCursor(const TSetCursorArgs& AArgs)
 {
     const int line = ArgIntRequired(AArgs.Line, 1);
     const int col = std::max(1, ArgIntRequired(AArgs.Col, 0));
-    SyncToolOnMainThread([&] {
+    const auto reached = SyncToolOnMainThread([&] {
         const auto view = NamedView(AArgs.File, true);
         view->SetCursorPos({col, line});
         view->MoveViewToCursor();
         view->Paint();
+        return view->GetCursorPos();
     });
-    return {fmt::format("Cursor set to line {}, col {}", line, col)};
+    return {CursorSetText(line, col, reached)};
 }
 
 } // namespace

@@ -195,6 +195,26 @@ TEST_F(EditTools, WriteExactlyAtTheCursorAndOverTheSelection)
     EXPECT_EQ(Answer("editor_get_cursor_position", InSample())["col"], 2);
 }
 
+TEST_F(EditTools, SayWhereTheCursorCameToStand)
+{
+    Load("ab\r\ncd\r\n");
+    const struct
+    {
+        const char* Asked;
+        const char* Answer;
+    } cases[] = {
+        {R"({"line":2,"col":3})", "Cursor set to line 2, col 3"},
+        {R"({"line":9999,"col":1})", "Cursor set to line 3, col 1 - line 9999, col 1 lies past the end of the file or "
+                                     "of its line, so the cursor stands at the nearest position"},
+        {R"({"line":1,"col":50})", "Cursor set to line 1, col 3 - line 1, col 50 lies past the end of the file or of "
+                                   "its line, so the cursor stands at the nearest position"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Asked);
+        EXPECT_EQ(Succeed("editor_set_cursor_position", InSample(c.Asked)).Text, c.Answer);
+    }
+}
+
 /// Pins German: it checks the Kelm tab's German beside the English that agents read.
 class EditToolsInGerman : public TEditorToolTest
 {
