@@ -67,6 +67,9 @@ public:
     /// Beside the images.
     bool ShowCaptions() const { return FShowCaptions; }
     void SetShowCaptions(bool AValue);
+    /// The size that the bar gives a button put on it; those already there keep theirs.
+    int ButtonWidth = 23;
+    int ButtonHeight = 22;
 
 protected:
     void InsertControl(TControl& AChild) override;

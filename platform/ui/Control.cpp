@@ -103,6 +103,14 @@ void TWinControl::Loaded()
         order[i]->TabOrder = static_cast<int>(i);
 }
 
+void TWinControl::SetLoading(bool AValue)
+{
+    const bool ended = ComponentState().Has(csLoading) && !AValue;
+    TControl::SetLoading(AValue);
+    if (ended)
+        Peer().ArrangeChildren();
+}
+
 TControl::TControl(TComponent* AOwner, const TPeerSetup& ASetup)
     : TComponent(AOwner), FPeer(std::make_unique<TControlPeer>(*this, ASetup))
 {}

@@ -294,6 +294,8 @@ public:
 
     /// The stored tab orders of the children take effect, as the class library fixes a parent's tab list up.
     void Loaded() override;
+    /// Once the form is read, the aligned children are arranged from the places that it gave them.
+    void SetLoading(bool AValue) override;
 
 protected:
     TWinControl(TComponent* AOwner, const TPeerSetup& ASetup);

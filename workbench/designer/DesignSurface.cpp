@@ -123,6 +123,7 @@ TDesignSurface::TDesignSurface(TComponent* AOwner) : TWinControl(AOwner, {new TS
 
 void TDesignSurface::Attach(TFormEditor* AEditor, TWinControl* AHost)
 {
+    FChange.reset();
     FEditor = AEditor;
     FHost = AHost;
     FDragged.clear();
@@ -320,7 +321,8 @@ void TDesignSurface::MouseMove(TMouseEvent& AEvent)
     const int dy = SnapToGrid(AEvent.Pos.Y - FDragStart.Y);
     if (!FMoved && dx == 0 && dy == 0)
         return;
-    FMoved = true;
+    if (!std::exchange(FMoved, true) && FEditor)
+        FChange.emplace(FEditor->Root());
     for (const auto& dragged : FDragged) {
         auto* component = dragged.Component.Get();
         if (!component)
@@ -336,6 +338,7 @@ void TDesignSurface::MouseUp(TMouseEvent& AEvent)
     const bool moved = std::exchange(FMoved, false) && !FDragged.empty();
     FDragged.clear();
     FHandle = -1;
+    FChange.reset();
     if (moved && FEditor)
         FEditor->Modified();
 }

@@ -62,6 +62,8 @@ private:
     TComponentRef<TWinControl> FHost;
     THook FChanged;
     std::vector<TDragged> FDragged;
+    /// From the first move of a drag to its end.
+    std::optional<TDesignChange> FChange;
     TPoint FDragStart;
     int FHandle = -1;
     bool FMoved = false;

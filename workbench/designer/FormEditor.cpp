@@ -298,6 +298,7 @@ TRef<IOTAComponent> TFormEditor::CreateComponent(const TRef<IOTAComponent>& ACon
     if (!info || !info->Create)
         throw EComponentError(fmt::format("Class {} not found", ATypeName));
     auto* container = AContainer ? AContainer->GetComponentHandle() : nullptr;
+    const TDesignChange change(Root());
     std::unique_ptr<TComponent> made(info->Create(&Root()));
     // As the class library makes it, not as a form built in code starts it.
     StartFromDefaults(*made);
@@ -418,6 +419,7 @@ void TFormEditor::DeleteSelection(bool ADoAll)
     if (doomed.empty())
         return;
     FSelection.clear();
+    const TDesignChange change(Root());
     for (const auto& component : doomed)
         if (component)
             Delete(*component);

@@ -121,6 +121,8 @@ private:
         return FForm->HeldValue(AProperty);
     }
     bool Hold(const TPropertyInfo& AProperty, const TValue& AValue) override { return FForm->Hold(AProperty, AValue); }
+    void ChangeBegins() override { FForm->ChangeBegins(); }
+    void ChangeEnds() override { FForm->ChangeEnds(); }
 
     TIdeModule* FModule;
     TSourceFinder FFindSources;

@@ -11,8 +11,12 @@ namespace Kelm::Workbench {
 namespace {
 
 /// What a new control takes when no size is asked for: its class's, else its widget's own.
+/// A button put on a tool bar takes the bar's button size, any other control the size of its class.
 TSize NewControlSize(const TControl& AControl)
 {
+    if (const auto* bar = dynamic_cast<const TToolBar*>(AControl.Parent());
+        bar && dynamic_cast<const TToolButton*>(&AControl))
+        return {bar->ButtonWidth, bar->ButtonHeight};
     return AControl.ClassInfo().DefaultSize.value_or(AControl.BoundsRect().Size());
 }
 

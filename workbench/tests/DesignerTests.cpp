@@ -387,6 +387,177 @@ TEST_F(Designer, ANewComponentStartsAsTheClassLibraryMakesItNotAsAFormBuiltInCod
     EXPECT_EQ(bounds(second), (TRect{23, 0, 46, 22})) << "after the one before";
 }
 
+/// A frame aligned to the client area of whatever holds it, whose splitter the text gives before the panel that it
+/// lies below, and a form whose status bar the text puts lower than the client area that it gives the form leaves
+/// room for: a layout would place each otherwise than the text does.
+const std::string LaidOutUnits[][2] = {{"Bar", Crlf(R"(unit Bar;
+
+interface
+
+uses
+  Vcl.Forms, Vcl.ExtCtrls, Vcl.ComCtrls;
+
+type
+  TfmeBar = class(TFrame)
+    spTools: TSplitter;
+    pnlTools: TPanel;
+    lvItems: TListView;
+  end;
+
+implementation
+
+{$R *.dfm}
+
+end.
+)")},
+                                       {"Status", Crlf(R"(unit Status;
+
+interface
+
+uses
+  Vcl.Forms, Vcl.ComCtrls;
+
+type
+  TfrmStatus = class(TForm)
+    tbrMain: TToolBar;
+    btnOpen: TToolButton;
+    sbMain: TStatusBar;
+  end;
+
+implementation
+
+{$R *.dfm}
+
+end.
+)")}};
+
+const std::string LaidOutForms[] = {Crlf(R"(object fmeBar: TfmeBar
+  Width = 443
+  Height = 277
+  Align = alClient
+  TabOrder = 0
+  object spTools: TSplitter
+    Left = 0
+    Top = 44
+    Width = 443
+    Height = 4
+    Cursor = crVSplit
+    Align = alTop
+  end
+  object pnlTools: TPanel
+    Left = 0
+    Top = 0
+    Width = 443
+    Height = 44
+    Align = alTop
+    TabOrder = 0
+  end
+  object lvItems: TListView
+    Left = 0
+    Top = 48
+    Width = 443
+    Height = 229
+    Align = alClient
+    Columns = <>
+    TabOrder = 1
+  end
+end
+)"),
+                                    Crlf(R"(object frmStatus: TfrmStatus
+  Left = 0
+  Top = 0
+  Caption = 'Status'
+  ClientHeight = 219
+  ClientWidth = 186
+  object tbrMain: TToolBar
+    Left = 0
+    Top = 0
+    Width = 186
+    Height = 40
+    ButtonHeight = 36
+    ButtonWidth = 65
+    TabOrder = 0
+    object btnOpen: TToolButton
+      Left = 0
+      Top = 0
+      Width = 65
+      Height = 36
+      Caption = 'Open'
+    end
+  end
+  object sbMain: TStatusBar
+    Left = 0
+    Top = 206
+    Width = 186
+    Height = 19
+    Panels = <>
+  end
+end
+)")};
+
+/// Each form of LaidOutForms in its unit, stored in the given format.
+std::vector<std::string> WriteLaidOutUnits(const std::string& AFolder, TFormFormat AFormat)
+{
+    ForceDirectories(AFolder);
+    std::vector<std::string> units;
+    for (std::size_t i = 0; i < std::size(LaidOutForms); ++i) {
+        const auto& [name, unit] = LaidOutUnits[i];
+        const auto& form = LaidOutForms[i];
+        WriteBytes(AFolder + "/" + name + ".dfm", AFormat == ffText ? form : WriteBinaryForm(ReadForm(form).Root));
+        units.push_back(AFolder + "/" + name + ".pas");
+        WriteBytes(units.back(), unit);
+    }
+    return units;
+}
+
+TEST_F(Designer, APlaceOrSizeThatTheLayoutGivesIsNeverSavedOnlyWhatAPersonOrAToolMovesWithWhatMovesAlong)
+{
+    const auto bounds = [](const TRef<IOTAFormEditor>& AForm, const char* AName) {
+        return dynamic_cast<TControl&>(*AForm->FindComponent(AName)->GetComponentHandle()).BoundsRect();
+    };
+    for (const auto format : {ffText, ffBinary}) {
+        const auto units = WriteLaidOutUnits(Folder.Path(format == ffText ? "text" : "binary"), format);
+        for (const auto& unit : units) {
+            const auto formFile = ChangeFileExt(unit, ".dfm");
+            const auto stored = ReadFileBytes(formFile);
+            const auto text = FormFileText(formFile);
+            auto& module = ShowFormUnit(Ide, unit);
+            const auto form = Ide.FormEditorOf(unit);
+            ASSERT_TRUE(form) << unit;
+            if (format == ffText)
+                Ide.Screenshot("designer-laid-out-" + ExtractFileName(ChangeFileExt(unit, "")));
+            auto& root = *form->GetRootComponent()->GetComponentHandle();
+            SetPropValue(root, "Tag", std::int64_t{7});
+            SetPropValue(root, "Tag", std::int64_t{0});
+            form->MarkModified();
+            ASSERT_TRUE(module.Save(false, false)) << unit;
+            EXPECT_TRUE(ReadFileBytes(formFile) == stored)
+                << unit << " keeps its bytes, not "
+                << testing::PrintToString(ChangedLines(text, FormFileText(formFile)));
+            if (ExtractFileName(unit) == "Bar.pas") {
+                EXPECT_EQ(bounds(form, "lvItems"), (TRect{0, 48, 443, 277}))
+                    << "the designer shows a frame at its own size, not aligned in the Design tab";
+                EXPECT_EQ(bounds(form, "spTools"), (TRect{0, 44, 443, 48}))
+                    << "controls of one alignment stack by their places, as the text gives them";
+            } else {
+                // A tool widens the form: what the bars' alignment gives them along with it is saved, the status
+                // bar's place that the text holds is not.
+                SetPropValue(root, "ClientWidth", std::int64_t{300});
+                form->MarkModified();
+                ASSERT_TRUE(module.Save(false, false)) << unit;
+                EXPECT_EQ(ChangedLines(text, FormFileText(formFile)),
+                          (std::vector<std::string>{"  ClientWidth = 186 =>   ClientWidth = 300",
+                                                    "    Width = 186 =>     Width = 300",
+                                                    "    Width = 186 =>     Width = 300"}));
+                const auto button = form->CreateComponent(form->FindComponent("tbrMain"), "TToolButton", 0, 0, 0, 0);
+                EXPECT_EQ(bounds(form, button->GetComponentHandle()->Name().c_str()), (TRect{65, 0, 130, 36}))
+                    << "a new button takes its bar's button size";
+            }
+            ASSERT_TRUE(module.CloseModule(true));
+        }
+    }
+}
+
 TEST_F(Designer, TabOrdersStayAnUnbrokenRowWhileControlsComeAndGo)
 {
     const auto form = ShowDesign();

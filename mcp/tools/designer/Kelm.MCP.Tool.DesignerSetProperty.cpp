@@ -340,7 +340,11 @@ TMcpToolResult SetPropertyBody(const std::string& AFile, const std::string& ACom
     // A component's name is a name as those that the tools take are, under their rule.
     if (target.Property->Name == "Name" && dynamic_cast<TComponent*>(target.Object))
         RefuseNameProblem("Name", AText);
-    const auto write = Write(*editor, target, APath, AText);
+    const auto write = [&] {
+        // Also for a part of the component, such as its font, which may resize it.
+        const TDesignChange change(component);
+        return Write(*editor, target, APath, AText);
+    }();
     // A write that took place changed the form, also when what it reads back differs from what was asked.
     if (write.Wrote)
         editor->MarkModified();

@@ -1,6 +1,7 @@
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
 #include "platform/ui/core/ClassBuilder.h"
+#include "platform/ui/core/Component.h"
 #include "platform/ui/core/Errors.h"
 
 #include <algorithm>
@@ -307,6 +308,17 @@ TClassInfo DeriveClass(std::string AName, const TClassInfo& AParent)
 
 namespace {
 
+/// A property of a component on a form in a designer written while the form is not being read: a change of a person
+/// or a tool, which may move other controls too.
+std::optional<TDesignChange> ChangeOf(const TPersistent& AObject)
+{
+    const auto* component = dynamic_cast<const TComponent*>(&AObject);
+    if (!component || !component->ComponentState().Has(csDesigning) || component->ComponentState().Has(csLoading) ||
+        !component->DesignHook())
+        return std::nullopt;
+    return std::optional<TDesignChange>(std::in_place, *component);
+}
+
 /// A designed root's Left, Top and Visible go to what its designer keeps of its form file.
 void LetTheDesignerHold(TPropertyInfo& AProperty)
 {
@@ -337,6 +349,7 @@ void AddProperty(TClassInfo& AClass, TPropertyInfo AProperty)
             // Setters index tables with enumerators.
             if (type.Kind == tkEnumeration && !type.NameOf(Expect<std::int64_t>(value)))
                 RaiseInvalidValue();
+            const auto change = ChangeOf(object);
             set(object, value);
             object.PropertyWritten();
         };

@@ -88,6 +88,18 @@ TDesignHook* DesignedRootHook(const TPersistent& AObject)
     return component && !component->Owner() ? component->DesignHook() : nullptr;
 }
 
+TDesignChange::TDesignChange(const TComponent& AComponent) : FHook(AComponent.DesignHook())
+{
+    if (FHook)
+        FHook->ChangeBegins();
+}
+
+TDesignChange::~TDesignChange()
+{
+    if (FHook)
+        FHook->ChangeEnds();
+}
+
 TDesignHook* TComponent::DesignHook() const
 {
     for (const auto* component = this; component; component = component->FOwner)

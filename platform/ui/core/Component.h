@@ -40,6 +40,24 @@ struct TDesignHook
     /// the designer keeps no such value.
     virtual std::optional<TValue> HeldValue(const TPropertyInfo& /*AProperty*/) const { return std::nullopt; }
     virtual bool Hold(const TPropertyInfo& /*AProperty*/, const TValue& /*AValue*/) { return false; }
+    /// Around a change that a person or a tool makes (see TDesignChange); calls nest.
+    virtual void ChangeBegins() {}
+    virtual void ChangeEnds() {}
+};
+
+/// A change that a person or a tool makes to a form in a designer, from here to the end of the scope: the places
+/// and sizes that it moves, of its own component or of others along with it, are the ones that a save writes anew.
+/// Nothing where the component is on no form in a designer.
+class TDesignChange
+{
+public:
+    explicit TDesignChange(const TComponent& AComponent);
+    ~TDesignChange();
+    TDesignChange(const TDesignChange&) = delete;
+    TDesignChange& operator=(const TDesignChange&) = delete;
+
+private:
+    TDesignHook* FHook;
 };
 
 /// The properties of a root that a designer shows elsewhere than its form file puts it: Left, Top and Visible.
@@ -104,7 +122,7 @@ public:
     /// csAncestor and csInline; csAncestor passes on to owned components as csDesigning does.
     void SetAncestor(bool AValue);
     void SetInline(bool AValue);
-    void SetLoading(bool AValue);
+    virtual void SetLoading(bool AValue);
     /// Called by a reader of stored forms for each component it made or changed once the whole form has been read,
     /// its siblings and their references too, while csLoading still holds: for values that depend on others.
     virtual void Loaded() {}

@@ -19,6 +19,27 @@ namespace {
 
 constexpr int MaxClassDepth = 32;
 
+/// The properties that say where a control lies and how large it is, which layouts set as well as people and tools.
+constexpr std::string_view PlaceNames[] = {"Left", "Top", "Width", "Height", "ClientWidth", "ClientHeight"};
+
+/// A place or size that the component publishes, apart from the designed root's own place, which its designer holds
+/// back.
+const TPropertyInfo* PlaceProperty(const TComponent& AComponent, std::string_view AName, const TLoadedForm& AForm)
+{
+    if (AForm.Designing && &AComponent == AForm.Root.get() && IsHeldBack(AName))
+        return nullptr;
+    const auto* property = AComponent.ClassInfo().FindProperty(AName);
+    return property && property->Get ? property : nullptr;
+}
+
+/// Each component that the root owns, and what those own in turn, the root first.
+void ForEachOwned(TComponent& AComponent, const std::function<void(TComponent&)>& AProc)
+{
+    AProc(AComponent);
+    for (auto* owned : AComponent.Components())
+        ForEachOwned(*owned, AProc);
+}
+
 auto FindNamed(auto& AProperties, std::string_view AName)
 {
     return std::ranges::find_if(AProperties, [&](const TFormProperty& AOne) { return SameText(AOne.Name, AName); });
@@ -716,8 +737,10 @@ private:
             LeaveOutLaid(object.Properties, *kept);
             if (FAsLoaded)
                 FAsLoaded->emplace(&AComponent, object.Properties);
-            else
+            else {
                 KeepWhatStayedAsLoaded(object.Properties, *kept);
+                KeepPlaces(object.Properties, AComponent, *kept);
+            }
             PutBack(object.Properties, kept->Properties);
             Arrange(object.Properties, kept->Stored);
             object.ChildPosition = kept->ChildPosition;
@@ -864,6 +887,31 @@ private:
                 *now = stored;
             else
                 AList.push_back(stored);
+        }
+    }
+
+    /// A place or size of a component read from the form is written as its text held it, or not at all where the
+    /// text held none, unless a change of a person or a tool moved it: the designer lays controls out as the class
+    /// library does when the program runs, but what that gives them is not theirs to keep.
+    void KeepPlaces(std::vector<TFormProperty>& AList, const TComponent& AComponent,
+                    const TFormResidue::TKept& AKept) const
+    {
+        // Only a designer tells the changes of people and tools from those of the layout.
+        if (!AKept.Read || !FForm.Root->DesignHook())
+            return;
+        for (const auto name : PlaceNames) {
+            if (!PlaceProperty(AComponent, name, FForm) || AKept.Moved.contains(name))
+                continue;
+            const auto stored = FindNamed(AKept.Stored, name);
+            const auto now = FindNamed(AList, name);
+            if (stored == AKept.Stored.end()) {
+                if (now != AList.end())
+                    AList.erase(now);
+            } else if (now != AList.end()) {
+                *now = *stored;
+            } else {
+                AList.push_back(*stored);
+            }
         }
     }
 
@@ -1226,6 +1274,7 @@ void KeepLaidProperties(TLoadedForm& AForm, TWriter& AWriter, TComponent& ACompo
 {
     const auto& root = AComponent.ComponentState().Has(csInline) ? AComponent : ARoot;
     auto& kept = AForm.Residue.Of(AComponent);
+    kept.Read = true;
     for (auto& property : AWriter.Properties(AComponent, root, false, &kept.Stored))
         if (FindNamed(kept.Stored, property.Name) == kept.Stored.end())
             kept.Laid.push_back(std::move(property));
@@ -1308,6 +1357,39 @@ bool TLoadedForm::Hold(const TPropertyInfo& AProperty, const TValue& AValue)
         HeldBack.push_back({AProperty.Name, std::move(*stored)});
     }
     return true;
+}
+
+void TLoadedForm::ChangeBegins()
+{
+    if (FChanges++ > 0)
+        return;
+    FPlacesBefore.clear();
+    ForEachOwned(*Root, [&](TComponent& AComponent) {
+        auto& places = FPlacesBefore[&AComponent];
+        for (const auto name : PlaceNames) {
+            const auto* property = PlaceProperty(AComponent, name, *this);
+            places.push_back(property ? std::optional(property->Get(AComponent)) : std::nullopt);
+        }
+    });
+}
+
+void TLoadedForm::ChangeEnds()
+{
+    if (FChanges == 0 || --FChanges > 0)
+        return;
+    ForEachOwned(*Root, [&](TComponent& AComponent) {
+        const auto before = FPlacesBefore.find(&AComponent);
+        const auto* kept = Residue.Find(AComponent);
+        if (before == FPlacesBefore.end() || !kept || !kept->Read)
+            return;
+        auto& moved = Residue.Of(AComponent).Moved;
+        for (std::size_t i = 0; i < std::size(PlaceNames); ++i) {
+            const auto* property = PlaceProperty(AComponent, PlaceNames[i], *this);
+            if (property && before->second[i] != property->Get(AComponent))
+                moved.emplace(PlaceNames[i]);
+        }
+    });
+    FPlacesBefore.clear();
 }
 
 TFormDocument SaveForm(const TLoadedForm& AForm)

@@ -7,6 +7,7 @@
 // embedded frame what equals the ancestor's stored form.
 #pragma once
 
+#include "platform/runtime/Text.h"
 #include "platform/ui/core/Events.h"
 #include "platform/ui/core/FormDocument.h"
 #include "platform/ui/core/RuntimeClasses.h"
@@ -15,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace Kelm {
 
@@ -56,6 +58,10 @@ public:
         /// What a save right after reading would have written of the component's properties: one that the text
         /// held is written as it held it while what a save writes of it stays so.
         std::vector<TFormProperty> AsLoaded;
+        /// The component was read from the form: its places and sizes are written as its text holds them, unless
+        /// a change of a person or a tool moved them (Moved, by property name).
+        bool Read = false;
+        std::set<std::string, TTextLess> Moved;
     };
 
     TFormResidue() = default;
@@ -147,8 +153,18 @@ public:
     /// already; false for another property.
     bool Hold(const TPropertyInfo& AProperty, const TValue& AValue);
 
+    /// Around a change that a person or a tool makes (TDesignChange): the places and sizes of the components read
+    /// from the form that differ at its end from its start are those that a save writes anew. What a layout alone
+    /// gives them (the designer's client area, an alignment, a tool bar's wrapping) never reaches the file.
+    void ChangeBegins();
+    void ChangeEnds();
+
 private:
     std::optional<TValue> InheritedHeldValue(const TPropertyInfo& AProperty) const;
+
+    int FChanges = 0;
+    /// The places and sizes at the start of the outermost change.
+    std::map<const TComponent*, std::vector<std::optional<TValue>>> FPlacesBefore;
 };
 
 /// Raises EConvertError for a root class that neither the project nor the layer knows and for a value of the wrong

@@ -116,6 +116,8 @@ const TClassInfo& TToolBar::StaticClass()
             .DefaultSize(150, 29)
             .InUnit("Vcl.ComCtrls")
             .Property("Align", &TControl::Align, &TControl::SetAlign, alTop)
+            .Field("ButtonHeight", &TToolBar::ButtonHeight, 22)
+            .Field("ButtonWidth", &TToolBar::ButtonWidth, 23)
             .Property("Images", &TToolBar::Images, &TToolBar::SetImages)
             .Property("ShowCaptions", &TToolBar::ShowCaptions, &TToolBar::SetShowCaptions, false);
     return info;

@@ -15,6 +15,13 @@ std::unordered_map<TWindowHandle, TControl*> ControlsByHandle;
 std::vector<QPointer<QWidget>> Dispatching;
 std::vector<QPointer<QWidget>> Disposed;
 
+/// The form that a designer shows takes its own stored size wherever the designer puts it, whatever its alignment or
+/// anchors say: those are for the parent that the running program gives it.
+bool IsDesignedRoot(const TControl& AControl)
+{
+    return !AControl.Owner() && AControl.ComponentState().Has(csDesigning);
+}
+
 /// Handlers may free controls while the list is walked.
 void ForEachControl(const std::function<void(TControl&)>& AVisit)
 {
@@ -58,6 +65,36 @@ QSize StripSize(const QWidget& AChild)
     if (AChild.minimumHeight() > 0)
         minimum.setHeight(AChild.minimumHeight());
     return AChild.size().expandedTo(minimum).boundedTo(AChild.maximumSize());
+}
+
+/// The visible children of one alignment in the order that they take their strips. A designed form stacks them as the
+/// class library does, by their places: the one nearest the side that they share first, of two at one place the
+/// earlier. Elsewhere they come in the order they were made.
+std::vector<TControl*> InStripOrder(const TWinControl& AContainer, TAlign AAlign)
+{
+    std::vector<TControl*> aligned;
+    for (auto* child : AContainer.Controls())
+        if (child->Align() == AAlign && child->Visible() && !IsDesignedRoot(*child))
+            aligned.push_back(child);
+    if (!AContainer.ComponentState().Has(csDesigning))
+        return aligned;
+    const auto nearness = [AAlign](const TControl* AChild) {
+        const auto bounds = AChild->BoundsRect();
+        switch (AAlign) {
+        case alTop:
+            return bounds.Top;
+        case alBottom:
+            return -bounds.Bottom;
+        case alLeft:
+            return bounds.Left;
+        case alRight:
+            return -bounds.Right;
+        default:
+            return 0;
+        }
+    };
+    std::ranges::stable_sort(aligned, {}, nearness);
+    return aligned;
 }
 
 /// Cuts the child's strip off the free area.
@@ -246,12 +283,15 @@ void TControlPeer::UpdateShownActions()
 void TControlPeer::ArrangeChildren()
 {
     const auto* container = dynamic_cast<TWinControl*>(&Control);
-    if (!container || !Alive() || PlacesChildren || Client->layout())
+    // While a stored form is read the children's places are not all there yet: they are arranged once it is read.
+    if (!container || !Alive() || PlacesChildren || Client->layout() || container->ComponentState().Has(csLoading))
         return;
     auto free = container->AlignRect();
     // Sizes are provisional until the control has been shown.
     const auto before = FCreated ? std::exchange(FArrangedSize, free.Size()).value_or(free.Size()) : free.Size();
     for (auto* child : container->Controls()) {
+        if (IsDesignedRoot(*child))
+            continue;
         auto bounds = child->BoundsRect();
         const auto anchors = child->Anchors;
         FollowAnchors(bounds.Left, bounds.Right, anchors.Has(akLeft), anchors.Has(akRight),
@@ -264,11 +304,11 @@ void TControlPeer::ArrangeChildren()
         }
     }
     for (const auto align : {alTop, alBottom, alLeft, alRight, alClient})
-        for (auto* child : container->Controls())
-            if (auto& widget = WidgetOf(*child); child->Align() == align && child->Visible()) {
-                widget.setGeometry(ToQt(TakeStrip(free, align, StripSize(widget))));
-                child->Peer().Resized();
-            }
+        for (auto* child : InStripOrder(*container, align)) {
+            auto& widget = WidgetOf(*child);
+            widget.setGeometry(ToQt(TakeStrip(free, align, StripSize(widget))));
+            child->Peer().Resized();
+        }
 }
 
 void TControlPeer::Resized()
