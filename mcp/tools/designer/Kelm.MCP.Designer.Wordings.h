@@ -27,6 +27,8 @@ inline constexpr Loc::TWording NonAsciiOutsideString{
     "Invalid DFM: character U+%s outside a string in line %s - only string values can carry characters beyond ASCII"};
 inline constexpr Loc::TWording DfmStart{"Designer.DfmStart", "Invalid DFM: must start with 'object' or 'inherited'"};
 inline constexpr Loc::TWording DfmTextRequired{"Designer.DfmTextRequired", "dfmText is required"};
+/// Why the form text does not read, saying at which line.
+inline constexpr Loc::TWording DfmDoesNotRead{"Designer.DfmDoesNotRead", "Invalid DFM: %s - nothing was written"};
 inline constexpr Loc::TWording NoSnapshot{"Designer.NoSnapshot", "No snapshot available for %s"};
 
 /// Component, event, class.
@@ -206,6 +208,10 @@ inline constexpr Loc::TWording TextDoesNotRead{
     "Designer.TextDoesNotRead",
     "the form still shows its text view after the switch back: its text does not read as a form (the message view "
     "says where) - correct it, then switch back with designer_toggle_view view=form"};
+inline constexpr Loc::TWording ToggledTextDoesNotRead{
+    "Designer.ToggledTextDoesNotRead",
+    "the form still shows its text view, because its text does not read as a form (the message view says where) - "
+    "the text must be corrected in that view before the form can show in the designer"};
 inline constexpr Loc::TWording SwitchBackFailed{
     "Designer.SwitchBackFailed",
     "switching back to the form designer failed: %s - switch back with designer_toggle_view view=form"};
@@ -385,6 +391,8 @@ inline constexpr Loc::TWording Own[] = {ItemsAreComponents,
                                         NoFormEditor,
                                         StepWrite,
                                         DfmTextRequired,
+                                        DfmDoesNotRead,
+                                        ToggledTextDoesNotRead,
                                         CouldNotSelect,
                                         NoRoot,
                                         NoModule,

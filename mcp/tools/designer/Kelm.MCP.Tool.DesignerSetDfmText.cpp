@@ -7,6 +7,7 @@
 #include "mcp/tools/designer/Kelm.MCP.Designer.Snapshots.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Wordings.h"
 #include "platform/os/Path.h"
+#include "platform/ui/core/FormDocument.h"
 
 namespace Kelm::Mcp {
 namespace {
@@ -63,6 +64,20 @@ TCurrentForm ReadCurrentForm(const std::string& AFile)
     return {editor->GetModule()->GetFileName(), ReadFormText(*editor)};
 }
 
+/// A text that does not read as a form would leave the form in its text view, out of the designer's reach: it is
+/// refused before anything is written, saying where the reading stopped, in both languages.
+void RequireReadableForm(const std::string& AText)
+{
+    try {
+        Kelm::ReadFormText(AText);
+    } catch (const EConvertError& error) {
+        const auto& wording = DesignerErrors::DfmDoesNotRead;
+        const auto german = error.GermanMessage.empty() ? std::string(error.what()) : error.GermanMessage;
+        throw Exception(Format(wording.English, error.what()),
+                        Format(RuntimePattern(Loc::TextIn(true, wording.Key, wording.English)), german));
+    }
+}
+
 TMcpToolResult Answer(TJson AAnswer, const std::string& AViewWarning)
 {
     if (!AViewWarning.empty())
@@ -81,6 +96,7 @@ TMcpToolResult SetDfmText(const TSetDfmArgs& AArgs)
     if (!StartsWithText(start, "object ") && !StartsWithText(start, "inherited "))
         return TextErrorResult(DesignerErrors::DfmStart.English);
     const auto escaped = EscapeDfmText(text);
+    RequireReadableForm(escaped);
 
     const auto [form, count] = SyncOnMainThread([&] {
         auto current = ReadCurrentForm(file);

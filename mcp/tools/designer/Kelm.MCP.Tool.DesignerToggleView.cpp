@@ -59,6 +59,9 @@ TMcpToolResult ToggleView(const TToggleViewArgs& AArgs)
             return {"Switched the form back from its text view to the designer: " +
                     ExtractFileName(editor->GetModule()->GetFileName())};
         } catch (const EToolRefusal& refusal) {
+            // The IDE keeps the text view of a text that does not read: another switch would meet the same text.
+            if (!FormEditorOf(FindOpenModule(file)))
+                return TextErrorResult(DesignerErrors::ToggledTextDoesNotRead.English);
             return TextErrorResult(Format(DesignerErrors::SwitchedButUnread.English, refusal.what()));
         }
     });

@@ -65,6 +65,10 @@ TEST_F(DesignerToolsInGerman, AToolsErrorShowsInGermanInTheKelmTabWhileAgentsRea
         {"designer_list_components", TJson::Object({{"file", "Nowhere.pas"}}),
          "Error: file is not open in the IDE: Nowhere.pas",
          "Fehler: Die Datei ist in der IDE nicht geöffnet: Nowhere.pas"},
+        {"designer_set_dfm_text", In(TJson::Object({{"dfmText", "object X: TForm\n  Width = \nend"}})),
+         "Error: Invalid DFM: The form text does not read at line 2: a value of Width expected - nothing was written",
+         "Ungültiges DFM: Der Formulartext lässt sich in Zeile 2 nicht lesen: ein Wert für Width erwartet - es wurde "
+         "nichts geschrieben"},
         {"designer_delete_component", In(TJson::Object({{"componentName", "PanelForm"}})),
          "Refusing to delete the root component (the form itself): PanelForm",
          "Die Stammkomponente (das Formular selbst) wird nicht gelöscht: PanelForm"},

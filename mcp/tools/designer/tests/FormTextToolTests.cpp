@@ -78,17 +78,51 @@ TEST_F(FormTextTools, AFailedRestoreKeepsItsSnapshot)
     EXPECT_THAT(FormText(), Not(HasSubstr("Extra")));
 }
 
-TEST_F(FormTextTools, ATextThatDoesNotReadStaysInItsViewSaysWhereAndTheRestoreLeavesThatViewAlone)
+TEST_F(FormTextTools, ATextThatDoesNotReadIsRefusedSayingWhereAndNothingIsWritten)
 {
     const auto before = FormText();
-    const auto broken = WithComponent(before, "  object Extra: TButton\r\n    Left = \r\n  end\r\n");
-    const auto answer = Write(broken);
-    EXPECT_EQ(answer["written"], true);
-    EXPECT_THAT(answer["viewWarning"].AsString(), HasSubstr("The DFM was written, but the form still shows its text"));
-    EXPECT_THAT(answer["viewWarning"].AsString(), HasSubstr("correct it, then switch back with designer_toggle_view"));
+    const struct
+    {
+        std::string Text;
+        const char* Refusal;
+    } cases[] = {
+        {"object X: TForm\n  Width = \nend", "Error: Invalid DFM: The form text does not read at line 2: a value of "
+                                             "Width expected - nothing was written"},
+        {"object X: TForm\r\n  object B: TButton\r\n  end\r\n",
+         "Error: Invalid DFM: The form text does not read at line 3: \"end\" expected, not the end of the text - "
+         "nothing was written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(Fail("designer_set_dfm_text", TJson::Object({{"file", "Main"}, {"dfmText", c.Text}})).Text,
+                  c.Refusal);
+    }
+    EXPECT_EQ(FormText(), before);
+    EXPECT_EQ(Fail("designer_restore_dfm", R"({"file":"Main"})").Text, "Error: No snapshot available for Main.pas")
+        << "a refused text takes no snapshot";
+}
+
+TEST_F(FormTextTools, ATextViewThatDoesNotReadStaysSaysWhereAndTheRestoreLeavesItAlone)
+{
+    // A person types into the form's text view what does not read.
+    const auto broken = WithComponent(FormText(), "  object Extra: TButton\r\n    Left = \r\n  end\r\n");
+    ASSERT_TRUE(Ide.Execute("ViewSwapSourceFormCommand"));
+    const auto view = IdeService<IOTAEditorServices>()->GetTopView();
+    ASSERT_TRUE(view && view->GetBuffer());
+    ASSERT_EQ(view->GetBuffer()->GetFileName(), Example.Path("Notes/Main.dfm"));
+    {
+        const auto writer = view->GetBuffer()->CreateUndoableWriter();
+        writer->DeleteTo(std::numeric_limits<int32_t>::max());
+        writer->Insert(broken);
+    }
+
     EXPECT_THAT(Fail("designer_get_dfm_text", R"({"file":"Main"})").Text,
                 HasSubstr("shows its text view - switch back with designer_toggle_view view=form"));
-    EXPECT_TRUE(Client.CallTool("designer_toggle_view", R"({"file":"Main","view":"form"})").IsError);
+    const auto toggled = Fail("designer_toggle_view", R"({"file":"Main","view":"form"})").Text;
+    EXPECT_EQ(toggled, "Error: the form still shows its text view, because its text does not read as a form (the "
+                       "message view says where) - the text must be corrected in that view before the form can show "
+                       "in the designer");
+    EXPECT_THAT(toggled, Not(HasSubstr("designer_toggle_view"))) << "another switch would meet the same text";
     EXPECT_THAT(BuildLines(), testing::ElementsAre(testing::AllOf(
                                   HasSubstr("Main.dfm"),
                                   HasSubstr(InRunLanguage("a value of Left expected", "ein Wert für Left erwartet")))))
@@ -97,10 +131,7 @@ TEST_F(FormTextTools, ATextThatDoesNotReadStaysInItsViewSaysWhereAndTheRestoreLe
     // The text view is where a person mends the text: a restore neither writes into it nor takes its snapshot.
     EXPECT_THAT(Fail("designer_restore_dfm", R"({"file":"Main"})").Text,
                 HasSubstr("shows its text view - switch back with designer_toggle_view view=form"));
-    const auto view = IdeService<IOTAEditorServices>()->GetTopView();
-    ASSERT_TRUE(view && view->GetBuffer());
-    EXPECT_EQ(view->GetBuffer()->GetFileName(), Example.Path("Notes/Main.dfm"));
-    EXPECT_THAT(view->GetBuffer()->CreateReader()->GetText(0, broken.size() * 2), HasSubstr("    Left = \r\n"))
+    EXPECT_EQ(view->GetBuffer()->CreateReader()->GetText(0, broken.size() * 2), broken)
         << "the text view keeps what it holds";
 }
 
