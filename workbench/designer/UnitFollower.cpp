@@ -101,7 +101,9 @@ TSaveChanges TUnitFollower::PrepareSave(const TDesignedForm& AForm, const TAskUs
     for (const auto& component : AForm.Components)
         if (!component.Inherited && Pascal::HasField(FUnit.Bytes(), FFormClass, component.Name))
             units.push_back(component.UnitName);
-    units.insert(units.end(), AForm.EventUnits.begin(), AForm.EventUnits.end());
+    for (const auto& binding : AForm.Bindings)
+        if (!binding.UnitName.empty() && !NamesHave(empty, binding.Method))
+            units.push_back(binding.UnitName);
     Apply(Pascal::AddUses(FUnit.Bytes(), units));
 
     for (const auto& component : AForm.Components)

@@ -30,6 +30,8 @@ struct TBoundEvent
     std::string Component;
     std::string Event;
     std::string Method;
+    /// The unit that declares the event's type, which the handler's parameter types need while it stays.
+    std::string UnitName;
 
     bool operator==(const TBoundEvent&) const = default;
 };
@@ -39,8 +41,6 @@ struct TDesignedForm
 {
     std::vector<TDesignedComponent> Components;
     std::vector<TBoundEvent> Bindings;
-    /// Units that the handlers' parameter types need.
-    std::vector<std::string> EventUnits;
     /// What the form's text gives as values where nothing here reads the property, such as the events of a component
     /// of a class that is not installed: a handler that one of them names stays, as nothing here can unbind it.
     std::vector<std::string> NamedByText;

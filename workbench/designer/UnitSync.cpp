@@ -124,11 +124,11 @@ TDesignedForm DescribeDesignedForm(const TFormEditor& AForm)
         for (const auto& binding : AComponent.EventBindings()) {
             if (binding.Method.empty() || binding.Inherited)
                 continue;
-            form.Bindings.push_back({AForm.GetComponentName(AComponent), binding.Event, binding.Method});
             // The handler's parameter types come from the unit that declares the event's type.
             const auto* property = AComponent.ClassInfo().FindProperty(binding.Event);
-            if (const auto* signature = property ? FindEventSignature(property->Type.Name) : nullptr)
-                form.EventUnits.push_back(signature->UnitName);
+            const auto* signature = property ? FindEventSignature(property->Type.Name) : nullptr;
+            form.Bindings.push_back({AForm.GetComponentName(AComponent), binding.Event, binding.Method,
+                                     signature ? signature->UnitName : std::string()});
         }
         if (AComponent.ComponentState().Has(csInline))
             for (const auto* part : AComponent.Components())

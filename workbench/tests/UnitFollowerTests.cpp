@@ -51,18 +51,17 @@ TEST(UnitFollower, DeclaresWhatTheDesignerAddsInUndoStepsAndTheSavedUnitBuilds)
     EXPECT_THAT(text, HasSubstr("  Close;\r\nend;\r\n\r\nprocedure TMainForm.Button1Click(Sender: TObject);\r\n"
                                 "begin\r\n\r\nend;\r\n\r\nend."));
 
-    const TDesignedForm form{
-        .Components = {{"Header", "TPanel", "Vcl.ExtCtrls"},
-                       {"Button1", "TButton", "Vcl.StdCtrls"},
-                       {"Pages", "TPageControl", "Vcl.ComCtrls"}},
-        .Bindings = {{"Button1", "OnClick", "Button1Click"}, {"ExitItem", "OnClick", "ExitItemClick"}},
-        .EventUnits = {"System.Classes"}};
+    const TDesignedForm form{.Components = {{"Header", "TPanel", "Vcl.ExtCtrls"},
+                                            {"Button1", "TButton", "Vcl.StdCtrls"},
+                                            {"Pages", "TPageControl", "Vcl.ComCtrls"}},
+                             .Bindings = {{"Button1", "OnClick", "Button1Click", "System.Classes"},
+                                          {"ExitItem", "OnClick", "ExitItemClick", "System.Classes"}}};
     const auto asked = std::make_shared<std::vector<std::string>>();
     const auto changes = follower.PrepareSave(form, [asked](const std::string& AQuestion) {
         asked->push_back(AQuestion);
         return true;
     });
-    EXPECT_THAT(changes.Unbind, ElementsAre(TBoundEvent{"Button1", "OnClick", "Button1Click"}))
+    EXPECT_THAT(changes.Unbind, ElementsAre(TBoundEvent{"Button1", "OnClick", "Button1Click", "System.Classes"}))
         << "the empty handler goes with its binding";
     EXPECT_TRUE(changes.Delete.empty());
     EXPECT_TRUE(asked->empty());
@@ -109,6 +108,19 @@ TEST(UnitFollower, AsksAboutComponentsWithoutFieldAndBindingsWithoutMethod)
     EXPECT_TRUE(changes.Unbind.empty()) << "No keeps the reference";
     EXPECT_THAT(unit.Bytes(), testing::Not(HasSubstr("Vcl.ExtCtrls")))
         << "the unit names no type of a component without a field, so it needs no unit for it";
+}
+
+TEST(UnitFollower, AHandlerThatTheSaveRemovesBringsNoUnitIntoTheUsesClause)
+{
+    TTextBuffer unit(Testing::Crlf("unit Plain;\n\ninterface\n\nuses\n  Vcl.Forms;\n\ntype\n"
+                                   "  TPlainForm = class(TForm)\n    procedure FormShow(Sender: TObject);\n  end;\n\n"
+                                   "implementation\n\n{$R *.dfm}\n\nprocedure TPlainForm.FormShow(Sender: TObject);\n"
+                                   "begin\nend;\n\nend.\n"));
+    TUnitFollower follower(unit, "TPlainForm", false);
+    const TDesignedForm form{.Bindings = {{"PlainForm", "OnShow", "FormShow", "System.Classes"}}};
+    const auto changes = follower.PrepareSave(form, [](const std::string&) { return true; });
+    EXPECT_EQ(changes.Unbind.size(), 1U);
+    EXPECT_THAT(unit.Bytes(), HasSubstr("uses\r\n  Vcl.Forms;\r\n")) << unit.Bytes();
 }
 
 TEST(UnitFollower, AnInheritedFormsHandlerCallsTheAncestor)
