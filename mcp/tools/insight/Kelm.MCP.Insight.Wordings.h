@@ -16,7 +16,11 @@ inline constexpr Loc::TWording SeverityValues{"InsightError.SeverityValues",
 inline constexpr Loc::TWording FileRequired{"InsightError.FileRequired",
                                             "Parameter \"file\" is required and must not be empty."};
 
-inline constexpr Loc::TWording Own[] = {SeverityValues, FileRequired};
+/// The line asked for, the file, its number of lines.
+inline constexpr Loc::TWording LinePastEnd{"InsightError.LinePastEnd",
+                                           "Parameter \"line\" is %d, past the end of %s, whose last line is %d."};
+
+inline constexpr Loc::TWording Own[] = {SeverityValues, FileRequired, LinePastEnd};
 /// With the look-up of the open file and the server's wordings, whose "Error: %s" frames them.
 inline constexpr auto All = Loc::Joined(Own, IdeErrors::All, RefusalWordings::All);
 

@@ -157,7 +157,11 @@ void StageOne(TProbe& AProbe)
     AProbe.MainThreadId = static_cast<std::uint32_t>(CurrentThreadId());
     const auto editor = FindFileSourceEditor(AProbe.File);
     const auto module = editor->GetModule();
-    const auto fileName = module ? module->GetFileName() : editor->GetFileName();
+    // The unit's own editor: a module whose form shows its text bears the form file's name meanwhile.
+    const auto fileName = editor->GetFileName();
+    if (AProbe.Line > editor->GetLinesInBuffer())
+        throw EToolRefusal(Format(InsightErrors::LinePastEnd.English, AProbe.Line, ExtractFileName(fileName),
+                                  editor->GetLinesInBuffer()));
     auto& answer = AProbe.Answer;
     answer.Add("file", fileName);
     const auto view = FirstEditView(*editor);

@@ -187,6 +187,20 @@ TEST_F(InsightTools, TheProbeFindsARuntimeDeclarationOnAWorkerThreadAndMovesNoCu
                 StartsWith("Error: file is not open in the IDE: Missing.pas"));
 }
 
+TEST_F(InsightTools, TheProbeAnswersForTheUnitItIsGivenAndOnlyForItsLines)
+{
+    Write("Short.pas", "unit Short;\r\ninterface\r\nimplementation\r\nend.\r\n");
+    Ide.OpenEditor(Path("Short.pas"));
+    EXPECT_EQ(Answer("code_probe", R"({"file": "Short.pas", "line": 4})")["probedLine"], 4);
+    EXPECT_EQ(Fail("code_probe", R"({"file": "Short.pas", "line": 5})").Json()["error"],
+              "Parameter \"line\" is 5, past the end of Short.pas, whose last line is 4.");
+
+    // While a form shows its text the unit's module bears the form file's name.
+    Ide.Open(Example.Path("Notes/Main.pas"));
+    ASSERT_TRUE(Ide.Execute("ViewSwapSourceFormCommand"));
+    EXPECT_EQ(Answer("code_probe", R"({"file": "Main.pas", "line": 1})")["file"], Example.Path("Notes/Main.pas"));
+}
+
 TEST_F(InsightTools, GoesToTheDeclarationThatTheCompilerTakesInFreePascalsOwnUnits)
 {
     for (const auto* unit : {"fcl-base/src/cachecls.pp", "fcl-json/src/jsonscanner.pp", "fcl-json/src/fpjson.pp"}) {
@@ -221,12 +235,17 @@ struct InsightToolsInGerman : TProjectToolTest
 
 TEST_F(InsightToolsInGerman, AToolsErrorShowsInGermanInTheKelmTabWhileAgentsReadItInEnglish)
 {
+    Write("Short.pas", "unit Short; interface implementation end.");
+    Ide.OpenEditor(Path("Short.pas"));
     ExpectShownErrors({
         {"code_get_diagnostics", TJson::Object({{"file", "InvoiceReport"}, {"severity", "warnings"}}),
          "Parameter \"severity\" must be one of: all, error, warning, hint.",
          "Der Parameter \"severity\" muss einer von all, error, warning, hint sein."},
         {"code_probe", TJson::Object({{"file", " "}}), "Parameter \"file\" is required and must not be empty.",
          "Der Parameter \"file\" ist erforderlich und darf nicht leer sein."},
+        {"code_probe", TJson::Object({{"file", "Short.pas"}, {"line", 9999}}),
+         "Parameter \"line\" is 9999, past the end of Short.pas, whose last line is 1.",
+         "Der Parameter \"line\" ist 9999 und liegt hinter dem Ende von Short.pas, dessen letzte Zeile 1 ist."},
         {"code_get_diagnostics", TJson::Object({{"file", "Nowhere.pas"}}), "file is not open in the IDE: Nowhere.pas",
          "Die Datei ist in der IDE nicht geöffnet: Nowhere.pas"},
     });
