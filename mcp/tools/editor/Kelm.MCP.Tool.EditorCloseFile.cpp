@@ -107,6 +107,9 @@ void SaveBeforeClose(const TRef<IOTAModule>& AModule)
     for (const auto& dependent : ModulesClosedWith(AModule))
         if (dependent->IsModified())
             SaveModuleConfirmed(dependent);
+    // A settings file that tools may not write has nothing to save while nobody has changed it.
+    if (!AModule->IsModified() && !SettingsModuleRefusal(AModule).empty())
+        return;
     SaveModuleConfirmed(AModule);
 }
 

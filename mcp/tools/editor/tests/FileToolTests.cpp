@@ -148,6 +148,9 @@ TEST_F(EditorFileTools, TheSettingsFileIsReadButNeitherChangedNorSaved)
                                    {"editor_delete_block", R"({"oldText":"{"})"},
                                    {"editor_insert_text", R"({"text":"x"})"}})
         EXPECT_THAT(Fail(tool, inSettings(arguments)).Text, HasSubstr("holds the settings of the MCP server")) << tool;
+    // Refused edits leave nothing to save, so nothing keeps the file from closing.
+    EXPECT_EQ(Succeed("editor_close_file", TJson::Object({{"fileName", settings}})).Text, "Closed: " + settings);
+    Succeed("editor_open_file", TJson::Object({{"fileName", settings}}));
 
     // What a person typed there is theirs to save.
     Ide.OpenEditor(settings).SetContent("{\"ideWindowControl\": {\"ideFault\": true}}");
