@@ -10,6 +10,7 @@
 #include "mcp/tools/insight/Kelm.MCP.Insight.Wordings.h"
 #include "mcp/tools/net/Kelm.MCP.Http.Wordings.h"
 #include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
+#include "mcp/tools/sbom/Kelm.MCP.Sbom.Wordings.h"
 #include "mcp/tools/search/Kelm.MCP.Search.Wordings.h"
 #include "mcp/tools/server/Kelm.MCP.Server.Wordings.h"
 #include "mcp/tools/signing/Kelm.MCP.Inkseal.Wordings.h"
@@ -40,6 +41,7 @@ TEST(ToolErrorWordings, EveryOneReadsBackInGerman)
         {TodoToolErrors::Own, TodoToolErrorText},
         {TodoProjectErrors::All, TodoToolErrorText},
         {InksealToolErrors::Own, InksealToolErrorText},
+        {SbomToolErrors::Own, SbomToolErrorText},
         {UiaErrors::All, AppErrorText},
         {FileErrors::All, FileErrorText},
         {SearchErrors::All, SearchErrorText},

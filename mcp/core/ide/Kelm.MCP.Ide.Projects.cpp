@@ -78,7 +78,7 @@ std::string RequireGroupProject(const TArg<std::string>& AProject)
 {
     auto project = Trim(ArgString(AProject));
     if (project.empty())
-        throw EToolRefusal("project is required - a project of the open project group.");
+        throw EToolRefusal(std::string(IdeErrors::GroupProjectRequired.English));
     return project;
 }
 

@@ -12,6 +12,9 @@ inline constexpr Loc::TWording ProjectRequired{
     "Error: project parameter is required (name or path) - the active project is NOT used as a fallback; "
     "ide_list_open_modules lists the open projects"};
 inline constexpr Loc::TWording ProjectNotFound{"IdeError.ProjectNotFound", "Error: project not found: %s"};
+/// Of a tool that reads or changes another plug-in's settings of a project in the open group.
+inline constexpr Loc::TWording GroupProjectRequired{"IdeError.GroupProjectRequired",
+                                                    "project is required - a project of the open project group."};
 /// A project that is not found, and the names of the open projects.
 inline constexpr Loc::TWording ProjectNotFoundAmong{"IdeError.ProjectNotFoundAmong",
                                                     "Error: project not found: %s. Available: %s"};
@@ -137,6 +140,7 @@ inline constexpr Loc::TWording RegistryChangedBy{
 
 /// The more particular wording of two that a text could follow comes first.
 inline constexpr Loc::TWording All[] = {ProjectRequired,
+                                        GroupProjectRequired,
                                         ProjectNotFoundAmong,
                                         ProjectNotFound,
                                         ModuleServices,

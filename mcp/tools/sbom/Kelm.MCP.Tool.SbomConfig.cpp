@@ -3,8 +3,8 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/tools/Kelm.MCP.SettingsTools.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
+#include "mcp/tools/sbom/Kelm.MCP.Sbom.Wordings.h"
 #include "platform/runtime/Text.h"
-#include "sbom/plugin/SBOM.ConfigWordings.h"
 #include "sbom/plugin/contract/Kelm.SBOM.Intf.h"
 
 namespace Kelm::Mcp {
@@ -82,9 +82,7 @@ TMcpToolResult CallSbomConfig(const std::function<std::string(Sbom::ISBOMProject
 {
     if (auto result = CallHostService(ACall).Result("SBOM"))
         return std::move(*result);
-    return JsonErrorResult(
-        "The Kelm SBOM plugin does not offer its project settings (ISBOMProjectConfig): it is not "
-        "loaded in this IDE, or it is older than this MCP server - rebuild and reload both plugins.");
+    return JsonErrorResult(SbomToolErrors::NotOffered.English);
 }
 
 TMcpToolResult SetConfig(const TSbomSetConfigArgs& AArgs)
@@ -93,7 +91,7 @@ TMcpToolResult SetConfig(const TSbomSetConfigArgs& AArgs)
     // The service parses the changes and explains what is wrong with them.
     const auto data = ArgString(AArgs.Data);
     if (Trim(data).empty())
-        return JsonErrorResult("data is required - a JSON object with the members to change.");
+        return JsonErrorResult(SbomToolErrors::DataRequired.English);
     return CallSbomConfig([&](Sbom::ISBOMProjectConfig& AConfig) { return AConfig.SetConfig(project, data); });
 }
 
@@ -102,7 +100,7 @@ TMcpToolResult SetConfig(const TSbomSetConfigArgs& AArgs)
 void RegisterSbomConfigTools(TToolRegistry& ARegistry)
 {
     AddSettingsTools(ARegistry, CallSbomConfig, {.Name = "sbom_get_config", .Description = GetDescription},
-                     {.Name = "sbom_set_config", .Description = SetDescription}, SetConfig, Sbom::ConfigErrorText);
+                     {.Name = "sbom_set_config", .Description = SetDescription}, SetConfig, SbomToolErrorText);
 }
 
 } // namespace Kelm::Mcp

@@ -170,6 +170,13 @@ TEST_F(SbomToolsInGerman, ARefusalShowsInGermanInTheKelmTabWhileAgentsReadItInEn
     EXPECT_TRUE(AwaitLogLine("ms) - Das Projekt \"Nowhere\" gehört nicht zur offenen Projektgruppe. Projekte: Invoice, "
                              "InvoiceTests"));
     EXPECT_THAT(Join(Ide.MessageLines("Kelm"), "\n"), testing::Not(HasSubstr("Nothing was changed")));
+    // The tools' own checks, before the plug-in is asked.
+    ExpectShownErrors({{"sbom_set_config", TJson::Object({{"project", " "}, {"data", "{}"}}),
+                        "project is required - a project of the open project group.",
+                        "ms) - project ist erforderlich - ein Projekt der offenen Projektgruppe."},
+                       {"sbom_set_config", TJson::Object({{"project", "Invoice"}, {"data", "  "}}),
+                        "data is required - a JSON object with the members to change.",
+                        "ms) - data ist erforderlich - ein JSON-Objekt mit den zu ändernden Elementen."}});
 }
 
 TEST_F(SbomTools, NamesAListOfTheWrongShapeAndEachWrongElementInTheOrderGiven)

@@ -208,6 +208,10 @@ TEST_F(InksealToolsInGerman, ARefusalShowsInGermanInTheKelmTabWhileAgentsReadItI
                   english);
         EXPECT_TRUE(AwaitLogLine(german)) << german;
     }
+    // The settings tools' own check of the project.
+    ExpectShownErrors({{"inkseal_set_config", TJson::Object({{"project", " "}, {"enabled", true}}),
+                        "project is required - a project of the open project group.",
+                        "ms) - project ist erforderlich - ein Projekt der offenen Projektgruppe."}});
     const auto tab = Join(Ide.MessageLines("Kelm"), "\n");
     for (const auto* english : {"Nothing was changed", "Nothing to change", "control character"})
         EXPECT_THAT(tab, testing::Not(HasSubstr(english)));
