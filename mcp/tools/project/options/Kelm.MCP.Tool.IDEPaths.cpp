@@ -5,8 +5,6 @@
 #include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "mcp/tools/project/options/Kelm.MCP.IDEPaths.h"
-#include "platform/ide/Creators.h"
-#include "platform/ide/IdeServices.h"
 
 namespace Kelm::Mcp {
 
@@ -49,28 +47,10 @@ TMcpToolResult ListPlatforms(const TPlatformsArgs& AArgs)
     });
 }
 
-/// The IDE's spelling of the platform, which the IDE's settings use; an empty text for one the IDE does not know.
-std::string IdeSpelling(const std::string& APlatform, const TStringArray& AKnown)
-{
-    const auto index = IndexOfText(AKnown, APlatform);
-    return index ? AKnown[*index] : std::string();
-}
-
 TMcpToolResult ListLibraryPaths(const TLibraryPathsArgs& AArgs)
 {
     const auto given = Trim(ArgString(AArgs.Platform));
-    auto platform = given.empty() ? std::string("Win32") : given;
-    const auto known = SyncOnMainThread([] {
-        const auto services = Supports<IOTAPlatformServices>(BorlandIDEServices());
-        return services ? services->GetAllPlatforms() : TStringArray();
-    });
-    // Any other name would read as a platform without paths.
-    if (!known.empty()) {
-        const auto spelt = IdeSpelling(platform, known);
-        if (spelt.empty())
-            return JsonErrorResult(Format(ProjectErrors::UnknownPlatform, platform, Join(known, ", ")));
-        platform = spelt;
-    }
+    const auto platform = given.empty() ? "Win32" : given;
     return JsonResult(TJson::Object({{"platform", platform},
                                      {"browsingPaths", TJson::ArrayOf(TIDEPaths::GetBrowsingPaths(platform))},
                                      {"libraryPaths", TJson::ArrayOf(TIDEPaths::GetLibraryPaths(platform))}}));

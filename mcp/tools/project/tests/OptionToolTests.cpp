@@ -91,14 +91,11 @@ TEST_F(OptionTools, AFolderOfTheLibraryPathIsSkippedHoweverItAndThePlatformAreSp
     WriteBytes(Workbench::EnvOptionsFile(),
                "<Project><PropertyGroup Condition=\"'$(Platform)'=='Win64'\"><DelphiLibraryPath>" +
                    Example.Path("Lib") + "</DelphiLibraryPath></PropertyGroup></Project>");
-    // The settings spell a platform as the IDE does, and a name the IDE does not know has no paths to list.
-    for (const auto* spelling : {R"({"platform":"Win64"})", R"({"platform":"win64"})"}) {
-        const auto paths = Succeed("ide_list_library_paths", spelling).Json();
-        EXPECT_EQ(paths["platform"], "Win64") << spelling;
-        EXPECT_EQ(paths["libraryPaths"], TJson::Array({Example.Path("Lib")})) << spelling;
-    }
-    EXPECT_EQ(Fail("ide_list_library_paths", R"({"platform":"Nope"})").Json()["error"],
-              "Error: unknown platform \"Nope\" - known platforms: Win32, Win64, Linux64");
+    EXPECT_EQ(Succeed("ide_list_library_paths", R"({"platform":"Win64"})").Json()["libraryPaths"],
+              TJson::Array({Example.Path("Lib")}));
+    // The settings' conditions match a platform in its exact spelling, and a name they do not match has no paths.
+    for (const auto* spelling : {R"({"platform":"win64"})", R"({"platform":"Nope"})"})
+        EXPECT_EQ(Succeed("ide_list_library_paths", spelling).Json()["libraryPaths"], TJson::Array()) << spelling;
 
     Ide.OpenEditor(Example.Unit()).Buffer().Apply({{0, 0, " "}});
     const auto skipped = Set(R"({"option":"searchPath","value":"..\\LIB\\","platform":"win64"})");
