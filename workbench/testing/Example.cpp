@@ -4,6 +4,7 @@
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/runtime/Text.h"
+#include "platform/ui/core/BinaryForm.h"
 #include "platform/ui/core/FormDocument.h"
 
 #include <fmt/format.h>
@@ -104,10 +105,15 @@ void SwapFormFormats(const std::string& AFolder)
         }
 }
 
+std::string FormText(std::string_view AForm)
+{
+    const auto binary = WithoutResourceHeader(AForm).value_or(AForm);
+    return IsBinaryForm(binary) ? WriteFormText(ReadBinaryForm(binary)) : std::string(AForm);
+}
+
 std::string FormFileText(const std::string& APath)
 {
-    const auto bytes = ReadFileBytes(APath);
-    return bytes.starts_with("TPF0") ? WriteFormText(ReadBinaryForm(bytes)) : bytes;
+    return FormText(ReadFileBytes(APath));
 }
 
 std::vector<std::string> ChangedLines(const std::string& ABefore, const std::string& AAfter)

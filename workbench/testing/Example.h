@@ -22,7 +22,8 @@ public:
 void CopyFormFixtures(const std::string& AFolder);
 /// Writes each form file of the folder in the other format: text as binary, binary as text.
 void SwapFormFormats(const std::string& AFolder);
-/// The text of a form file stored in either format.
+/// The text of a form stored in any format, as bytes or in its file.
+std::string FormText(std::string_view AForm);
 std::string FormFileText(const std::string& APath);
 /// The lines of two texts that differ, as "before => after", where the texts have as many lines.
 std::vector<std::string> ChangedLines(const std::string& ABefore, const std::string& AAfter);

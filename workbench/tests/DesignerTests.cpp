@@ -907,25 +907,30 @@ TEST_F(Designer, ABinaryFormAndAnInheritedOneWithAFrameAreSavedInTheirOwnForm)
 
 TEST_F(Designer, ABinaryFormShownAsTextIsSavedAndReloadedInItsOwnFormat)
 {
-    Folder.Write("Main.dfm", WriteBinaryForm(ReadFormText(MainForm)));
-    auto& module = Ide.OpenFormUnit(Folder.Write("Main.pas", MainUnit));
-    module.Editor()->Show();
-    ASSERT_TRUE(Ide.Execute("ViewSwapSourceFormCommand"));
-    ASSERT_TRUE(module.FormText());
-    // Each save, forced or not, must know the file as it wrote it and not take it for another program's.
-    for (const auto& [caption, forced] : {std::pair{"One", true}, {"Two", true}, {"Three", false}}) {
-        module.FormText()->SetContent(
-            Crlf(fmt::format("object MainForm: TMainForm\n  Caption = '{}'\nend\n", caption)));
-        ASSERT_TRUE(module.Save(false, forced)) << caption;
-        const auto saved = ReadFileBytes(Folder.Path("Main.dfm"));
-        ASSERT_TRUE(saved.starts_with("TPF0"));
-        EXPECT_THAT(WriteFormText(ReadBinaryForm(saved)), testing::HasSubstr(caption));
-    }
+    // The binary stream alone, and behind the resource header with which the IDE saves a binary form file.
+    for (const auto& [folder, format] : {std::pair{"Stream", ffBinary}, {"Resource", ffResource}}) {
+        const auto stored = [format](const std::string& AText) { return WriteForm({format, ReadFormText(AText), {}}); };
+        const auto formFile = Folder.Path(folder + std::string("/Main.dfm"));
+        Folder.Write(folder + std::string("/Main.dfm"), stored(MainForm));
+        auto& module = Ide.OpenFormUnit(Folder.Write(folder + std::string("/Main.pas"), MainUnit));
+        module.Editor()->Show();
+        ASSERT_TRUE(Ide.Execute("ViewSwapSourceFormCommand"));
+        ASSERT_TRUE(module.FormText());
+        // Each save, forced or not, must know the file as it wrote it and not take it for another program's.
+        for (const auto& [caption, forced] : {std::pair{"One", true}, {"Two", true}, {"Three", false}}) {
+            const auto text = Crlf(fmt::format("object MainForm: TMainForm\n  Caption = '{}'\nend\n", caption));
+            module.FormText()->SetContent(text);
+            ASSERT_TRUE(module.Save(false, forced)) << caption;
+            EXPECT_EQ(ReadFileBytes(formFile), stored(text)) << folder << ": " << caption;
+        }
 
-    const auto theirs = Crlf("object MainForm: TMainForm\n  Caption = 'Theirs'\nend\n");
-    Folder.Write("Main.dfm", WriteBinaryForm(ReadFormText(theirs)));
-    module.Refresh(false);
-    EXPECT_EQ(module.FormText()->GetContent(), theirs) << "a binary form changed on disk is shown as text again";
+        const auto theirs = Crlf("object MainForm: TMainForm\n  Caption = 'Theirs'\nend\n");
+        Folder.Write(folder + std::string("/Main.dfm"), stored(theirs));
+        module.Refresh(false);
+        EXPECT_EQ(module.FormText()->GetContent(), theirs)
+            << folder << ": a binary form changed on disk is shown as text";
+        ASSERT_TRUE(module.CloseModule(true));
+    }
 }
 
 TEST_F(Designer, AnOpenInheritedFormFollowsItsAncestorWhenThatIsSavedAndKeepsItsOwnChanges)

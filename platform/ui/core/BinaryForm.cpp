@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
 #include "platform/ui/core/FormDocument.h"
 
@@ -18,6 +19,10 @@ namespace {
 using enum TFormValueType;
 
 constexpr std::string_view Signature = "TPF0";
+/// A resource of data (type 10 after the 0xFF that says a number follows), and its flags: movable, pure, discardable.
+constexpr std::string_view ResourceType{"\xFF\x0A\x00", 3};
+constexpr std::string_view ResourceFlags = "\x30\x10";
+constexpr size_t ResourceNameLength = 63;
 constexpr int MaxDepth = 200;
 constexpr size_t ExtendedSize = 10;
 
@@ -353,6 +358,29 @@ std::string WriteBinaryForm(const TFormObject& AObject)
 bool IsBinaryForm(std::string_view ABytes)
 {
     return ABytes.starts_with(Signature);
+}
+
+std::string WithResourceHeader(std::string_view AClassName, std::string_view ABinary)
+{
+    auto bytes = std::string(ResourceType) + UpperCase(AClassName.substr(0, ResourceNameLength));
+    bytes += '\0';
+    bytes += ResourceFlags;
+    const auto size = static_cast<uint32_t>(ABinary.size());
+    bytes.append(reinterpret_cast<const char*>(&size), sizeof size);
+    return bytes += ABinary;
+}
+
+std::optional<std::string_view> WithoutResourceHeader(std::string_view ABytes)
+{
+    if (!ABytes.starts_with(ResourceType))
+        return std::nullopt;
+    // As the class library reads it: the name up to its NUL, then the flags and the size, which nothing checks.
+    const auto end = ABytes.find('\0', ResourceType.size());
+    const auto stream = end == ABytes.npos ? ABytes.npos : end + 1 + ResourceFlags.size() + sizeof(uint32_t);
+    if (stream > ABytes.size())
+        throw EConvertError(
+            fmt::format("The binary form is damaged at offset {}: its resource header ends too early", ABytes.size()));
+    return ABytes.substr(stream);
 }
 
 std::string ObjectBinaryToText(std::string_view ABytes)

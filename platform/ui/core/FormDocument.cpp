@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Text.h"
+#include "platform/ui/core/BinaryForm.h"
 
 #include <algorithm>
 #include <limits>
@@ -135,6 +136,8 @@ TFormDocument ReadForm(std::string_view AData)
 {
     if (AData.starts_with("TPF0"))
         return {ffBinary, ReadBinaryForm(AData), {}};
+    if (const auto binary = WithoutResourceHeader(AData))
+        return {ffResource, ReadBinaryForm(*binary), {}};
     return {ffText, ReadFormText(WithoutUtf8Bom(AData)), TFormTextLayout::Of(AData)};
 }
 
@@ -142,6 +145,8 @@ std::string WriteForm(const TFormDocument& ADocument)
 {
     if (ADocument.Format == ffBinary)
         return WriteBinaryForm(ADocument.Root);
+    if (ADocument.Format == ffResource)
+        return WithResourceHeader(ADocument.Root.ClassName, WriteBinaryForm(ADocument.Root));
     auto text = WriteFormText(ADocument.Root, ADocument.Layout);
     // What a save adds is ASCII, and what it keeps came from the same encoding.
     if (ADocument.Layout.Ansi)

@@ -109,7 +109,8 @@ struct TFormObject
     const TFormObject* FindChild(std::string_view AName) const;
 };
 
-enum TFormFormat { ffText, ffBinary };
+/// ffResource: binary behind a resource header, as the IDE saves a binary form file.
+enum TFormFormat { ffText, ffBinary, ffResource };
 
 /// How a form text file lays out its lines, which a save keeps.
 struct TFormTextLayout
@@ -164,7 +165,7 @@ std::string WriteBinaryForm(const TFormObject& AObject);
 /// ("Frame1.Edit1"), as the class library drops its references to a component that is deleted.
 void DropReferencesTo(std::vector<TFormProperty>& AProperties, std::string_view AName);
 
-/// By the "TPF0" signature; text may begin with a UTF-8 byte-order mark.
+/// By the "TPF0" signature or a resource header before it; text may begin with a UTF-8 byte-order mark.
 TFormDocument ReadForm(std::string_view AData);
 std::string WriteForm(const TFormDocument& ADocument);
 

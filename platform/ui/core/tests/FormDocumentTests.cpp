@@ -76,6 +76,20 @@ TEST(FormDocument, IsWrittenInTheFormatItWasReadIn)
     EXPECT_EQ(fromBinary.Format, ffBinary);
     EXPECT_EQ(WriteForm(fromBinary), binary);
 
+    // A binary form file as the IDE saves it: the stream behind a resource header that bears the class name, whose
+    // size the IDE reads past and a save writes anew.
+    const auto header = [](std::string_view AName, uint32_t ASize) {
+        using namespace std::string_literals;
+        return "\xFF\x0A\0"s + std::string(AName) + "\0\x30\x10"s +
+               std::string(reinterpret_cast<const char*>(&ASize), sizeof ASize);
+    };
+    const auto resource = header("TFORM1", binary.size()) + binary;
+    const auto fromResource = ReadForm(resource);
+    EXPECT_EQ(fromResource.Format, ffResource);
+    EXPECT_EQ(WriteForm(fromResource), resource);
+    EXPECT_EQ(WriteFormText(ReadForm(header("T", 0) + binary).Root), WriteFormText(fromBinary.Root));
+    EXPECT_THROW(ReadForm(resource.substr(0, 12)), EConvertError);
+
     const auto text = Fixture("Dialog.dfm");
     const auto fromText = ReadForm("\xEF\xBB\xBF" + text);
     EXPECT_EQ(fromText.Format, ffText);
