@@ -743,6 +743,7 @@ private:
             }
             PutBack(object.Properties, kept->Properties);
             Arrange(object.Properties, kept->Stored);
+            KeepLinesAfter(object.Properties, kept->Stored);
             object.ChildPosition = kept->ChildPosition;
             object.Trailing = kept->Trailing;
         }
@@ -948,6 +949,20 @@ private:
         AList = std::move(arranged);
     }
 
+    /// A value written afresh keeps the lines of blanks that followed it in the text, so that a changed value
+    /// changes its own line alone; the blanks at the end of that line go with the old value.
+    static void KeepLinesAfter(std::vector<TFormProperty>& AList, const std::vector<TFormProperty>& AStored)
+    {
+        for (auto& property : AList) {
+            const auto stored = FindNamed(AStored, property.Name);
+            if (stored == AStored.end() || !property.Value.Trailing.empty())
+                continue;
+            const auto& trailing = stored->Value.Trailing;
+            if (const auto lineBreak = trailing.find('\n'); lineBreak != trailing.npos)
+                property.Value.Trailing = trailing.substr(lineBreak);
+        }
+    }
+
     void AddProperties(std::vector<TFormProperty>& AList, TPersistent& AObject, const std::string& APrefix,
                        const TComponent& ARoot, bool AWithDefaults, int ADepth,
                        const std::vector<TFormProperty>* AStored)
@@ -1050,8 +1065,10 @@ private:
                     items.Items.emplace_back(TFormItem{std::nullopt, Properties(item, ARoot, false, text)}).Properties;
                 if (const auto* kept = FForm.Residue.Find(item))
                     PutBack(written, *kept);
-                if (text)
+                if (text) {
                     Arrange(written, *text);
+                    KeepLinesAfter(written, *text);
+                }
             }
             AList.push_back({AName, std::move(items)});
         } else {

@@ -476,6 +476,31 @@ end
         << "only what was changed is written afresh";
 }
 
+TEST_F(FormStreaming, AChangedValueKeepsTheLinesOfBlanksThatFollowedIt)
+{
+    const TProject project{{{"TForm1", "TForm"}}, {}};
+    const auto text = [](const char* AForm, const char* AButton) {
+        return Crlf(fmt::format(R"(object Form1: TForm1
+  Caption = '{}'  
+
+  ClientHeight = 200
+  object Button1: TButton
+    Caption = '{}'
+    
+    TabOrder = 0
+  end
+end
+)",
+                                AForm, AButton));
+    };
+    const auto form = LoadForm(ReadForm(text("Old", "Press")), project.Sources(), true);
+    SetPropValue(*form->Root, "Caption", std::string("Neu"));
+    SetPropValue(*form->Root->FindComponent("Button1"), "Caption", std::string("Go"));
+    auto expected = text("Neu", "Go");
+    expected.replace(expected.find("'Neu'  "), 7, "'Neu'");
+    EXPECT_EQ(WriteForm(SaveForm(*form)), expected);
+}
+
 TEST_F(FormStreaming, ADesignedFormKeepsItsTabOrdersUniqueAndInTheirOrderAsItReadsThem)
 {
     const TProject project{{{"TForm1", "TForm"}}, {}};
