@@ -256,8 +256,7 @@ private:
         while (StartsObject())
             object.Children.push_back(ReadObject(Deeper(ALevel)));
         ExpectKeyword("end");
-        if (ALevel > 0)
-            object.Trailing = FScanner.BlanksAfterTaken();
+        object.Trailing = FScanner.BlanksAfterTaken();
         return object;
     }
 

@@ -476,10 +476,10 @@ end
         << "only what was changed is written afresh";
 }
 
-TEST_F(FormStreaming, AChangedValueKeepsTheLinesOfBlanksThatFollowedIt)
+TEST_F(FormStreaming, AChangedValueKeepsTheLinesOfBlanksAfterItAsTheFormKeepsThoseAfterItsEnd)
 {
     const TProject project{{{"TForm1", "TForm"}}, {}};
-    const auto text = [](const char* AForm, const char* AButton) {
+    const auto text = [](const char* AForm, const char* AButton, const char* ATail) {
         return Crlf(fmt::format(R"(object Form1: TForm1
   Caption = '{}'  
 
@@ -489,16 +489,21 @@ TEST_F(FormStreaming, AChangedValueKeepsTheLinesOfBlanksThatFollowedIt)
     
     TabOrder = 0
   end
-end
-)",
-                                AForm, AButton));
+{})",
+                                AForm, AButton, ATail));
     };
-    const auto form = LoadForm(ReadForm(text("Old", "Press")), project.Sources(), true);
-    SetPropValue(*form->Root, "Caption", std::string("Neu"));
-    SetPropValue(*form->Root->FindComponent("Button1"), "Caption", std::string("Go"));
-    auto expected = text("Neu", "Go");
-    expected.replace(expected.find("'Neu'  "), 7, "'Neu'");
-    EXPECT_EQ(WriteForm(SaveForm(*form)), expected);
+    for (const auto* tail : {"end\n", "end\n\n", "end\n  \n", "end"}) {
+        SCOPED_TRACE(tail);
+        const auto unchanged = text("Old", "Press", tail);
+        EXPECT_EQ(WriteForm(ReadForm(unchanged)), unchanged);
+        const auto form = LoadForm(ReadForm(unchanged), project.Sources(), true);
+        EXPECT_EQ(WriteForm(SaveForm(*form)), unchanged);
+        SetPropValue(*form->Root, "Caption", std::string("Neu"));
+        SetPropValue(*form->Root->FindComponent("Button1"), "Caption", std::string("Go"));
+        auto expected = text("Neu", "Go", tail);
+        expected.replace(expected.find("'Neu'  "), 7, "'Neu'");
+        EXPECT_EQ(WriteForm(SaveForm(*form)), expected) << "the blanks at the end of a changed line alone go";
+    }
 }
 
 TEST_F(FormStreaming, ADesignedFormKeepsItsTabOrdersUniqueAndInTheirOrderAsItReadsThem)
