@@ -1,4 +1,5 @@
-// The wordings of what the text files' helpers refuse: a path that names no file, and a file too large to read whole.
+// The wordings of what the text files' helpers refuse: a path that names no file, a file too large to read whole,
+// and an encoding or bom value they do not know.
 // Answers carry the English; a family's `ShownError` takes `TextFileErrors::All` in to read it back. Any thread.
 #pragma once
 
@@ -17,6 +18,12 @@ inline constexpr Loc::TWording TooLarge{"TextFileError.TooLarge",
                                         "file is %s bytes (%s), larger than the limit of %s for reading a file as a "
                                         "whole"};
 
-inline constexpr Loc::TWording All[] = {TooLarge, NotFound, Folder, NotRegular, Failed};
+/// The encoding or bom value a caller gave.
+inline constexpr Loc::TWording BadEncoding{"TextFileError.BadEncoding",
+                                           "Invalid encoding value \"%s\". Allowed: auto, utf-8, utf-8-bom, utf-16le, "
+                                           "utf-16be."};
+inline constexpr Loc::TWording BadBom{"TextFileError.BadBom", "Invalid bom value \"%s\". Allowed: auto, true, false."};
+
+inline constexpr Loc::TWording All[] = {TooLarge, BadEncoding, BadBom, NotFound, Folder, NotRegular, Failed};
 
 } // namespace Kelm::Mcp::TextFileErrors

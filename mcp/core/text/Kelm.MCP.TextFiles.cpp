@@ -44,8 +44,7 @@ std::optional<TFileEncodingChoice> ParseEncoding(std::string_view AEncoding)
         return {{encUtf16LE, true}};
     if (MatchText(name, {"utf-16be", "utf16be"}))
         return {{encUtf16BE, true}};
-    throw EArgumentException(fmt::format(
-        R"(Invalid encoding value "{}". Allowed: auto, utf-8, utf-8-bom, utf-16le, utf-16be.)", TrimView(AEncoding)));
+    throw EArgumentException(Format(TextFileErrors::BadEncoding, std::string(TrimView(AEncoding))));
 }
 
 /// Nothing for "auto".
@@ -53,7 +52,7 @@ std::optional<bool> ParseBom(std::string_view ABom)
 {
     const auto wanted = TryParseBool(ABom);
     if (!wanted && !MatchText(TrimView(ABom), {"", "auto"}))
-        throw EArgumentException(fmt::format(R"(Invalid bom value "{}". Allowed: auto, true, false.)", TrimView(ABom)));
+        throw EArgumentException(Format(TextFileErrors::BadBom, std::string(TrimView(ABom))));
     return wanted;
 }
 

@@ -457,6 +457,12 @@ TEST_F(FileToolsInGerman, ARefusalShowsInGermanInTheKelmTabWhileAgentsReadItInEn
         {"file_encoding", On("a.txt", R"({"fix": true})"),
          "Error: " + Path("a.txt") + " has no BOM and is not valid UTF-8",
          "Fehler: " + Path("a.txt") + " hat keine BOM und ist kein gültiges UTF-8 (vermutlich cp1252/ISO-8859-1)"},
+        {"file_write", On("b.txt", R"({"content": "", "encoding": "latin1"})"),
+         R"(Invalid encoding value "latin1". Allowed: auto, utf-8, utf-8-bom, utf-16le, utf-16be.)",
+         R"(Ungültiger Wert für encoding "latin1". Erlaubt: auto, utf-8, utf-8-bom, utf-16le, utf-16be.)"},
+        {"file_write", On("b.txt", R"({"content": "", "bom": "maybe"})"),
+         R"(Invalid bom value "maybe". Allowed: auto, true, false.)",
+         R"(Ungültiger Wert für bom "maybe". Erlaubt: auto, true, false.)"},
     });
 }
 
