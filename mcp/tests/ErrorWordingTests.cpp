@@ -28,6 +28,7 @@ TEST(ToolErrorWordings, EveryOneReadsBackInGerman)
 {
     const std::pair<std::span<const Loc::TWording>, Loc::TBilingual (*)(std::string_view)> families[] = {
         {DesignerErrors::Own, DesignerErrorText},
+        {IdeErrors::All, DesignerErrorText},
         {DebuggerErrors::Own, DebuggerErrorText},
         {DebugErrors::All, DebuggerErrorText},
         {IdeWindowErrors::Own, IdeWindowErrorText},

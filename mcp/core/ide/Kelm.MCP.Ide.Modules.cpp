@@ -40,10 +40,10 @@ TPersistent& ObjectProperty(TPersistent& AObject, const std::string& AName)
     if (!property)
         throw EToolRefusal("Property not found: " + AName);
     if (property->Type.Kind != tkClass)
-        throw EToolRefusal(AName + " is not an object property");
+        throw EToolRefusal(Format(IdeErrors::NotObjectProperty, AName));
     TPersistent* value = GetObjectProp(AObject, property->Name);
     if (!value)
-        throw EToolRefusal("Property is nil: " + AName);
+        throw EToolRefusal(Format(IdeErrors::PropertyIsNil, AName));
     return *value;
 }
 
@@ -181,7 +181,7 @@ std::string ReadFormText(IOTAFormEditor& AFormEditor)
         throw EToolRefusal("INTAFormEditor not available");
     const auto resource = native->GetFormResource();
     if (resource.empty())
-        throw EToolRefusal("Empty form resource");
+        throw EToolRefusal(Format(IdeErrors::EmptyFormResource));
     // Agents read ASCII with CR LF line breaks and every other character as #code, whatever the file's format,
     // encoding, line breaks and spelling.
     return WriteFormText(WithWritersSpelling(ReadForm(resource).Root));
@@ -206,7 +206,7 @@ TCollection& ResolveCollectionProperty(TPersistent* AObject, const std::string& 
         AObject = &ObjectProperty(*AObject, name);
     if (auto* collection = dynamic_cast<TCollection*>(AObject))
         return *collection;
-    throw EToolRefusal(fmt::format("{} is a {}, not a TCollection", APath, AObject->ClassName()));
+    throw EToolRefusal(Format(IdeErrors::NotCollection, APath, AObject->ClassName()));
 }
 
 } // namespace Kelm::Mcp

@@ -36,6 +36,13 @@ inline constexpr Loc::TWording NotSaved{
     "Error: the change is in effect in the IDE (see the values read back in this answer), but the project file was "
     "not written and the IDE still holds unsaved changes. Save it with editor_save_all, then check the file."};
 
+// A form's text, and the property path of a designer tool that leads to an object, such as a collection.
+inline constexpr Loc::TWording EmptyFormResource{"IdeError.EmptyFormResource", "Empty form resource"};
+inline constexpr Loc::TWording NotObjectProperty{"IdeError.NotObjectProperty", "%s is not an object property"};
+inline constexpr Loc::TWording PropertyIsNil{"IdeError.PropertyIsNil", "Property is nil: %s"};
+/// The path and the class of the object that it leads to.
+inline constexpr Loc::TWording NotCollection{"IdeError.NotCollection", "%s is a %s, not a TCollection"};
+
 // A write or a removal of a file that the IDE holds open.
 inline constexpr Loc::TWording WriteOpenGroup{
     "IdeError.WriteOpenGroup",
@@ -151,6 +158,10 @@ inline constexpr Loc::TWording All[] = {ProjectRequired,
                                         NoForm,
                                         FormFile,
                                         NotSaved,
+                                        EmptyFormResource,
+                                        NotObjectProperty,
+                                        PropertyIsNil,
+                                        NotCollection,
                                         WriteOpenGroup,
                                         WriteOpenProject,
                                         WriteOpenForm,
