@@ -23,20 +23,20 @@ namespace Kelm::Mcp {
 namespace {
 
 /// Each wording of a family has its German text with the same values, and a text made from it is read back by that
-/// wording rather than by a wider one of the family's table that would also fit it.
+/// wording rather than by a wider one of the family's table that would also fit it, the tables that it takes in
+/// among them.
 TEST(ToolErrorWordings, EveryOneReadsBackInGerman)
 {
     const std::pair<std::span<const Loc::TWording>, Loc::TBilingual (*)(std::string_view)> families[] = {
-        {DesignerErrors::Own, DesignerErrorText},
-        {IdeErrors::All, DesignerErrorText},
-        {DebuggerErrors::Own, DebuggerErrorText},
+        {DesignerErrors::All, DesignerErrorText},
+        {DebuggerErrors::All, DebuggerErrorText},
         {DebugErrors::All, DebuggerErrorText},
-        {IdeWindowErrors::Own, IdeWindowErrorText},
+        {IdeWindowErrors::All, IdeWindowErrorText},
         {WindowErrors::All, IdeWindowErrorText},
-        {IdeToDoErrors::Own, IdeToDoErrorText},
-        {ServerToolErrors::Own, ServerToolErrorText},
-        {AppErrors::Own, AppErrorText},
-        {InsightErrors::Own, InsightErrorText},
+        {IdeToDoErrors::All, IdeToDoErrorText},
+        {ServerToolErrors::All, ServerToolErrorText},
+        {AppErrors::All, AppErrorText},
+        {InsightErrors::All, InsightErrorText},
         {BuildGuardErrors::All, IdeWindowErrorText},
         {IdeControlErrors::All, IdeWindowErrorText},
         {TodoToolErrors::Own, TodoToolErrorText},

@@ -144,24 +144,57 @@ inline constexpr Loc::TWording ThreadIdNotANumber{"Debugger.ThreadIdNotANumber",
 
 /// Each text is read by the first wording that fits: the frames around other texts first, then the longer before the
 /// shorter, which a longer text could also fit.
-/// The evaluator's "%s failed: %s" last, since it would also fit the other texts that say what failed.
-inline constexpr Loc::TWording Own[] = {
-    StepDeferred,          StepFailedEmpty,     ReadingRunsCode,  StillBuilding,
-    DialogHoldsIde,        StartFailed,         NoProcess,        StartRefused,
-    BuildFailedSilently,   HostPackage,         ContinueUnknown,  NothingToContinue,
-    NoEventLogWindow,      BuildFailed,         NothingToPause,   AlreadyActive,
-    NoActiveConfiguration, SwitchIgnored,       NotAssignable,    EndedWhilePausing,
-    NoSuchThread,          DetectionFailed,     EvaluatorBusy,    ThreadIdRequired,
-    NoRunParams,           NoSessionForThreads, NoCallStack,      ThreadIdNotANumber,
-    NoThreadAfterSwitch,   NoLogTree,           NoProcessRunning, NothingRunning,
-    NoBreakpointCreated,   NoBreakpointAt,      NoAction,         FileNameRequired,
-    LogTreeUnread,         UnknownOutcome,      NoThread,         ExpressionRequired,
-    NewValueRequired,      StepModification,    StepEvaluation,   StepReadBack,
-    NoRunAction,           StepFailed};
+inline constexpr Loc::TWording Own[] = {StepDeferred,
+                                        StepFailedEmpty,
+                                        ReadingRunsCode,
+                                        StillBuilding,
+                                        DialogHoldsIde,
+                                        StartFailed,
+                                        NoProcess,
+                                        StartRefused,
+                                        BuildFailedSilently,
+                                        HostPackage,
+                                        ContinueUnknown,
+                                        NothingToContinue,
+                                        NoEventLogWindow,
+                                        BuildFailed,
+                                        NothingToPause,
+                                        AlreadyActive,
+                                        NoActiveConfiguration,
+                                        SwitchIgnored,
+                                        NotAssignable,
+                                        EndedWhilePausing,
+                                        NoSuchThread,
+                                        DetectionFailed,
+                                        EvaluatorBusy,
+                                        ThreadIdRequired,
+                                        NoRunParams,
+                                        NoSessionForThreads,
+                                        NoCallStack,
+                                        ThreadIdNotANumber,
+                                        NoThreadAfterSwitch,
+                                        NoLogTree,
+                                        NoProcessRunning,
+                                        NothingRunning,
+                                        NoBreakpointCreated,
+                                        NoBreakpointAt,
+                                        NoAction,
+                                        FileNameRequired,
+                                        LogTreeUnread,
+                                        UnknownOutcome,
+                                        NoThread,
+                                        ExpressionRequired,
+                                        NewValueRequired,
+                                        StepModification,
+                                        StepEvaluation,
+                                        StepReadBack,
+                                        NoRunAction};
 /// With the debugger look-ups that the tools share, the guard of the build before a run, and the server's wordings,
-/// whose "Error: %s" frames many of them.
-inline constexpr auto All =
-    Loc::Joined(Own, DebugErrors::All, BuildGuardErrors::All, IdeErrors::All, WindowErrors::All, RefusalWordings::All);
+/// whose "Error: %s" frames many of them. The evaluator's "%s failed: %s" comes after all but the server's, since it
+/// would also fit the other texts that say what failed ("Capture failed: ...").
+inline constexpr Loc::TWording EvaluatorFailed[] = {StepFailed};
+inline constexpr auto All = Loc::Joined(Own, DebugErrors::All, BuildGuardErrors::All, IdeErrors::All, WindowErrors::All,
+                                        EvaluatorFailed, RefusalWordings::All);
 
 } // namespace DebuggerErrors
 
