@@ -94,10 +94,12 @@ std::string Shortened(const std::string& AText)
     return start.size() < AText.size() ? start + "..." : start;
 }
 
-/// Read back whole, so that a long refusal is still recognised.
+/// Read back whole, so that a long refusal is still recognised; an error that the tool caught shows its German.
 Loc::TBilingual StartOfError(const TToolDef& ATool, const std::string& AResultText)
 {
-    const auto line = ShownToolError(ATool, FirstErrorLine(AResultText));
+    auto line = ShownToolError(ATool, FirstErrorLine(AResultText));
+    if (const auto call = TCallScope::Current())
+        line.Shown = call->CaughtErrors.Shown(line.Shown);
     return {Shortened(line.Shown), Shortened(line.English)};
 }
 

@@ -86,6 +86,20 @@ TStringArray StringList(const TArgBase& AArg)
 
 } // namespace
 
+void TCaughtErrors::Note(Loc::TBilingual AText)
+{
+    const std::scoped_lock lock(FLock);
+    FTexts.push_back(std::move(AText));
+}
+
+std::string TCaughtErrors::Shown(std::string AText) const
+{
+    const std::scoped_lock lock(FLock);
+    for (const auto& text : FTexts)
+        AText = ReplaceAll(AText, text.English, text.Shown);
+    return AText;
+}
+
 TCallScope::TCallScope(TToolCallRef ACall) : FCall(std::move(ACall)), FOuter(std::exchange(InnermostScope, this)) {}
 
 TCallScope::~TCallScope()

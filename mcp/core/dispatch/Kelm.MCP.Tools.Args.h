@@ -2,13 +2,29 @@
 // that it hands to the main thread, so a body and the work that it hands over read them alike.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Reg.h"
 #include "platform/runtime/Json.h"
 #include "platform/runtime/Text.h"
 
 #include <climits>
+#include <mutex>
+#include <vector>
 
 namespace Kelm::Mcp {
+
+/// The German forms of the errors that a call's tool caught and answered with, for the Kelm tab.
+class TCaughtErrors
+{
+public:
+    void Note(Loc::TBilingual AText);
+    /// AText with each noted error's English in it replaced by its German.
+    std::string Shown(std::string AText) const;
+
+private:
+    mutable std::mutex FLock;
+    std::vector<Loc::TBilingual> FTexts;
+};
 
 struct TToolCall
 {
@@ -17,6 +33,7 @@ struct TToolCall
     /// Either may be empty.
     std::string SessionId;
     std::string ClientName;
+    mutable TCaughtErrors CaughtErrors{};
 };
 
 using TToolCallRef = std::shared_ptr<const TToolCall>;

@@ -1,5 +1,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
+
 #include "mcp/core/dispatch/Kelm.MCP.Refusals.Wordings.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
 #include "platform/runtime/Text.h"
@@ -97,6 +99,14 @@ EToolRefusal::EToolRefusal(TMcpToolResult AResult) : Exception(AResult.Text), FR
 TJson RectJson(const TRect& ARect)
 {
     return TJson::Object({{"x", ARect.Left}, {"y", ARect.Top}, {"w", ARect.Width()}, {"h", ARect.Height()}});
+}
+
+std::string CaughtErrorText(const std::exception& AError)
+{
+    if (auto text = Loc::ErrorText(AError); text.Shown != text.English)
+        if (const auto call = TCallScope::Current())
+            call->CaughtErrors.Note(std::move(text));
+    return std::string("Error: ") + AError.what();
 }
 
 } // namespace Kelm::Mcp

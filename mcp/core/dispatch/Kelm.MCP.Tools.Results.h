@@ -5,6 +5,8 @@
 #include "platform/runtime/Geometry.h"
 #include "platform/runtime/Json.h"
 
+#include <exception>
+
 namespace Kelm::Mcp {
 
 /// Compact JSON.
@@ -22,6 +24,10 @@ TMcpToolResult JsonErrorResultWith(std::string_view AMessage, const TJson& AExtr
 TMcpToolResult TextErrorResult(std::string_view AMessage);
 /// Whichever of the two forms the current tool answers in.
 TMcpToolResult ErrorResult(std::string_view AMessage);
+
+/// "Error: " and the message of an error that a tool caught to answer with it; the German form that the error carries
+/// is kept for the call's line in the Kelm tab.
+std::string CaughtErrorText(const std::exception& AError);
 
 /// {"x", "y", "w", "h"}: how answers give a rectangle.
 TJson RectJson(const TRect& ARect);

@@ -323,7 +323,7 @@ TWrite Write(IOTAFormEditor& AEditor, TTarget ATarget, const std::string& APath,
     try {
         property.Set(object, std::get<TValue>(value));
     } catch (const std::exception& error) {
-        write.Error = std::string("Error: ") + error.what();
+        write.Error = CaughtErrorText(error);
         return write;
     }
     write.ReadBack = ReadBackText(property, object, AText);

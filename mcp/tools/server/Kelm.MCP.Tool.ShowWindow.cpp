@@ -16,7 +16,7 @@ TMcpToolResult ShowMcpServerWindow()
             ShowServerWindow();
             return std::string("MCP Server window opened");
         } catch (const std::exception& error) {
-            return TextErrorResult(std::string("Error: ") + error.what());
+            return TextErrorResult(CaughtErrorText(error));
         }
     });
 }

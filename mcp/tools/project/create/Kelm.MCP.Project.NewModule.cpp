@@ -452,7 +452,7 @@ TMcpToolResult CreateNewModule(const TCreateArgs& AArgs)
                 targets.Expect(ChangeFileExt(interim, extension));
         return CreateModule(AArgs, interim, plan, targets, converted);
     } catch (const std::exception& error) {
-        return JsonErrorResult(std::string("Error: ") + error.what() + LineBreakNote(converted));
+        return JsonErrorResult(CaughtErrorText(error) + LineBreakNote(converted));
     }
 }
 

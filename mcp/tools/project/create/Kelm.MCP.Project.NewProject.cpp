@@ -169,7 +169,7 @@ TMcpToolResult CreateNewProject(const TCreateArgs& AArgs)
     try {
         return CreateProject(AArgs);
     } catch (const std::exception& error) {
-        return JsonErrorResult(std::string("Error: ") + error.what());
+        return JsonErrorResult(CaughtErrorText(error));
     }
 }
 

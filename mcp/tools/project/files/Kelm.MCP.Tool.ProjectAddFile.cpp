@@ -95,7 +95,7 @@ TMcpToolResult AddToProject(const TAddRequest& ARequest)
         text += isUnit ? RepairAfterAdd(source, resolved) : RepairUnchangedClause(source);
         return text;
     } catch (const std::exception& error) {
-        auto text = std::string("Error: ") + error.what();
+        auto text = CaughtErrorText(error);
         if (Contains(LowerCase(error.what()), "bereits"))
             text = Format(ProjectErrors::DuplicateNote, text);
         return {text + LineBreakNote(source.Converted), true};

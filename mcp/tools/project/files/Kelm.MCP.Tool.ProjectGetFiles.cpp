@@ -36,7 +36,7 @@ TMcpToolResult DescribeProject(const TProjectArgs& AArgs, TJson (*ADescribe)(con
         try {
             return JsonResult(ADescribe(*project));
         } catch (const std::exception& error) {
-            return JsonErrorResult(std::string("Error: ") + error.what());
+            return JsonErrorResult(CaughtErrorText(error));
         }
     });
 }

@@ -59,7 +59,7 @@ TMcpToolResult RemoveFromProject(const std::string& APath, const std::string& AP
         text += isUnit ? RepairAfterRemove(source, *entry) : RepairUnchangedClause(source);
         return text;
     } catch (const std::exception& error) {
-        return TextErrorResult(std::string("Error: ") + error.what() + LineBreakNote(source.Converted));
+        return TextErrorResult(CaughtErrorText(error) + LineBreakNote(source.Converted));
     }
 }
 

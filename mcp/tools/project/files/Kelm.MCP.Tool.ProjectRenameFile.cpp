@@ -231,7 +231,7 @@ TMcpToolResult RenameProjectFile(const std::string& AOldPath, const std::string&
         return RenameChecked(*project, ResolveAgainstProject(*project, AOldPath),
                              ResolveAgainstProject(*project, ANewPath), conversions);
     } catch (const std::exception& error) {
-        return JsonErrorResult(std::string("Error: ") + error.what() + conversions.Note());
+        return JsonErrorResult(CaughtErrorText(error) + conversions.Note());
     }
 }
 

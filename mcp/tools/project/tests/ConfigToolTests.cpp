@@ -160,6 +160,7 @@ protected:
 TEST_F(ProjectToolsInGerman, ARefusalShowsInGermanInTheKelmTabWhileAgentsReadItInEnglish)
 {
     const auto none = Example.Path("none.dproj");
+    const auto model = Example.Path("Invoice/InvoiceModel.pas");
     ExpectShownErrors({
         {"project_clean", TJson::Object({{"project", "Other"}}), "Error: project not found: Other",
          "Fehler: Projekt nicht gefunden: Other"},
@@ -197,6 +198,11 @@ TEST_F(ProjectToolsInGerman, ARefusalShowsInGermanInTheKelmTabWhileAgentsReadItI
         {"pkg_manage", TJson::Object({{"action", "explode"}, {"package", "Kelm_IdeHost"}}),
          "Error: unknown action \"explode\" (use install | uninstall | load | unload)",
          "Fehler: Unbekannte Aktion \"explode\" (verwenden Sie install | uninstall | load | unload)"},
+        {"project_add_file", TJson::Object({{"project", "Invoice"}, {"path", model}}),
+         "Error: The project already contains " + model + ".", "Fehler: Das Projekt enthält " + model + " bereits."},
+        {"project_remove_file", TJson::Object({{"project", "Invoice"}, {"path", Example.Project()}}),
+         "Error: " + Example.Project() + " is not a file of the project that can be removed.",
+         "Fehler: " + Example.Project() + " ist keine Datei des Projekts, die sich entfernen lässt."},
     });
 }
 
