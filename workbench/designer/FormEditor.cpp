@@ -468,7 +468,7 @@ std::string TFormEditor::CreateMethod(const std::string& AName, const TEventSign
     if (AName.empty())
         return {};
     if (!IsIdentifier(AName) || Pascal::IsReservedWord(AName))
-        throw EComponentError(fmt::format("'{}' is not a valid method name", AName));
+        throw TrError<EComponentError>("'%s' is not a valid method name", "'%s' ist kein gültiger Methodenname", AName);
     if (!MethodExists(AName)) {
         FMethods.insert(AName);
         FNotifiers.Notify([&](IOTAFormNotifier& ANotifier) { ANotifier.MethodCreated(AName, ASignature.Name); });

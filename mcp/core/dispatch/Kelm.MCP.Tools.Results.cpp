@@ -101,11 +101,16 @@ TJson RectJson(const TRect& ARect)
     return TJson::Object({{"x", ARect.Left}, {"y", ARect.Top}, {"w", ARect.Width()}, {"h", ARect.Height()}});
 }
 
-std::string CaughtErrorText(const std::exception& AError)
+void NoteCaughtError(const std::exception& AError)
 {
     if (auto text = Loc::ErrorText(AError); text.Shown != text.English)
         if (const auto call = TCallScope::Current())
             call->CaughtErrors.Note(std::move(text));
+}
+
+std::string CaughtErrorText(const std::exception& AError)
+{
+    NoteCaughtError(AError);
     return std::string("Error: ") + AError.what();
 }
 

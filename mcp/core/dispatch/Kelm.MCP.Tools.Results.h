@@ -28,6 +28,8 @@ TMcpToolResult ErrorResult(std::string_view AMessage);
 /// "Error: " and the message of an error that a tool caught to answer with it; the German form that the error carries
 /// is kept for the call's line in the Kelm tab.
 std::string CaughtErrorText(const std::exception& AError);
+/// Keeps only the German form, for a tool that words the message itself.
+void NoteCaughtError(const std::exception& AError);
 
 /// {"x", "y", "w", "h"}: how answers give a rectangle.
 TJson RectJson(const TRect& ARect);

@@ -38,6 +38,7 @@ TMcpToolResult AnswerOnMainThread(TBody ABody)
     try {
         return SyncOnMainThread(std::move(ABody));
     } catch (const std::exception& error) {
+        NoteCaughtError(error);
         return ErrorResult("Error: " + WithoutErrorPrefix(error.what()));
     }
 }

@@ -82,6 +82,9 @@ TEST_F(DesignerToolsInGerman, AToolsErrorShowsInGermanInTheKelmTabWhileAgentsRea
         {"designer_delete_component", In(TJson::Object({{"componentName", "PanelForm"}})),
          "Refusing to delete the root component (the form itself): PanelForm",
          "Die Stammkomponente (das Formular selbst) wird nicht gelöscht: PanelForm"},
+        {"designer_set_event",
+         In(TJson::Object({{"componentName", "lvFiles"}, {"eventName", "OnClick"}, {"handlerName", "bad name"}})),
+         "'bad name' is not a valid method name", "'bad name' ist kein gültiger Methodenname"},
     });
 }
 
