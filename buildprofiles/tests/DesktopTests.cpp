@@ -93,6 +93,16 @@ void Float(const TForm& AForm, TFloatBy AWay)
     PumpFor(std::chrono::milliseconds(300));
 }
 
+/// A click on the window's run state, as a person reaches a window, and the wait until the window manager has made it
+/// the active window, which a busy desktop takes its time over; keys pressed before then go to the window before it.
+void ActivateByClick(TForm& AWindow)
+{
+    ClickAt(Named<TLabel>(AWindow, "lblRunState").ScreenRect().CenterPoint());
+    EXPECT_TRUE(PumpUntil([&] { return AWindow.Active(); })) << "the click makes it the active window";
+    // The window manager raises it with the activation; let that settle before anything looks at the stacking.
+    PumpFor(std::chrono::milliseconds(300));
+}
+
 bool Covers(const std::string& ATitle, const TForeignWindow& AWindow)
 {
     return std::ranges::any_of(WindowsAbove(AWindow.Handle),
@@ -213,8 +223,7 @@ TEST_F(AnvilorOnADesktop, ClosedWhileAStepBuildsItLetsThatStepEndAndStartsNoOthe
         WhileTheFirstStepBuilds(window, [&] {
             if (way.WindowManager) {
                 // A person makes it the active window first; the progress window is.
-                ClickAt(Named<TLabel>(window, "lblRunState").ScreenRect().CenterPoint());
-                PumpFor(std::chrono::milliseconds(300));
+                ActivateByClick(window);
                 FakeKeys({{KeySymbol::AltL}, KeySymbol::F1 + 3});
             } else
                 ClickAt(PaneTitle(window, 10));
@@ -244,8 +253,7 @@ TEST_F(AnvilorOnADesktop, FloatingItStaysBelowTheProgressWindowOfAFailedBuildAnd
         ASSERT_TRUE(shown.has_value());
         EXPECT_FALSE(Covers(window.Caption(), *shown));
         // A person reaches the floating window, which the window manager then raises, and closes it with its keys.
-        ClickAt(Named<TLabel>(window, "lblRunState").ScreenRect().CenterPoint());
-        PumpFor(std::chrono::milliseconds(300));
+        ActivateByClick(window);
         EXPECT_FALSE(Covers(window.Caption(), *shown)) << "it covers the progress window's OK";
         FakeKeys({{KeySymbol::AltL}, KeySymbol::F1 + 3});
         EXPECT_TRUE(PumpUntil([&] { return !window.Visible(); }));
