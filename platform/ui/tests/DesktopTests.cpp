@@ -88,8 +88,7 @@ TEST(FormOnADesktop, KeysTypedRightAfterAClickOnTheCurrentCellAreAllKept)
     Xdotool({"type", "--delay", "40", "abc"});
     PumpFor(900);
     Xdotool({"type", "d"});
-    PumpFor(200);
-    EXPECT_EQ(grid.Cell(0, 0), "abcd");
+    EXPECT_TRUE(PumpUntil([&] { return grid.Cell(0, 0) == "abcd"; })) << grid.Cell(0, 0);
 
     grid.SetCell(0, 1, "old");
     const auto below = grid.ClientToScreen(grid.CellRect(0, 1).CenterPoint());
@@ -99,8 +98,8 @@ TEST(FormOnADesktop, KeysTypedRightAfterAClickOnTheCurrentCellAreAllKept)
     Xdotool({"key", "End", "type", "er"});
     PumpFor(900);
     Xdotool({"type", "!"});
-    PumpFor(200);
-    EXPECT_EQ(grid.Cell(0, 1), "older!") << "a double click opens the editor at once, and only once";
+    EXPECT_TRUE(PumpUntil([&] { return grid.Cell(0, 1) == "older!"; }))
+        << grid.Cell(0, 1) << ": a double click opens the editor at once, and only once";
 }
 
 TEST(FormOnADesktop, AWheelTurnedOverALabelReachesEachControlAroundItOnceUntilOneTakesIt)
@@ -259,6 +258,13 @@ TEST(FormOnADesktop, AnExemptFormTakesClicksWhileAModalFormKeepsThePersonFromEve
         FakeClick(center.X, center.Y, TPointerButton::Left, false);
         PumpFor(300);
     };
+    // A click that reaches its button is heard, and the window manager makes the button's window the active one; a
+    // busy desktop takes its time over both, and keys pressed before then go elsewhere.
+    const auto clickAndWait = [&](const TControl& AControl, const TForm& AWindow) {
+        const auto heard = clicked.size();
+        click(AControl);
+        EXPECT_TRUE(PumpUntil([&] { return clicked.size() > heard && AWindow.Active(); })) << AWindow.Caption();
+    };
     TForm dialog;
     dialog.SetCaption("Modal");
     dialog.Position = poDesigned;
@@ -267,11 +273,13 @@ TEST(FormOnADesktop, AnExemptFormTakesClicksWhileAModalFormKeepsThePersonFromEve
     person.SingleShot = true;
     person.SetInterval(300);
     person.OnTimer = [&] {
-        for (const auto* control : std::initializer_list<const TControl*>{&beside, &other, &reached})
+        for (const auto* control : std::initializer_list<const TControl*>{&beside, &other})
             click(*control);
+        clickAndWait(reached, host);
         // The exempt form's own key works, but not that of the window around it.
         for (const uint32_t key : {'m', 'n'})
             FakeKeys({{KeySymbol::ControlL}, key});
+        EXPECT_TRUE(PumpUntil([&] { return clicked.size() >= 2; }));
         PumpFor(300);
         // The window manager's close of a window that the modal form keeps from the person.
         click(aside);
@@ -289,11 +297,11 @@ TEST(FormOnADesktop, AnExemptFormTakesClicksWhileAModalFormKeepsThePersonFromEve
     }
     EXPECT_THAT(clicked, testing::ElementsAre("reached", "paneKey"));
     clicked.clear();
-    click(beside);
-    click(other);
-    click(reached);
+    clickAndWait(beside, host);
+    clickAndWait(other, aside);
+    clickAndWait(reached, host);
     FakeKeys({{KeySymbol::ControlL}, 'n'});
-    PumpFor(300);
+    EXPECT_TRUE(PumpUntil([&] { return clicked.size() == 4; }));
     EXPECT_THAT(clicked, testing::ElementsAre("beside", "other", "reached", "hostKey")) << "all is in reach again";
 }
 
