@@ -152,6 +152,9 @@ protected:
         const TModalAnswer trust(mrYes);
         const TModalAnswer progress([&](TForm& AProgress) {
             ASSERT_TRUE(PumpUntil([&] { return hold.Reached(); }));
+            // A person acts once the progress window is up: the window manager gives a window that it maps the focus,
+            // which a busy desktop may do only after the person's click elsewhere.
+            ASSERT_TRUE(PumpUntil([&] { return AProgress.Active(); })) << "the progress window is shown";
             AAct();
             acted = true;
             hold.Release();
@@ -248,6 +251,7 @@ TEST_F(AnvilorOnADesktop, FloatingItStaysBelowTheProgressWindowOfAFailedBuildAnd
     const TModalAnswer progress([&](TForm& AProgress) {
         auto& button = Named<TButton>(AProgress, "CloseButton");
         ASSERT_TRUE(PumpUntil([&] { return button.Caption() == "OK"; }, std::chrono::minutes(2))) << "the build fails";
+        ASSERT_TRUE(PumpUntil([&] { return AProgress.Active(); })) << "the progress window is shown";
         PumpFor(std::chrono::milliseconds(300));
         const auto shown = ShownWindow(AProgress.Caption());
         ASSERT_TRUE(shown.has_value());
