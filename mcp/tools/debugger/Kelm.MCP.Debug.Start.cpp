@@ -71,10 +71,12 @@ void ExecuteRunCommand(TRunOutcome& AOutcome)
     if (!found)
         AOutcome.Error = std::string(DebuggerErrors::NoRunAction.English);
     AOutcome.BuildFailed = watch->Failed;
-    // An add-on that refused the build said why; that is no failure of the compiler.
+    // An add-on that refused the build said why, and a person's Cancel is no failure of the compiler either.
     if (const auto services = IdeService<IOTACompileServices>(); services && watch->Failed) {
-        if (const auto end = services->LastBuildEnd(); end.Stop == bstRefused)
+        const auto end = services->LastBuildEnd();
+        if (end.Stop == bstRefused)
             AOutcome.Error = "Error: " + end.Refusal.Reason;
+        AOutcome.BuildCancelled = end.Stop == bstCancelled;
     }
 }
 

@@ -20,6 +20,8 @@ struct TRunOutcome
     /// What the command threw; a process may have come up nevertheless.
     std::string StartWarning;
     bool BuildFailed = false;
+    /// A person called the failed build off, in its progress window or by not trusting its build events.
+    bool BuildCancelled = false;
     /// `DebuggeeRunCount` before the command.
     int StartsBefore = 0;
     std::string EffectiveParameters;

@@ -85,6 +85,8 @@ inline constexpr Loc::TWording BuildFailedSilently{
     "Debugger.BuildFailedSilently",
     "Error: the build before the run failed - no process was started. The IDE reported no compiler error; read the "
     "Build tab with ide_list_messages for the reason."};
+inline constexpr Loc::TWording BuildCancelled{
+    "Debugger.BuildCancelled", "Error: the build before the run was cancelled - no process was started."};
 /// The number of errors.
 inline constexpr Loc::TWording BuildFailed{
     "Debugger.BuildFailed", "Error: the build before the run failed with %s error(s) - no process was started."};
@@ -144,51 +146,17 @@ inline constexpr Loc::TWording ThreadIdNotANumber{"Debugger.ThreadIdNotANumber",
 
 /// Each text is read by the first wording that fits: the frames around other texts first, then the longer before the
 /// shorter, which a longer text could also fit.
-inline constexpr Loc::TWording Own[] = {StepDeferred,
-                                        StepFailedEmpty,
-                                        ReadingRunsCode,
-                                        StillBuilding,
-                                        DialogHoldsIde,
-                                        StartFailed,
-                                        NoProcess,
-                                        StartRefused,
-                                        BuildFailedSilently,
-                                        HostPackage,
-                                        ContinueUnknown,
-                                        NothingToContinue,
-                                        NoEventLogWindow,
-                                        BuildFailed,
-                                        NothingToPause,
-                                        AlreadyActive,
-                                        NoActiveConfiguration,
-                                        SwitchIgnored,
-                                        NotAssignable,
-                                        EndedWhilePausing,
-                                        NoSuchThread,
-                                        DetectionFailed,
-                                        EvaluatorBusy,
-                                        ThreadIdRequired,
-                                        NoRunParams,
-                                        NoSessionForThreads,
-                                        NoCallStack,
-                                        ThreadIdNotANumber,
-                                        NoThreadAfterSwitch,
-                                        NoLogTree,
-                                        NoProcessRunning,
-                                        NothingRunning,
-                                        NoBreakpointCreated,
-                                        NoBreakpointAt,
-                                        NoAction,
-                                        FileNameRequired,
-                                        LogTreeUnread,
-                                        UnknownOutcome,
-                                        NoThread,
-                                        ExpressionRequired,
-                                        NewValueRequired,
-                                        StepModification,
-                                        StepEvaluation,
-                                        StepReadBack,
-                                        NoRunAction};
+inline constexpr Loc::TWording Own[] = {
+    StepDeferred,       StepFailedEmpty,     ReadingRunsCode,       StillBuilding,       DialogHoldsIde,
+    StartFailed,        NoProcess,           StartRefused,          BuildFailedSilently, BuildCancelled,
+    HostPackage,        ContinueUnknown,     NothingToContinue,     NoEventLogWindow,    BuildFailed,
+    NothingToPause,     AlreadyActive,       NoActiveConfiguration, SwitchIgnored,       NotAssignable,
+    EndedWhilePausing,  NoSuchThread,        DetectionFailed,       EvaluatorBusy,       ThreadIdRequired,
+    NoRunParams,        NoSessionForThreads, NoCallStack,           ThreadIdNotANumber,  NoThreadAfterSwitch,
+    NoLogTree,          NoProcessRunning,    NothingRunning,        NoBreakpointCreated, NoBreakpointAt,
+    NoAction,           FileNameRequired,    LogTreeUnread,         UnknownOutcome,      NoThread,
+    ExpressionRequired, NewValueRequired,    StepModification,      StepEvaluation,      StepReadBack,
+    NoRunAction};
 /// With the debugger look-ups that the tools share, the guard of the build before a run, and the server's wordings,
 /// whose "Error: %s" frames many of them. The evaluator's "%s failed: %s" comes after all but the server's, since it
 /// would also fit the other texts that say what failed ("Capture failed: ...").

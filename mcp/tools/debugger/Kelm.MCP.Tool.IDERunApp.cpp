@@ -108,7 +108,11 @@ void ReportLateOutcome(const TRunOutcome& AOutcome)
 {
     // A process that came up has made the rule live already.
     DiscardPendingStandingRule();
-    if (AOutcome.BuildFailed)
+    if (AOutcome.BuildCancelled)
+        PluginLogWarning(Loc::FormatBoth("DebugLog.LateBuildCancelled",
+                                         "debug_run: the build before the run was cancelled after the call had "
+                                         "returned - no process was started."));
+    else if (AOutcome.BuildFailed)
         PluginLogWarning(Loc::FormatBoth(
             "DebugLog.LateBuildFailed",
             "debug_run: the build before the run failed after the call had returned - no process was started."));
@@ -200,6 +204,8 @@ TMcpToolResult AnswerAfterStart(const TRunRequest& ARequest, const TRunOutcome& 
 {
     if (!AOutcome.Error.empty())
         return JsonErrorResult(AOutcome.Error.starts_with("Error:") ? AOutcome.Error : "Error: " + AOutcome.Error);
+    if (AOutcome.BuildCancelled)
+        return JsonErrorResult(DebuggerErrors::BuildCancelled.English);
     if (AOutcome.BuildFailed)
         return BuildFailedResult();
     try {

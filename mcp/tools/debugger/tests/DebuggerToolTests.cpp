@@ -1,12 +1,16 @@
 #include "mcp/tests/support/McpWorkbench.h"
 #include "mcp/tools/debugger/Kelm.MCP.DebuggerEvents.h"
 #include "platform/ide/Debugger.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/ide/Module.h"
 #include "platform/ide/Services.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/TimeLimits.h"
+#include "platform/ui/Buttons.h"
 #include "tests/support/FreePascalSource.h"
 #include "tests/support/ShownText.h"
 #include "workbench/core/Texts.h"
+#include "workbench/testing/BuildHold.h"
 #include "workbench/testing/ChildWorkbench.h"
 
 #include <fmt/format.h>
@@ -518,6 +522,26 @@ TEST_F(DebugRunInProcess, ABuildThatOutlastsTheCallStartsTheProgramWhenItEnds)
                                                              "returned; the program is being started.")));
     EXPECT_TRUE(PumpUntil([] { return IdeService<IOTADebuggerServices>()->GetProcessCount() == 0; }))
         << "the program ran to its end";
+}
+
+TEST_F(DebugRunInProcess, SaysThatAPersonCalledItsBuildOff)
+{
+    Ide.Open(Example.Project());
+    const TBuildHold hold(*IdeService<IOTAModuleServices>()->GetActiveProject());
+    const auto cancelled = "Error: the build before the run was cancelled - no process was started.";
+    {
+        const TModalAnswer distrust(mrNo);
+        EXPECT_EQ(Fail("debug_run", R"({"project": "Invoice", "wait_for_window": false})").Json()["error"], cancelled)
+            << "the build events are not trusted";
+    }
+    const TModalAnswer trust(mrYes);
+    const TModalAnswer progress([&](TForm& AProgress) {
+        ASSERT_TRUE(PumpUntil([&] { return hold.Reached(); }));
+        Named<TButton>(AProgress, "CloseButton").Click();
+    });
+    EXPECT_EQ(Fail("debug_run", R"({"project": "Invoice", "wait_for_window": false})").Json()["error"], cancelled)
+        << "Cancel in the progress window";
+    EXPECT_EQ(IdeService<IOTADebuggerServices>()->GetProcessCount(), 0);
 }
 
 TEST(ExceptionFacts, AreReadFromEitherLanguage)
