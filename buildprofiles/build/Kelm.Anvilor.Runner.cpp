@@ -184,7 +184,9 @@ void TBuildRun::BuildStep(TStepResult& AResult)
     }
     const TSignOutcomeCollector signing(ProjectTitle(step.ProjectFile));
     AResult.Cell = build.Build(step.Platform, step.Config, step.Mode);
-    AResult.Counts = TBuildMessageReader().ReadCounts();
+    AResult.BuildRan = AResult.Cell.End.Stop != bstRefused;
+    if (AResult.BuildRan)
+        AResult.Counts = TBuildMessageReader().ReadCounts();
     if (AResult.Cell.Success) {
         AResult.Status = TStepStatus::ssSucceeded;
         if (step.Mode != TBuildMode::bmClean && FileExists(AResult.Cell.TargetFile))
@@ -199,7 +201,8 @@ void TBuildRun::BuildStep(TStepResult& AResult)
         AResult.Counts = {};
         FCancelRequested = true;
     } else if (AResult.Cell.End.Stop == bstRefused) {
-        // An add-on's refusal is no person's Cancel: the step failed, and the run goes on as after any failure.
+        // An add-on's refusal is no person's Cancel: the step failed, and the run goes on as after any failure. The
+        // messages are those of an earlier build, and the time that of the refusal: the step shows neither.
         const auto& refusal = AResult.Cell.End.Refusal;
         AResult.Status = TStepStatus::ssFailed;
         AResult.Message = Loc::FormatBoth("Run.BuildRefused", "Refused before it was built: %s",

@@ -38,6 +38,12 @@ struct TStepResult
     TMessageCounts Counts;
     /// Why the step failed or was not run, or a note: shown by the window, and in English to agents.
     Loc::TBilingual Message;
+    /// The IDE's builder ran for the step. Not for a step that only sets the version, nor for one whose build was
+    /// refused before it began: by the run, as of a closed project, or by an add-on such as the settings-file guard.
+    bool BuildRan = false;
+
+    /// The step's build ran to its end, with success or not, so that its time and its messages mean something.
+    bool Built() const { return BuildRan && (Status == TStepStatus::ssSucceeded || Status == TStepStatus::ssFailed); }
 };
 
 /// Notes how the signing of one project went while it lives, by the project's name without folder and extension,

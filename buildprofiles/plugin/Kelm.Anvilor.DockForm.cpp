@@ -472,13 +472,12 @@ private:
         if (AIndex < 0 || AIndex >= FRun->StepCount() || AIndex >= lvSteps.Count())
             return;
         const auto result = FRun->StepResult(AIndex);
-        const bool built = result.Status == TStepStatus::ssSucceeded || result.Status == TStepStatus::ssFailed;
         std::string duration, counts;
-        if (built && result.Cell.DurationMs > 0)
+        if (result.Built() && result.Cell.DurationMs > 0)
             duration = FormatIn(Loc::Numbers(), "%.1f s", result.Cell.DurationMs / 1000.0);
         if (result.Counts.Known)
             counts = Format("%d/%d/%d", result.Counts.Errors, result.Counts.Warnings, result.Counts.Hints);
-        else if (built && !result.Step.VersionOnly)
+        else if (result.Built())
             counts = Loc::Text("Dock.Unknown", "unknown");
         auto& row = lvSteps.Item(AIndex);
         row.SetCaption(StepTitle(result.Step));

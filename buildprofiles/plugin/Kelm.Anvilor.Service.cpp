@@ -363,7 +363,6 @@ private:
     static TJson StepJson(int AIndex, const TStepResult& AResult)
     {
         const auto& step = AResult.Step;
-        const bool built = AResult.Status == TStepStatus::ssSucceeded || AResult.Status == TStepStatus::ssFailed;
         const bool counted = AResult.Counts.Known;
         auto json = TJson::Object({
             {"index", AIndex},
@@ -375,7 +374,7 @@ private:
             {"versionOnly", step.VersionOnly},
             {"state", std::string(StepStatusName(AResult.Status))},
             {"plannedVersion", step.Version.Apply ? TJson(step.Version.Version.ToString()) : TJson(nullptr)},
-            {"durationMs", built && !step.VersionOnly ? TJson(AResult.Cell.DurationMs) : TJson(nullptr)},
+            {"durationMs", AResult.Built() ? TJson(AResult.Cell.DurationMs) : TJson(nullptr)},
             {"errors", counted ? TJson(AResult.Counts.Errors) : TJson(nullptr)},
             {"warnings", counted ? TJson(AResult.Counts.Warnings) : TJson(nullptr)},
             {"hints", counted ? TJson(AResult.Counts.Hints) : TJson(nullptr)},

@@ -285,6 +285,8 @@ TEST_F(AnvilorPlugin, NeitherAProfileNorADebugRunBuildsOverOrReadsASettingsFile)
             EXPECT_EQ(step["state"].AsString(), "failed") << route.Route << ": " << run.ToString();
             EXPECT_THAT(step["message"].AsString(), AllOf(StartsWith(refused), HasSubstr(route.Refusal)))
                 << route.Route;
+            for (const auto* nothingBuilt : {"durationMs", "errors", "warnings", "hints"})
+                EXPECT_TRUE(step[nothingBuilt].IsNull()) << route.Route << ": " << nothingBuilt;
         }
         const auto debug =
             Call(client, "debug_run", TJson::Object({{"project", "Invoice"}, {"wait_for_window", false}}), true);

@@ -599,6 +599,9 @@ TEST_F(AnvilorWindowWithGuard, ShowsWhyAStepWasRefusedAndGoesOnOrStopsAsAfterAFa
             EXPECT_EQ(steps.Item(0).Cell(2), expected.Failed);
             EXPECT_THAT(steps.Item(0).Cell(6),
                         AllOf(StartsWith(expected.Refused), HasSubstr(units + "/"), HasSubstr(expected.Why)));
+            // Nothing was built: there is no time and no count of messages to show.
+            EXPECT_EQ(steps.Item(0).Cell(3), "");
+            EXPECT_EQ(steps.Item(0).Cell(4), "");
             if (stops) {
                 EXPECT_EQ(steps.Item(1).Cell(6), expected.Stopped);
                 SaveScreenshot(window, "anvilor-refused-stopped-" + expected.Name);
