@@ -176,26 +176,32 @@ std::optional<TClause> TUnitScanner::ClauseAt(std::size_t AToken, std::string_vi
     clause.Keyword = SpanOf(AToken, AToken);
     auto entryBegin = clause.Keyword.End;
     for (auto index = AToken + 1;;) {
-        TClauseEntry entry;
+        // Each branch of a conditional may name its own unit between the same two separators, as in
+        // `{$IFDEF X} A {$ELSE} B {$ENDIF};`: entries that share their span.
+        std::vector<std::pair<TClauseEntry, std::size_t>> named;
         auto behind = index;
-        if (IsName(code, index)) {
-            const auto last = DottedNameEnd(code, index);
-            entry.Name = JoinedText(code, index, last);
-            entry.NameSpan = SpanOf(index, last);
+        while (IsName(code, behind) && (named.empty() || HasConditionalIn(named.back().second, code[behind].Offset))) {
+            TClauseEntry entry;
+            const auto last = DottedNameEnd(code, behind);
+            entry.Name = JoinedText(code, behind, last);
+            entry.NameSpan = SpanOf(behind, last);
             behind = last + 1;
-        }
-        auto filePart = entry.NameSpan.End;
-        if (Is(code, behind, "in") && behind + 1 < code.size() && code[behind + 1].Kind == TTokenKind::tkString) {
-            entry.FileName = StringValue(code[behind + 1].Text);
-            filePart = SpanOf(behind + 1, behind + 1).End;
-            behind += 2;
+            auto filePart = entry.NameSpan.End;
+            if (Is(code, behind, "in") && behind + 1 < code.size() && code[behind + 1].Kind == TTokenKind::tkString) {
+                entry.FileName = StringValue(code[behind + 1].Text);
+                filePart = SpanOf(behind + 1, behind + 1).End;
+                behind += 2;
+            }
+            named.emplace_back(std::move(entry), filePart);
         }
         while (behind < code.size() && !IsAnyOf(code, behind, {",", ";"}) && !EndsClause(code, behind))
             ++behind;
         const auto separator = behind < code.size() ? code[behind].Offset : FText.size();
-        entry.Span = {entryBegin, separator};
-        if (!entry.Name.empty()) {
-            entry.FormComment = FormCommentIn(entry.Span, filePart);
+        for (std::size_t at = 0; at < named.size(); ++at) {
+            auto& [entry, filePart] = named[at];
+            entry.Span = {entryBegin, separator};
+            const auto ownEnd = at + 1 < named.size() ? named[at + 1].first.NameSpan.Begin : separator;
+            entry.FormComment = FormCommentIn({filePart, ownEnd}, filePart);
             clause.Entries.push_back(std::move(entry));
         }
         if (Is(code, behind, ",")) {
@@ -207,6 +213,18 @@ std::optional<TClause> TUnitScanner::ClauseAt(std::size_t AToken, std::string_vi
         ReadConditionals(clause);
         return clause;
     }
+}
+
+bool TUnitScanner::HasConditionalIn(std::size_t ABegin, std::size_t AEnd) const
+{
+    const auto first = std::ranges::lower_bound(FTokens, ABegin, {}, &TToken::Offset);
+    for (const auto& token : std::ranges::subrange(first, FTokens.end())) {
+        if (token.Offset >= AEnd)
+            break;
+        if (token.Kind == TTokenKind::tkDirective && ConditionalOf(token.Text) != TConditional::cdNone)
+            return true;
+    }
+    return false;
 }
 
 void TUnitScanner::ReadConditionals(TClause& AClause) const

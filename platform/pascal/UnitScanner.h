@@ -46,7 +46,9 @@ struct TClauseEntry
     TSpan NameSpan;          ///< From the first to the last part of the name.
     std::string FileName;    ///< The text of the `in` string, quotes resolved; empty without one.
     std::string FormComment; ///< Inside the first brace comment behind the file name, such as "Form1"; else empty.
-    TSpan Span;              ///< What lies between the separators before and behind it, comments and blanks included.
+    /// What lies between the separators before and behind it, comments and blanks included. Units that the branches
+    /// of a conditional name between the same two separators (`{$IFDEF X} A {$ELSE} B {$ENDIF},`) share it.
+    TSpan Span;
 };
 
 /// What a directive does to conditional compilation.
@@ -215,6 +217,8 @@ private:
 
     std::optional<TClause> ClauseAt(std::size_t AToken, std::string_view AKeyword) const;
     std::string FormCommentIn(TSpan AEntry, std::size_t AAfter) const;
+    /// A conditional directive starts in [ABegin, AEnd).
+    bool HasConditionalIn(std::size_t ABegin, std::size_t AEnd) const;
     void ReadConditionals(TClause& AClause) const;
     /// Walks declarations from `AFrom` over routines and types; the index of the block or `end.` that ends them.
     std::size_t WalkDeclarations(std::size_t AFrom, std::vector<TRoutineImplementation>& ARoutines) const;

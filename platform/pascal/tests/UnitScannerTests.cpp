@@ -258,6 +258,20 @@ TEST(UnitScanner, TellsTheConditionalsOfAClauseFromOtherDirectives)
     EXPECT_FALSE(contains->OpenAtEnd);
     EXPECT_EQ(Cut(package, *contains->ConditionalIn(contains->Entries[0].NameSpan.End, contains->Semicolon.End)),
               "{$IFNDEF B}");
+
+    // Each branch names its own unit between the same separators; a form comment belongs to the unit it follows.
+    constexpr std::string_view program = "program P;\nuses\n  A,\n  {$IFDEF MSWINDOWS}\n  W in 'W.pas'\n  {$ELSE}\n"
+                                         "  X in 'X.pas' {XForm}\n  {$ENDIF},\n  Y Z;\nbegin end.";
+    const auto uses = TUnitScanner(program).InterfaceUses();
+    ASSERT_TRUE(uses);
+    ASSERT_EQ(uses->Entries.size(), 4U) << "Z follows Y with no directive between them, so it names no unit";
+    EXPECT_EQ(uses->Entries[1].Name, "W");
+    EXPECT_EQ(uses->Entries[1].FormComment, "");
+    EXPECT_EQ(uses->Entries[2].Name, "X");
+    EXPECT_EQ(uses->Entries[2].FileName, "X.pas");
+    EXPECT_EQ(uses->Entries[2].FormComment, "XForm");
+    EXPECT_EQ(uses->Entries[1].Span, uses->Entries[2].Span);
+    EXPECT_EQ(uses->Entries[3].Name, "Y");
 }
 
 TEST(UnitScanner, ReadsHalfTypedSourceAsFarAsItGoes)

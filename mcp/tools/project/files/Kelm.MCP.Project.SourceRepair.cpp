@@ -330,7 +330,9 @@ std::string RepairUnchangedClause(const TCapturedSource& ASource)
     auto result = *current;
     bool restored = false;
     if (before->In(ASource.Before) != now->In(*current)) {
-        if (ClauseCodeText(before->In(ASource.Before)) != ClauseCodeText(now->In(*current)))
+        // The IDE writes a separator between units that the branches of a conditional name, having dropped the
+        // directives; the units are what tells whether it changed the entries.
+        if (ClauseUnits(ASource.Before, isDpk) != ClauseUnits(*current, isDpk))
             return EntriesChanged;
         const auto replaced = ReplaceClause(*current, ASource.Before, isDpk);
         if (!replaced)

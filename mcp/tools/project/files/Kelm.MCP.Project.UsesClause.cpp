@@ -59,6 +59,14 @@ struct TClauseLayout
         return found ? std::optional(std::string(AText.substr(found->Begin + Base, found->Length()))) : std::nullopt;
     }
 
+    /// Another branch of a conditional names its unit between the same separators: neither can go alone.
+    bool SharesSpan(size_t AIndex) const
+    {
+        const auto begin = Entries[AIndex].Begin;
+        return (AIndex > 0 && Entries[AIndex - 1].Begin == begin) ||
+               (AIndex + 1 < Entries.size() && Entries[AIndex + 1].Begin == begin);
+    }
+
     std::optional<size_t> Find(std::string_view AUnitName) const
     {
         const auto found = std::ranges::find_if(Names, [&](const auto& AName) { return SameText(AName, AUnitName); });
@@ -208,6 +216,8 @@ std::string WithoutEntryText(std::string_view AText, const TEntryPlace& AEntry, 
 TClauseRemoval WithoutEntryKeepingConditionals(std::string_view AText, const TClauseLayout& AClause, size_t AIndex)
 {
     const auto& entry = AClause.Entries[AIndex];
+    if (AClause.SharesSpan(AIndex))
+        return {.Outcome = roSharesConditional, .Directive = *AClause.ConditionalIn(AText, entry.Begin, entry.End)};
     const bool isLast = AIndex + 1 == AClause.Entries.size();
     // As far as the plain removal reaches: through the comma behind, or from the comma before through the ";".
     const auto reach = isLast ? AClause.ConditionalIn(AText, AClause.Entries[AIndex - 1].End, AClause.Semicolon + 1)
@@ -267,13 +277,15 @@ TCodeAndComments SplitCodeAndComments(std::string_view AText)
     return split;
 }
 
-std::string ClauseCodeText(std::string_view AText)
+std::optional<TStringArray> ClauseUnits(std::string_view AText, bool AIsDpk)
 {
-    std::string code;
-    for (const auto& token : TokensOf(AText, BodyStart(AText)))
-        if (token.Kind != TTokenKind::tkDirective && token.Kind != TTokenKind::tkComment)
-            code += token.Text;
-    return UpperCase(code);
+    const auto clause = ScanClause(AText, AIsDpk);
+    if (!clause)
+        return std::nullopt;
+    TStringArray units;
+    for (const auto& entry : clause->Scanned.Entries)
+        units.push_back(UpperCase(entry.FileName.empty() ? entry.Name : entry.Name + " IN '" + entry.FileName + "'"));
+    return units;
 }
 
 std::string FindIdeEntryText(std::string_view AText, bool AIsDpk, std::string_view AUnitName)

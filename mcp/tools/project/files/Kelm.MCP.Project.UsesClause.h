@@ -43,8 +43,9 @@ struct TCodeAndComments
     TStringArray Comments;
 };
 TCodeAndComments SplitCodeAndComments(std::string_view AText);
-/// The same without comments and directives, literals upper-cased as well: what the entries of a clause say.
-std::string ClauseCodeText(std::string_view AText);
+/// What the entries of the clause say, `NAME IN 'FILE'` upper-cased, in text order: every unit that a condition
+/// compiles, whatever the comments, directives and separators around them. Nothing without a clause.
+std::optional<TStringArray> ClauseUnits(std::string_view AText, bool AIsDpk);
 
 /// The entry of the unit in the clause as it stands there, from its name through its file and its form comment
 /// (`Main in 'Main.pas' {MainForm}`); empty when the clause has no such entry.

@@ -387,6 +387,38 @@ TEST_F(ConditionalUnits, AnEntryGoesWhereEveryConditionBuildsItOrNotAtAll)
     EXPECT_EQ(Source(), ReplaceAll(Package, "{$ENDIF};", "{$ENDIF},\r\n  SynExtra in 'SynExtra.pas';"));
 }
 
+TEST_F(ConditionalUnits, UnitsThatTheBranchesNameBetweenTheSameSeparatorsStay)
+{
+    const auto branches = ReplaceAll(Package,
+                                     "  SynUnicode in 'SynUnicode.pas' {$IFNDEF CPUX64},\r\n  SynUsp10 in "
+                                     "'SynUsp10.pas' {$ENDIF};",
+                                     "  SynUnicode in 'SynUnicode.pas',\r\n  {$IFDEF MSWINDOWS}\r\n  SynUsp10 in "
+                                     "'SynUsp10.pas'\r\n  {$ELSE}\r\n  SynLegacy in 'SynLegacy.pas'\r\n  {$ENDIF};");
+    const auto clause = branches.substr(branches.find("contains"), branches.find("end.") - branches.find("contains"));
+    Supports<IOTAEditorContent>(Editor(Example.Path("Syn/Syn.dpk")))->SetContent(branches);
+
+    // Either unit alone would leave the other branch's separator with nothing behind it.
+    for (const auto* unit : {"SynLegacy.pas", "SynUsp10.pas"})
+        EXPECT_THAT(Remove(unit, false).Text,
+                    StartsWith(fmt::format("Error: {} was not removed from the project: in the contains clause of "
+                                           "Syn.dpk a conditional directive ({{$IFDEF MSWINDOWS}})",
+                                           unit)));
+    EXPECT_EQ(Source(), branches);
+
+    // The IDE writes the two apart with a comma; that is no change of the entries.
+    Example.Write("Syn/Extra.rc", "1 RCDATA \"Extra.bin\"\r\n");
+    EXPECT_THAT(
+        Succeed("project_add_file", TJson::Object({{"project", "Syn"}, {"path", Example.Path("Syn/Extra.rc")}})).Text,
+        HasSubstr("its previous text was written back unchanged"));
+    EXPECT_THAT(Source(), HasSubstr(clause));
+
+    const auto renamed = Call("project_rename_file", TJson::Object({{"project", "Syn"},
+                                                                    {"oldPath", Example.Path("Syn/SynLegacy.pas")},
+                                                                    {"newPath", Example.Path("Syn/SynPosix.pas")}}));
+    EXPECT_TRUE(renamed["success"].AsBool()) << renamed.ToString();
+    EXPECT_THAT(Source(), HasSubstr(ReplaceAll(clause, "SynLegacy", "SynPosix")));
+}
+
 TEST_F(ConditionalUnits, ADirectiveIsNoFormName)
 {
     const auto listed = Call("project_list_units", TJson::Object({{"project", "Syn"}}));

@@ -38,7 +38,12 @@ TEST(UsesClause, ComparesCodeWithoutCommentsAndBlanks)
     const auto split = SplitCodeAndComments("{$R *.res} // icon\r\n(* old *) { $R } uses a, 'b c';");
     EXPECT_EQ(split.Code, "{$R*.RES}USESA,'b c';");
     EXPECT_THAT(split.Comments, ElementsAre("// icon", "(* old *)", "{ $R }"));
-    EXPECT_EQ(ClauseCodeText("uses {$IFDEF X} a in 'a.pas' {Form1}, // c\r\n b;"), "USESAIN'A.PAS',B;");
+    // Units that the branches of a conditional name between the same separators are what the IDE writes apart.
+    EXPECT_EQ(ClauseUnits("program P; uses {$IFDEF X} a in 'a.pas' {Form1} {$ELSE} b {$ENDIF}, // c\r\n C.d;", false),
+              ClauseUnits("program P;\r\nuses\r\n  A in 'A.PAS',\r\n  B,\r\n  c.D;", false));
+    EXPECT_THAT(*ClauseUnits("package K; requires rtl; contains x in 'x.pas'; end.", true),
+                ElementsAre("X IN 'X.PAS'"));
+    EXPECT_FALSE(ClauseUnits("program P; begin end.", false));
 }
 
 TEST(UsesClause, TakesTheIdesEntryOnlyFromTheClause)
@@ -129,6 +134,14 @@ TEST(UsesClause, RemovesAnEntryWithTheSeparatorOfItsOwnConditionOrNotAtAll)
         {"  A in 'A.pas' {$IFNDEF CPUX64},\n  B in 'B.pas' {$ENDIF};", "A", "{$IFNDEF CPUX64}"},
         {"  A,\n  {$IFDEF LINUX}\n  B in 'B.pas'\n  {$ENDIF};", "B", "{$IFDEF LINUX}"},
         {"  {$IFDEF X} A, {$ENDIF} B;", "B", "{$ENDIF}"},
+        // The branches name their units between the same two separators: without one of them, the other condition
+        // would stand between a separator and the ";" with nothing.
+        {"  C,\n  {$IFDEF MSWINDOWS}\n  A in 'A.pas'\n  {$ELSE}\n  B in 'B.pas'\n  {$ENDIF};", "B",
+         "{$IFDEF MSWINDOWS}"},
+        {"  C,\n  {$IF Defined(X)} A {$ELSE} B {$IFEND},\n  D;", "A", "{$IF Defined(X)}"},
+        {"  {$IFDEF X} A {$ELSEIF Y} B {$ELSE} D {$ENDIF};", "D", "{$IFDEF X}"},
+        // A unit in the other branch leaves the neighbour's own comma as it was.
+        {"  C,\n  {$IFDEF X} A {$ELSE} B {$ENDIF},\n  D;", "D", "  C,\n  {$IFDEF X} A {$ELSE} B {$ENDIF};"},
     };
     for (const auto& [clause, unit, expected] : cases) {
         const auto removal = RemoveClauseEntry(program(clause), false, unit);
