@@ -50,18 +50,55 @@ bool StartsDeclaration(TCode ACode, std::size_t AIndex)
     return IsAnyOf(ACode, before, {";", ",", "out"}) || OpensSection(ACode, before) || OpensTypeBody(ACode, before);
 }
 
-/// `Name =`, `Name:` and `Name,` (one of several names of one type).
-bool IsDeclaredHere(TCode ACode, std::size_t AIndex)
+/// Behind a generic type's parameters, `TBox<T>`; behind the name elsewhere. Their groups may be parted by `;`, as in
+/// `TPair<K; V: class>`, which a `<` of an expression never reaches.
+std::size_t BehindTypeParameters(TCode ACode, std::size_t AName)
 {
-    return IsName(ACode, AIndex) && AIndex + 1 < ACode.size() && IsAnyOf(ACode, AIndex + 1, {"=", ":", ","}) &&
-           StartsDeclaration(ACode, AIndex);
+    int depth = 0;
+    for (auto index = AName + 1; Is(ACode, AName + 1, "<") && !IsAnyOf(ACode, index, {"=", "(", ")", "begin", "end"});
+         ++index) {
+        depth += Is(ACode, index, "<") ? 1 : Is(ACode, index, ">") ? -1 : 0;
+        if (depth == 0)
+            return index + 1;
+        if (index + 1 >= ACode.size())
+            break;
+    }
+    return AName + 1;
 }
 
-/// `TFoo = class;` and the like, which only announce the type.
+/// `Name =`, `Name<T> =`, `Name:` and `Name,` (one of several names of one type).
+bool IsDeclaredHere(TCode ACode, std::size_t AIndex)
+{
+    if (!IsName(ACode, AIndex) || !StartsDeclaration(ACode, AIndex))
+        return false;
+    return IsAnyOf(ACode, AIndex + 1, {"=", ":", ","}) || Is(ACode, BehindTypeParameters(ACode, AIndex), "=");
+}
+
+/// `TFoo = class;`, `TBox<T> = class;` and the like, which only announce the type.
 bool IsForwardType(TCode ACode, std::size_t AName)
 {
-    return Is(ACode, AName + 1, "=") && IsAnyOf(ACode, AName + 2, {"class", "interface", "dispinterface"}) &&
-           Is(ACode, AName + 3, ";");
+    const auto equals = BehindTypeParameters(ACode, AName);
+    return Is(ACode, equals, "=") && IsAnyOf(ACode, equals + 1, {"class", "interface", "dispinterface"}) &&
+           Is(ACode, equals + 2, ";");
+}
+
+/// The type that the `=` in front of AIndex declares, `TFoo =` or `TBox<T> =`.
+std::optional<std::size_t> TypeDeclaredBefore(TCode ACode, std::size_t AIndex)
+{
+    if (AIndex < 2 || !Is(ACode, AIndex - 1, "="))
+        return std::nullopt;
+    auto name = AIndex - 2;
+    if (Is(ACode, name, ">"))
+        for (int depth = 0;; --name) {
+            depth += Is(ACode, name, ">") ? 1 : Is(ACode, name, "<") ? -1 : 0;
+            if (depth == 0 && name > 0) {
+                --name;
+                break;
+            }
+            if (name == 0)
+                return std::nullopt;
+        }
+    return IsName(ACode, name) && BehindTypeParameters(ACode, name) == AIndex - 1 ? std::optional(name) : std::nullopt;
 }
 
 /// The type of `Name: T` and `A, B: T`, where it is one name followed by the end of the declaration.
@@ -118,9 +155,9 @@ std::vector<TDeclaredName> TUnitScanner::Declarations() const
     for (std::size_t index = 0; index < code.size(); ++index) {
         while (!bodies.empty() && index > bodies.back().End)
             bodies.pop_back();
-        if (OpensTypeBody(code, index) && index >= 2 && IsName(code, index - 2) && Is(code, index - 1, "=")) {
+        if (const auto type = OpensTypeBody(code, index) ? TypeDeclaredBefore(code, index) : std::nullopt) {
             const auto end = SkipTypeBody(code, index);
-            bodies.push_back({std::string(code[index - 2].Text), SpanOf(index, end), end});
+            bodies.push_back({std::string(code[*type].Text), SpanOf(index, end), end});
         }
         if (OpensSection(code, index))
             inSection = true;
@@ -128,18 +165,22 @@ std::vector<TDeclaredName> TUnitScanner::Declarations() const
             inSection = false;
         if ((IsRoutineKind(code, index) || Is(code, index, "property")) && IsName(code, index + 1)) {
             auto name = index + 1;
-            while (name + 2 < code.size() && Is(code, name + 1, ".") && IsName(code, name + 2))
-                name += 2;
-            // `TFoo.Bar` implements a member of TFoo, which is known where its members are.
-            if (name > index + 1)
-                add(name, whole, std::string(code[name - 2].Text));
+            std::optional<std::size_t> owner;
+            for (auto behind = BehindTypeParameters(code, name); Is(code, behind, ".") && IsName(code, behind + 1);
+                 behind = BehindTypeParameters(code, name)) {
+                owner = name;
+                name = behind + 1;
+            }
+            // `TFoo.Bar` and `TBox<T>.Bar` implement a member of their class, which is known where its members are.
+            if (owner)
+                add(name, whole, std::string(code[*owner].Text));
             else
                 addHere(name);
             index = name;
-            if (Is(code, name + 1, "(")) {
-                const auto end = SkipBracketed(code, name + 1);
-                const auto parameters = SpanOf(name + 1, end - 1);
-                for (index = name + 2; index < end && index < code.size(); ++index)
+            if (const auto open = BehindTypeParameters(code, name); Is(code, open, "(")) {
+                const auto end = SkipBracketed(code, open);
+                const auto parameters = SpanOf(open, end - 1);
+                for (index = open + 1; index < end && index < code.size(); ++index)
                     if (IsDeclaredHere(code, index))
                         add(index, parameters, {});
                 --index;

@@ -150,8 +150,12 @@ TRoutineImplementation TUnitScanner::RoutineOf(const TRoutineTokens& ATokens) co
     const TCode code(FCode);
     TRoutineImplementation routine;
     routine.Name = std::string(code[ATokens.NameLast].Text);
-    if (ATokens.NameLast >= ATokens.NameFirst + 2)
-        routine.ClassName = JoinedText(code, ATokens.NameFirst, ATokens.NameLast - 2);
+    // `TBox<T>.Put` is a method of TBox.
+    for (auto index = ATokens.NameFirst; index + 2 <= ATokens.NameLast;)
+        if (Is(code, index, "<"))
+            index = SkipBracketed(code, index);
+        else
+            routine.ClassName += code[index++].Text;
     routine.NameSpan = SpanOf(ATokens.NameLast, ATokens.NameLast);
     routine.Span = SpanOf(ATokens.First, ATokens.Last);
     routine.Heading = SpanOf(ATokens.First, ATokens.HeadingLast);

@@ -386,6 +386,43 @@ TEST(UnitScanner, FindsTheDeclarationThatAUseMeansByScope)
         EXPECT_EQ(LineOfDeclarationAt(name, appearance), line) << name << " #" << appearance;
 }
 
+TEST(UnitScanner, FindsAGenericClassAndItsMembersByItsName)
+{
+    constexpr std::string_view text = R"(unit Boxes;
+interface
+type
+  TBox<T> = class;
+  TPair<K; V: class> = class
+    Key: K;
+  end;
+  TBox<T> = class
+    Next: TBox<T>;
+    procedure Put(AItem: T);
+  end;
+var
+  Boxes: TBox<Integer>;
+implementation
+procedure TBox<T>.Put(AItem: T);
+begin
+  Next := nil;
+end;
+end.
+)";
+    const TUnitScanner scanner(text);
+    const auto lineAt = [&](std::string_view AName, std::string_view AUse) {
+        const auto declared = scanner.DeclarationAt(AName, text.find(AUse) + 1);
+        return declared ? 1 + static_cast<int>(std::ranges::count(text.substr(0, declared->NameSpan.Begin), '\n')) : 0;
+    };
+    const std::tuple<std::string_view, std::string_view, int> uses[] = {
+        {"TBox", "TBox<T> = class;", 8}, {"TBox", "TBox<T>;", 8},
+        {"TBox", "TBox<Integer>", 8},    {"TBox", "TBox<T>.Put", 8},
+        {"TPair", "TPair", 5},           {"Put", "Put(AItem: T);\nbegin", 10},
+        {"Next", "Next :=", 9},          {"AItem", "AItem: T);\nbegin", 15},
+    };
+    for (const auto& [name, use, line] : uses)
+        EXPECT_EQ(lineAt(name, use), line) << use;
+}
+
 TEST(UnitScanner, KnowsTheTypeOfASimpleDeclaration)
 {
     std::map<std::string, std::string> types;
