@@ -243,32 +243,39 @@ TEST_F(AnvilorOnADesktop, ClosedWhileAStepBuildsItLetsThatStepEndAndStartsNoOthe
 TEST_F(AnvilorOnADesktop, FloatingItStaysBelowTheProgressWindowOfAFailedBuildAndClosesWhileThatWaitsForOk)
 {
     Example.Write("Invoice/Invoice.dpr", ReplaceAll(Example.Read("Invoice/Invoice.dpr"), "Bill.Free;", "Bill.Freed;"));
-    Start();
-    auto& window = Window();
-    Float(window, TFloatBy::fbButton);
-    const TBuildCount count;
-    bool answered = false;
-    const TModalAnswer progress([&](TForm& AProgress) {
-        auto& button = Named<TButton>(AProgress, "CloseButton");
-        ASSERT_TRUE(PumpUntil([&] { return button.Caption() == "OK"; }, std::chrono::minutes(2))) << "the build fails";
-        ASSERT_TRUE(PumpUntil([&] { return AProgress.Active(); })) << "the progress window is shown";
-        PumpFor(std::chrono::milliseconds(300));
-        const auto shown = ShownWindow(AProgress.Caption());
-        ASSERT_TRUE(shown.has_value());
-        EXPECT_FALSE(Covers(window.Caption(), *shown));
-        // A person reaches the floating window, which the window manager then raises, and closes it with its keys.
-        ActivateByClick(window);
-        EXPECT_FALSE(Covers(window.Caption(), *shown)) << "it covers the progress window's OK";
-        FakeKeys({{KeySymbol::AltL}, KeySymbol::F1 + 3});
-        EXPECT_TRUE(PumpUntil([&] { return !window.Visible(); }));
-        EXPECT_TRUE(AProgress.Visible()) << "the window manager's close went to the progress window";
-        ClickAt(button.ScreenRect().CenterPoint());
-        EXPECT_TRUE(PumpUntil([&] { return AProgress.ModalResult() != mrNone; }));
-        answered = true;
-    });
-    ClickAt(Named<TButton>(window, "btnProjectBuild").ScreenRect().CenterPoint());
-    EXPECT_TRUE(PumpUntil([&] { return answered; }, std::chrono::minutes(2)));
-    PumpFor(std::chrono::seconds(1));
-    EXPECT_EQ(count.Builds(), 1);
-    EXPECT_FALSE(window.Visible());
+    // Floated with its button, and then closed floating, so that the next workbench opens it floating where it was.
+    for (const bool reopened : {false, true}) {
+        Start();
+        auto& window = Window();
+        if (reopened)
+            ASSERT_TRUE(ShownWindow(window.Caption()).has_value()) << "it opens floating, as it was closed";
+        else
+            Float(window, TFloatBy::fbButton);
+        const TBuildCount count;
+        bool answered = false;
+        const TModalAnswer progress([&](TForm& AProgress) {
+            auto& button = Named<TButton>(AProgress, "CloseButton");
+            ASSERT_TRUE(PumpUntil([&] { return button.Caption() == "OK"; }, std::chrono::minutes(2)))
+                << "the build fails";
+            PumpFor(std::chrono::milliseconds(300));
+            const auto shown = ShownWindow(AProgress.Caption());
+            ASSERT_TRUE(shown.has_value());
+            EXPECT_FALSE(Covers(window.Caption(), *shown)) << reopened;
+            // A person reaches the floating window, which the window manager then raises, and closes it with its
+            // keys.
+            ActivateByClick(window);
+            EXPECT_FALSE(Covers(window.Caption(), *shown)) << "it covers the progress window's OK; " << reopened;
+            FakeKeys({{KeySymbol::AltL}, KeySymbol::F1 + 3});
+            EXPECT_TRUE(PumpUntil([&] { return !window.Visible(); })) << reopened;
+            EXPECT_TRUE(AProgress.Visible()) << "the window manager's close went to the progress window";
+            ClickAt(button.ScreenRect().CenterPoint());
+            EXPECT_TRUE(PumpUntil([&] { return AProgress.ModalResult() != mrNone; }));
+            answered = true;
+        });
+        ClickAt(Named<TButton>(window, "btnProjectBuild").ScreenRect().CenterPoint());
+        EXPECT_TRUE(PumpUntil([&] { return answered; }, std::chrono::minutes(2)));
+        PumpFor(std::chrono::seconds(1));
+        EXPECT_EQ(count.Builds(), 1);
+        EXPECT_FALSE(window.Visible());
+    }
 }

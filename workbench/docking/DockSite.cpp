@@ -231,6 +231,14 @@ void TDockSite::Add(TForm& AForm, TDockSide ASide, int AExtent)
     const bool remembered = Area().restoreDockWidget(dock);
     if (!remembered)
         Area().addDockWidget(Sides[ASide].Area, dock);
+    // Qt puts a pane back that floated as it lifts one out of its side while a person drags it: as a window that the
+    // window manager does not manage, which covers every other window, which no click makes the active one and no
+    // key of the window manager closes. Floating it again makes it a window like the others, where it was.
+    if (dock->isFloating()) {
+        const auto place = dock->geometry();
+        dock->setFloating(true);
+        dock->setGeometry(place);
+    }
     dock->hide();
     auto& pane = FPanes.emplace_back(&AForm, dock, ASide, remembered,
                                      AForm.Freed.Connect([this, form = &AForm] { RemovePane(form); }));
