@@ -182,6 +182,9 @@ std::string TDbDecimal::Plain() const
     }
     if (places < std::ssize(digits))
         digits.insert(static_cast<size_t>(places), 1, '.');
+    // The zeros that led the mantissa ("0.5e1") lead no digit of the number.
+    const auto leading = std::min(digits.find_first_not_of('0'), digits.find_first_of('.', 1) - 1);
+    digits.erase(0, std::min(leading, digits.size() - 1));
     return (text.starts_with('-') ? "-" : "") + digits;
 }
 

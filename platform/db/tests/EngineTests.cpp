@@ -59,9 +59,10 @@ INSTANTIATE_TEST_SUITE_P(, Engine, testing::Values("SQLite", "PG", "MySQL", "FB"
 
 TEST(DbDecimal, IsWrittenOutWithoutItsExponent)
 {
-    const std::pair<const char*, const char*> cases[] = {{"12.50", "12.50"},  {"1.5e3", "1500"},     {"-2E-2", "-0.02"},
-                                                         {"1.25E+1", "12.5"}, {"0.5e0", "0.5"},      {"1e-3", "0.001"},
-                                                         {"7e", "7e"},        {"1e99999", "1e99999"}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"12.50", "12.50"}, {"1.5e3", "1500"},   {"-2E-2", "-0.02"}, {"1.25E+1", "12.5"},
+        {"0.5e0", "0.5"},   {"1e-3", "0.001"},   {"7e", "7e"},       {"1e99999", "1e99999"},
+        {"0.5e1", "5"},     {"-0.05E1", "-0.5"}, {"00.25e2", "25"}};
     for (const auto& [written, plain] : cases)
         EXPECT_EQ(TDbDecimal{written}.Plain(), plain) << written;
 }
