@@ -178,6 +178,7 @@ TBuildRequest RequestFor(const TProject& AProject, const TEvaluatedProject& AEva
     request.IsConsole =
         !SameText(Trim(properties.Text("AppType")), "Application") || properties.IsOn("DCC_ConsoleTarget");
     request.OutputFile = target.File;
+    request.OtherOutputFiles = target.OtherFiles;
     request.UnitFolder = properties.Path("DCC_DcuOutput");
     request.MapFile = target.MapFile;
 

@@ -81,10 +81,12 @@ public:
         return files;
     }
 
-    /// Besides what a clean removes, the linker's own MAP file and the resource that the program source asks for.
+    /// Besides what a clean removes, the linker's own MAP file, the resource that the program source asks for and the
+    /// output's other names.
     TStringArray WrittenFiles() const
     {
         auto files = CleanedFiles();
+        files.insert(files.end(), FRequest.OtherOutputFiles.begin(), FRequest.OtherOutputFiles.end());
         files.push_back(ChangeFileExt(FRequest.OutputFile, ".map"));
         files.push_back(ChangeFileExt(FRequest.MainSource, ".res"));
         return files;

@@ -58,6 +58,8 @@ struct TBuildRequest
     std::optional<TPackageRequest> Package;
 
     std::string OutputFile;
+    /// The other names that a directive of the source may give the output; a build may write any of them.
+    TStringArray OtherOutputFiles;
     std::string UnitFolder;
     /// A build without WritesMap removes it.
     std::string MapFile;

@@ -1,14 +1,20 @@
 #include "workbench/configurations/Evaluation.h"
 
 #include "platform/ide/ProjectOptions.h"
+#include "platform/os/CaseBlind.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "workbench/configurations/ConfigurationTree.h"
 #include "workbench/configurations/IdeSettings.h"
 #include "workbench/configurations/PlatformList.h"
+#include "workbench/projects/ProgramSource.h"
 #include "workbench/projects/Project.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <set>
 
 namespace Kelm::Workbench {
 
@@ -102,6 +108,59 @@ TProjectTarget TargetOf(const TProperties& AProperties)
     return target;
 }
 
+/// Where the compiler finds a file that `{$I name}` names: beside the file that includes it, then in the folders that
+/// it searches; a name without extension also as .inc, .pp and .pas.
+std::optional<std::string> LocateInclude(const std::string& AName, const std::string& AIncluding,
+                                         const TStringArray& AFolders)
+{
+    TStringArray names{AName};
+    if (ExtractFileExt(AName).empty())
+        for (const auto* extension : {".inc", ".pp", ".pas"})
+            names.push_back(AName + extension);
+    TStringArray folders{ExtractFileDir(AIncluding)};
+    folders.insert(folders.end(), AFolders.begin(), AFolders.end());
+    for (const auto& name : names)
+        for (const auto& folder : folders)
+            if (auto file = LocateFile(ExpandFileName(name, folder)))
+                return file;
+    return std::nullopt;
+}
+
+/// The extensions that the program's source and the files that it includes give the output, in reading order.
+TStringArray OutputExtensionsOf(const TProject& AProject, const TStringArray& AFolders)
+{
+    TStringArray extensions;
+    std::set<std::string> read;
+    const std::function<void(const std::string&, std::string_view)> take = [&](const std::string& AFile,
+                                                                               std::string_view AText) {
+        auto directives = ReadOutputDirectives(AText);
+        std::ranges::move(directives.Extensions, std::back_inserter(extensions));
+        for (const auto& name : directives.Includes)
+            if (const auto file = LocateInclude(name, AFile, AFolders); file && read.insert(RealPath(*file)).second)
+                if (const auto text = TryReadFileBytes(*file))
+                    take(*file, *text);
+    };
+    const auto* editor = AProject.Editor();
+    if (!editor)
+        return extensions;
+    const auto main = editor->File().Path();
+    read.insert(RealPath(main));
+    take(main, editor->GetContent());
+    return extensions;
+}
+
+/// The compiler gives the output the extension that the source names last, whatever name the build asks for.
+void TakeOutputExtensions(TProjectTarget& ATarget, const TStringArray& AExtensions)
+{
+    if (AExtensions.empty())
+        return;
+    for (const auto& extension : AExtensions)
+        ATarget.OtherFiles.push_back(ChangeFileExt(ATarget.File, "." + extension));
+    ATarget.File = ATarget.OtherFiles.back();
+    ATarget.Extension = "." + AExtensions.back();
+    ATarget.OtherFiles.pop_back();
+}
+
 } // namespace
 
 TEvaluatedProject Evaluate(const TProject& AProject)
@@ -116,6 +175,8 @@ TEvaluatedProject Evaluate(const TProject& AProject)
     auto firstPass = properties;
     firstPass.Apply(AProject.Xml());
     auto target = TargetOf(firstPass);
+    if (target.Kind != tkPackage)
+        TakeOutputExtensions(target, OutputExtensionsOf(AProject, SourceFoldersOf(AProject, firstPass)));
     FixOutputMacros(properties, target);
     properties.Apply(AProject.Xml());
     return {std::move(properties), std::move(target)};

@@ -17,6 +17,9 @@ struct TProjectTarget
     /// With its point; empty for a Linux program.
     std::string Extension;
     std::string MapFile;
+    /// What else the compiler may name the file: a directive of the source that a condition skips would give it
+    /// another extension. A build may write any of them.
+    std::vector<std::string> OtherFiles;
 };
 
 struct TEvaluatedProject

@@ -4,6 +4,8 @@
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Text.h"
 
+#include <optional>
+
 namespace Kelm::Workbench {
 
 namespace {
@@ -13,15 +15,22 @@ std::string_view Inside(std::string_view ADelimited)
     return ADelimited.size() < 2 ? std::string_view() : ADelimited.substr(1, ADelimited.size() - 2);
 }
 
+/// The argument of `{$NAME argument}` or `(*$NAME argument*)`, without its quotes; nothing for another directive.
+std::optional<std::string> ArgumentOf(std::string_view ADirective, std::string_view AName)
+{
+    const auto body = TrimView(ADirective.starts_with("(*") ? Inside(Inside(ADirective)) : Inside(ADirective));
+    if (!body.starts_with('$') || body.size() <= AName.size() + 1 || !StartsWithText(body.substr(1), AName))
+        return std::nullopt;
+    if (const char next = body[AName.size() + 1]; next != '\'' && static_cast<unsigned char>(next) > ' ')
+        return std::nullopt;
+    const auto text = TrimView(body.substr(AName.size() + 1));
+    return text.starts_with('\'') ? ReplaceAll(Inside(text), "''", "'") : std::string(text);
+}
+
 /// Of `{$DESCRIPTION 'text'}` or `(*$DESCRIPTION 'text'*)`; empty for any other directive.
 std::string DescriptionOf(std::string_view ADirective)
 {
-    static constexpr std::string_view keyword = "$DESCRIPTION";
-    const auto body = TrimView(ADirective.starts_with("(*") ? Inside(Inside(ADirective)) : Inside(ADirective));
-    if (!StartsWithText(body, keyword))
-        return {};
-    const auto text = TrimView(body.substr(keyword.size()));
-    return text.starts_with('\'') ? ReplaceAll(Inside(text), "''", "'") : std::string(text);
+    return ArgumentOf(ADirective, "DESCRIPTION").value_or("");
 }
 
 } // namespace
@@ -39,6 +48,24 @@ TPackageHeading ReadPackageHeading(std::string_view ASource)
         if (token.Kind == Pascal::TTokenKind::tkDirective && heading.Description.empty())
             heading.Description = DescriptionOf(token.Text);
     return heading;
+}
+
+TOutputDirectives ReadOutputDirectives(std::string_view ASource)
+{
+    TOutputDirectives directives;
+    const auto text = DecodeAnyText(ASource);
+    auto state = Pascal::TLexState::lsCode;
+    for (const auto& token : Pascal::ScanPascal(text, state)) {
+        if (token.Kind != Pascal::TTokenKind::tkDirective)
+            continue;
+        if (auto extension = ArgumentOf(token.Text, "EXTENSION"); extension && !extension->empty())
+            directives.Extensions.push_back(std::move(*extension));
+        for (const auto* name : {"I", "INCLUDE"})
+            if (auto file = ArgumentOf(token.Text, name);
+                file && !file->empty() && *file != "+" && *file != "-" && !file->starts_with('%'))
+                directives.Includes.push_back(std::move(*file));
+    }
+    return directives;
 }
 
 std::vector<TOTAModuleInfo> ReadUnitEntries(std::string_view ASource)

@@ -24,4 +24,17 @@ struct TPackageHeading
 
 TPackageHeading ReadPackageHeading(std::string_view ASource);
 
+/// The directives of a program's or library's source, or of a file that it includes, that can rename what the
+/// compiler links: it gives the output the extension of the last `{$EXTENSION 'ext'}` that it reads, also in an
+/// include file, however the build names the output.
+struct TOutputDirectives
+{
+    /// Without their point, in the order in which they stand, also those that a condition may skip.
+    std::vector<std::string> Extensions;
+    /// The files of `{$I name}` and `{$INCLUDE name}`, as they are written.
+    std::vector<std::string> Includes;
+};
+
+TOutputDirectives ReadOutputDirectives(std::string_view ASource);
+
 } // namespace Kelm::Workbench

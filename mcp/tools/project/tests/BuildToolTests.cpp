@@ -1,3 +1,4 @@
+#include "common/plugin/Kelm.Plugin.SettingsFiles.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "mcp/tools/project/tests/ProjectToolTest.h"
@@ -186,6 +187,61 @@ TEST_F(BuildTools, NoBuildOrCleanWritesOverASettingsFileThatOnlyAPersonChanges)
     Ide.Execute("ProjectCleanCommand");
     EXPECT_TRUE(AwaitLogLine("would delete " + RegistryFilePath()));
     EXPECT_EQ(ReadBytes(RegistryFilePath()), registry);
+}
+
+// The compiler gives the program the extension of the last {$EXTENSION} that it reads, also in an include file and
+// whatever name the build asks for; one that a condition skips may apply on another day.
+TEST_F(BuildTools, NoDirectiveOfTheSourceRenamesTheProgramOverASettingsFile)
+{
+    const auto settings = GuardedSettings();
+    const auto bytesOf = [&](const std::string& AFile) {
+        return std::ranges::find(settings, AFile, [](const auto& AEntry) { return AEntry.first.Path; })->second;
+    };
+    struct TCase
+    {
+        std::string File;
+        const char* Directive;
+        const char* Included = "";
+    };
+    for (const auto& [file, directive, included] :
+         {TCase{SuiteSettingsFile("inkseal.json"), "{$EXTENSION 'json'}"},
+          TCase{SuiteSettingsFile("db.json"), "{$extension 'json'}{$EXTENSION 'bin'}"},
+          TCase{DataProtectionKeyPath(), "{$IFDEF NEVER}{$EXTENSION 'key'}{$ENDIF}"},
+          TCase{SuiteSettingsFile("smartsetup.json"), "{$I output.inc}", "(*$EXTENSION 'json'*)"}}) {
+        const auto name = ExtractFileStem(file);
+        const auto folder = Example.Path("renamed-" + name);
+        ForceDirectories(folder);
+        WriteBytes(folder + "/output.inc", included);
+        const auto project = folder + "/" + name + ".dproj";
+        Succeed("project_create",
+                TJson::Object({{"kind", "console"},
+                               {"name", name},
+                               {"path", folder},
+                               {"platforms", "linux64"},
+                               {"source", fmt::format("program {};\n{}\nbegin\nend.\n", name, directive)}}));
+        Set(TJson::Object({{"project", project}, {"option", "outputDir"}, {"value", ExtractFileDir(file)}}));
+        EXPECT_THAT(Fail("project_compile", TJson::Object({{"project", project}})).Json()["error"].AsString(),
+                    HasSubstr("would write " + file + ": " + file + " holds"))
+            << directive;
+        EXPECT_THAT(Fail("project_clean", TJson::Object({{"project", project}})).Text,
+                    HasSubstr("would delete " + file))
+            << directive;
+        EXPECT_TRUE(ReadBytes(file) == bytesOf(file)) << directive; // EXPECT_EQ would print a whole program
+    }
+
+    // The IDE knows its program by the name that the compiler gives it.
+    const auto folder = Example.Path("renamed");
+    Succeed("project_create", TJson::Object({{"kind", "console"},
+                                             {"name", "Renamed"},
+                                             {"path", folder},
+                                             {"platforms", "linux64"},
+                                             {"source", "program Renamed;\n{$EXTENSION 'bin'}\nbegin\nend.\n"}}));
+    Set(TJson::Object({{"project", "Renamed"}, {"option", "outputDir"}, {"value", folder + "/out"}}));
+    EXPECT_EQ(Compile(TJson::Object({{"project", "Renamed"}}))["success"], true);
+    EXPECT_TRUE(FileExists(folder + "/out/Renamed.bin"));
+    EXPECT_EQ(Succeed("project_clean", TJson::Object({{"project", "Renamed"}})).Text,
+              "Clean successful: Renamed.dproj");
+    EXPECT_FALSE(FileExists(folder + "/out/Renamed.bin"));
 }
 
 // The compiler's messages quote the text that it reads, so no build reads a settings file by any name.
