@@ -309,7 +309,11 @@ TEST_F(DbToolsInGerman, AToolsErrorShowsInGermanInTheKelmTabWhileAgentsReadItInE
     const TCase inFullMode[] = {
         {"db_sql", TJson::Object({{"sql", "SELECT 1; VACUUM"}, {"script", true}}),
          R"(Error: statement 2 of 2: statement not recognised (leading keyword "VACUUM").)",
-         R"(Fehler: Anweisung 2 von 2: Die Anweisung wurde nicht erkannt (erstes Schlüsselwort "VACUUM").)"}};
+         R"(Fehler: Anweisung 2 von 2: Die Anweisung wurde nicht erkannt (erstes Schlüsselwort "VACUUM").)"},
+        {"db_sql", TJson::Object({{"sql", "SELECT 1 INTO OUTFILE '" + ConnectionFile + "'"}}),
+         "Error: the statement would have the database write " + ConnectionFile + ": " + ConnectionFile + " holds",
+         "Fehler: Die Anweisung würde die Datenbank " + ConnectionFile + " schreiben lassen: " + ConnectionFile +
+             " enthält die Datenbankverbindungen"}};
     const auto check = [&](std::span<const TCase> ACases) {
         for (const auto& [tool, arguments, english, german] : ACases) {
             const auto line = FailedCallLine(tool, arguments, english);

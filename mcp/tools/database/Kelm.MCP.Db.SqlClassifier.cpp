@@ -66,7 +66,75 @@ std::optional<std::string_view> DelimiterSetBy(std::string_view ALine)
     return TrimView(line.substr(command.size()));
 }
 
+/// What a backslash and the character after it stand for in a MySQL text.
+char MySqlEscaped(char AChar)
+{
+    constexpr std::pair<char, char> escapes[] = {{'0', '\0'}, {'n', '\n'}, {'r', '\r'},
+                                                 {'t', '\t'}, {'b', '\b'}, {'Z', '\x1a'}};
+    const auto* escape = std::ranges::find(escapes, AChar, &std::pair<char, char>::first);
+    return escape == std::end(escapes) ? AChar : escape->second;
+}
+
+/// The content of the quoted text that starts at the offset: '...' with '' inside, or Firebird's q'{...}'.
+std::string QuotedTextAt(std::string_view ASql, size_t AOffset, TSqlDialectFlags ADialect)
+{
+    if ((ADialect & sdDelimitedQuote) && (ASql[AOffset] == 'q' || ASql[AOffset] == 'Q') && AOffset + 2 < ASql.size()) {
+        constexpr std::string_view opening = "([{<", closing = ")]}>";
+        const char start = ASql[AOffset + 2];
+        const auto bracket = opening.find(start);
+        const char end = bracket == std::string_view::npos ? start : closing[bracket];
+        const auto content = ASql.substr(AOffset + 3);
+        return std::string(content.substr(0, content.find(std::string{end, '\''})));
+    }
+    const char quote = ASql[AOffset];
+    std::string text;
+    for (size_t i = AOffset + 1; i < ASql.size(); ++i) {
+        if ((ADialect & sdBackslashEscape) && ASql[i] == '\\' && i + 1 < ASql.size()) {
+            const char next = ASql[++i];
+            if (next == '%' || next == '_')
+                text += '\\';
+            text += MySqlEscaped(next);
+        } else if (ASql[i] != quote) {
+            text += ASql[i];
+        } else if (i + 1 < ASql.size() && ASql[i + 1] == quote) {
+            text += ASql[++i];
+        } else {
+            break;
+        }
+    }
+    return text;
+}
+
 } // namespace
+
+TStringArray FilesNamedToWrite(std::string_view ASql, TSqlDialectFlags ADialect)
+{
+    const std::string code = BlankSql(ASql, {ADialect, Always, SqlQuoteMark});
+    TStringArray files;
+    // A shadow's first file follows its number and options, every other file the word before it.
+    bool fileIsNext = false;
+    bool inShadow = false;
+    for (size_t position = 0; position < code.size();) {
+        const char next = code[position];
+        if (next == SqlQuoteMark) {
+            if (fileIsNext || inShadow)
+                files.push_back(QuotedTextAt(ASql, position, ADialect));
+            fileIsNext = inShadow = false;
+            position = std::min(code.find_first_not_of(SqlQuoteMark, position), code.size());
+        } else if (IsSqlWordStart(next)) {
+            const std::string word = NextWord(code, position);
+            fileIsNext = MatchText(word, {"OUTFILE", "DUMPFILE", "FILE", "EXTERNAL", "DATABASE"});
+            inShadow = inShadow || word == "SHADOW";
+        } else {
+            if (next == ';')
+                inShadow = false;
+            if (static_cast<unsigned char>(next) > ' ')
+                fileIsNext = false;
+            ++position;
+        }
+    }
+    return files;
+}
 
 std::string_view SqlCategoryName(TSqlCategory ACategory)
 {

@@ -30,6 +30,11 @@ bool MayReturnRows(std::string_view ASql);
 /// One closing ";" is allowed.
 bool HasSeveralStatements(std::string_view ASql);
 
+/// The files that the statement has the engine write, as it names them: MySQL's INTO OUTFILE and INTO DUMPFILE,
+/// Firebird's shadow, secondary, difference and external files and a new database. Each grammar takes these as a
+/// quoted text, read here as the connection's engine reads it.
+TStringArray FilesNamedToWrite(std::string_view ASql, TSqlDialectFlags ADialect);
+
 /// Splits at ";", or at what a DELIMITER line names. The statements are trimmed but otherwise as written; a piece
 /// that holds only comments is none.
 TStringArray SplitSqlScript(std::string_view AScript, TSqlDialectFlags ADialect = DefaultSqlDialect);

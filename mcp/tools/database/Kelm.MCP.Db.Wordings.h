@@ -101,6 +101,9 @@ inline constexpr Loc::TWording NotRecognised{
 inline constexpr Loc::TWording NotAllowed{
     "DbError.NotAllowed",
     R"(statement is classified as "%s", which the current access mode "%s" does not allow. Reconnect with db_connect using a higher mode (readonly < readwrite < full).)"};
+/// The file as the statement names it, and why it is refused.
+inline constexpr Loc::TWording StatementWritesFile{"DbError.StatementWritesFile",
+                                                   "the statement would have the database write %s: %s"};
 
 /// In the order of `TDbScope`. The stored value and what tools answer is the English name.
 inline constexpr Loc::TWording Scopes[] = {

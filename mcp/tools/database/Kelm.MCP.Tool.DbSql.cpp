@@ -1,8 +1,10 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Session.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Statements.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Wordings.h"
+#include "platform/os/Path.h"
 
 #include <ranges>
 
@@ -79,9 +81,22 @@ TSqlOptions ReadOptions(const TSqlArgs& AArgs)
     return options;
 }
 
+using TFraming = std::function<std::string(const std::string&)>;
+
+/// An engine in this process, or a server that runs as this user, writes a file that a statement names with the
+/// user's rights; a relative name may be taken from the working folder or from the database's.
+void RequireNoSettingsFileWritten(const std::string& AText, const TDbSessionLease& ASession, const TFraming& AFramed)
+{
+    const auto databaseFolder = ExtractFileDir(ASession.Info.Database);
+    for (const auto& file : FilesNamedToWrite(AText, ASession.Connection.Dialect()))
+        for (const auto& path : {ExpandFileName(file), ExpandFileName(file, databaseFolder)})
+            if (const auto refusal = ConfigFileRefusal(path); !refusal.empty())
+                throw EToolRefusal(
+                    AFramed(Format(DbWordings::StatementWritesFile.English, file, RefusalReason(refusal))));
+}
+
 /// Throws the refusal, which AFramed makes of the reason, unless the session's mode allows the statement.
-TSqlStatement CheckStatementAllowed(std::string AText, const TDbSessionLease& ASession,
-                                    const std::function<std::string(const std::string&)>& AFramed)
+TSqlStatement CheckStatementAllowed(std::string AText, const TDbSessionLease& ASession, const TFraming& AFramed)
 {
     const bool runsBatches = ASession.Connection.Dialect() == SqlServerDialect;
     const TSqlCategory category = runsBatches ? ClassifySqlBatch(AText) : ClassifySql(AText);
@@ -90,6 +105,7 @@ TSqlStatement CheckStatementAllowed(std::string AText, const TDbSessionLease& AS
     if (!CategoryAllowed(category, MaxCategoryForMode(ASession.Info.AccessMode)))
         throw EToolRefusal(AFramed(Format(DbWordings::NotAllowed.English, SqlCategoryName(category),
                                           AccessModeName(ASession.Info.AccessMode))));
+    RequireNoSettingsFileWritten(AText, ASession, AFramed);
     return {std::move(AText), category};
 }
 

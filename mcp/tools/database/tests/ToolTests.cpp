@@ -1,4 +1,5 @@
 #include "common/plugin/Kelm.Plugin.Services.h"
+#include "common/plugin/Kelm.Plugin.SettingsFiles.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/tools/database/tests/DbToolServer.h"
@@ -10,11 +11,14 @@
 
 #include <thread>
 
+#include <fmt/format.h>
+
 #include <gmock/gmock.h>
 
 namespace Kelm::Mcp {
 namespace {
 
+using testing::AllOf;
 using testing::HasSubstr;
 using testing::Not;
 using Testing::TJsonArgument;
@@ -85,6 +89,10 @@ struct Postgres : testing::Test, TDbToolTest
     Postgres() : TDbToolTest("PG") {}
 };
 
+/// An embedded Firebird writes in this process, and the tests' MariaDB runs as their user.
+struct FileWritingEngines : EveryEngine
+{};
+
 struct DbTools : testing::Test, TDbToolTest
 {
     DbTools() : TDbToolTest("SQLite") {}
@@ -93,6 +101,7 @@ struct DbTools : testing::Test, TDbToolTest
 const auto DriverName = [](const auto& AInfo) { return AInfo.param; };
 INSTANTIATE_TEST_SUITE_P(, EveryEngine, testing::Values("SQLite", "PG", "MySQL", "FB", "ODBC"), DriverName);
 INSTANTIATE_TEST_SUITE_P(, Servers, testing::Values("PG", "MySQL"), DriverName);
+INSTANTIATE_TEST_SUITE_P(, FileWritingEngines, testing::Values("MySQL", "FB"), DriverName);
 INSTANTIATE_TEST_SUITE_P(, Decimals, testing::Values("PG", "MySQL", "FB", "ODBC"), DriverName);
 
 TEST_P(EveryEngine, AReadonlyAgentExploresAndQueriesButChangesNothing)
@@ -462,6 +471,46 @@ TEST_F(DbTools, ASettingsFileIsNeverOpenedAsADatabase)
     EXPECT_THAT(Error("db_connect", TJson::Object({{"connection", "guarded"}, {"mode", "full"}})),
                 HasSubstr("is refused"));
     EXPECT_FALSE(PathExists(project.Path("ordinary.db")));
+}
+
+// A file that a statement names is written with the user's rights, so none may be a settings file that only a person
+// changes, however the engine spells it.
+TEST_P(FileWritingEngines, NoStatementHasTheDatabaseWriteASettingsFile)
+{
+    Connect("full");
+    const Testing::TScratchFolder elsewhere;
+    const auto missing = SuiteSettingsFile("smartsetup.json");
+    ASSERT_FALSE(PathExists(missing));
+    const bool isMySql = GetParam() == "MySQL";
+    const auto statement = [&](const std::string& AFile, int AShadow) {
+        return isMySql ? "SELECT 1 INTO OUTFILE '" + AFile + "'" : fmt::format("CREATE SHADOW {} '{}'", AShadow, AFile);
+    };
+    // What the engine would write elsewhere, it does.
+    Call("db_sql", Sql(statement(elsewhere.Path("written"), 1)));
+    ASSERT_TRUE(FileExists(elsewhere.Path("written")));
+
+    const auto escaped = ReplaceAll(missing, ".json", "\\.json");
+    const TStringArray mySql{"SELECT 1 INTO OUTFILE '" + escaped + "'", "SELECT 1 INTO DUMPFILE \"" + missing + "\"",
+                             "/*!40000 SELECT 1 INTO OUTFILE '" + missing + "' */",
+                             "SELECT 1 FROM customer INTO OUTFILE '" + missing + "' FIELDS TERMINATED BY ','"};
+    const TStringArray firebird{"CREATE SHADOW 2 MANUAL CONDITIONAL '" + missing + "'",
+                                "CREATE SHADOW 3 '" + elsewhere.Path("first") + "' LENGTH 100 FILE '" + missing + "'",
+                                "CREATE SHADOW 4 q'{" + missing + "}'",
+                                "ALTER DATABASE ADD DIFFERENCE FILE '" + missing + "'",
+                                "ALTER DATABASE ADD FILE '" + missing + "' STARTING AT 100000",
+                                "CREATE TABLE ext EXTERNAL FILE '" + missing + "' (a CHAR(1))",
+                                "CREATE SHADOW 5 '" + ExtractRelativePath(ExpandFileName("."), missing) + "'"};
+    for (const auto& sql : isMySql ? mySql : firebird) {
+        EXPECT_THAT(Error("db_sql", Sql(sql)),
+                    AllOf(HasSubstr("would have the database write "), HasSubstr(": " + missing + " holds")))
+            << sql;
+        EXPECT_THAT(Error("db_sql", Sql("SELECT 1 FROM customer; " + sql, R"({"script": true})")),
+                    HasSubstr("statement 2 of 2: the statement would have the database write"))
+            << sql;
+    }
+    EXPECT_FALSE(PathExists(missing));
+    // A settings file that the statement only mentions is none of its business.
+    Call("db_sql", Sql(statement(elsewhere.Path("other"), 9) + " -- " + missing));
 }
 
 /// Tries, while a line is logged, to end the session from another thread, which it can only while nobody holds it.
