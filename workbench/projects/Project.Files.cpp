@@ -289,6 +289,9 @@ void TProject::IncludeUnit(const std::string& AFile, const std::string& AParent,
     const auto form = FormOf(AFile, formFile, Units());
     const bool isPackage = IsPackage();
     const auto item = AddFileItem("DCCReference", AFile, form.Name, AParent);
+    // As the IDE writes it: the kind of the form file, `dfm` or `fmx`, behind the form's name.
+    if (formFile && !form.Name.empty())
+        item.AddChild("FormType").SetText(LowerCase(ExtractFileExt(*formFile).substr(1)));
     if (!form.DesignClass.empty())
         item.AddChild("DesignClass").SetText(form.DesignClass);
     const auto comment = form.DesignClass.empty() ? form.Name : form.Name + ": " + form.DesignClass;

@@ -111,7 +111,8 @@ TEST_F(ProjectFiles, AddingAFormChangesClauseAndProjectInMemoryInOneUndoStep)
 
     ASSERT_TRUE(Invoice->Save(false, false));
     EXPECT_THAT(Example.Read("Invoice/Invoice.dproj"),
-                HasSubstr(Crlf("<DCCReference Include=\"Forms\\Main.pas\">\n            <Form>MainForm</Form>")));
+                HasSubstr(Crlf("<DCCReference Include=\"Forms\\Main.pas\">\n            <Form>MainForm</Form>\n"
+                               "            <FormType>dfm</FormType>\n        </DCCReference>")));
 }
 
 TEST_F(ProjectFiles, OtherFilesGoIntoTheProjectFileAndTheResourceIsListed)

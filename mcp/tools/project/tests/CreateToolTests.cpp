@@ -344,9 +344,11 @@ TEST_F(CreateTool, AFrameIsListedAsAFrameAndNotCreatedByTheProgram)
     Succeed("editor_save_current_file", TJson::Object({{"file", Example.Path("Notes/Notes.dproj")}}));
     EXPECT_THAT(Example.Read("Notes/Notes.dproj"),
                 HasSubstr("<DCCReference Include=\"Toolbar.pas\">\r\n            <Form>Frame1</Form>\r\n"
+                          "            <FormType>dfm</FormType>\r\n"
                           "            <DesignClass>TFrame</DesignClass>"));
     EXPECT_THAT(Example.Read("Notes/Notes.dproj"),
                 HasSubstr("<DCCReference Include=\"TinyBar.pas\">\r\n            <Form>TinyBar</Form>\r\n"
+                          "            <FormType>dfm</FormType>\r\n"
                           "            <DesignClass>TFrame</DesignClass>"));
 }
 
