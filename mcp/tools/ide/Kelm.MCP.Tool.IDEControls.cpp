@@ -3,6 +3,7 @@
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/tools/app/Kelm.MCP.App.UIA.h"
+#include "mcp/tools/app/Kelm.MCP.App.UiaWordings.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.ControlWordings.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.Controls.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.TreePaths.h"
@@ -335,6 +336,9 @@ TMcpToolResult UiaAction(const TIdeWindow& AWindow, const std::string& AAutomati
     const auto windowClass = OperatedWindowClass(AWindow);
     if (const auto refusal = CheckIdeControl(windowClass, AAllowed))
         return WindowErrorResult(*refusal, AWindow);
+    // The bus offers nothing of a window that is not shown, such as a pane behind another's tab: say why.
+    if (!AWindow.Visible)
+        return WindowErrorResult(std::string(UiaErrors::NotShown.English), AWindow);
 
     const auto baseline = EnumIdeTopWindows();
     TJson state;

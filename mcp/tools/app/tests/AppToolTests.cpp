@@ -151,10 +151,14 @@ TEST_F(AppTools, APaneBehindAnotherTabIsNotTakenForTheWholeFrame)
 
     EXPECT_THAT(Error("ide_get_controls", R"({"form": "ToDoListWindow", "source": "uia"})"),
                 HasSubstr("could not resolve element"));
-    // The frame holds the main window's tool bar, whose button would open a dialog.
+    // The frame holds the main window's tool bar, whose button would open a dialog. By the window's handle too.
+    const auto notShown = "UIA: the element is not shown: it is hidden, or on a tab page that is not in front";
     EXPECT_THAT(
         Error("ide_control_action", R"({"form": "ToDoListWindow", "element": "New Unit...", "action": "click"})"),
-        HasSubstr("could not resolve element"));
+        HasSubstr(notShown));
+    EXPECT_THAT(Error("ide_control_action",
+                      TJson::Object({{"hwnd", (*toDo)["hwnd"]}, {"element", "New Unit..."}, {"action", "click"}})),
+                HasSubstr(notShown));
     EXPECT_EQ(Call("ide_list_dialogs")["blocked"], false);
 }
 
