@@ -447,21 +447,38 @@ private:
                (AsUnknown(AComponent) && !dynamic_cast<const TUnknownComponent*>(&AComponent));
     }
 
-    /// Nested in a control other than the form, an object is a control; on the form itself, one whose text gives it
-    /// what a control has and a component that shows nothing has not, or an embedded frame, which is a control.
-    static bool StandsForControl(const TComponent& AParent, const TFormObject& AObject, const TComponent& AOwner)
+    /// An object of a class not installed is a control where its text gives it what a control has and a component
+    /// that shows nothing has not, or an embedded frame. Nested in a control other than the form, also where it
+    /// has a place or holds a control, as a page does: what else a control holds there is a part of it that shows
+    /// nothing of its own, such as a grid's views, levels and columns. An inherited object, which holds only what
+    /// differs from a stored form that is not at hand, stands for a control wherever a control holds it.
+    bool StandsForControl(const TComponent& AParent, const TFormObject& AObject, const TComponent& AOwner) const
     {
         if (!IsWindowed(AParent))
             return false;
-        if (&AParent != &AOwner || AObject.Kind == okInline)
+        if (AObject.Kind == okInline || (&AParent != &AOwner && AObject.Kind == okInherited))
             return true;
-        return std::ranges::any_of(AObject.Properties, [](const TFormProperty& AProperty) {
-            for (const auto* name : {"Width", "Height", "Align", "TabOrder", "Anchors", "ClientWidth", "ClientHeight",
-                                     "Position.X", "Position.Y", "Size.Width", "Size.Height"})
-                if (SameText(AProperty.Name, name))
-                    return true;
-            return false;
-        });
+        return GivesControlPlace(AObject, &AParent != &AOwner);
+    }
+
+    bool GivesControlPlace(const TFormObject& AObject, bool ANested) const
+    {
+        // On the form a component that shows nothing has a Left and Top too, for its icon; inside a control a
+        // column has a width, while a control always stores its Left and Top.
+        const auto named = [](const TFormProperty& AProperty, std::initializer_list<const char*> ANames) {
+            return std::ranges::any_of(ANames, [&](const char* AName) { return SameText(AProperty.Name, AName); });
+        };
+        const auto controlProperty = [&](const TFormProperty& AProperty) {
+            return named(AProperty, {"Align", "TabOrder", "Anchors", "ClientWidth", "ClientHeight", "Position.X",
+                                     "Position.Y", "Size.Width", "Size.Height"}) ||
+                   (ANested ? named(AProperty, {"Left", "Top"}) : named(AProperty, {"Width", "Height"}));
+        };
+        if (std::ranges::any_of(AObject.Properties, controlProperty))
+            return true;
+        return ANested && std::ranges::any_of(AObject.Children, [&](const TFormObject& AChild) {
+                   const auto* info = ResolveFormClass(FForm, AChild.ClassName);
+                   return info && info->Create ? IsControlClass(*info) : GivesControlPlace(AChild, true);
+               });
     }
 
     void Attach(TComponent& AComponent, TComponent& AParent, const TComponent& AOwner)
@@ -546,6 +563,9 @@ private:
         const auto& value = AStored.Value;
         if (AProperty.Type.Kind == tkMethod) {
             auto* component = dynamic_cast<TComponent*>(&AObject);
+            // nil unbinds what an ancestor or the frame's own form binds.
+            if (component && value.Type == TFormValueType::Nil)
+                return component->SetEventMethod(AProperty.Name, "");
             if (value.Type != TFormValueType::Ident || !component)
                 RaiseBadValue(AStored.Name, "expected the name of a method");
             component->SetEventMethod(AProperty.Name, value.Text,
@@ -641,6 +661,10 @@ private:
         try {
             AFixup.Property.Set(AFixup.Object, static_cast<TPersistent*>(target));
         } catch (const EPropertyError& error) {
+            // A component of a class that is not installed may well be of the class that the property takes, as
+            // an action of a package's own class is an action: the reference stays as its text gives it.
+            if (AsUnknown(*target))
+                return Keep(AFixup.Holder, AFixup.Item, AFixup.Stored, AFixup.Ancestor);
             RaiseBadValue(AFixup.Stored.Name, error.what());
         }
     }
@@ -796,7 +820,20 @@ private:
             if (other == theirs.end() || !SameFormValue(other->Value, property.Value) || Holds(AStored, property))
                 changed.push_back(property);
         }
+        // An event that the stored form binds and the component does not is written as nil, which unbinds it.
+        for (const auto& other : theirs)
+            if (IsEvent(AComponent, other.Name) && FindNamed(mine, other.Name) == mine.end()) {
+                TFormValue unbound;
+                unbound.Type = TFormValueType::Nil;
+                changed.push_back({other.Name, std::move(unbound)});
+            }
         return changed;
+    }
+
+    static bool IsEvent(const TComponent& AComponent, std::string_view AName)
+    {
+        const auto* property = AComponent.ClassInfo().FindProperty(AName);
+        return property && property->Type.Kind == tkMethod;
     }
 
     /// Whether the component stores the property, or the part that a dotted name leads through ("Font.Size").

@@ -401,6 +401,96 @@ TEST_F(FormTools, AnInheritedFormStandsWhereItsAncestorPutsItUntilItsOwnFileSays
     EXPECT_THAT(text(), testing::Not(testing::HasSubstr("Left"))) << "what the ancestor says already";
 }
 
+TEST_F(FormTools, AnEventThatAnInheritedFormUnbindsIsWrittenAsNilAndReadSo)
+{
+    Write("Base.dfm", "object BaseForm: TBaseForm\r\n  Caption = 'Base'\r\n  OnShow = FormShow\r\n"
+                      "  object btnOk: TButton\r\n    Left = 8\r\n    Top = 8\r\n    TabOrder = 0\r\n"
+                      "    OnClick = btnOkClick\r\n  end\r\nend\r\n");
+    Write("Base.pas",
+          "unit Base;\r\ninterface\r\nuses Vcl.Forms, Vcl.StdCtrls;\r\ntype\r\n  TBaseForm = class(TForm)\r\n"
+          "    btnOk: TButton;\r\n    procedure FormShow(Sender: TObject);\r\n"
+          "    procedure btnOkClick(Sender: TObject);\r\n  end;\r\nimplementation\r\n{$R *.dfm}\r\n"
+          "procedure TBaseForm.FormShow(Sender: TObject);\r\nbegin\r\n  Tag := 1;\r\nend;\r\n"
+          "procedure TBaseForm.btnOkClick(Sender: TObject);\r\nbegin\r\n  Close;\r\nend;\r\nend.\r\n");
+    // The child has dropped the form's OnShow already; the tool drops the button's OnClick.
+    Write("Child.dfm", "inherited ChildForm: TChildForm\r\n  Caption = 'Child'\r\n  OnShow = nil\r\nend\r\n");
+    Write("Child.pas",
+          "unit Child;\r\ninterface\r\nuses Vcl.Forms, Base;\r\ntype\r\n  TChildForm = class(TBaseForm)\r\n"
+          "  end;\r\nimplementation\r\n{$R *.dfm}\r\nend.\r\n");
+    Ide.Open(Path("Child.pas"));
+    const auto child = [](TJson AArguments) { return AArguments.Set("file", "Child"); };
+    const auto& root = *Ide.FormEditorOf(Path("Child.pas"))->GetRootComponent()->GetComponentHandle();
+    EXPECT_EQ(root.EventMethod("OnShow"), "") << "nil unbinds what the ancestor binds";
+
+    const auto cleared =
+        Answer("designer_clear_event", child(TJson::Object({{"componentName", "btnOk"}, {"eventName", "OnClick"}})));
+    EXPECT_EQ(cleared["previousHandler"].AsString(), "btnOkClick");
+    Succeed("editor_save_all");
+    EXPECT_EQ(ReadFileBytes(Path("Child.dfm")),
+              "inherited ChildForm: TChildForm\r\n  Caption = 'Child'\r\n  OnShow = nil\r\n"
+              "  inherited btnOk: TButton\r\n    OnClick = nil\r\n  end\r\nend\r\n")
+        << "else the ancestor's binding comes back when the form is read";
+}
+
+TEST_F(FormTools, WhatAPlaceholderControlHoldsWithoutAPlaceOrAControlShowsNothing)
+{
+    // A grid's views, columns and levels are parts of it; a page of a page control holds controls.
+    Write("Grid.dfm", Crlf(R"(object GridForm: TGridForm
+  ClientHeight = 200
+  ClientWidth = 300
+  object grdMain: TqxGrid
+    Left = 0
+    Top = 0
+    Width = 300
+    Height = 120
+    TabOrder = 0
+    object grdMainView: TqxGridTableView
+      OptionsView.GroupByBox = False
+      object grdMainViewName: TqxGridColumn
+        Caption = 'Name'
+        Width = 120
+      end
+    end
+    object grdMainLevel: TqxGridLevel
+      GridView = grdMainView
+    end
+  end
+  object pgcMain: TqxPageControl
+    Left = 0
+    Top = 120
+    Width = 300
+    Height = 80
+    TabOrder = 1
+    object tabOne: TqxTabSheet
+      Caption = 'One'
+      object btnGo: TButton
+        Left = 8
+        Top = 8
+        Width = 75
+        Height = 25
+        TabOrder = 0
+      end
+    end
+  end
+end
+)"));
+    Write("Grid.pas",
+          "unit Grid;\r\ninterface\r\nuses Vcl.Forms, Vcl.StdCtrls;\r\ntype\r\n  TGridForm = class(TForm)\r\n"
+          "    grdMain: TqxGrid;\r\n    grdMainView: TqxGridTableView;\r\n    grdMainViewName: TqxGridColumn;\r\n"
+          "    grdMainLevel: TqxGridLevel;\r\n    pgcMain: TqxPageControl;\r\n    tabOne: TqxTabSheet;\r\n"
+          "    btnGo: TButton;\r\n  end;\r\nimplementation\r\n{$R *.dfm}\r\nend.\r\n");
+    Ide.Open(Path("Grid.pas"));
+    const auto tree = Answer("designer_list_components", TJson::Object({{"file", "Grid"}}))["components"][0];
+    const auto& grid = tree["children"][0];
+    EXPECT_EQ(Listed(grid["children"], "name"), "grdMainView grdMainLevel");
+    EXPECT_FALSE(grid["children"][0]["visual"].AsBool(true));
+    EXPECT_FALSE(grid["children"][0]["children"][0]["visual"].AsBool(true)) << "a column";
+    EXPECT_FALSE(grid["children"][1]["visual"].AsBool(true));
+    const auto& page = tree["children"][1]["children"][0];
+    EXPECT_TRUE(page["visual"].IsNull()) << "a page, as it holds a control";
+    EXPECT_EQ(page["children"][0]["name"].AsString(), "btnGo");
+}
+
 TEST_F(FormTools, AddComponentPlacesControlsPagesEntriesAndIconsAndSaysWhereTheyEndedUp)
 {
     const auto add = [&](TJson AArguments) { return Client.CallTool("designer_add_component", In(AArguments)); };
