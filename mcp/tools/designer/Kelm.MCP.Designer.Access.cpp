@@ -3,6 +3,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Wordings.h"
 #include "platform/runtime/Text.h"
+#include "platform/ui/Pages.h"
 #include "platform/ui/core/Component.h"
 
 namespace Kelm::Mcp {
@@ -70,6 +71,24 @@ TPathArg FormFileArg(std::string_view ADescription)
 std::string DesignerNameArg(const TArg<std::string>& AArg)
 {
     return Trim(ArgString(AArg));
+}
+
+std::vector<TPageState> PagesShownAround(TWinControl* AParent)
+{
+    std::vector<TPageState> pages;
+    for (auto* control = AParent; control; control = control->Parent())
+        if (auto* pageControl = dynamic_cast<TPageControl*>(control))
+            pages.push_back({pageControl, pageControl->ActivePage()});
+    return pages;
+}
+
+bool ShowAgain(const TPageState& AState)
+{
+    auto* pageControl = AState.Control.Get();
+    if (!pageControl || pageControl->ActivePage() == AState.Page.Get())
+        return false;
+    pageControl->SetActivePage(AState.Page);
+    return true;
 }
 
 } // namespace Kelm::Mcp

@@ -9,8 +9,16 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.TextArgs.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "platform/ide/Designer.h"
+#include "platform/ui/core/Component.h"
 
 #include <string_view>
+#include <vector>
+
+namespace Kelm {
+class TPageControl;
+class TTabSheet;
+class TWinControl;
+} // namespace Kelm
 
 namespace Kelm::Mcp {
 
@@ -29,6 +37,18 @@ TRef<IDesigner> RequireDesigner(IOTAFormEditor& AEditor);
 TRef<IDesigner> FindDesigner(IOTAFormEditor& AEditor);
 /// Tells the designer, if there is one, and the editor that the form has changed.
 void MarkFormChanged(IOTAFormEditor& AEditor);
+
+/// A page control and the page that it shows, which selecting a component on another page turns.
+struct TPageState
+{
+    TComponentRef<TPageControl> Control;
+    TComponentRef<TTabSheet> Page;
+};
+
+/// The page controls that hold AParent, nearest first, each with the page it shows.
+std::vector<TPageState> PagesShownAround(TWinControl* AParent);
+/// Shows the recorded page again where the page control shows another; false where there was nothing to do.
+bool ShowAgain(const TPageState& AState);
 
 /// Runs the body on the main thread. Whatever it throws, a refusal too, is answered as "Error: " and its message, in
 /// the form in which the tool answers.

@@ -173,12 +173,6 @@ bool IsChildComponentParent(const TComponent& AParent, const TClassInfo& AClass)
 
 enum class TMode { Normal, MenuEntry, Page, Child };
 
-struct TPageState
-{
-    TComponentRef<TPageControl> Control;
-    TComponentRef<TTabSheet> Page;
-};
-
 /// Whether the component lies within its parent's client area, and the warning when it does not.
 std::string ClippingWarning(const TControl& AControl)
 {
@@ -225,16 +219,6 @@ TMode PlacementMode(const TComponent* AParent, const TClassInfo& AClass, const T
     if (!AClass.InheritsFrom("TTabSheet"))
         throw EToolRefusal(Format(DesignerErrors::PagesOnly.English, ARequest.TypeName));
     return TMode::Page;
-}
-
-/// The page controls that hold the parent, each with the page it shows.
-std::vector<TPageState> PagesShownAround(TWinControl* AParent)
-{
-    std::vector<TPageState> pages;
-    for (auto* control = AParent; control; control = control->Parent())
-        if (auto* pageControl = dynamic_cast<TPageControl*>(control))
-            pages.push_back({pageControl, pageControl->ActivePage()});
-    return pages;
 }
 
 /// One addition, on the main thread: finds where the component goes, creates it, names, attaches and positions it,
@@ -393,8 +377,7 @@ private:
                     pageControl->SetActivePage(dynamic_cast<TTabSheet*>(FObject));
                 continue;
             }
-            if (pageControl->ActivePage() != state.Page.Get()) {
-                pageControl->SetActivePage(state.Page);
+            if (ShowAgain(state)) {
                 restored.Append(TJson::Object(
                     {{"pageControl", pageControl->Name()}, {"activePage", NameOrNull(pageControl->ActivePage())}}));
             }

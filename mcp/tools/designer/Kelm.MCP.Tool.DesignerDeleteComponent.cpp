@@ -3,6 +3,7 @@
 #include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Wordings.h"
 #include "platform/runtime/Text.h"
+#include "platform/ui/Pages.h"
 #include "platform/ui/core/Component.h"
 
 namespace Kelm::Mcp {
@@ -64,6 +65,10 @@ TMcpToolResult DeleteBody(const std::string& AFile, const std::string& AName)
     const auto before = OwnedComponentNames(*designRoot);
     // By the object rather than its name, which a component of an embedded frame may share.
     const TComponentRef<TComponent> target(object);
+    // Selecting brings the component's page forward; the form keeps showing the pages it showed, unless one of them
+    // goes with the component.
+    const auto* control = dynamic_cast<const TControl*>(object);
+    const auto shown = PagesShownAround(control ? control->Parent() : nullptr);
     bool selecting = true;
     bool deleting = false;
     try {
@@ -88,6 +93,9 @@ TMcpToolResult DeleteBody(const std::string& AFile, const std::string& AName)
     }
     if (target)
         throw EToolRefusal(Format(DesignerErrors::NotDeleted.English, name, type));
+    for (const auto& state : shown)
+        if (state.Page)
+            ShowAgain(state);
     editor->MarkModified();
     auto answer = TJson::Object({{"success", true}, {"deleted", name}, {"type", type}});
     if (const auto removed = NamesRemovedWith(before, OwnedComponentNames(*designRoot), name); !removed.empty())
