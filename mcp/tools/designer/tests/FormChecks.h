@@ -12,9 +12,14 @@
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Text.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/SyntheticInput.h"
 #include "platform/ui/core/FormDocument.h"
 #include "platform/ui/testing/UiTest.h"
+#include "workbench/designer/DesignGrid.h"
+#include "workbench/designer/DesignSurface.h"
 #include "workbench/designer/FormModule.h"
+#include "workbench/editor/Editors.h"
 #include "workbench/testing/Example.h"
 
 #include <algorithm>
@@ -199,6 +204,22 @@ protected:
                                      << testing::PrintToString(missing);
     }
 
+    void ChecksThatEveryObjectGivesItsProperties()
+    {
+        TNamed stored;
+        AddObjects(ReadForm(ReadFileBytes(FormFile)).Root, stored);
+        for (const auto& [name, type] : stored) {
+            if (name.empty())
+                continue;
+            const auto reply =
+                Client.CallTool("designer_get_component_properties", In(TJson::Object({{"componentName", name}})));
+            EXPECT_FALSE(reply.IsError) << name << ": " << reply.Text;
+            if (!reply.IsError) {
+                EXPECT_EQ(reply.Json()["type"].AsString(), type) << name;
+            }
+        }
+    }
+
     void ChecksThatAChangeTakenBackKeepsTheFiles()
     {
         const auto form = ReadFileBytes(FormFile);
@@ -328,6 +349,69 @@ protected:
         EXPECT_TRUE(ReadFileBytes(Unit) == unit) << "and its unit, not " << DifferingRun(unit, ReadFileBytes(Unit));
     }
 
+    /// Dragged in the Design tab by two grid steps right and one down, a control of the form's own changes its Left
+    /// and Top alone, in the file as on the surface.
+    void ChecksThatADragMovesOneControlAlone()
+    {
+        auto& module = Ide.OpenFormUnit(Unit);
+        const auto editor = Ide.FormEditorOf(Unit);
+        ASSERT_TRUE(editor) << Unit << " opens without its form";
+        editor->Show();
+        Pump();
+        auto& surface =
+            Named<Workbench::TDesignSurface>(*Ide.Feature<Workbench::TEditors>().CurrentPage(), "DesignSurface");
+        auto stored = ReadForm(ReadFileBytes(FormFile));
+        auto* object = GrabbedControl(stored.Root, surface, *editor);
+        if (!object)
+            return;
+        auto& control = dynamic_cast<TControl&>(*editor->FindComponent(object->Name)->GetComponentHandle());
+        const auto from = surface.PlaceOf(control).CenterPoint();
+        const TPoint to{from.X + 2 * Workbench::DesignGridSize, from.Y + Workbench::DesignGridSize};
+        SendMouse(surface, msDown, from);
+        SendMouse(surface, msMove, to);
+        SendMouse(surface, msUp, to);
+        ASSERT_NE(control.Top(), Stored(*object, "Top")) << object->Name << " does not move";
+        const TMessageBoxes boxes;
+        ASSERT_TRUE(module.Save(false, true));
+        for (auto& property : object->Properties)
+            if (SameText(property.Name, "Left") || SameText(property.Name, "Top"))
+                property.Value.Integer = SameText(property.Name, "Left") ? control.Left() : control.Top();
+        const auto after = FormFileText(FormFile);
+        const auto expected = WriteFormText(stored.Root);
+        EXPECT_EQ(WriteFormText(ReadForm(ReadFileBytes(FormFile)).Root), expected)
+            << object->Name << " changes its place alone: " << DifferingRun(expected, after);
+    }
+
+    static std::int64_t Stored(const TFormObject& AObject, std::string_view AName)
+    {
+        const auto found = std::ranges::find_if(
+            AObject.Properties, [&](const TFormProperty& AProperty) { return SameText(AProperty.Name, AName); });
+        return found != AObject.Properties.end() && found->Value.IsInteger() ? found->Value.Integer : -1;
+    }
+
+    /// The first control of the form's own text that stores its place, has no alignment that would hold it, nests no
+    /// other object, and that a click at its middle on the surface selects.
+    static TFormObject* GrabbedControl(TFormObject& AObject, Workbench::TDesignSurface& ASurface,
+                                       IOTAFormEditor& AEditor)
+    {
+        for (auto& child : AObject.Children) {
+            if (child.Kind != okObject)
+                continue;
+            if (auto* deeper = GrabbedControl(child, ASurface, AEditor))
+                return deeper;
+            const auto found = AEditor.FindComponent(child.Name);
+            auto* control = found ? dynamic_cast<TControl*>(found->GetComponentHandle()) : nullptr;
+            if (!control || control->Align() != alNone || !child.Children.empty() || Stored(child, "Left") < 0 ||
+                Stored(child, "Top") < 0 || !control->Showing())
+                continue;
+            const auto place = ASurface.PlaceOf(*control);
+            if (place.Width() <= 0 || place.Height() <= 0 || ASurface.ComponentAt(place.CenterPoint()) != control)
+                continue;
+            return &child;
+        }
+        return nullptr;
+    }
+
     /// A class whose unit the uses clause names already, so that the unit gains its field alone: a control where the
     /// form can hold one, else a component that shows nothing.
     static constexpr std::pair<const char*, const char*> Controls[] = {
@@ -366,6 +450,11 @@ TEST_P(FormCorpus, ListsEveryObject)
     ChecksThatItListsEveryObject();
 }
 
+TEST_P(FormCorpus, GivesEveryObjectsProperties)
+{
+    ChecksThatEveryObjectGivesItsProperties();
+}
+
 TEST_P(FormCorpus, KeepsTheFilesAfterAChangeTakenBack)
 {
     ChecksThatAChangeTakenBackKeepsTheFiles();
@@ -389,6 +478,11 @@ TEST_P(FormCorpus, DeletesAComponentsBlockAndFieldAlone)
 TEST_P(FormCorpus, KeepsTheFilesSavedFromTheDesignTab)
 {
     ChecksThatASaveFromTheDesignTabKeepsTheFiles();
+}
+
+TEST_P(FormCorpus, MovesOneControlAloneByADrag)
+{
+    ChecksThatADragMovesOneControlAlone();
 }
 
 } // namespace
