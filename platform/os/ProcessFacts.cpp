@@ -211,7 +211,7 @@ bool TProcessHandle::WaitForEnd(std::chrono::milliseconds ATimeout) const
     return !FHandle || ::poll(&handle, 1, static_cast<int>(ATimeout.count())) > 0 || EveryThreadIsIn(FId, "ZX");
 }
 
-std::string TProcessHandle::EndingSignal() const
+TProcessEnding TProcessHandle::Ending() const
 {
     // Behind the name: the state, and 49 fields later the status that the parent will collect.
     constexpr size_t StateField = 0;
@@ -225,8 +225,10 @@ std::string TProcessHandle::EndingSignal() const
     if (fields.size() <= StatusField || fields[StateField] != "Z")
         return {};
     const int status = StrToIntDef(fields[StatusField], 0);
+    if (WIFEXITED(status))
+        return {WEXITSTATUS(status)};
     const char* name = WIFSIGNALED(status) ? sigabbrev_np(WTERMSIG(status)) : nullptr;
-    return name ? std::string("SIG") + name : std::string();
+    return {.Signal = name ? std::string("SIG") + name : std::string()};
 }
 
 } // namespace Kelm

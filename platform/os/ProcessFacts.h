@@ -40,6 +40,14 @@ private:
 /// A process that is not our child, such as the one a debugger runs. Its id may pass to a stranger as soon as its own
 /// parent has collected it, so a signal goes through a handle that stays with the process that was there when it was
 /// made.
+/// How a process ended: with an exit code, or killed by a signal such as "SIGKILL". Neither is known of a process that
+/// its parent has collected.
+struct TProcessEnding
+{
+    std::optional<int> ExitCode;
+    std::string Signal;
+};
+
 class TProcessHandle
 {
 public:
@@ -49,9 +57,8 @@ public:
     bool Signal(int ASignal) const;
     /// True once the process has ended, which it has also while its parent has not collected it yet.
     bool WaitForEnd(std::chrono::milliseconds ATimeout) const;
-    /// The name of the signal that ended the process, such as "SIGKILL", as long as its parent has not collected it;
-    /// empty otherwise.
-    std::string EndingSignal() const;
+    /// As long as its parent has not collected it.
+    TProcessEnding Ending() const;
 
 private:
     int FId;

@@ -94,6 +94,8 @@ namespace Debugger {
 inline constexpr TTimeLimit GdbAnswer{"debugger.gdb-answer", 30s};
 /// A routine that an expression calls is abandoned after this time.
 inline constexpr TTimeLimit Call{"debugger.call", 60s};
+/// For gdb to report the end of a process that it runs, before the session takes the end as the system reports it.
+inline constexpr TTimeLimit ExitReport{"debugger.exit-report", 2s};
 /// For the session's thread to take on work that normally takes a moment, such as a breakpoint or an evaluation.
 inline constexpr TTimeLimit SessionWork{"debugger.session-work", 10s};
 

@@ -125,18 +125,37 @@ std::optional<THalt> TEngine::HaltAtSignal(int AThread, const TJson& AStop)
 
     THalt fault{.Reason = hrFault, .ExceptionClass = signal, .Message = AStop["signal-meaning"].AsString()};
     const auto& frames = FTarget.Frames(AThread);
-    if (const auto first = FFaults.extract(AThread); first && IsBelow(frames, first.mapped())) {
-        // The run-time library's handler of the first fault has faulted itself, as it does on a corrupted heap, and
-        // would do so again at each attempt: the fault is shown where it happened, and the program dies of it.
-        FTarget.ReplaceFrames(AThread, std::move(first.mapped()));
+    if (auto last = FFaults.extract(AThread); last && CannotTake(AThread, frames, last.mapped())) {
+        // It would go on at each attempt, so the fault is shown once, where it happened, and the program dies of it.
+        if (last.mapped().Shown) {
+            LetDieOf(signal);
+            return std::nullopt;
+        }
+        FTarget.ReplaceFrames(AThread, std::move(last.mapped().Frames));
         FFatalSignal = signal;
         return fault;
     }
-    if (TranslatesFault(signal, frames)) {
-        FFaults[AThread] = frames;
-        return std::nullopt;
-    }
-    return fault;
+    const bool translated = TranslatesFault(signal, frames);
+    FFaults[AThread] = {frames, !translated};
+    return translated ? std::nullopt : std::optional(fault);
+}
+
+bool TEngine::CannotTake(int AThread, const TFrames& AFrames, const TFault& ALast)
+{
+    // The handler of the last fault has faulted itself, as the run-time library's does on a corrupted heap.
+    if (IsBelow(AFrames, ALast.Frames))
+        return true;
+    // The system could not call the handler, as on a stack that is used up, and has raised the fault itself.
+    constexpr int RaisedBySystem = 0x80;
+    return AFrames.front().Pc == ALast.Frames.front().Pc &&
+           AFrames.front().StackPointer == ALast.Frames.front().StackPointer &&
+           MiNumber(FTarget.Gdb.Execute(fmt::format("-data-evaluate-expression --thread {} $_siginfo.si_code",
+                                                    AThread))["value"]) == RaisedBySystem;
+}
+
+void TEngine::LetDieOf(const std::string& ASignal)
+{
+    FTarget.Gdb.ExecuteConsole(fmt::format("handle {} nostop noprint pass", ASignal));
 }
 
 bool TEngine::TranslatesFault(const std::string& ASignal, const TFrames& AFrames)
@@ -178,8 +197,8 @@ THalt TEngine::HaltAtException(int AThread)
     // The user wants to see the statement that raised or faulted, not the library's part in it.
     auto frames = FTarget.Frames(AThread);
     const auto fault = FFaults.extract(AThread);
-    if (fault && fault.mapped().front().Pc == FTarget.Register(AThread, rgSecondArgument))
-        frames = fault.mapped();
+    if (fault && fault.mapped().Frames.front().Pc == FTarget.Register(AThread, rgSecondArgument))
+        frames = fault.mapped().Frames;
     else if (frames.size() > 1)
         frames.erase(frames.begin());
     FTarget.ReplaceFrames(AThread, std::move(frames));
@@ -239,7 +258,7 @@ void TEngine::PassException()
     // The program meets its fault again at once, and in a handler that recurses until the stack is gone; stopping
     // at each of those would keep it alive for minutes.
     if (!FFatalSignal.empty())
-        FTarget.Gdb.ExecuteConsole(fmt::format("handle {} nostop noprint pass", std::exchange(FFatalSignal, {})));
+        LetDieOf(std::exchange(FFatalSignal, {}));
     Proceed();
 }
 
@@ -250,14 +269,18 @@ void TEngine::Pause()
         FTarget.Process.Signal(SIGINT);
 }
 
-void TEngine::ProcessEnded()
+void TEngine::ProcessEnded(const TProcessEnding& AEnding, bool AReportOverdue)
 {
-    if (!std::exchange(FHalted, false))
+    // A running process: gdb's report of its end, with the exit code, is normally on its way.
+    if (!FHalted && !AReportOverdue)
         return;
+    const bool halted = std::exchange(FHalted, false);
     FStepper.Cancel();
-    auto signal = FTarget.Process.EndingSignal();
-    FEvents.OnEnded(signal.empty() ? TSessionEnd{.Failure = "The process ended while it was halted."}
-                                   : TSessionEnd{.Signal = std::move(signal)});
+    if (AEnding.ExitCode)
+        return FEvents.OnEnded({AEnding.ExitCode});
+    if (!AEnding.Signal.empty())
+        return FEvents.OnEnded({.Signal = AEnding.Signal});
+    FEvents.OnEnded({.Failure = halted ? ProcessEndedHaltedText : ProcessEndedUnreportedText});
 }
 
 TOTAEvaluation TEngine::Evaluate(const TEvaluationRequest& ARequest, bool AMayRunCode)

@@ -25,6 +25,8 @@ public:
     TEngine(TGdb& AGdb, int AProcessId, std::chrono::milliseconds ACallLimit, TEngineEvents AEvents);
 
     int ProcessId() const { return FTarget.ProcessId; }
+    /// Any thread.
+    const TProcessHandle& Process() const { return FTarget.Process; }
     TBreakpointTable& Breakpoints() { return FBreakpoints; }
 
     void Handle(const TMiRecord& ARecord);
@@ -34,13 +36,21 @@ public:
     /// Lets an exception take its course; a step that it interrupted goes on to the handler.
     void PassException();
     void Pause();
-    /// The process has ended. gdb notices that only while it runs, so a halted one would seem to live on.
-    void ProcessEnded();
+    /// The system says that the process has ended. gdb notices that only while the process runs, so a halted one would
+    /// seem to live on; and gdb can lose sight of one that ends as it runs, which AReportOverdue says it has done.
+    void ProcessEnded(const TProcessEnding& AEnding, bool AReportOverdue);
 
     /// Without AMayRunCode, `erDeferred` for a request that has to run some.
     TOTAEvaluation Evaluate(const TEvaluationRequest& ARequest, bool AMayRunCode);
 
 private:
+    struct TFault
+    {
+        TFrames Frames;
+        /// It halted the program, rather than be left to the run-time library to turn into an exception.
+        bool Shown = false;
+    };
+
     void AddThread(int AThread);
     void RemoveThread(int AThread);
     int GdbThread(int AThreadId) const;
@@ -49,6 +59,10 @@ private:
     std::optional<THalt> HaltAtSignal(int AThread, const TJson& AStop);
     /// The run-time library turns this fault into an exception.
     bool TranslatesFault(const std::string& ASignal, const TFrames& AFrames);
+    /// The thread meets this fault again because the program could not take the last one.
+    bool CannotTake(int AThread, const TFrames& AFrames, const TFault& ALast);
+    /// Lets the program meet the signal unhalted, as it would without the debugger.
+    void LetDieOf(const std::string& ASignal);
     std::optional<THalt> HaltAtBreakpoint(int AThread);
     THalt HaltAtException(int AThread);
     void Proceed();
@@ -67,8 +81,8 @@ private:
     std::map<int, int> FThreads;
     bool FHalted = false;
     bool FPauseWanted = false;
-    /// The stack at a fault that the run-time library is turning into an exception, by thread.
-    std::map<int, TFrames> FFaults;
+    /// The last fault that each thread was left to take, until it has become an exception.
+    std::map<int, TFault> FFaults;
     /// A fault that the program cannot survive, which it is left to meet unhalted once it is resumed.
     std::string FFatalSignal;
 };

@@ -5,6 +5,8 @@
 #include "workbench/debugger/engine/Launcher.h"
 #include "workbench/debugger/engine/Terminal.h"
 
+#include <condition_variable>
+#include <csignal>
 #include <deque>
 #include <future>
 
@@ -51,6 +53,16 @@ private:
     bool FClosed = false;
 };
 
+/// True if stopped before the time is up.
+bool SleepUnlessStopped(const std::stop_token& AStop, std::chrono::milliseconds ATime)
+{
+    std::mutex lock;
+    std::unique_lock held(lock);
+    std::condition_variable_any never;
+    never.wait_for(held, AStop, ATime, [] { return false; });
+    return AStop.stop_requested();
+}
+
 } // namespace
 
 class TSession::TImpl
@@ -76,6 +88,13 @@ public:
     }
 
     void Post(TProc AJob) { FJobs.Post(std::move(AJob)); }
+
+    /// The program is to run on, which it cannot while the session's thread waits for a call to return.
+    void TakeBackCall()
+    {
+        if (RunsCode)
+            Engine.Process().Signal(SIGINT);
+    }
 
     /// False if the job was dropped, failed or is taking too long; in the last case it still runs.
     bool PostAndWait(TProc AJob)
@@ -152,11 +171,15 @@ private:
 
     void WatchProcess(std::stop_token AStop)
     {
-        constexpr std::chrono::milliseconds Slice(100);
         const TProcessHandle process(Engine.ProcessId());
-        while (!AStop.stop_requested())
-            if (process.WaitForEnd(Slice))
-                return Post([this] { Engine.ProcessEnded(); });
+        while (!process.WaitForEnd(std::chrono::milliseconds(100)))
+            if (AStop.stop_requested())
+                return;
+        // Read at once: gdb collects the process soon, and its exit code with it.
+        const auto ending = process.Ending();
+        Post([this, ending] { Engine.ProcessEnded(ending, false); });
+        if (!SleepUnlessStopped(AStop, TimeLimits::Debugger::ExitReport.Value()))
+            Post([this, ending] { Engine.ProcessEnded(ending, true); });
     }
 
     void Failed(const std::exception& AError)
@@ -237,11 +260,13 @@ bool TSession::IsBreakpointValid(int AId) const
 
 void TSession::Resume(TOTARunMode AMode, int AThreadId)
 {
+    FImpl->TakeBackCall();
     FImpl->Post([&engine = FImpl->Engine, AMode, AThreadId] { engine.Resume(AMode, AThreadId); });
 }
 
 void TSession::PassException()
 {
+    FImpl->TakeBackCall();
     FImpl->Post([&engine = FImpl->Engine] { engine.PassException(); });
 }
 

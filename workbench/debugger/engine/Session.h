@@ -40,7 +40,8 @@ public:
     void RemoveBreakpoint(int AId);
     bool IsBreakpointValid(int AId) const;
 
-    // These three return at once; `OnHalted` or `OnEnded` follows.
+    // These three return at once; `OnHalted` or `OnEnded` follows. The first two take back a call that an evaluation
+    // still runs in the program, as one is that takes too long.
     void Resume(TOTARunMode AMode, int AThreadId);
     /// Resumes at an exception without giving up the step that it interrupted.
     void PassException();

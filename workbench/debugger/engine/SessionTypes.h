@@ -70,6 +70,10 @@ struct TSessionEnd
     std::string Failure{};
 };
 
+/// What a session says of a process that has ended without a report of its exit code or signal.
+inline constexpr char ProcessEndedHaltedText[] = "The process ended while it was halted.";
+inline constexpr char ProcessEndedUnreportedText[] = "The process has ended, and gdb has not said how.";
+
 struct TEvaluationRequest
 {
     int ThreadId = 0;

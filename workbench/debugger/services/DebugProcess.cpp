@@ -70,6 +70,16 @@ std::string EndEvent(const TSessionEnd& AEnd)
     return Tr("Process Exit: terminated", "Prozessende: abgebrochen");
 }
 
+/// The session's own words for how the process ended, in the IDE's language; what gdb reported stays as it came.
+std::string ShownFailure(const std::string& AFailure)
+{
+    if (AFailure == ProcessEndedHaltedText)
+        return Tr(ProcessEndedHaltedText, "Der Prozess wurde beendet, während er angehalten war.");
+    if (AFailure == ProcessEndedUnreportedText)
+        return Tr(ProcessEndedUnreportedText, "Der Prozess ist beendet, und gdb hat nicht gemeldet, wie.");
+    return AFailure;
+}
+
 } // namespace
 
 TDebugProcess::TDebugProcess(TDebugger& ADebugger, const TLaunch& ALaunch)
@@ -240,8 +250,9 @@ void TDebugProcess::Ended(const TSessionEnd& AEnd)
     while (!FThreads.empty())
         ThreadEnded(FThreads.back()->Id());
     if (!AEnd.Failure.empty()) {
-        FDebugger.OnEvent.Emit(AEnd.Failure);
-        FDebugger.OnFailure.Emit(AEnd.Failure);
+        const auto failure = ShownFailure(AEnd.Failure);
+        FDebugger.OnEvent.Emit(failure);
+        FDebugger.OnFailure.Emit(failure);
     }
     Log(EndEvent(AEnd));
     FDebugger.ProcessEnded();

@@ -116,6 +116,23 @@ TEST(SessionOfAnExample, AFaultInTheHandlerOfAFaultHaltsWhereTheFirstHappenedAnd
     EXPECT_EQ(program.WaitForEnd().Signal, "SIGSEGV");
 }
 
+TEST(SessionOfAnOverflow, HaltsOnceWhereTheStackRanOutAndTheProgramDiesOfIt)
+{
+    // The system cannot call the run-time library's handler of the fault on a stack that is used up, and raises the
+    // fault once more at the same place: with SysUtils nothing halted, without it the fault halted twice.
+    for (const char* switches : {"-dSYSUTILS", "-O-"}) {
+        TDebuggedProgram program("Overflow", "src", switches);
+        program.Start();
+        const auto& halt = program.WaitForHalt();
+        EXPECT_EQ(halt.Reason, hrFault) << switches;
+        EXPECT_EQ(halt.ExceptionClass, "SIGSEGV") << switches;
+        EXPECT_THAT(program.Frames().front().Header, StartsWith("Deeper(")) << switches;
+        EXPECT_EQ(program.Frames().front().FileName, program.Source) << switches;
+        program.Session->PassException();
+        EXPECT_EQ(program.WaitForEnd().Signal, "SIGSEGV") << switches;
+    }
+}
+
 TEST_F(Session, PausesInTheLibraryAndTakesBreakpointsWhileRunning)
 {
     StartIdle();
@@ -294,6 +311,37 @@ TEST_F(Session, EndsWhenAProgramWithThreadsIsKilledWhileHalted)
     Program.WaitForHalt();
     ::kill(Program.Session->ProcessId(), SIGKILL);
     EXPECT_EQ(Program.WaitForEnd().Signal, "SIGKILL");
+}
+
+TEST_F(Session, EndsWhenTheProgramEndsUnseenByGdbWhileItRuns)
+{
+    // gdb can lose sight of a process that ends as it runs: it did so, now and then, of a program that called Halt in
+    // one thread while another went through a breakpoint. A gdb that is held does the same every time.
+    const TScopedTimeLimit patience(TimeLimits::Debugger::ExitReport, std::chrono::milliseconds(100));
+    StartIdle();
+    const int gdb = GdbProcessId();
+    ::kill(gdb, SIGSTOP);
+    ::kill(Program.Session->ProcessId(), SIGKILL);
+    EXPECT_EQ(Program.WaitForEnd().Signal, "SIGKILL");
+    EXPECT_TRUE(WaitUntil([&] { return !IsProcessAlive(gdb); }));
+}
+
+TEST_F(Session, AResumedProgramRunsOnAtOnceFromACallThatNeverReturns)
+{
+    // The call would be taken back only after its time, and the program would stay halted until then.
+    Program.Launch.CallLimit = std::chrono::minutes(10);
+    Program.RunTo("first");
+    std::optional<TOTAEvaluation> late;
+    const auto call =
+        Program.Session->Evaluate({.ThreadId = Program.Halt.ThreadId, .Expression = "Idle", .AllowSideEffects = true},
+                                  [&](TOTAEvaluation AResult) { late = std::move(AResult); });
+    ASSERT_EQ(call.Outcome, erDeferred);
+    ASSERT_TRUE(WaitUntil([&] { return !Program.Output.empty(); })) << "Idle runs";
+    Program.Session->Resume(ormRun, Program.Halt.ThreadId);
+    EXPECT_EQ(Program.WaitForEnd().ExitCode, 0);
+    ASSERT_TRUE(late);
+    EXPECT_THAT(late->Text, HasSubstr("abandoned"));
+    EXPECT_THAT(Program.Output, ElementsAre("idle", "39"));
 }
 
 TEST_F(Session, AnEvaluationHeldUpByAHungGdbIsAnsweredInTime)
