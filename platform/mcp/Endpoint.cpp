@@ -7,6 +7,8 @@
 #include "platform/mcp/http/RequestReader.h"
 #include "platform/runtime/Text.h"
 
+#include <fmt/format.h>
+
 namespace Kelm::McpServing {
 namespace {
 
@@ -43,6 +45,29 @@ std::optional<int> MediaRefusal(const TMcpHttpRequest& ARequest)
 bool IsInitialize(const TJson& AMessage)
 {
     return AMessage["method"].AsString() == "initialize" && IsRequest(AMessage);
+}
+
+/// Refuses the message at APlace ("" for a lone one, "[2]" in a batch) when one of its strings held an unpaired
+/// surrogate: the parser put U+FFFD in its place, and the call would run with a text that nobody sent.
+void RefuseLoneSurrogates(const std::vector<std::string>& APaths, std::string_view APlace)
+{
+    for (const auto& path : APaths) {
+        if (!path.starts_with(APlace))
+            continue;
+        auto where = std::string_view(path).substr(APlace.size());
+        if (!APlace.empty() && !where.empty() && where.front() != '.' && where.front() != '[')
+            continue; // "[1]" is no start of "[12]".
+        if (where.starts_with('.'))
+            where.remove_prefix(1);
+        const bool inParams = where == "params" || where.starts_with("params.") || where.starts_with("params[");
+        if (inParams && where.size() > 7)
+            where.remove_prefix(where[6] == '.' ? 7 : 6);
+        const auto text = fmt::format("\"{}\" holds an unpaired surrogate, an escape from \\ud800 to \\udfff without "
+                                      "its partner, which no text can hold - nothing was executed",
+                                      where.empty() ? "message" : where);
+        throw inParams ? ERpcError(rpcInvalidParams, "Invalid params: " + text)
+                       : ERpcError(rpcInvalidRequest, "Invalid request: " + text);
+    }
 }
 
 } // namespace
@@ -117,9 +142,14 @@ TResponse TEndpoint::HandlePost(TMcpHttpRequest& ARequest)
         if (!message.ParseError.empty())
             throw ERpcError(rpcParseError, "Parse error: " + message.ParseError);
         if (json.IsArray())
-            return AnswerBatch(context, json);
+            return AnswerBatch(context, json, message.LoneSurrogates);
         if (!IsRequest(json))
             return Accepted();
+        try {
+            RefuseLoneSurrogates(message.LoneSurrogates, "");
+        } catch (const ERpcError& error) {
+            return JsonResponse(200, ErrorText(IdOf(json), error));
+        }
         return context.IsStateless() ? AnswerStateless(context, json) : AnswerInSession(context, json);
     } catch (const ERpcError& error) {
         return Refusal(IdOf(json), error);
@@ -184,7 +214,8 @@ TResponse TEndpoint::AnswerInSession(const TMcpRequestContext& AContext, const T
     return response;
 }
 
-TResponse TEndpoint::AnswerBatch(const TMcpRequestContext& AContext, const TJson& ABatch)
+TResponse TEndpoint::AnswerBatch(const TMcpRequestContext& AContext, const TJson& ABatch,
+                                 const std::vector<std::string>& ALoneSurrogates)
 {
     if (AContext.ProtocolVersion != DefaultVersion)
         throw ERpcError(rpcInvalidRequest, "Invalid request: protocol " + AContext.ProtocolVersion + " has no batches");
@@ -192,15 +223,18 @@ TResponse TEndpoint::AnswerBatch(const TMcpRequestContext& AContext, const TJson
         throw ERpcError(rpcInvalidRequest, "Invalid request: the batch is empty or too long");
 
     TStringArray answers;
-    for (const auto& message : ABatch.Items()) {
+    for (size_t index = 0; const auto& message : ABatch.Items()) {
         try {
             if (IsInitialize(message))
                 throw ERpcError(rpcInvalidRequest, "Invalid request: initialize cannot be part of a batch");
-            if (IsRequest(message))
+            if (IsRequest(message)) {
+                RefuseLoneSurrogates(ALoneSurrogates, fmt::format("[{}]", index));
                 answers.push_back(Execute(AContext, message).Body);
+            }
         } catch (const ERpcError& error) {
             answers.push_back(ErrorText(IdOf(message), error));
         }
+        ++index;
     }
     return answers.empty() ? Accepted() : JsonResponse(200, "[" + Join(answers, ",") + "]");
 }

@@ -31,7 +31,8 @@ private:
 
     TResponse AnswerStateless(const TMcpRequestContext& AContext, const TJson& ARequest);
     TResponse AnswerInSession(const TMcpRequestContext& AContext, const TJson& ARequest);
-    TResponse AnswerBatch(const TMcpRequestContext& AContext, const TJson& ABatch);
+    TResponse AnswerBatch(const TMcpRequestContext& AContext, const TJson& ABatch,
+                          const std::vector<std::string>& ALoneSurrogates);
     TResponse Listen(const TJson& ARequest);
     TResponse Execute(const TMcpRequestContext& AContext, const TJson& ARequest);
 

@@ -11,7 +11,8 @@ TMcpMessage TMcpMessage::Parse(std::string_view AText)
     if (const auto offset = FindInvalidUtf8(AText))
         return {.Text = AText, .ParseError = fmt::format("Invalid UTF-8 at byte {}", *offset)};
     try {
-        return {.Text = AText, .Json = TJson::Parse(AText)};
+        auto json = TJson::Parse(AText);
+        return {.Text = AText, .Json = std::move(json), .LoneSurrogates = TJson::LoneSurrogatePaths(AText)};
     } catch (const EJSONParseException& error) {
         return {.Text = AText, .ParseError = error.what()};
     }

@@ -69,6 +69,9 @@ struct TMcpMessage
     std::string_view Text;
     TJson Json{};
     std::string ParseError{}; ///< When set, Json is null.
+    /// Where a string holds an escaped surrogate without its partner, which Json holds as U+FFFD
+    /// (`TJson::LoneSurrogatePaths`). A request with one is refused, since it cannot be run as it was sent.
+    std::vector<std::string> LoneSurrogates{};
 
     static TMcpMessage Parse(std::string_view AText);
 };

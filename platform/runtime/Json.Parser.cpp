@@ -20,6 +20,9 @@ class TJsonParser
 public:
     explicit TJsonParser(std::string_view AText) : FText(AText) {}
 
+    /// Has the parser note, while it reads, where a string holds an escaped unpaired surrogate.
+    void NoteLoneSurrogates(std::vector<std::string>& APaths) { FLoneSurrogatePaths = &APaths; }
+
     TJson ReadDocument()
     {
         TJson value = ReadValue(0);
@@ -71,6 +74,7 @@ private:
                 Fail(JsonReasons::MemberName);
             std::string name = ReadString();
             ExpectToken(':', JsonReasons::Colon);
+            const TPathStep step(*this, FLoneSurrogatePaths ? MemberStep(name) : std::string());
             FMembers.push_back({std::move(name), ReadValue(ADepth)});
         } while (SkipToken(','));
         ExpectToken('}', JsonReasons::ObjectEnd);
@@ -87,6 +91,8 @@ private:
             return array;
         const size_t first = FItems.size();
         do {
+            const TPathStep step(*this, FLoneSurrogatePaths ? "[" + std::to_string(FItems.size() - first) + "]"
+                                                            : std::string());
             FItems.push_back(ReadValue(ADepth));
         } while (SkipToken(','));
         ExpectToken(']', JsonReasons::ArrayEnd);
@@ -169,6 +175,8 @@ private:
             std::u16string units;
             while (AtUnitEscape())
                 units += ReadUnitEscape();
+            if (FLoneSurrogatePaths && HasLoneSurrogate(units))
+                NoteLoneSurrogate();
             AValue += ToUtf8(units);
             return;
         }
@@ -227,8 +235,63 @@ private:
         throw EJSONParseException(AReason, FOffset, LineAtOffset(FText, FOffset), Utf16ColumnAtOffset(FText, FOffset));
     }
 
+    /// The step to a member or an item, for as long as its value is read.
+    class TPathStep
+    {
+    public:
+        TPathStep(TJsonParser& AParser, std::string AStep) : FParser(AParser)
+        {
+            if (AParser.FLoneSurrogatePaths)
+                AParser.FPath.push_back(std::move(AStep));
+        }
+        ~TPathStep()
+        {
+            if (FParser.FLoneSurrogatePaths)
+                FParser.FPath.pop_back();
+        }
+        TPathStep(const TPathStep&) = delete;
+        TPathStep& operator=(const TPathStep&) = delete;
+
+    private:
+        TJsonParser& FParser;
+    };
+
+    static std::string MemberStep(std::string_view AName)
+    {
+        const bool plain = !AName.empty() && std::ranges::all_of(AName, [](char AChar) {
+            return IsAsciiDigit(AChar) || (AChar >= 'A' && AChar <= 'Z') || (AChar >= 'a' && AChar <= 'z') ||
+                   AChar == '_' || AChar == '-' || AChar == '$';
+        });
+        return plain ? "." + std::string(AName) : "[" + TJson(AName).ToString() + "]";
+    }
+
+    static bool HasLoneSurrogate(std::u16string_view AUnits)
+    {
+        for (size_t i = 0; i < AUnits.size(); ++i) {
+            const bool high = AUnits[i] >= 0xD800 && AUnits[i] <= 0xDBFF;
+            const bool low = AUnits[i] >= 0xDC00 && AUnits[i] <= 0xDFFF;
+            if (high && i + 1 < AUnits.size() && AUnits[i + 1] >= 0xDC00 && AUnits[i + 1] <= 0xDFFF)
+                ++i;
+            else if (high || low)
+                return true;
+        }
+        return false;
+    }
+
+    /// Once for each string, also when it holds several.
+    void NoteLoneSurrogate()
+    {
+        auto path = Join(FPath, "");
+        if (path.starts_with('.'))
+            path.erase(0, 1);
+        if (FLoneSurrogatePaths->empty() || FLoneSurrogatePaths->back() != path)
+            FLoneSurrogatePaths->push_back(std::move(path));
+    }
+
     std::string_view FText;
     size_t FOffset = 0;
+    std::vector<std::string>* FLoneSurrogatePaths = nullptr;
+    std::vector<std::string> FPath;
     // The children of all open values wait here, so that each value gets one allocation of the right size.
     std::vector<TJson> FItems;
     std::vector<TJsonMember> FMembers;
@@ -237,6 +300,31 @@ private:
 TJson TJson::Parse(std::string_view AText)
 {
     return TJsonParser(AText).ReadDocument();
+}
+
+namespace {
+
+bool MayEscapeSurrogate(std::string_view AText)
+{
+    for (size_t at = AText.find("\\u"); at != std::string_view::npos; at = AText.find("\\u", at + 1))
+        if (at + 3 < AText.size() && (AText[at + 2] == 'd' || AText[at + 2] == 'D') &&
+            std::string_view("89abcdefABCDEF").find(AText[at + 3]) != std::string_view::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<std::string> TJson::LoneSurrogatePaths(std::string_view AText)
+{
+    std::vector<std::string> paths;
+    // Most texts have no escape of a surrogate at all, and are not read a second time.
+    if (!MayEscapeSurrogate(AText))
+        return paths;
+    TJsonParser parser(AText);
+    parser.NoteLoneSurrogates(paths);
+    parser.ReadDocument();
+    return paths;
 }
 
 std::optional<TJson> TJson::TryParse(std::string_view AText)

@@ -86,6 +86,11 @@ public:
     /// byte-order mark. Throws `EJSONParseException`.
     static TJson Parse(std::string_view AText);
     static std::optional<TJson> TryParse(std::string_view AText);
+    /// Where the text's strings hold an escaped surrogate without its partner, which `Parse` turns into U+FFFD: one
+    /// path for each such string or member name, such as `params.arguments.content` or `[2].items[0]` (a name that is
+    /// no plain word in brackets, as a JSON string). Empty for most texts at the cost of a search. Throws
+    /// `EJSONParseException` as `Parse` does.
+    static std::vector<std::string> LoneSurrogatePaths(std::string_view AText);
 
     /// The compact form. Both forms write non-ASCII characters as they are and ill-formed bytes as U+FFFD.
     std::string ToString() const;

@@ -139,6 +139,33 @@ TEST_F(McpProtocol, PassesArgumentsOnAsWritten)
     EXPECT_EQ(Client().CallTool("echo", arguments).Text, arguments);
 }
 
+TEST_F(McpProtocol, RefusesAStringWithALoneSurrogateAndNamesIt)
+{
+    Start();
+    const auto call = [](std::string_view AId, std::string_view AArguments) {
+        return fmt::format(
+            R"({{"jsonrpc":"2.0","id":{},"method":"tools/call","params":{{"name":"echo","arguments":{}}}}})", AId,
+            AArguments);
+    };
+    const auto refused = [](std::string_view AId, std::string_view AWhere, int ACode = -32602) {
+        return fmt::format(R"({{"jsonrpc":"2.0","id":{},"error":{{"code":{},"message":"{}: \"{}\" holds an unpaired )"
+                           R"(surrogate, an escape from \\ud800 to \\udfff without its partner, which no text can )"
+                           R"(hold - nothing was executed"}}}})",
+                           AId, ACode, ACode == -32602 ? "Invalid params" : "Invalid request", AWhere);
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {call("1", R"({"content":"a\ud800b"})"), refused("1", "arguments.content")},
+        {call("1", R"({"list":["ok","\udfff"]})"), refused("1", "arguments.list[1]")},
+        {R"({"jsonrpc":"2.0","id":1,"method":"pi\ud800ng"})", refused("1", "method", -32600)},
+        {call("1", R"({"emoji":"\ud83d\ude00"})"),
+         R"({"jsonrpc":"2.0","id":1,"result":{"content":[{"type":"text","text":"{\"emoji\":\"😀\"}"}],"isError":false}})"},
+        {"[" + call("1", R"({"a":"\ud800"})") + "," + Ping + "]",
+         "[" + refused("1", "arguments.a") + R"(,{"jsonrpc":"2.0","id":1,"result":{}}])"},
+    };
+    for (const auto& [body, answer] : cases)
+        EXPECT_EQ(Post(body).Body, answer) << body;
+}
+
 TEST_F(McpProtocol, PagesSurviveChangesToTheList)
 {
     Start({.PageSize = 2});

@@ -50,6 +50,19 @@ TEST(Json, ReadsRawControlCharactersButAlwaysWritesValidText)
     EXPECT_EQ(TJson::Array({0.1, 2.0, 1.0 / 0.0}).ToString(), "[0.1,2,null]");
 }
 
+TEST(Json, NamesEveryStringThatHoldsALoneSurrogate)
+{
+    const std::pair<std::string_view, std::vector<std::string>> cases[] = {
+        {R"({"a": "\ud83d\ude00", "b": "\\ud800", "c": "\u00e4"})", {}},
+        {R"({"params": {"arguments": {"content": "x\ud800y"}}})", {"params.arguments.content"}},
+        {R"({"a": ["ok", "\uDC00"], "b": {"\ud83d": 1}})", {"a[1]", "b"}},
+        {R"([{"odd name": "\ude00\ud800"}, {"x": "\ud800"}])", {R"([0]["odd name"])", "[1].x"}},
+        {R"("\ud83d")", {""}},
+    };
+    for (const auto& [text, paths] : cases)
+        EXPECT_EQ(TJson::LoneSurrogatePaths(text), paths) << text;
+}
+
 TEST(Json, RefusesMalformedTextAndSaysWhere)
 {
     for (auto bad :
