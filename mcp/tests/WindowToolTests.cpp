@@ -131,6 +131,20 @@ TEST_F(WindowTools, ShowAHiddenFormAndLeaveAShownOneAlone)
     EXPECT_EQ(shown["hwnd"], Handle(form));
 }
 
+TEST_F(WindowTools, TakeAHandleOnlyAsAWholeNumber)
+{
+    TForm form;
+    const auto handle = std::to_string(form.Handle());
+    // The handle below a fraction would be another window, or none.
+    for (const auto& fraction : {handle + ".5", std::string("1.5"), handle + "e-1"})
+        EXPECT_EQ(Fail("ide_show_window", R"({"hwnd":)" + fraction + "}").Json()["error"],
+                  "hwnd is not a window handle: " + fraction)
+            << fraction;
+    EXPECT_FALSE(form.Visible());
+    EXPECT_EQ(Succeed("ide_show_window", R"({"hwnd":)" + handle + ".0}").Json()["hwnd"], Handle(form));
+    EXPECT_TRUE(form.Visible());
+}
+
 TEST_F(WindowTools, ShowAClosedPaneThroughItsOwnWayToTheFront)
 {
     const auto width = [&] {

@@ -8,6 +8,8 @@
 #include "platform/ui/Form.h"
 #include "platform/x11/ForeignWindows.h"
 
+#include <cmath>
+
 namespace Kelm::Mcp {
 
 using namespace std::chrono_literals;
@@ -261,8 +263,9 @@ TJson CoversToJson(const std::vector<TIdeWindowCover>& ACovers)
 
 TWindowHandle ParseWindowHandle(std::string_view AText)
 {
+    // A fraction names no window, and the one below it may well exist.
     const double value = TryStrToFloat(AText).value_or(0);
-    return value >= 1 && value < 0x1p53 ? static_cast<TWindowHandle>(value) : 0;
+    return value >= 1 && value < 0x1p53 && value == std::trunc(value) ? static_cast<TWindowHandle>(value) : 0;
 }
 
 } // namespace Kelm::Mcp

@@ -87,7 +87,7 @@ TJson NewWindowsToJson(const TWindowHandles& AWindows);
 std::string NewWindowsHint(const TWindowHandles& AWindows);
 
 TJson CoversToJson(const std::vector<TIdeWindowCover>& ACovers);
-/// Also takes the "12.0" that some clients send for a number; 0 for anything else.
+/// Also takes the "12.0" that some clients send for a number; 0 for anything else, a fraction too.
 TWindowHandle ParseWindowHandle(std::string_view AText);
 
 } // namespace Kelm::Mcp
