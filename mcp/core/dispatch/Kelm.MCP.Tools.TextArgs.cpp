@@ -126,6 +126,14 @@ std::string NonBlankArg(const TArg<std::string>& AArg, std::string_view ARefusal
     return value;
 }
 
+std::string NonBlankArg(const TArg<std::string>& AArg)
+{
+    auto value = ArgString(AArg);
+    if (TrimView(value).empty())
+        RefuseMissing(AArg);
+    return value;
+}
+
 std::string TrimmedNonBlankArg(const TArg<std::string>& AArg)
 {
     auto value = Trim(ArgString(AArg));

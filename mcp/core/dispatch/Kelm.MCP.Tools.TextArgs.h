@@ -39,6 +39,8 @@ void RefuseNameProblem(std::string_view AWhat, std::string_view AName);
 std::string NonEmptyArg(const TArg<std::string>& AArg);
 /// The text as given; one that is empty or blank is refused with ARefusal.
 std::string NonBlankArg(const TArg<std::string>& AArg, std::string_view ARefusal);
+/// The text as given; one that is empty or blank is refused with "Error: <name> is required".
+std::string NonBlankArg(const TArg<std::string>& AArg);
 /// The text trimmed; a blank one is refused with "Error: <name> is required".
 std::string TrimmedNonBlankArg(const TArg<std::string>& AArg);
 

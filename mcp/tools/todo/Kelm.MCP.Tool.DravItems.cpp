@@ -146,11 +146,11 @@ std::string RollBack(IDravService& AService, const std::string& AId, const std::
 }
 
 /// The to-do, its notes and its status, each written as the service answers the step before.
-TMcpToolResult AddTodoWithNotesAndStatus(IDravService& AService, const TAddArgs& AArgs,
+TMcpToolResult AddTodoWithNotesAndStatus(IDravService& AService, const TAddArgs& AArgs, const std::string& ATitle,
                                          const Drav::TDravCriteria& ACriteria)
 {
     auto result =
-        DravJsonResult(AService.AddTodo(ArgString(AArgs.Title), ArgString(AArgs.Description), ArgString(AArgs.Priority),
+        DravJsonResult(AService.AddTodo(ATitle, ArgString(AArgs.Description), ArgString(AArgs.Priority),
                                         ArgString(AArgs.Category), ArgString(AArgs.Owner), ACriteria, Drav::dcsMcp));
     const auto id = TJson::Parse(result.Text)["id"].AsString();
     if (result.IsError || id.empty())
@@ -182,11 +182,13 @@ std::optional<TNewFolders> NewTodoFolder(IDravService& AService)
 
 TMcpToolResult AddTodo(const TTodoProject& AProject, const TAddArgs& AArgs)
 {
+    // A to-do without a title would stand as an empty row in every list.
+    const auto title = NonBlankArg(AArgs.Title);
     const auto criteria = ParseCriteriaArg(ArgString(AArgs.Criteria));
     const auto service = RequireShownDravService();
     return AProject.Run([&] {
         auto folder = NewTodoFolder(*service);
-        auto result = AddTodoWithNotesAndStatus(*service, AArgs, criteria);
+        auto result = AddTodoWithNotesAndStatus(*service, AArgs, title, criteria);
         if (folder && !result.IsError)
             folder->Keep();
         return result;

@@ -225,7 +225,9 @@ TEST_F(TodoTools, FaultyArgumentsChangeNothing)
 {
     const auto before = Ask("drav_list");
     for (auto [tool, arguments, error] :
-         {std::tuple{"drav_add", R"({"title": "x", "criteria": {}})", "criteria must be a JSON array"},
+         {std::tuple{"drav_add", R"({"title": ""})", "Error: title is required"},
+          {"drav_add", R"({"title": " \t"})", "Error: title is required"},
+          {"drav_add", R"({"title": "x", "criteria": {}})", "criteria must be a JSON array"},
           {"drav_add", R"({"title": "x", "criteria": [{}, 1]})", "criteria[1] must be an object"},
           {"drav_add", R"({"title": "x", "criteria": [{"state": "open"}]})", "criteria[0]: unknown field state."},
           {"drav_add", R"({"title": "x", "criteria": [{"required": null}]})", "required must be true or false"},
