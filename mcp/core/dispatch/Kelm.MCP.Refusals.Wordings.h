@@ -54,6 +54,7 @@ inline constexpr Loc::TWording ABooleanValue{"Refusal.ABooleanValue", "a Boolean
 inline constexpr Loc::TWording ADateTime{"Refusal.ADateTime", "a date and time as a string"};
 inline constexpr Loc::TWording AnObject{"Refusal.AnObject", "an object"};
 inline constexpr Loc::TWording AnArray{"Refusal.AnArray", "an array"};
+inline constexpr Loc::TWording ANull{"Refusal.ANull", "null"};
 inline constexpr Loc::TWording ArrayOfObjects{"Refusal.ArrayOfObjects", "an array of objects"};
 inline constexpr Loc::TWording ArrayOfStrings{"Refusal.ArrayOfStrings", "an array of strings"};
 inline constexpr Loc::TWording ArrayOfIntegers{"Refusal.ArrayOfIntegers", "an array of integers"};
@@ -144,6 +145,7 @@ inline constexpr Loc::TWording All[] = {BusyAnyTool,
                                         ArrayOfBooleans,
                                         ArrayHolding,
                                         AnArray,
+                                        ANull,
                                         AnyError};
 
 /// The English text of a wording, as agents read it.

@@ -147,6 +147,9 @@ std::string_view KindOfValue(const TJson& AValue)
         return Wordings::ABooleanValue.English;
     if (AValue.IsObject())
         return Wordings::AnObject.English;
+    // Only an array's item: a null argument counts as not given.
+    if (AValue.IsNull())
+        return Wordings::ANull.English;
     return Wordings::AnArray.English;
 }
 

@@ -117,7 +117,8 @@ TEST_F(Dispatcher, RefusesAValueOfAnotherTypeThanItsSchemaBeforeAnythingRuns)
         {R"({"force": "true"})", "force must be true or false, not a string"},
         {R"({"force": 1})", "force must be true or false, not a number"},
         {R"({"names": "a"})", "names must be an array of strings, not a string"},
-        {R"({"names": ["a", 3]})", "names must be an array of strings, not an array that holds a number"}};
+        {R"({"names": ["a", 3]})", "names must be an array of strings, not an array that holds a number"},
+        {R"({"names": [null]})", "names must be an array of strings, not an array that holds null"}};
     for (const auto& [arguments, reason] : refused) {
         const auto result = Call(tool, arguments);
         EXPECT_TRUE(result.IsError) << arguments;
