@@ -67,6 +67,8 @@ std::string EndEvent(const TSessionEnd& AEnd)
         return TrFormat("Process Exit: exit code %d", "Prozessende: Exitcode %d", *AEnd.ExitCode);
     if (!AEnd.Signal.empty())
         return TrFormat("Process Exit: killed by %s", "Prozessende: durch %s beendet", AEnd.Signal);
+    if (AEnd.Failure == ProcessEndedUnreportedText)
+        return Tr("Process Exit: exit code unknown", "Prozessende: Exitcode unbekannt");
     return Tr("Process Exit: terminated", "Prozessende: abgebrochen");
 }
 
