@@ -3,6 +3,7 @@
 #include "platform/os/CaseBlind.h"
 #include "platform/os/Directory.h"
 #include "platform/os/FileWrite.h"
+#include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Text.h"
 #include "workbench/compiler/BuildTools.h"
@@ -103,6 +104,8 @@ public:
                 FListener.Report(ErrorOutput(okError, error));
                 allGone = false;
             }
+        for (const auto& folder : OutputFolders())
+            RemoveEmptiedFolders(folder);
         return allGone;
     }
 
@@ -112,6 +115,49 @@ private:
         auto folders = FRequest.SearchPath;
         std::ranges::move(FToolchain.UncompiledUnitFolders(FRequest.Target), std::back_inserter(folders));
         return {FRequest.UnitFolder, FRequest.MainSource, folders};
+    }
+
+    /// The folders that the output options name: builds make them, and a clean takes them away where it leaves them
+    /// empty.
+    TStringArray OutputFolders() const
+    {
+        TStringArray folders{FRequest.UnitFolder, ExtractFileDir(FRequest.OutputFile)};
+        for (const auto& script : FRequest.ResourceScripts)
+            folders.push_back(ExtractFileDir(script.Output));
+        return folders;
+    }
+
+    /// Takes AFolder away where it is empty, and the folders between it and the project's folder that this leaves
+    /// empty. The project's folder and what lies around a folder outside it are the person's, and so is a link.
+    void RemoveEmptiedFolders(const std::string& AFolder) const
+    {
+        const auto& project = FRequest.WorkingFolder;
+        const bool isInProject = IsPathInside(AFolder, project);
+        for (auto folder = ExcludeTrailingPathDelimiter(AFolder); !IsPathInside(project, folder);
+             folder = ExtractFileDir(folder)) {
+            if (IsSymbolicLink(folder) || !IsEmptyFolder(folder) || !RemoveEmptiedFolder(folder) || !isInProject)
+                return;
+        }
+    }
+
+    static bool IsEmptyFolder(const std::string& AFolder)
+    {
+        const auto entries = TryListDirectory(AFolder);
+        return entries && entries->empty();
+    }
+
+    bool RemoveEmptiedFolder(const std::string& AFolder) const
+    {
+        try {
+            if (!RemoveEmptyDirectory(AFolder))
+                return false;
+        } catch (const EOSError& error) {
+            FListener.Report(ErrorOutput(okWarning, error));
+            return false;
+        }
+        FListener.Report(
+            {.Kind = okLog, .Text = "Deleted folder " + AFolder, .GermanText = "Ordner gelöscht: " + AFolder});
+        return true;
     }
 
     void RunEvent(const TBuildEvent& AEvent) const

@@ -384,6 +384,51 @@ TEST_F(Builder, ACompileThatFailsLeavesNoEmptyFolderOfItsMaking)
     EXPECT_TRUE(FileExists(Target()));
 }
 
+TEST_F(Builder, CleanTakesAwayTheOutputFoldersThatItEmptiesAndNoneThatIsThePersons)
+{
+    struct TCase
+    {
+        const char* ExeOutput;
+        const char* UnitOutput;
+        /// The person's, there before the build, relative to the example's folder; a trailing "/" is a folder.
+        std::vector<std::string> Own;
+    };
+    const TCase cases[] = {
+        {"out\\a", "out\\a\\units", {}},
+        {"out\\a", "out\\a\\units", {"Invoice/out/notes.txt"}},
+        {"out\\a", "out\\a\\units", {"Invoice/out/a/units/.keep"}},
+        {"out\\$(Platform)", "", {}},
+        {"..\\builds\\$(Platform)", "..\\builds\\$(Platform)\\units", {"builds/"}},
+    };
+    const auto tree = [this] {
+        auto entries = ListDirectories(Example.Path(), "*", TSearchDepth::sdRecursive);
+        std::ranges::move(ListFiles(Example.Path(), "*", TSearchDepth::sdRecursive), std::back_inserter(entries));
+        for (auto& entry : entries)
+            entry = ExtractRelativePath(Example.Path(), entry);
+        std::ranges::sort(entries);
+        return entries;
+    };
+    Edit(Example.Program(), "Bill.Free;", "Bill.Freed;");
+    for (const auto& [exeOutput, unitOutput, own] : cases) {
+        SCOPED_TRACE(fmt::format("{} | {} | {}", exeOutput, unitOutput, fmt::join(own, ", ")));
+        for (const auto& entry : own)
+            if (entry.ends_with('/'))
+                ForceDirectories(Example.Path(entry));
+            else
+                Example.Write(entry, "");
+        Node("Base").SetValue("DCC_ExeOutput", exeOutput);
+        Node("Base").SetValue("DCC_DcuOutput", unitOutput);
+        const auto before = tree();
+        // The units compile, the program does not.
+        ASSERT_FALSE(Build());
+        ASSERT_THAT(ListFiles(Evaluate(Project()).Properties.Path("DCC_DcuOutput"), "*.ppu"), Not(IsEmpty()));
+        EXPECT_TRUE(Build(cmOTAClean)) << Log();
+        EXPECT_EQ(tree(), before) << Log();
+        for (const auto* folder : {"Invoice/out", "builds"})
+            DeleteTree(Example.Path(folder));
+    }
+}
+
 TEST_F(Builder, CleaningAPackageRemovesTheLibraryAndTheSourceMadeForIt)
 {
     const auto files = [this] { return ListFiles(Example.Path("MyComponents"), "*", TSearchDepth::sdRecursive); };
