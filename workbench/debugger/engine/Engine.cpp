@@ -182,12 +182,19 @@ std::optional<THalt> TEngine::HaltAtBreakpoint(int AThread)
     return std::nullopt;
 }
 
-THalt TEngine::HaltAtException(int AThread)
+std::optional<THalt> TEngine::HaltAtException(int AThread)
 {
+    const auto exception = FTarget.Register(AThread, rgFirstArgument);
+    const auto fault = FFaults.extract(AThread);
+    const bool fromFault = fault && fault.mapped().Frames.front().Pc == FTarget.Register(AThread, rgSecondArgument);
+    // Without SysUtils the run-time library raises nothing for a fault, so that `finally` blocks run before the
+    // program ends with a run-time error; the fault has halted the program already.
+    if (fromFault && fault.mapped().Shown && exception == 0)
+        return std::nullopt;
+
     THalt halt{.Reason = hrException, .ExceptionClass = "TObject"};
     try {
         const TValueReader reader(FTarget.Memory);
-        const auto exception = FTarget.Register(AThread, rgFirstArgument);
         halt.ExceptionClass = reader.ClassNames(exception).front();
         halt.Message = reader.ExceptionMessage(exception);
     } catch (const EEvaluationError&) {
@@ -196,8 +203,7 @@ THalt TEngine::HaltAtException(int AThread)
 
     // The user wants to see the statement that raised or faulted, not the library's part in it.
     auto frames = FTarget.Frames(AThread);
-    const auto fault = FFaults.extract(AThread);
-    if (fault && fault.mapped().Frames.front().Pc == FTarget.Register(AThread, rgSecondArgument))
+    if (fromFault)
         frames = fault.mapped().Frames;
     else if (frames.size() > 1)
         frames.erase(frames.begin());

@@ -64,7 +64,7 @@ private:
     /// Lets the program meet the signal unhalted, as it would without the debugger.
     void LetDieOf(const std::string& ASignal);
     std::optional<THalt> HaltAtBreakpoint(int AThread);
-    THalt HaltAtException(int AThread);
+    std::optional<THalt> HaltAtException(int AThread);
     void Proceed();
     void Publish(THalt AHalt, int AThread);
     TThreadSnapshot Snapshot(int AThread);

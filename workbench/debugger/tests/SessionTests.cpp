@@ -6,6 +6,7 @@
 #include "tests/support/FreePascalSource.h"
 #include "workbench/debugger/tests/DebuggedProgram.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <csignal>
@@ -116,20 +117,37 @@ TEST(SessionOfAnExample, AFaultInTheHandlerOfAFaultHaltsWhereTheFirstHappenedAnd
     EXPECT_EQ(program.WaitForEnd().Signal, "SIGSEGV");
 }
 
-TEST(SessionOfAnOverflow, HaltsOnceWhereTheStackRanOutAndTheProgramDiesOfIt)
+TEST(SessionOfAFault, HaltsOnceWhereItHappenedAndTheProgramEndsOfIt)
 {
-    // The system cannot call the run-time library's handler of the fault on a stack that is used up, and raises the
-    // fault once more at the same place: with SysUtils nothing halted, without it the fault halted twice.
-    for (const char* switches : {"-dSYSUTILS", "-O-"}) {
-        TDebuggedProgram program("Overflow", "src", switches);
+    struct TCase
+    {
+        const char* Switches;
+        const char* Mode;
+        const char* Routine;
+        std::optional<int> ExitCode;
+        const char* Signal;
+    };
+    const TCase cases[] = {
+        // The system cannot call the run-time library's handler of the fault on a stack that is used up, and raises
+        // the fault once more at the same place: with SysUtils nothing halted, without it the fault halted twice.
+        {"-dSYSUTILS", "overflow", "Deeper(", std::nullopt, "SIGSEGV"},
+        {"-O-", "overflow", "Deeper(", std::nullopt, "SIGSEGV"},
+        // Without SysUtils the handler raises nothing, which halted as an exception of class TObject.
+        {"-O-", "nil", "Faults", 216, ""}};
+    for (const auto& [switches, mode, routine, exitCode, signal] : cases) {
+        const auto name = fmt::format("{} {}", switches, mode);
+        TDebuggedProgram program("Faults", "src", switches);
+        program.Launch.Arguments = {mode};
         program.Start();
         const auto& halt = program.WaitForHalt();
-        EXPECT_EQ(halt.Reason, hrFault) << switches;
-        EXPECT_EQ(halt.ExceptionClass, "SIGSEGV") << switches;
-        EXPECT_THAT(program.Frames().front().Header, StartsWith("Deeper(")) << switches;
-        EXPECT_EQ(program.Frames().front().FileName, program.Source) << switches;
+        EXPECT_EQ(halt.Reason, hrFault) << name;
+        EXPECT_EQ(halt.ExceptionClass, "SIGSEGV") << name;
+        EXPECT_THAT(program.Frames().front().Header, StartsWith(routine)) << name;
+        EXPECT_EQ(program.Frames().front().FileName, program.Source) << name;
         program.Session->PassException();
-        EXPECT_EQ(program.WaitForEnd().Signal, "SIGSEGV") << switches;
+        const auto& end = program.WaitForEnd();
+        EXPECT_EQ(end.ExitCode, exitCode) << name;
+        EXPECT_EQ(end.Signal, signal) << name;
     }
 }
 
