@@ -7,9 +7,7 @@ namespace Kelm::Loc {
 TBilingual ErrorText(const std::exception& AError)
 {
     const auto* error = dynamic_cast<const Exception*>(&AError);
-    if (IsGerman() && error && !error->GermanMessage.empty())
-        return {error->GermanMessage, AError.what()};
-    return ErrorText(AError.what());
+    return ErrorText(AError.what(), error ? error->GermanMessage : std::string());
 }
 
 TBilingual DescribeError(const std::exception& AError)
@@ -20,6 +18,13 @@ TBilingual DescribeError(const std::exception& AError)
 TBilingual ErrorText(std::string_view AEnglish)
 {
     return ReadBack({}, AEnglish);
+}
+
+TBilingual ErrorText(std::string_view AEnglish, std::string_view AGerman)
+{
+    if (IsGerman() && !AGerman.empty())
+        return {std::string(AGerman), std::string(AEnglish)};
+    return ErrorText(AEnglish);
 }
 
 TBilingual SysErrorText(int AErrorCode)

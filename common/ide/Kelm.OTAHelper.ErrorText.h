@@ -19,6 +19,8 @@ TBilingual DescribeError(const std::exception& AError);
 /// An error's message that came as text, such as from another module, with the platform's texts in it read in the
 /// windows' language.
 TBilingual ErrorText(std::string_view AEnglish);
+/// The same for a message that came with its German form, as an exception carries it; AGerman may be empty.
+TBilingual ErrorText(std::string_view AEnglish, std::string_view AGerman);
 
 /// The German message of an error that the suite throws with AText's English as its message: the text that a German
 /// window shows, and none in an English IDE.

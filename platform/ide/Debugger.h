@@ -44,9 +44,11 @@ struct IOTASourceBreakpoint : virtual IInterface
 struct TOTAEvaluation
 {
     TOTAEvaluateResult Outcome = erError;
-    /// The value, or why there is none.
+    /// The value, or why there is none: a reason in English, as the add-ons' logs and agents read it.
     std::string Text;
     bool CanModify = false;
+    /// The reason as a German window shows it; empty where it has none of its own, as gdb's messages have not.
+    std::string GermanText{};
 };
 
 struct TOTACallFrame

@@ -26,8 +26,12 @@ std::string Tr(const char* AEnglish, const char* AGerman)
 std::string ShownMessage(const std::exception& AError)
 {
     const auto* error = dynamic_cast<const Exception*>(&AError);
-    const bool german = CurrentLanguage == TLanguage::lgGerman && error && !error->GermanMessage.empty();
-    return german ? error->GermanMessage : AError.what();
+    return error ? ShownText(error->Message(), error->GermanMessage) : AError.what();
+}
+
+std::string ShownText(const std::string& AEnglish, const std::string& AGerman)
+{
+    return CurrentLanguage == TLanguage::lgGerman && !AGerman.empty() ? AGerman : AEnglish;
 }
 
 } // namespace Kelm::Workbench

@@ -37,5 +37,7 @@ TError TrError(TPatternFor<TArguments...> AEnglish, TPatternFor<TArguments...> A
 
 /// The error's message in the language of this run.
 std::string ShownMessage(const std::exception& AError);
+/// AGerman in a German run where there is one, else AEnglish: for a text that came in both languages.
+std::string ShownText(const std::string& AEnglish, const std::string& AGerman);
 
 } // namespace Kelm::Workbench

@@ -103,9 +103,14 @@ TJson RectJson(const TRect& ARect)
 
 void NoteCaughtError(const std::exception& AError)
 {
-    if (auto text = Loc::ErrorText(AError); text.Shown != text.English)
+    NoteCaughtError(Loc::ErrorText(AError));
+}
+
+void NoteCaughtError(Loc::TBilingual AMessage)
+{
+    if (AMessage.Shown != AMessage.English)
         if (const auto call = TCallScope::Current())
-            call->CaughtErrors.Note(std::move(text));
+            call->CaughtErrors.Note(std::move(AMessage));
 }
 
 std::string CaughtErrorText(const std::exception& AError)

@@ -1,6 +1,7 @@
 // The forms in which tools answer and fail. Any thread.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "mcp/transport/Kelm.MCP.HostContract.h"
 #include "platform/runtime/Geometry.h"
 #include "platform/runtime/Json.h"
@@ -30,6 +31,8 @@ TMcpToolResult ErrorResult(std::string_view AMessage);
 std::string CaughtErrorText(const std::exception& AError);
 /// Keeps only the German form, for a tool that words the message itself.
 void NoteCaughtError(const std::exception& AError);
+/// The same for a message that came as text in both languages, such as the IDE's reason for a result.
+void NoteCaughtError(Loc::TBilingual AMessage);
 
 /// {"x", "y", "w", "h"}: how answers give a rectangle.
 TJson RectJson(const TRect& ARect);

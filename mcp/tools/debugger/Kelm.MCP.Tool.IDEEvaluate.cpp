@@ -1,4 +1,5 @@
 // debug_evaluate and debug_set_value.
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Evaluator.h"
@@ -70,8 +71,10 @@ struct TSetValueArgs
 template <typename TResult>
 TResult RequireSuccess(TResult AResult, std::string_view AWhat)
 {
-    if (const auto error = EvalOutcomeError(AResult, AWhat); !error.empty())
+    if (const auto error = EvalOutcomeError(AResult, AWhat); !error.empty()) {
+        NoteCaughtError(Loc::ErrorText(AResult.Text, AResult.GermanText));
         Refuse(error);
+    }
     return AResult;
 }
 

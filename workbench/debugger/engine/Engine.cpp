@@ -1,6 +1,7 @@
 #include "workbench/debugger/engine/Engine.h"
 
 #include "platform/runtime/Regex.h"
+#include "workbench/core/Texts.h"
 #include "workbench/debugger/engine/GdbRunner.h"
 #include "workbench/debugger/eval/Display.h"
 #include "workbench/debugger/eval/Evaluator.h"
@@ -34,6 +35,12 @@ TSessionEnd EndOf(const TJson& AStop)
         return {.Signal = AStop["signal-name"].AsString()};
     constexpr int Octal = 8;
     return {static_cast<int>(std::strtol(AStop["exit-code"].AsString().c_str(), nullptr, Octal))};
+}
+
+/// In both languages, where the reason has a German form.
+TOTAEvaluation Failed(const Exception& AError)
+{
+    return {.Outcome = erError, .Text = AError.what(), .GermanText = AError.GermanMessage};
 }
 
 } // namespace
@@ -176,7 +183,7 @@ std::optional<THalt> TEngine::HaltAtBreakpoint(int AThread)
                 scope.Reader().Truth(TEvaluator(scope, nullptr).Evaluate(ParseExpression(breakpoint.Condition))))
                 return THalt{hrBreakpoint};
         } catch (const EEvaluationError& error) {
-            return THalt{.Reason = hrBreakpoint, .Message = error.what()};
+            return THalt{.Reason = hrBreakpoint, .Message = error.what(), .GermanMessage = error.GermanMessage};
         }
     }
     return std::nullopt;
@@ -293,20 +300,20 @@ TOTAEvaluation TEngine::Evaluate(const TEvaluationRequest& ARequest, bool AMayRu
 {
     try {
         if (!FHalted)
-            throw EEvaluationError("The process is not halted");
+            throw Workbench::TrError<EEvaluationError>("The process is not halted", "Der Prozess ist nicht angehalten");
         const auto& frames = FTarget.Frames(GdbThread(ARequest.ThreadId));
         const auto frame = std::min(ARequest.Frame.value_or(FirstFrameWithSource(frames)), frames.size() - 1);
         return EvaluateIn(TScope(FTarget.Symbols, FTarget.Memory, frames, frame), ARequest, AMayRunCode);
     } catch (const ECodeNeeded& error) {
-        return ARequest.AllowSideEffects ? TOTAEvaluation{erDeferred} : TOTAEvaluation{erError, error.what()};
+        return ARequest.AllowSideEffects ? TOTAEvaluation{erDeferred} : Failed(error);
     } catch (const EProgramEnded& error) {
         // gdb's report of the end, with its exit code, is already on its way.
         FHalted = false;
-        return {erError, error.what()};
+        return Failed(error);
     } catch (const EEvaluationError& error) {
-        return {erError, error.what()};
+        return Failed(error);
     } catch (const EGdbError& error) {
-        return {erError, error.what()};
+        return Failed(error);
     }
 }
 

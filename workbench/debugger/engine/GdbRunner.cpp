@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Failure.h"
+#include "workbench/core/Texts.h"
 
 #include <fmt/format.h>
 
@@ -89,7 +90,8 @@ uint64_t TGdbRunner::Allocate(size_t ASize)
 {
     const auto size = (ASize + Alignment) & ~(Alignment - 1);
     if (size > FFree - (FStackPointer - ScratchSize))
-        throw EEvaluationError("The values are too large for a call from the debugger");
+        throw Workbench::TrError<EEvaluationError>("The values are too large for a call from the debugger",
+                                                   "Die Werte sind zu groß für einen Aufruf aus dem Debugger");
     FFree -= size;
     FReader.Write(FFree, std::string(size, '\0'));
     return FFree;
@@ -150,7 +152,9 @@ uint64_t TGdbRunner::CallLibrary(const std::string& AName, std::initializer_list
 {
     const auto entry = FTarget.Symbols.FindSymbol(FNear, AName);
     if (entry == 0)
-        throw EEvaluationError(fmt::format("No code can be run here: the program does not contain {}", AName));
+        throw Workbench::TrError<EEvaluationError>(
+            "No code can be run here: the program does not contain %s",
+            "Hier kann kein Code ausgeführt werden: Das Programm enthält %s nicht", AName);
     TStringArray arguments;
     for (const auto argument : AArguments)
         arguments.push_back(fmt::format("{:#x}UL", argument));
@@ -187,13 +191,17 @@ void TGdbRunner::ThrowAbandoned(const TCallReply& AReply)
     const auto& signal = AReply.Stop["signal-name"].AsString();
     if (MiNumber(AReply.Stop["frame"]["addr"]) == LandingAddress) {
         const auto exception = CallLibrary("fpc_popobjectstack", {});
-        throw EEvaluationError(fmt::format("The call raised exception class {} with message '{}'",
-                                           FReader.ClassNames(exception).front(), FReader.ExceptionMessage(exception)));
+        throw Workbench::TrError<EEvaluationError>(
+            "The call raised exception class %s with message '%s'",
+            "Der Aufruf hat eine Exception der Klasse %s mit der Meldung '%s' ausgelöst",
+            FReader.ClassNames(exception).front(), FReader.ExceptionMessage(exception));
     }
     if (signal == "SIGINT")
-        throw EEvaluationError("The call did not return in time and was abandoned");
+        throw Workbench::TrError<EEvaluationError>("The call did not return in time and was abandoned",
+                                                   "Der Aufruf kehrte nicht rechtzeitig zurück und wurde aufgegeben");
     if (!signal.empty())
-        throw EEvaluationError("The call was abandoned: " + AReply.Stop["signal-meaning"].AsString());
+        throw Workbench::TrError<EEvaluationError>("The call was abandoned: %s", "Der Aufruf wurde aufgegeben: %s",
+                                                   AReply.Stop["signal-meaning"].AsString());
     throw EEvaluationError(SplitLines(AReply.Error).front());
 }
 

@@ -11,7 +11,8 @@ namespace Kelm::Debug {
 /// The program has ended during a call; gdb reports the end to the session as usual.
 struct EProgramEnded : EEvaluationError
 {
-    EProgramEnded() : EEvaluationError("The program ended during the call") {}
+    EProgramEnded() : EEvaluationError("The program ended during the call", "Das Programm endete während des Aufrufs")
+    {}
 };
 
 class TGdbRunner final : public TCodeRunner

@@ -56,6 +56,8 @@ struct THalt
     std::string ExceptionClass{};
     /// Its message; at a breakpoint, why the condition could not be evaluated.
     std::string Message{};
+    /// That reason as a German window shows it; empty where it has none of its own.
+    std::string GermanMessage{};
     /// Where the halted thread stands: the address of its innermost frame.
     uint64_t Address = 0;
     std::vector<TThreadSnapshot> Threads{};

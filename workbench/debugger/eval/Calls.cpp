@@ -1,5 +1,6 @@
 #include "workbench/debugger/eval/Calls.h"
 
+#include "workbench/core/Texts.h"
 #include "workbench/debugger/eval/Operators.h"
 
 #include <fmt/format.h>
@@ -36,7 +37,8 @@ public:
     void Bind(const std::vector<TValue>& AArguments)
     {
         if (std::ranges::count_if(FRoutine.Variables, IsDeclaredParameter) != std::ssize(AArguments))
-            throw EEvaluationError(fmt::format("Wrong number of arguments for '{}'", FRoutine.Name));
+            throw Workbench::TrError<EEvaluationError>("Wrong number of arguments for '%s'",
+                                                       "Falsche Anzahl von Argumenten für '%s'", FRoutine.Name);
         for (const auto& variable : FRoutine.Variables)
             if (IsDeclaredParameter(variable))
                 FArguments.push_back(Fit(variable, AArguments[FArguments.size()]));
@@ -60,15 +62,18 @@ public:
         }
         const TType* returned = result ? nullptr : FRoutine.Result;
         if (returned && !IsOrdinal(*returned) && !IsNumber(*returned) && !IsReference(*returned))
-            Unsupported("returns " + TypeName(*returned));
+            Unsupported("returns " + TypeName(*returned), "gibt " + TypeName(*returned) + " zurück");
         const auto value = ARunner.Call(FEntry, passed, returned);
         return result.value_or(value);
     }
 
 private:
-    [[noreturn]] void Unsupported(const std::string& AWhy) const
+    /// AWhy says what the routine does that rules it out, AGermanWhy the same with "sie" (die Routine) before it.
+    [[noreturn]] void Unsupported(const std::string& AWhy, const std::string& AGermanWhy) const
     {
-        throw EEvaluationError(fmt::format("'{}' cannot be called from the debugger: it {}", FRoutine.Name, AWhy));
+        throw EEvaluationError(
+            fmt::format("'{}' cannot be called from the debugger: it {}", FRoutine.Name, AWhy),
+            fmt::format("'{}' kann nicht aus dem Debugger aufgerufen werden: sie {}", FRoutine.Name, AGermanWhy));
     }
 
     uint64_t EntryPoint() const
@@ -76,22 +81,27 @@ private:
         if (FRoutine.VirtualOffset && FSelf)
             return FReader.PointerAt(FReader.PointerAt(*FSelf->Address) + *FRoutine.VirtualOffset);
         if (FRoutine.Start == 0)
-            Unsupported("was not linked, or has no debug information");
+            Unsupported("was not linked, or has no debug information",
+                        "wurde nicht gelinkt oder hat keine Debug-Informationen");
         return FRoutine.Start;
     }
 
     TValue Fit(const TVariable& AParameter, const TValue& AArgument) const
     {
         if (!AParameter.Type || AParameter.Type->Kind == tyUnknown || AParameter.Type->Kind == tyOpenArray)
-            Unsupported("has an untyped parameter or an open array");
+            Unsupported("has an untyped parameter or an open array",
+                        "hat einen untypisierten Parameter oder ein offenes Array");
         const TType &wanted = *AParameter.Type, &given = *AArgument.Type;
         if (!AParameter.Indirect && wanted.Kind != tyDynArray) {
             if (wanted.Kind == tyRecord || wanted.Kind == tyArray || wanted.Kind == tyShortString)
-                Unsupported(fmt::format("takes {} by value", TypeName(wanted)));
+                Unsupported(fmt::format("takes {} by value", TypeName(wanted)),
+                            fmt::format("nimmt {} als Wert", TypeName(wanted)));
             return Convert(FReader, AArgument, wanted);
         }
         if (!AArgument.Address)
-            throw EEvaluationError(fmt::format("A variable is required for the parameter '{}'", AParameter.Name));
+            throw Workbench::TrError<EEvaluationError>("A variable is required for the parameter '%s'",
+                                                       "Für den Parameter '%s' ist eine Variable nötig",
+                                                       AParameter.Name);
         if (wanted.Kind != given.Kind || wanted.Size != given.Size)
             ThrowIncompatible(wanted, given);
         return AArgument;
@@ -106,14 +116,15 @@ private:
         if (AParameter.Type->Kind != tySet)
             return AArgument;
         if (AArgument.Bytes.size() > sizeof(uint64_t))
-            Unsupported("takes a large set");
+            Unsupported("takes a large set", "nimmt eine große Menge");
         return {.Type = &BuiltInType("UInt64"), .Bytes = AArgument.Bytes};
     }
 
     TValue Hidden(const TVariable& AParameter) const
     {
         if (!IsSelf(AParameter) || !FSelf)
-            Unsupported("is a constructor, a destructor or a nested routine");
+            Unsupported("is a constructor, a destructor or a nested routine",
+                        "ist ein Konstruktor, ein Destruktor oder eine verschachtelte Routine");
         const bool isClassMethod = AParameter.Type && AParameter.Type->Kind == tyPointer;
         return PointerTo(isClassMethod ? FReader.PointerAt(*FSelf->Address) : *FSelf->Address);
     }
@@ -138,18 +149,19 @@ private:
 TValue CallRoutine(const TValueReader& AReader, TCodeRunner& ARunner, const TMeaning& ACallee,
                    const std::vector<TValue>& AArguments)
 {
-    std::optional<std::string> firstObjection;
+    std::optional<EEvaluationError> firstObjection;
     for (const auto* routine : ACallee.Routines) {
         TCall call(AReader, *routine, ACallee.Self);
         try {
             call.Bind(AArguments);
         } catch (const EEvaluationError& error) {
-            firstObjection = firstObjection.value_or(error.what());
+            if (!firstObjection)
+                firstObjection = error;
             continue;
         }
         return call.Run(ARunner);
     }
-    throw EEvaluationError(firstObjection.value());
+    throw firstObjection.value();
 }
 
 } // namespace Kelm::Debug

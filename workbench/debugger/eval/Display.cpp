@@ -1,6 +1,7 @@
 #include "workbench/debugger/eval/Display.h"
 
 #include "platform/runtime/Unicode.h"
+#include "workbench/core/Texts.h"
 
 #include <fmt/format.h>
 
@@ -108,7 +109,8 @@ private:
         case tyObject:
             return Reference(type, FReader.Ordinal(AValue));
         default:
-            throw EEvaluationError("A value of " + TypeName(type) + " cannot be shown");
+            throw Workbench::TrError<EEvaluationError>(
+                "A value of %s cannot be shown", "Ein Wert vom Typ %s kann nicht angezeigt werden", TypeName(type));
         }
     }
 

@@ -1,5 +1,6 @@
 #include "workbench/debugger/eval/Evaluator.h"
 
+#include "workbench/core/Texts.h"
 #include "workbench/debugger/eval/Operators.h"
 
 #include <fmt/format.h>
@@ -21,7 +22,7 @@ TValue NumberValue(const std::string& AText)
         return OrdinalValue(BuiltInType(number > INT64_MAX ? "UInt64" : "Int64"), number);
     if (long double number; isWhole(std::from_chars(AText.data(), end, number)))
         return RealValue(BuiltInType("Extended"), number);
-    throw EEvaluationError("Invalid number " + AText);
+    throw Workbench::TrError<EEvaluationError>("Invalid number %s", "Ungültige Zahl %s", AText);
 }
 
 TValue BoundOf(const TType& AType, bool AHigh)
@@ -30,7 +31,7 @@ TValue BoundOf(const TType& AType, bool AHigh)
         return OrdinalValue(AType.Index ? *AType.Index : BuiltInType("Int64"),
                             AHigh ? AType.Bounds->second : AType.Bounds->first);
     if (!IsOrdinal(AType))
-        throw EEvaluationError(TypeName(AType) + " has no bounds");
+        throw Workbench::TrError<EEvaluationError>("%s has no bounds", "%s hat keine Grenzen", TypeName(AType));
     const auto [low, high] = RangeOf(AType);
     return OrdinalValue(AType, AHigh ? static_cast<int64_t>(high > INT64_MAX ? -1 : high) : static_cast<int64_t>(low));
 }
@@ -62,14 +63,17 @@ bool TakesArguments(const TMeaning& AMeaning)
 TValue Valued(TValue AValue)
 {
     if (!AValue.Type)
-        throw EEvaluationError("A procedure has no value");
+        throw Workbench::TrError<EEvaluationError>("A procedure has no value", "Eine Prozedur hat keinen Wert");
     return AValue;
 }
 
 } // namespace
 
 ECodeNeeded::ECodeNeeded()
-    : EEvaluationError("The expression calls a routine or a property's access method, and side effects are not allowed")
+    : EEvaluationError(
+          "The expression calls a routine or a property's access method, and side effects are not allowed",
+          "Der Ausdruck ruft eine Routine oder die Zugriffsmethode einer Eigenschaft auf, und Seiteneffekte sind nicht "
+          "erlaubt")
 {}
 
 TValue TEvaluator::Evaluate(const TNode& ANode) const
@@ -113,7 +117,8 @@ TMeaning TEvaluator::Resolve(const TNode& ANode) const
         return {Operand(ANode)};
     auto meaning = ANode.Kind == nkName ? FScope.Find(ANode.Text) : Member(ANode.Operands[0], ANode.Text);
     if (!meaning)
-        throw EEvaluationError(fmt::format("Undeclared identifier: '{}'", ANode.Text));
+        throw Workbench::TrError<EEvaluationError>("Undeclared identifier: '%s'", "Undeklarierter Bezeichner: '%s'",
+                                                   ANode.Text);
     return meaning;
 }
 
@@ -132,7 +137,8 @@ TMeaning TEvaluator::Member(const TNode& AOwner, const std::string& AName) const
 TValue TEvaluator::ValueOf(const TMeaning& AMeaning) const
 {
     if (AMeaning.Type)
-        throw EEvaluationError(TypeName(*AMeaning.Type) + " is a type, not a value");
+        throw Workbench::TrError<EEvaluationError>("%s is a type, not a value", "%s ist ein Typ, kein Wert",
+                                                   TypeName(*AMeaning.Type));
     return AMeaning.Value ? *AMeaning.Value : Invoke(AMeaning, {});
 }
 
@@ -159,7 +165,7 @@ TValue TEvaluator::Call(const TNode& ANode) const
     if (meaning.Type && hasOneArgument)
         return Cast(FReader, Operand(ANode.Operands[1]), *meaning.Type);
     if (meaning.Routines.empty())
-        throw EEvaluationError(fmt::format("'{}' is not a routine", callee.Text));
+        throw Workbench::TrError<EEvaluationError>("'%s' is not a routine", "'%s' ist keine Routine", callee.Text);
     return Invoke(meaning, Arguments(ANode));
 }
 
@@ -171,7 +177,8 @@ TValue TEvaluator::Intrinsic(const std::string& AName, const TNode& AArgument) c
     const TType& type = *value.Type;
 
     if (SameText(AName, "SizeOf") && type.Size == 0)
-        throw EEvaluationError(fmt::format("The size of {} is not known", TypeName(type)));
+        throw Workbench::TrError<EEvaluationError>("The size of %s is not known", "Die Größe von %s ist nicht bekannt",
+                                                   TypeName(type));
     if (SameText(AName, "SizeOf"))
         return IntegerValue(type.Size);
     if (SameText(AName, "Length"))
@@ -222,7 +229,8 @@ TValue TEvaluator::ClassTest(const TNode& ANode) const
     const auto object = Operand(ANode.Operands[0]);
     const TType* type = Resolve(ANode.Operands[1]).Type;
     if (object.Type->Kind != tyObject || !type || type->Kind != tyObject)
-        throw EEvaluationError(fmt::format("Operator {} needs an object and a class", ANode.Text));
+        throw Workbench::TrError<EEvaluationError>("Operator %s needs an object and a class",
+                                                   "Der Operator %s verlangt ein Objekt und eine Klasse", ANode.Text);
     if (ANode.Text == "as")
         return Convert(FReader, object, *type);
     const auto instance = FReader.Ordinal(object);
@@ -237,7 +245,8 @@ TValue TEvaluator::Set(const TNode& ANode) const
         const auto first = FReader.Ordinal(Operand(isRange ? item.Operands[0] : item));
         const auto last = isRange ? FReader.Ordinal(Operand(item.Operands[1])) : first;
         if (first < 0 || last >= static_cast<int64_t>(bits.size()))
-            throw EEvaluationError("The elements of a set must lie in 0..255");
+            throw Workbench::TrError<EEvaluationError>("The elements of a set must lie in 0..255",
+                                                       "Die Elemente einer Menge müssen in 0..255 liegen");
         for (auto element = first; element <= last; ++element)
             bits[element] = true;
     }
@@ -253,7 +262,8 @@ bool TEvaluator::CanAssign(const TValue& ATarget)
 void TEvaluator::Assign(const TValue& ATarget, const TNode& AValue) const
 {
     if (!CanAssign(ATarget))
-        throw EEvaluationError("The expression cannot be assigned to");
+        throw Workbench::TrError<EEvaluationError>("The expression cannot be assigned to",
+                                                   "Dem Ausdruck kann nichts zugewiesen werden");
     const TType& type = *ATarget.Type;
     auto bytes = Convert(FReader, Operand(AValue), type).Bytes;
     if (type.Kind == tyString)
@@ -262,7 +272,9 @@ void TEvaluator::Assign(const TValue& ATarget, const TNode& AValue) const
         // The capacity of a string[N] is not in the debug information; only its present length is known to fit.
         const auto room = FReader.Span(ATarget).Length;
         if (std::ssize(bytes) > room)
-            throw EEvaluationError(fmt::format("The short string is not known to hold more than {} characters", room));
+            throw Workbench::TrError<EEvaluationError>(
+                "The short string is not known to hold more than %d characters",
+                "Es ist nicht bekannt, dass der kurze String mehr als %d Zeichen fasst", room);
         bytes.insert(0, 1, static_cast<char>(bytes.size()));
     }
     FReader.Write(*ATarget.Address, bytes);

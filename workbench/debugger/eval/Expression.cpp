@@ -3,6 +3,7 @@
 #include "platform/pascal/Lexer.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
+#include "workbench/core/Texts.h"
 
 #include <fmt/format.h>
 
@@ -42,7 +43,7 @@ std::vector<TToken> Tokenize(std::string_view AText)
             tokens.push_back(token);
     }
     if (tokens.size() > MaxTokens)
-        throw EEvaluationError("The expression is too long");
+        throw Workbench::TrError<EEvaluationError>("The expression is too long", "Der Ausdruck ist zu lang");
     return tokens;
 }
 
@@ -50,12 +51,13 @@ std::string StringValue(std::string_view AToken)
 {
     if (AToken.starts_with('\'')) {
         if (std::ranges::count(AToken, '\'') % 2 != 0)
-            throw EEvaluationError("Unterminated string");
+            throw Workbench::TrError<EEvaluationError>("Unterminated string", "Nicht abgeschlossener String");
         return ReplaceAll(AToken.substr(1, AToken.size() - 2), "''", "'");
     }
     const auto code = TryStrToInt(AToken.substr(1));
     if (!code || *code < 0 || *code > 0xFFFF)
-        throw EEvaluationError(fmt::format("Invalid character constant {}", AToken));
+        throw Workbench::TrError<EEvaluationError>("Invalid character constant %s", "Ungültige Zeichenkonstante %s",
+                                                   AToken);
     std::string text;
     AppendUtf8(text, *code);
     return text;
@@ -88,8 +90,10 @@ private:
 
     [[noreturn]] void Unexpected() const
     {
-        throw EEvaluationError(Peek() ? fmt::format("Syntax error at '{}'", Peek()->Text)
-                                      : "Syntax error: the expression is incomplete");
+        if (Peek())
+            throw Workbench::TrError<EEvaluationError>("Syntax error at '%s'", "Syntaxfehler bei '%s'", Peek()->Text);
+        throw Workbench::TrError<EEvaluationError>("Syntax error: the expression is incomplete",
+                                                   "Syntaxfehler: Der Ausdruck ist unvollständig");
     }
 
     void Expect(std::string_view AText)

@@ -1,4 +1,5 @@
 #include "workbench/debugger/eval/Operators.h"
+#include "workbench/core/Texts.h"
 
 #include <fmt/format.h>
 
@@ -10,13 +11,15 @@ namespace {
 
 [[noreturn]] void ThrowNotApplicable(const std::string& AOperator, const TType& AType)
 {
-    throw EEvaluationError(fmt::format("Operator {} is not applicable to {}", AOperator, TypeName(AType)));
+    throw Workbench::TrError<EEvaluationError>("Operator %s is not applicable to %s",
+                                               "Der Operator %s ist auf %s nicht anwendbar", AOperator,
+                                               TypeName(AType));
 }
 
 void RequireDivisor(bool AIsNotZero)
 {
     if (!AIsNotZero)
-        throw EEvaluationError("Division by zero");
+        throw Workbench::TrError<EEvaluationError>("Division by zero", "Division durch null");
 }
 
 /// Each unit describes the library's types anew, so types are told apart by what they hold.
@@ -138,7 +141,8 @@ TValue ToOrdinal(const TValueReader& AReader, const TValue& AValue, const TType&
     const auto ordinal = AReader.Ordinal(AValue);
     const auto number = AType.Kind == tyInteger ? AReader.Number(AValue) : ordinal;
     if (number < low || number > high)
-        throw EEvaluationError("The value is outside the range of " + TypeName(AType));
+        throw Workbench::TrError<EEvaluationError>("The value is outside the range of %s",
+                                                   "Der Wert liegt außerhalb des Bereichs von %s", TypeName(AType));
     return OrdinalValue(AType, ordinal);
 }
 

@@ -1,5 +1,6 @@
 #include "workbench/debugger/eval/Scope.h"
 
+#include "workbench/core/Texts.h"
 #include "workbench/debugger/eval/Properties.h"
 
 #include <fmt/format.h>
@@ -31,7 +32,9 @@ TValue ConstantValue(const TVariable& AConstant)
     if (AConstant.Type->Kind == tyShortString)
         return TextValue(AConstant.Bytes.substr(1));
     if (AConstant.Type->Kind == tyString)
-        throw EEvaluationError(fmt::format("The value of '{}' is not in the debug information", AConstant.Name));
+        throw Workbench::TrError<EEvaluationError>("The value of '%s' is not in the debug information",
+                                                   "Der Wert von '%s' steht nicht in den Debug-Informationen",
+                                                   AConstant.Name);
     return {.Type = AConstant.Type, .Bytes = AConstant.Bytes};
 }
 
@@ -128,7 +131,9 @@ TMeaning TScope::FindMember(const TValue& AOwner, const std::string& AName) cons
     if (type.Kind == tyPointer && type.Target && type.Target->Kind == tyRecord)
         return FindMember(VariableAt(*type.Target, FReader.Ordinal(AOwner)), AName);
     if (type.Kind != tyObject && (type.Kind != tyRecord || !AOwner.Address))
-        throw EEvaluationError(fmt::format("A record or an object expected but {} found", TypeName(type)));
+        throw Workbench::TrError<EEvaluationError>("A record or an object expected but %s found",
+                                                   "Ein Record oder ein Objekt erwartet, aber %s gefunden",
+                                                   TypeName(type));
 
     const auto instance = type.Kind == tyObject ? InstanceOf(AOwner) : AOwner;
     if (auto meaning = FindDeclared(instance, AName))
@@ -151,7 +156,8 @@ TValue TScope::InstanceOf(const TValue& AObject) const
 {
     const auto address = FReader.Ordinal(AObject);
     if (address == 0)
-        throw EEvaluationError("Inaccessible value: the object is nil");
+        throw Workbench::TrError<EEvaluationError>("Inaccessible value: the object is nil",
+                                                   "Kein Zugriff auf den Wert: Das Objekt ist nil");
     try {
         for (const auto& name : FReader.ClassNames(address)) {
             if (SameText(name, AObject.Type->Target->Name))
@@ -170,7 +176,9 @@ TValue TScope::InstanceOf(const TValue& AObject) const
 TValue TScope::ValueOf(const TVariable& AVariable, const TFrame& AFrame) const
 {
     if (AVariable.Storage == stNone || !AVariable.Type)
-        throw EEvaluationError(fmt::format("Variable '{}' inaccessible here due to optimization", AVariable.Name));
+        throw Workbench::TrError<EEvaluationError>(
+            "Variable '%s' inaccessible here due to optimization",
+            "Auf die Variable '%s' kann hier wegen der Optimierung nicht zugegriffen werden", AVariable.Name);
     if (AVariable.Storage == stConstant)
         return ConstantValue(AVariable);
 

@@ -1,6 +1,7 @@
 #include "workbench/debugger/eval/Values.h"
 
 #include "platform/runtime/Encoding.h"
+#include "workbench/core/Texts.h"
 
 #include <fmt/format.h>
 
@@ -65,10 +66,12 @@ std::string DecodeCharacters(const std::string& ABytes, size_t ACharSize)
     return ACharSize == 2 ? Decode(ABytes, encUtf16LE) : IsValidUtf8(ABytes) ? ABytes : Decode(ABytes, encAnsi);
 }
 
-void Require(bool AHolds, std::string_view AWanted, const TValue& AValue)
+/// AWanted names the kind of value, AGermanWanted the same in German.
+void Require(bool AHolds, std::string_view AWanted, std::string_view AGermanWanted, const TValue& AValue)
 {
     if (!AHolds)
-        throw EEvaluationError(fmt::format("{} expected but {} found", AWanted, TypeName(*AValue.Type)));
+        throw EEvaluationError(fmt::format("{} expected but {} found", AWanted, TypeName(*AValue.Type)),
+                               fmt::format("{} erwartet, aber {} gefunden", AGermanWanted, TypeName(*AValue.Type)));
 }
 
 } // namespace
@@ -127,7 +130,8 @@ std::string TypeName(const TType& AType)
 
 void ThrowIncompatible(const TType& AFirst, const TType& ASecond)
 {
-    throw EEvaluationError(fmt::format("Incompatible types: {} and {}", TypeName(AFirst), TypeName(ASecond)));
+    throw Workbench::TrError<EEvaluationError>("Incompatible types: %s and %s", "Inkompatible Typen: %s und %s",
+                                               TypeName(AFirst), TypeName(ASecond));
 }
 
 TValue OrdinalValue(const TType& AType, int64_t AOrdinal)
@@ -166,7 +170,9 @@ TValue SetValue(const TSetBits& ABits, const TType* AType)
     value.Bytes.resize(value.Type->Size);
     for (size_t bit = 0; bit < ABits.size(); ++bit) {
         if (ABits[bit] && bit / 8 >= value.Bytes.size())
-            throw EEvaluationError("The element is outside the range of " + TypeName(*value.Type));
+            throw Workbench::TrError<EEvaluationError>("The element is outside the range of %s",
+                                                       "Das Element liegt außerhalb des Bereichs von %s",
+                                                       TypeName(*value.Type));
         if (ABits[bit])
             value.Bytes[bit / 8] |= static_cast<char>(1 << bit % 8);
     }
@@ -182,13 +188,16 @@ std::string TValueReader::Read(uint64_t AAddress, size_t ASize) const
 {
     if (auto bytes = FMemory.Read(AAddress, ASize))
         return std::move(*bytes);
-    throw EEvaluationError(fmt::format("Inaccessible value at address ${:X}", AAddress));
+    throw Workbench::TrError<EEvaluationError>(
+        "Inaccessible value at address $%s", "Kein Zugriff auf den Wert an Adresse $%s", fmt::format("{:X}", AAddress));
 }
 
 void TValueReader::Write(uint64_t AAddress, std::string_view ABytes) const
 {
     if (!FMemory.Write(AAddress, ABytes))
-        throw EEvaluationError(fmt::format("The memory at address ${:X} cannot be written", AAddress));
+        throw Workbench::TrError<EEvaluationError>("The memory at address $%s cannot be written",
+                                                   "Der Speicher an Adresse $%s kann nicht beschrieben werden",
+                                                   fmt::format("{:X}", AAddress));
 }
 
 uint64_t TValueReader::PointerAt(uint64_t AAddress) const
@@ -206,10 +215,11 @@ int64_t TValueReader::Ordinal(const TValue& AValue) const
     const TType& type = *AValue.Type;
     if (type.Kind == tyString && !AValue.Address) {
         const auto units = Encode(AValue.Bytes, encUtf16LE);
-        Require(units.size() == 2, "A single character", AValue);
+        Require(units.size() == 2, "A single character", "Ein einzelnes Zeichen", AValue);
         return FromBytes<uint16_t>(units);
     }
-    Require(IsOrdinal(type) || IsReference(type) || type.Kind == tyCurrency, "An ordinal value", AValue);
+    Require(IsOrdinal(type) || IsReference(type) || type.Kind == tyCurrency, "An ordinal value", "Ein ordinaler Wert",
+            AValue);
     const auto bits = FromBytes<uint64_t>(BytesOf(AValue));
     const auto unused = type.Signed && type.Size > 0 && type.Size < 8 ? 64 - 8 * type.Size : 0;
     return static_cast<int64_t>(bits << unused) >> unused;
@@ -217,14 +227,14 @@ int64_t TValueReader::Ordinal(const TValue& AValue) const
 
 bool TValueReader::Truth(const TValue& AValue) const
 {
-    Require(AValue.Type->Kind == tyBoolean, "A Boolean", AValue);
+    Require(AValue.Type->Kind == tyBoolean, "A Boolean", "Ein Boolean-Wert", AValue);
     return Ordinal(AValue) != 0;
 }
 
 long double TValueReader::Number(const TValue& AValue) const
 {
     const TType& type = *AValue.Type;
-    Require(IsNumber(type), "A number", AValue);
+    Require(IsNumber(type), "A number", "Eine Zahl", AValue);
     if (type.Kind == tyCurrency)
         return Ordinal(AValue) / CurrencyScale;
     if (type.Kind == tyInteger)
@@ -238,7 +248,7 @@ long double TValueReader::Number(const TValue& AValue) const
 std::string TValueReader::Text(const TValue& AValue, size_t AMaxLength) const
 {
     const TType& type = *AValue.Type;
-    Require(IsText(type), "A string", AValue);
+    Require(IsText(type), "A string", "Ein String", AValue);
     if (type.Kind == tyChar)
         return DecodeCharacters(BytesOf(AValue), type.Size);
     if (!AValue.Address)
@@ -262,7 +272,7 @@ std::string TValueReader::ZeroTerminated(uint64_t AAddress, size_t ACharSize, si
 
 TSetBits TValueReader::SetBits(const TValue& AValue) const
 {
-    Require(AValue.Type->Kind == tySet, "A set", AValue);
+    Require(AValue.Type->Kind == tySet, "A set", "Eine Menge", AValue);
     const auto bytes = BytesOf(AValue);
     TSetBits bits;
     for (size_t bit = 0; bit < std::min(bits.size(), bytes.size() * 8); ++bit)
@@ -273,7 +283,7 @@ TSetBits TValueReader::SetBits(const TValue& AValue) const
 TArraySpan TValueReader::Span(const TValue& AValue) const
 {
     const TType& type = *AValue.Type;
-    Require(AValue.Address && (IsArray(type) || (IsText(type) && type.Target)), "An array", AValue);
+    Require(AValue.Address && (IsArray(type) || (IsText(type) && type.Target)), "An array", "Ein Array", AValue);
     const auto address = *AValue.Address;
     if (type.Kind == tyArray)
         return {address, type.Bounds->first, type.Bounds->second - type.Bounds->first + 1};
@@ -286,7 +296,8 @@ TArraySpan TValueReader::Span(const TValue& AValue) const
     const auto data = PointerAt(address);
     const auto length = data ? static_cast<int64_t>(PointerAt(data - CountBeforeData) + !isString) : 0;
     if (length < 0 || length > INT32_MAX)
-        throw EEvaluationError("Inaccessible value: the variable is not initialized");
+        throw Workbench::TrError<EEvaluationError>("Inaccessible value: the variable is not initialized",
+                                                   "Kein Zugriff auf den Wert: Die Variable ist nicht initialisiert");
     return {data, isString, length};
 }
 
@@ -294,8 +305,9 @@ TValue TValueReader::Element(const TValue& AValue, int64_t AIndex) const
 {
     const auto span = Span(AValue);
     if (AIndex < span.Low || AIndex >= span.Low + span.Length)
-        throw EEvaluationError(
-            fmt::format("Index {} is out of range ({}..{})", AIndex, span.Low, span.Low + span.Length - 1));
+        throw Workbench::TrError<EEvaluationError>("Index %d is out of range (%d..%d)",
+                                                   "Index %d liegt außerhalb des Bereichs (%d..%d)", AIndex, span.Low,
+                                                   span.Low + span.Length - 1);
     const TType& type = *AValue.Type;
     auto element = VariableAt(*type.Target, span.Data + (AIndex - span.Low) * std::max(type.Stride, type.Target->Size));
     // Other variables may share a string's characters.

@@ -58,7 +58,7 @@ std::string BreakpointEvent(const THalt& AHalt, const TDebugThread& AThread)
     if (AHalt.Message.empty())
         return place;
     return TrFormat("%s. Its condition could not be evaluated: %s", "%s. Die Bedingung ist nicht auswertbar: %s", place,
-                    AHalt.Message);
+                    ShownText(AHalt.Message, AHalt.GermanMessage));
 }
 
 std::string EndEvent(const TSessionEnd& AEnd)

@@ -67,7 +67,8 @@ void TEvaluateView::Submit(std::optional<std::string> ANewValue, bool AAllowSide
 void TEvaluateView::ShowResult(const TOTAEvaluation& AResult)
 {
     const bool waiting = AResult.Outcome == erDeferred || AResult.Outcome == erBusy;
-    FResult.SetText(waiting ? Tr("Code is running in the program...", "Im Programm läuft Code...") : AResult.Text);
+    FResult.SetText(waiting ? Tr("Code is running in the program...", "Im Programm läuft Code...")
+                            : ShownText(AResult.Text, AResult.GermanText));
     FModify.SetEnabled(AResult.CanModify);
 }
 

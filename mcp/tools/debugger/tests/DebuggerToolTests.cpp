@@ -473,6 +473,29 @@ struct DebuggerToolsInGerman : TMcpWorkbenchTest
 TEST_F(DebuggerToolsInGerman, AToolsErrorShowsInGermanInTheKelmTabWhileAgentsReadItInEnglish)
 {
     const TScopedTimeLimit start(TimeLimits::Mcp::RunStart, 120s);
+    Ide.Open(Example.Project());
+    Succeed("debug_add_breakpoint",
+            TJson::Object({{"fileName", Example.Program()},
+                           {"lineNumber", LineOfText(Example.Program(), "PrintInvoice(Bill)")}}));
+    Succeed("debug_run", R"({"project": "Invoice", "wait_for_window": false})");
+    const auto debugger = IdeService<IOTADebuggerServices>();
+    ASSERT_TRUE(PumpUntil([&] {
+        const auto process = debugger->GetCurrentProcess();
+        return process && process->GetProcessState() == psStopped;
+    }));
+    // The evaluator's reasons come from the IDE in both languages.
+    ExpectShownErrors({
+        {"debug_evaluate", TJson::Object({{"expression", "(("}}), "Syntax error: the expression is incomplete",
+         "Fehler: Die Auswertung ist fehlgeschlagen: Syntaxfehler: Der Ausdruck ist unvollständig"},
+        {"debug_evaluate", TJson::Object({{"expression", "NoSuchVar + 1"}}), "Undeclared identifier: 'NoSuchVar'",
+         "Undeklarierter Bezeichner: 'NoSuchVar'"},
+        {"debug_set_value", TJson::Object({{"expression", "Bill.Customer"}, {"newValue", "3"}}),
+         "A string expected but Int64 found",
+         "Die Zuweisung ist fehlgeschlagen: Ein String erwartet, aber Int64 gefunden"},
+    });
+    Succeed("debug_stop");
+    ASSERT_TRUE(PumpUntil([&] { return !HasDebugSession(*debugger); }));
+
     OpenTheHostPackageAndAWindowsProgram(Example, Ide);
     ExpectShownErrors({
         {"debug_continue", TJson::Object(), "No debug session active - nothing to continue",
