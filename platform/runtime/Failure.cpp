@@ -1,6 +1,7 @@
 #include "platform/runtime/Failure.h"
 
 #include "platform/runtime/Demangle.h"
+#include "platform/runtime/Exceptions.h"
 
 #include <cxxabi.h>
 
@@ -19,6 +20,8 @@ TFailure CurrentFailure()
 {
     try {
         throw;
+    } catch (const Exception& error) {
+        return {UnqualifiedName(typeid(error)), error.what(), error.GermanMessage};
     } catch (const std::exception& error) {
         return {UnqualifiedName(typeid(error)), error.what()};
     } catch (...) {

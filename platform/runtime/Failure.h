@@ -15,6 +15,8 @@ struct TFailure
 {
     std::string ClassName;
     std::string Message;
+    /// The message as a German window shows it, where the exception carried one (see `Exception`).
+    std::string GermanMessage{};
 };
 
 /// Describes the exception being handled, whatever its type.

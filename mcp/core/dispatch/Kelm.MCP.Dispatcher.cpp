@@ -94,12 +94,10 @@ std::string Shortened(const std::string& AText)
     return start.size() < AText.size() ? start + "..." : start;
 }
 
-/// Read back whole, so that a long refusal is still recognised; an error that the tool caught shows its German.
+/// Read back whole, so that a long refusal is still recognised.
 Loc::TBilingual StartOfError(const TToolDef& ATool, const std::string& AResultText)
 {
-    auto line = ShownToolError(ATool, FirstErrorLine(AResultText));
-    if (const auto call = TCallScope::Current())
-        line.Shown = call->CaughtErrors.Shown(line.Shown);
+    const auto line = ShownErrorLine(ATool, AResultText, LongestLoggedError);
     return {Shortened(line.Shown), Shortened(line.English)};
 }
 

@@ -291,6 +291,51 @@ Loc::TBilingual ShownToolError(const TToolDef& ATool, std::string_view AEnglish)
     return Wordings::Shown(AEnglish);
 }
 
+namespace {
+
+std::string ShownLine(const TToolDef& ATool, std::string_view AEnglish)
+{
+    auto shown = ShownToolError(ATool, AEnglish).Shown;
+    if (const auto call = TCallScope::Current())
+        shown = call->CaughtErrors.Shown(std::move(shown));
+    return shown;
+}
+
+/// A long answer, such as a build's with its messages, is read only as far as its line shows it.
+void ShowTexts(const TToolDef& ATool, TJson& AValue, size_t& ARoom)
+{
+    if (ARoom == 0)
+        return;
+    if (AValue.IsString()) {
+        AValue = TJson(ShownLine(ATool, AValue.AsString()));
+        ARoom -= std::min(ARoom, AValue.AsString().size());
+    } else if (AValue.IsArray()) {
+        for (auto& item : AValue.EditItems())
+            ShowTexts(ATool, item, ARoom);
+    } else if (AValue.IsObject()) {
+        AValue.EditMembers([&](std::vector<TJsonMember>& AMembers) {
+            for (auto& member : AMembers) {
+                ARoom -= std::min(ARoom, member.Name.size());
+                ShowTexts(ATool, member.Value, ARoom);
+            }
+        });
+    }
+}
+
+} // namespace
+
+Loc::TBilingual ShownErrorLine(const TToolDef& ATool, std::string_view AResultText, size_t AShownLength)
+{
+    auto json = TJson::TryParse(AResultText).value_or(nullptr);
+    if (!json.IsObject() || json["error"].IsString()) {
+        auto english = FirstErrorLine(AResultText);
+        return {ShownLine(ATool, english), std::move(english)};
+    }
+    auto english = json.ToString();
+    ShowTexts(ATool, json, AShownLength);
+    return {json.ToString(), std::move(english)};
+}
+
 Loc::TBilingual FirstLineOfError(std::string_view AResultText)
 {
     return Wordings::Shown(FirstErrorLine(AResultText));

@@ -43,4 +43,9 @@ Loc::TBilingual FirstLineOfError(std::string_view AResultText);
 /// best, also where the server's "Error: %s" frames one of them; what it leaves as it is the server reads back.
 Loc::TBilingual ShownToolError(const TToolDef& ATool, std::string_view AEnglish);
 
+/// FirstErrorLine of the current call's error answer in the Kelm tab's language beside the English, with the errors
+/// that the tool caught in their German. A JSON answer without "error" keeps its form, and each text in it is read on
+/// its own, as far as the first AShownLength characters show them.
+Loc::TBilingual ShownErrorLine(const TToolDef& ATool, std::string_view AResultText, size_t AShownLength);
+
 } // namespace Kelm::Mcp

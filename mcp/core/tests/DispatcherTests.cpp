@@ -406,7 +406,19 @@ TEST_F(Dispatcher, AToolsFamilyReadsItsOwnErrorsFirstAlsoWhenTheyAreThrownOrFram
          Testing::ShownFormat("Refusal.AnyError", "Error: %s", "family: framed in own words")},
         // What the family does not know is the server's to read.
         {tool([] { return JsonErrorResult("Error: no such thing"); }),
-         Testing::ShownFormat("Refusal.AnyError", "Error: %s", "no such thing")}};
+         Testing::ShownFormat("Refusal.AnyError", "Error: %s", "no such thing")},
+        // An answer without "error" keeps its form, with each text read on its own: the family's, and an error that
+        // the tool caught.
+        {tool([] {
+             return JsonResult(TJson::Object({{"done", false}, {"reason", "framed in own words"}}), true);
+         }),
+         R"({"done":false,"reason":"family: framed in own words"})"},
+        {tool([] {
+             NoteCaughtError(Loc::TBilingual{"gefangen", "caught"});
+             return JsonResult(TJson::Object({{"files", TJson::Array({TJson::Object({{"error", "E: caught"}})})}}),
+                               true);
+         }),
+         R"({"files":[{"error":"E: gefangen"}]})"}};
     for (const auto& [definition, shown] : cases) {
         const auto lines = Host.Log().size();
         EXPECT_TRUE(Call(definition).IsError);

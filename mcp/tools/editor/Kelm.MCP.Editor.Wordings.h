@@ -183,6 +183,13 @@ inline constexpr Loc::TWording StillOpenModified{"EditorError.StillOpenModified"
                                                  "%s is still open and still has unsaved changes."};
 inline constexpr Loc::TWording StillOpenUnmodified{"EditorError.StillOpenUnmodified",
                                                    "%s is still open and has no unsaved changes."};
+/// Why editor_save_all did not run the IDE's "Save All": the files.
+inline constexpr Loc::TWording SaveAllAfterFailures{
+    "EditorError.SaveAllAfterFailures",
+    "the IDE would ask about or fail on what could not be saved above: %s - see \"files\" and mend that first"};
+inline constexpr Loc::TWording SaveAllUnnamed{
+    "EditorError.SaveAllUnnamed",
+    "never saved, the IDE would ask for a file name: %s - save it once in the IDE (File > Save As)"};
 /// The name given, and the project or group that it belongs to.
 inline constexpr Loc::TWording InProject{
     "EditorError.InProject",
@@ -255,6 +262,8 @@ inline constexpr auto All = Loc::Joined(std::array{MatchMode,
                                                    StillOpenUnmodified,
                                                    InProject,
                                                    InGroup,
+                                                   SaveAllAfterFailures,
+                                                   SaveAllUnnamed,
                                                    RaisedOpen,
                                                    RaisedNotOpen},
                                         IdeErrors::All, TextFileErrors::All, std::array{CloseFailed});

@@ -1,5 +1,6 @@
 // The IDE may throw and still have written a file, or fail without a word. So the answers say what was looked up
 // after the save, never what an error suggests.
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
@@ -67,6 +68,7 @@ TMcpToolResult SaveSourceFile(const std::string& AFile)
     } catch (const EToolRefusal&) {
         throw;
     } catch (const std::exception& error) {
+        NoteCaughtError(error);
         return SaveFailureOutcome(module, name, wasModified, error.what());
     }
 }
@@ -121,9 +123,11 @@ TMcpToolResult SaveProjectFile(const std::string& AFile)
     const auto failure = CatchFailure([&] { SaveModuleConfirmed(module); });
     std::string warning;
     if (failure) {
+        const auto message = Loc::ErrorText(failure->Message, failure->GermanMessage);
+        NoteCaughtError(message);
         PluginLogWarning(Loc::FormatBoth("EditorLog.RaisedWhileSaving",
-                                         R"(editor_save_current_file: the IDE raised "%s" while saving %s)",
-                                         failure->Message, name));
+                                         R"(editor_save_current_file: the IDE raised "%s" while saving %s)", message,
+                                         name));
         warning = Format(EditorErrors::RaisedDuringSave, failure->Message, KnownIdeIssueHint(failure->Message));
     }
     // The IDE leaves a file alone that holds on disk what it would write, so only a save that raised wrote too little.

@@ -1,3 +1,4 @@
+#include "common/ide/Kelm.OTAHelper.ErrorText.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.BareErrors.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Actions.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
@@ -37,8 +38,10 @@ struct TPendingSave
     std::string FileName;
 };
 
+/// The IDE's message in German is kept for the Kelm tab, where the answer's line shows it.
 std::string DescribeFailure(const TFailure& AFailure)
 {
+    NoteCaughtError(Loc::ErrorText(AFailure.Message, AFailure.GermanMessage));
     return AFailure.ClassName + ": " + AFailure.Message + KnownIdeIssueHint(AFailure.Message);
 }
 
@@ -119,13 +122,11 @@ TJson RunIdeSaveAll()
         return TJson::Object({{"ran", false}, {"reason", std::move(refusal)}, {"unsavedRemaining", true}});
     if (const auto unsaved = UnsavedEditorFiles(modules); !unsaved.empty())
         return TJson::Object({{"ran", false},
-                              {"reason", "the IDE would ask about or fail on what could not be saved above: " +
-                                             Join(unsaved, ", ") + " - see \"files\" and mend that first"},
+                              {"reason", Format(EditorErrors::SaveAllAfterFailures, Join(unsaved, ", "))},
                               {"unsavedRemaining", true}});
     if (const auto unnamed = UnnamedModules(modules); !unnamed.empty())
         return TJson::Object({{"ran", false},
-                              {"reason", "never saved, the IDE would ask for a file name: " + Join(unnamed, ", ") +
-                                             " - save it once in the IDE (File > Save As)"},
+                              {"reason", Format(EditorErrors::SaveAllUnnamed, Join(unnamed, ", "))},
                               {"unsavedRemaining", true}});
     auto before = SnapshotFileAges(modules);
     // A project file that cannot be written must not cost the agent the report on the others.

@@ -260,6 +260,17 @@ TEST_F(EditToolsInGerman, ARefusalShowsInGermanInTheKelmTabWhileAgentsReadItInEn
          "Fehler: Invoice.dproj gehört zum Projekt " + Example.Project() +
              " - es zu schließen, würde das ganze Projekt mit all seinen Dateien schließen"},
     });
+    // The IDE's reason why it did not save a file that another program changed comes in both languages; a failed
+    // editor_save_all shows it inside its answer.
+    Sample().SetContent("new");
+    Write("Sample.pas", "theirs");
+    const auto changed = Path("Sample.pas") + " was changed by another program.";
+    ExpectShownErrors({
+        {"editor_save_current_file", InSample(), changed,
+         "Fehler: " + Path("Sample.pas") + " wurde von einem anderen Programm geändert."},
+        {"editor_save_all", TJson::Object(), changed,
+         "\"error\":\"EInvalidOpException: " + Path("Sample.pas") + " wurde von einem anderen Programm geändert."},
+    });
 }
 
 TEST_F(EditToolsInGerman, AnErrorThatComesAfterTheCallHasReturnedShowsInGermanToo)
