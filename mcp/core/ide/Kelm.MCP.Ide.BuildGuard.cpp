@@ -1,5 +1,6 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.BuildGuard.h"
 
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.BuildGuardWordings.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "platform/ide/IdeServices.h"
@@ -198,6 +199,12 @@ std::string BuildGuardRefusal(IOTAProject& AProject, TOTACompileMode AMode)
         if (auto refusal = walk.Visit(source); !refusal.empty())
             return refusal;
     return "";
+}
+
+std::string AddOnRefusalError(const TOTABuildRefusal& ARefusal)
+{
+    NoteCaughtError({Loc::IsGerman() ? ARefusal.ShownReason : ARefusal.Reason, ARefusal.Reason});
+    return "Error: " + ARefusal.Reason;
 }
 
 } // namespace Kelm::Mcp

@@ -16,4 +16,8 @@ namespace Kelm::Mcp {
 /// a folder in its place, or read one as a source or through an include directive; the refusal names the file.
 std::string BuildGuardRefusal(IOTAProject& AProject, TOTACompileMode AMode);
 
+/// The error that a tool answers when another add-on refused its build: "Error: " and the reason in English. The
+/// reason as the IDE's windows show it is kept for the call's line in the Kelm tab.
+std::string AddOnRefusalError(const TOTABuildRefusal& ARefusal);
+
 } // namespace Kelm::Mcp

@@ -75,7 +75,7 @@ void ExecuteRunCommand(TRunOutcome& AOutcome)
     if (const auto services = IdeService<IOTACompileServices>(); services && watch->Failed) {
         const auto end = services->LastBuildEnd();
         if (end.Stop == bstRefused)
-            AOutcome.Error = "Error: " + end.Refusal.Reason;
+            AOutcome.Error = AddOnRefusalError(end.Refusal);
         AOutcome.BuildCancelled = end.Stop == bstCancelled;
     }
 }

@@ -180,7 +180,7 @@ TBuildOutcome BuildTarget(IOTAProject& AProject, IOTAProjectBuilder& ABuilder, c
     restore();
     // Another add-on than the guard may refuse the build, and says why; nothing was built then.
     if (end.Stop == bstRefused)
-        throw EToolRefusal("Error: " + end.Refusal.Reason);
+        throw EToolRefusal(AddOnRefusalError(end.Refusal));
     return outcome;
 }
 

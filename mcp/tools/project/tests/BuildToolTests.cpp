@@ -300,16 +300,20 @@ TEST_F(BuildTools, ABuildFromTheMenuLeavesItsMessagesToo)
 class TBuildObjector : public TNotifierObject<IOTACompileNotifier, IOTAIDENotifier>
 {
 public:
-    explicit TBuildObjector(std::string AReason) : FReason(std::move(AReason)) {}
+    /// AShownReason is the reason as the add-on's windows show it.
+    explicit TBuildObjector(std::string AReason, std::string AShownReason = {})
+        : FReason(std::move(AReason)), FShownReason(AShownReason.empty() ? FReason : std::move(AShownReason))
+    {}
 
     std::optional<TOTABuildRefusal> RefuseBuild(IOTAProject&, TOTACompileMode) override
     {
-        return FReason.empty() ? std::nullopt : std::optional(TOTABuildRefusal{FReason, FReason});
+        return FReason.empty() ? std::nullopt : std::optional(TOTABuildRefusal{FReason, FShownReason});
     }
     void BeforeCompile(IOTAProject&, bool& ACancel) override { ACancel = FReason.empty(); }
 
 private:
     std::string FReason;
+    std::string FShownReason;
 };
 
 // An add-on's refusal is no Cancel of a person: the call is an error that says why, and nothing was built.
@@ -453,6 +457,18 @@ TEST_F(BuildGuardInGerman, ARefusedBuildNamesTheFileToAgentsAndInTheKelmTab)
                 testing::Contains(AllOf(StartsWith("  Das Erzeugen von Invoice.dproj würde " + missing + "/units/"),
                                         HasSubstr(why))));
     EXPECT_THAT(build, testing::Contains("Abgelehnt"));
+
+    // Another add-on's reason is its own, in both languages.
+    {
+        const auto objector = MakeRef<TBuildObjector>("the tests hold it back.", "die Tests halten ihn zurück.");
+        const auto watch = AddServiceNotifier<IOTACompileServices>(objector);
+        ExpectShownErrors({
+            {"project_compile", TJson::Object({{"project", "InvoiceTests"}}), "Error: the tests hold it back.",
+             "Fehler: die Tests halten ihn zurück."},
+            {"debug_run", TJson::Object({{"project", "InvoiceTests"}, {"wait_for_window", false}}),
+             "Error: the tests hold it back.", "Fehler: die Tests halten ihn zurück."},
+        });
+    }
 }
 
 // A person's run of a build profile goes through the same guard, and the tab says why its step was not built.
