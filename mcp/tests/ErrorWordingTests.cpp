@@ -15,6 +15,7 @@
 #include "mcp/tools/server/Kelm.MCP.Server.Wordings.h"
 #include "mcp/tools/signing/Kelm.MCP.Inkseal.Wordings.h"
 #include "mcp/tools/todo/Kelm.MCP.Drav.Wordings.h"
+#include "signing/core/Kelm.Inkseal.ReasonWordings.h"
 #include "tests/support/WordingChecks.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,9 @@ TEST(ToolErrorWordings, EveryOneReadsBackInGerman)
         {SearchErrors::All, SearchErrorText},
         {HttpErrors::All, HttpErrorText},
         {EditorErrors::All, EditorErrorText},
-        {ProjectErrors::All, ProjectErrorText}};
+        {ProjectErrors::All, ProjectErrorText},
+        {ProjectErrors::All, CompileErrorText},
+        {Inkseal::SigningReasons::All, CompileErrorText}};
     for (const auto& [wordings, reading] : families)
         Testing::ExpectEachWordingReadsBackInGerman(wordings, reading);
 }

@@ -596,5 +596,8 @@ inline constexpr auto All =
 
 /// An error of a project tool, as agents read it, in the Kelm tab's language beside the English.
 Loc::TBilingual ProjectErrorText(std::string_view AEnglish);
+/// The same for project_compile, whose answer also says why the signing after the build failed, in the signing
+/// plug-in's words.
+Loc::TBilingual CompileErrorText(std::string_view AEnglish);
 
 } // namespace Kelm::Mcp

@@ -2,6 +2,7 @@
 
 #include "mcp/core/dispatch/Kelm.MCP.Refusals.Wordings.h"
 #include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
+#include "signing/core/Kelm.Inkseal.ReasonWordings.h"
 
 namespace Kelm::Mcp {
 
@@ -18,6 +19,14 @@ Loc::TBilingual ProjectErrorText(std::string_view AEnglish)
     // The server's wordings last, so that the family's texts read inside its frames too.
     static constexpr auto wordings = Loc::Joined(ProjectErrors::All, RefusalWordings::All);
     return Loc::ReadBack(wordings, AEnglish);
+}
+
+Loc::TBilingual CompileErrorText(std::string_view AEnglish)
+{
+    // The signing plug-in's reasons are whole sentences, which the family's wider frames would take for their values.
+    if (auto signing = Inkseal::SigningReasonText(AEnglish); signing.Shown != signing.English)
+        return signing;
+    return ProjectErrorText(AEnglish);
 }
 
 } // namespace Kelm::Mcp

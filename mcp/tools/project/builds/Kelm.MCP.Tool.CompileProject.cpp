@@ -316,7 +316,7 @@ TMcpToolResult CompileProject(const TCompileArgs& AArgs)
 
 void RegisterCompileTool(TToolRegistry& ARegistry)
 {
-    const TToolFamily family(ARegistry, ProjectErrorText);
+    const TToolFamily family(ARegistry, CompileErrorText);
     ARegistry.Add({.Name = "project_compile", .Description = Description, .ReturnType = mrtJson}, CompileProject,
                   BuildingToolDispatch());
 }
