@@ -336,6 +336,21 @@ Loc::TBilingual ShownErrorLine(const TToolDef& ATool, std::string_view AResultTe
     return {json.ToString(), std::move(english)};
 }
 
+Loc::TBilingual ShownAnswer(const TToolDef& ATool, std::string_view AResultText)
+{
+    auto json = TJson::TryParse(AResultText).value_or(nullptr);
+    if (!json.IsObject()) {
+        TStringArray lines;
+        for (const auto& line : SplitLines(AResultText))
+            lines.push_back(ShownLine(ATool, line));
+        return {Join(lines, CrLf), std::string(AResultText)};
+    }
+    auto room = AResultText.size();
+    ShowTexts(ATool, json, room);
+    const bool indented = AResultText.find('\n') != AResultText.npos;
+    return {indented ? json.Format() : json.ToString(), std::string(AResultText)};
+}
+
 Loc::TBilingual FirstLineOfError(std::string_view AResultText)
 {
     return Wordings::Shown(FirstErrorLine(AResultText));

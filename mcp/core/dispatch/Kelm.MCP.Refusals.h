@@ -47,5 +47,8 @@ Loc::TBilingual ShownToolError(const TToolDef& ATool, std::string_view AEnglish)
 /// that the tool caught in their German. A JSON answer without "error" keeps its form, and each text in it is read on
 /// its own, as far as the first AShownLength characters show them.
 Loc::TBilingual ShownErrorLine(const TToolDef& ATool, std::string_view AResultText, size_t AShownLength);
+/// A whole answer, failed or not, in the Kelm tab's language beside the English: each of its lines read as the tool's
+/// errors are, or each text of a JSON answer on its own.
+Loc::TBilingual ShownAnswer(const TToolDef& ATool, std::string_view AResultText);
 
 } // namespace Kelm::Mcp

@@ -141,11 +141,9 @@ TRef<IToolWaiter> PostToolWork(TMcpToolFunc AWork, TPostOptions AOptions)
 
 void LogLateResult(const TMcpToolResult& AResult)
 {
-    // Agents read the whole answer; a person reads its error in the tab's language, as the tool's family words it.
-    auto answer = Loc::Untranslated(AResult.Text);
-    if (const auto call = TCallScope::Current(); AResult.IsError && call)
-        if (const auto error = ShownToolError(*call->Tool, FirstErrorLine(AResult.Text)); error.Shown != error.English)
-            answer.Shown = error.Shown;
+    // Agents read the whole answer; a person reads it in the tab's language, as the tool's family words it.
+    const auto call = TCallScope::Current();
+    const auto answer = call ? ShownAnswer(*call->Tool, AResult.Text) : Loc::Untranslated(AResult.Text);
     const auto text =
         Loc::FormatBoth("Server.LateResult", "%s finished after the call had returned: %s", CurrentToolName(), answer);
     PluginLog(AResult.IsError ? TKelmLogLevel::llWarning : TKelmLogLevel::llInfo, text);

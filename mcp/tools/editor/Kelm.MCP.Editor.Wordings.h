@@ -183,6 +183,8 @@ inline constexpr Loc::TWording StillOpenModified{"EditorError.StillOpenModified"
                                                  "%s is still open and still has unsaved changes."};
 inline constexpr Loc::TWording StillOpenUnmodified{"EditorError.StillOpenUnmodified",
                                                    "%s is still open and has no unsaved changes."};
+/// What editor_open_file answers, which the Kelm tab shows when the file opened after the call had returned.
+inline constexpr Loc::TWording Opened{"EditorNote.Opened", "Opened: %s"};
 /// Why editor_save_all did not run the IDE's "Save All": the files.
 inline constexpr Loc::TWording SaveAllAfterFailures{
     "EditorError.SaveAllAfterFailures",
@@ -262,6 +264,7 @@ inline constexpr auto All = Loc::Joined(std::array{MatchMode,
                                                    StillOpenUnmodified,
                                                    InProject,
                                                    InGroup,
+                                                   Opened,
                                                    SaveAllAfterFailures,
                                                    SaveAllUnnamed,
                                                    RaisedOpen,

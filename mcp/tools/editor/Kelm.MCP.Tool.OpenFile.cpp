@@ -58,7 +58,7 @@ TMcpToolResult DoOpenFile(const std::string& AFileName)
         const auto modules = IdeService<IOTAModuleServices>();
         if (const auto module = modules ? modules->FindModule(path) : nullptr)
             module->Show();
-        return {"Opened: " + path};
+        return {Format(EditorErrors::Opened, path)};
     } catch (const std::exception& error) {
         return ErrorResult(OpenFailureText(error.what(), path));
     }

@@ -41,6 +41,15 @@ inline constexpr Loc::TWording CleanHost{
 inline constexpr Loc::TWording NoBuilder{"ProjectError.NoBuilder", "Error: ProjectBuilder not available"};
 /// The project; the reasons follow on lines of their own.
 inline constexpr Loc::TWording CleanFailed{"ProjectError.CleanFailed", "Error: Clean failed: %s"};
+/// The project file.
+inline constexpr Loc::TWording CleanSucceeded{"ProjectNote.CleanSucceeded", "Clean successful: %s"};
+/// What a build that ended after its call had returned says in the Kelm tab: the project, mode, platform and
+/// configuration, whether it succeeded and its counts of errors, warnings and hints.
+inline constexpr Loc::TWording BuildSummary{"ProjectNote.BuildSummary",
+                                            "%s (%s, %s/%s) - success: %s, %s error(s), %s warning(s), %s hint(s)"};
+inline constexpr Loc::TWording BuildSummaryCancelled{"ProjectNote.BuildSummaryCancelled", "%s - cancelled"};
+/// The summary, the signing's outcome and its reason.
+inline constexpr Loc::TWording BuildSummarySigning{"ProjectNote.BuildSummarySigning", "%s - code signing %s: %s"};
 /// What the debugger runs.
 inline constexpr Loc::TWording CleanWhileDebugging{
     "ProjectError.CleanWhileDebugging",
@@ -584,6 +593,10 @@ inline constexpr auto All =
                            NoBuilder,
                            CleanWhileDebugging,
                            CleanFailed,
+                           CleanSucceeded,
+                           BuildSummarySigning,
+                           BuildSummaryCancelled,
+                           BuildSummary,
                            NoBase,
                            NoConfiguration,
                            NoPlatform,

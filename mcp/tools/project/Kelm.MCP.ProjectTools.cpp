@@ -23,10 +23,10 @@ Loc::TBilingual ProjectErrorText(std::string_view AEnglish)
 
 Loc::TBilingual CompileErrorText(std::string_view AEnglish)
 {
-    // The signing plug-in's reasons are whole sentences, which the family's wider frames would take for their values.
-    if (auto signing = Inkseal::SigningReasonText(AEnglish); signing.Shown != signing.English)
-        return signing;
-    return ProjectErrorText(AEnglish);
+    // The signing plug-in's reasons before the server's wider frames, which would take them for their values.
+    static constexpr auto wordings =
+        Loc::Joined(ProjectErrors::All, Inkseal::SigningReasons::All, RefusalWordings::All);
+    return Loc::ReadBack(wordings, AEnglish);
 }
 
 } // namespace Kelm::Mcp

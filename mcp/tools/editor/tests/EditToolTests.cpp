@@ -283,6 +283,11 @@ TEST_F(EditToolsInGerman, AnErrorThatComesAfterTheCallHasReturnedShowsInGermanTo
                              "gefunden: " +
                              Path("none.pas") + " (aufgelöst aus \"none.pas\")"));
     EXPECT_TRUE(AwaitLogLine("Fehler: editor_open_file (none.pas) läuft nach 0.2 s noch im Hauptthread der IDE"));
+    // So does what a late success answers.
+    auto opened = Client.StartTool("editor_open_file", R"({"fileName":"Sample.pas"})");
+    EXPECT_THAT(AnswerWhileTheIdeIsBusy(opened).Text, testing::StartsWith("Error: editor_open_file (Sample.pas)"));
+    EXPECT_TRUE(AwaitLogLine("editor_open_file ist nach der Antwort des Aufrufs fertig geworden: Geöffnet: " +
+                             Path("Sample.pas")));
 }
 
 } // namespace

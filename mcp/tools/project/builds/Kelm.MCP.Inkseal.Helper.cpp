@@ -52,10 +52,12 @@ bool TInksealOutcomeCollector::AddTo(TJson& AJson) const
     return FWatch.Failed();
 }
 
-std::string TInksealOutcomeCollector::FailureSummary() const
+std::optional<std::pair<std::string, std::string>> TInksealOutcomeCollector::Failure() const
 {
+    if (!FWatch.Failed())
+        return std::nullopt;
     const auto& signing = FWatch.Outcome();
-    return FWatch.Failed() ? "code signing " + InksealOutcomeName(signing->Outcome) + ": " + signing->Reason : "";
+    return std::pair(InksealOutcomeName(signing->Outcome), signing->Reason);
 }
 
 } // namespace Kelm::Mcp

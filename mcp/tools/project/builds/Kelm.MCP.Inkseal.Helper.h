@@ -9,6 +9,8 @@
 #include "signing/contract/Kelm.Inkseal.OutcomeWatch.h"
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace Kelm::Mcp {
 
@@ -25,8 +27,8 @@ public:
 
     /// Adds "inksealing" if an outcome arrived. True if that was anything but a signed file.
     bool AddTo(TJson& AJson) const;
-    /// Empty unless signing failed.
-    std::string FailureSummary() const;
+    /// The outcome's name and its reason, if signing failed.
+    std::optional<std::pair<std::string, std::string>> Failure() const;
 
 private:
     Inkseal::TInksealOutcomeWatch FWatch;

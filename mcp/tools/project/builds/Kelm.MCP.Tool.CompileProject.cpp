@@ -233,16 +233,18 @@ void AddHints(TJson& AAnswer, const IOTAProject& AProject, const TBuildMessages&
         AAnswer.Add("staleResources", TJson::ArrayOf(stale)).Add("staleResourcesHint", StaleResourcesHint);
 }
 
-TBuildSummary Summarize(const TJson& AAnswer, const std::string& ASigningFailure)
+/// ASigningFailure: the signing's outcome and its reason.
+TBuildSummary Summarize(const TJson& AAnswer, const std::optional<std::pair<std::string, std::string>>& ASigningFailure)
 {
     const auto field = [&](std::string_view AName) { return AAnswer[AName].Text(); };
-    const auto text = fmt::format("{} ({}, {}/{}) - success: {}, {} error(s), {} warning(s), {} hint(s)",
-                                  field("project"), field("mode"), field("platform"), field("configuration"),
-                                  field("success"), field("errors"), field("warnings"), field("hints"));
+    const auto text =
+        Format(ProjectErrors::BuildSummary, field("project"), field("mode"), field("platform"), field("configuration"),
+               field("success"), field("errors"), field("warnings"), field("hints"));
     if (AAnswer["cancelled"].AsBool())
-        return {text + " - cancelled", true};
-    if (!ASigningFailure.empty())
-        return {text + " - " + ASigningFailure, true};
+        return {Format(ProjectErrors::BuildSummaryCancelled, text), true};
+    if (ASigningFailure)
+        return {Format(ProjectErrors::BuildSummarySigning, text, ASigningFailure->first, ASigningFailure->second),
+                true};
     return {text, !AAnswer["success"].AsBool()};
 }
 
@@ -272,7 +274,7 @@ TMcpToolResult CompileOnMainThread(const TCompileRequest& ARequest, TBuildSummar
     AddHints(answer, *project, messages);
     if (main && ARequest.IncludeBuildLog)
         answer.Add("buildLog", main->GetBuildLog());
-    ASummary = Summarize(answer, signing.FailureSummary());
+    ASummary = Summarize(answer, signing.Failure());
     return {answer.Format(), signingFailed};
 }
 

@@ -97,7 +97,7 @@ TMcpToolResult CleanOnMainThread(const TCleanArgs& AArgs)
     if (auto refusal = BuildGuardRefusal(*project, cmOTAClean); !refusal.empty())
         throw EToolRefusal(refusal);
     if (builder->BuildProject(cmOTAClean, false))
-        return "Clean successful: " + ProjectFileName(*project);
+        return Format(ProjectErrors::CleanSucceeded, ProjectFileName(*project));
     return TextErrorResult(Format(ProjectErrors::CleanFailed, ProjectFileName(*project)) +
                            CleanFailureDetail(*project));
 }
