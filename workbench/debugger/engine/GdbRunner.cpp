@@ -142,7 +142,10 @@ TValue TGdbRunner::Call(uint64_t AEntry, const std::vector<TValue>& AArguments, 
 
 TCallReply TGdbRunner::Run(const std::string& AExpression)
 {
-    auto reply = FTarget.Gdb.ExecuteCall(Command(AExpression), FLimit, [this] { FTarget.Process.Signal(SIGINT); });
+    auto reply = FTarget.Gdb.ExecuteCall(Command(AExpression), FLimit, [this] {
+        FOutOfTime = true;
+        FTarget.Process.Signal(SIGINT);
+    });
     if (reply.Stop["reason"].AsString().starts_with("exited"))
         throw EProgramEnded();
     return reply;
@@ -196,9 +199,13 @@ void TGdbRunner::ThrowAbandoned(const TCallReply& AReply)
             "Der Aufruf hat eine Exception der Klasse %s mit der Meldung '%s' ausgelöst",
             FReader.ClassNames(exception).front(), FReader.ExceptionMessage(exception));
     }
+    // Also when the program is resumed while the call runs.
     if (signal == "SIGINT")
-        throw Workbench::TrError<EEvaluationError>("The call did not return in time and was abandoned",
-                                                   "Der Aufruf kehrte nicht rechtzeitig zurück und wurde aufgegeben");
+        throw FOutOfTime
+            ? Workbench::TrError<EEvaluationError>("The call did not return in time and was abandoned",
+                                                   "Der Aufruf kehrte nicht rechtzeitig zurück und wurde aufgegeben")
+            : Workbench::TrError<EEvaluationError>("The call was interrupted and abandoned",
+                                                   "Der Aufruf wurde unterbrochen und aufgegeben");
     if (!signal.empty())
         throw Workbench::TrError<EEvaluationError>("The call was abandoned: %s", "Der Aufruf wurde aufgegeben: %s",
                                                    AReply.Stop["signal-meaning"].AsString());

@@ -46,6 +46,7 @@ private:
     /// Memory is taken from the thread's stack, downwards from here.
     uint64_t FFree;
     std::vector<TValue> FStrings;
+    bool FOutOfTime = false;
 };
 
 } // namespace Kelm::Debug

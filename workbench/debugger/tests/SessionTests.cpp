@@ -358,7 +358,7 @@ TEST_F(Session, AResumedProgramRunsOnAtOnceFromACallThatNeverReturns)
     Program.Session->Resume(ormRun, Program.Halt.ThreadId);
     EXPECT_EQ(Program.WaitForEnd().ExitCode, 0);
     ASSERT_TRUE(late);
-    EXPECT_THAT(late->Text, HasSubstr("abandoned"));
+    EXPECT_EQ(late->Text, "The call was interrupted and abandoned");
     EXPECT_THAT(Program.Output, ElementsAre("idle", "39"));
 }
 
