@@ -212,6 +212,12 @@ std::string Utf16Left(std::string_view AText, size_t AUnits)
     return std::string(AText.substr(0, Utf16ToByteOffset(AText, AUnits)));
 }
 
+std::string Utf16Shortened(std::string_view AText, size_t AUnits)
+{
+    auto start = Utf16Left(AText, AUnits);
+    return start.size() < AText.size() ? start + "..." : start;
+}
+
 std::string PadLeft(std::string_view AText, size_t AUnits, char AFill)
 {
     return std::string(MissingUnits(AText, AUnits), AFill).append(AText);

@@ -44,6 +44,8 @@ size_t Utf16Length(std::string_view AText);
 /// The byte offset after that many units, at most the text's size. It never splits a surrogate pair.
 size_t Utf16ToByteOffset(std::string_view AText, size_t AUnits);
 std::string Utf16Left(std::string_view AText, size_t AUnits);
+/// `Utf16Left`, followed by "..." when the text is longer.
+std::string Utf16Shortened(std::string_view AText, size_t AUnits);
 std::string PadLeft(std::string_view AText, size_t AUnits, char AFill = ' ');
 std::string PadRight(std::string_view AText, size_t AUnits, char AFill = ' ');
 

@@ -88,26 +88,27 @@ TOutcome Run(const TToolDef& ATool)
     }
 }
 
-std::string Shortened(const std::string& AText)
+/// An error may quote a value of the call, which can be as long as a request: a line of a megabyte would push the
+/// log's history out of its file.
+Loc::TBilingual Shortened(const Loc::TBilingual& AText)
 {
-    const auto start = Utf16Left(AText, LongestLoggedError);
-    return start.size() < AText.size() ? start + "..." : start;
+    return {Utf16Shortened(AText.Shown, LongestLoggedError), Utf16Shortened(AText.English, LongestLoggedError)};
 }
 
 /// Read back whole, so that a long refusal is still recognised.
 Loc::TBilingual StartOfError(const TToolDef& ATool, const std::string& AResultText)
 {
-    const auto line = ShownErrorLine(ATool, AResultText, LongestLoggedError);
-    return {Shortened(line.Shown), Shortened(line.English)};
+    return Shortened(ShownErrorLine(ATool, AResultText, LongestLoggedError));
 }
 
 void Log(const TToolDef& ATool, uint64_t AElapsedMs, const TOutcome& AOutcome)
 {
     const auto call = fmt::format("{} ({}ms)", ATool.Name, AElapsedMs);
     if (AOutcome.Busy)
-        LogServerInfo(Loc::FormatBoth("Server.CallBusy", "%s - busy: %s", call, *AOutcome.Reason));
+        LogServerInfo(Loc::FormatBoth("Server.CallBusy", "%s - busy: %s", call, Shortened(*AOutcome.Reason)));
     else if (AOutcome.Result.IsError)
-        LogToolError(call + " - " + (AOutcome.Reason ? *AOutcome.Reason : StartOfError(ATool, AOutcome.Result.Text)));
+        LogToolError(call + " - " +
+                     (AOutcome.Reason ? Shortened(*AOutcome.Reason) : StartOfError(ATool, AOutcome.Result.Text)));
     else
         LogServerInfo(Loc::Untranslated(call));
 }

@@ -223,6 +223,15 @@ TEST_F(Dispatcher, LogsTheStartOfAnError)
     }));
     EXPECT_THAT(LastToolError()->Text, EndsWith(R"(ms) - {"success":true,"signed":false})"));
     EXPECT_THAT(Testing::ReadBytes(LogFilePath()), HasSubstr("[error] t ("));
+
+    // A thrown error quotes a value of any length; the answer keeps it, the log its start.
+    const auto value = std::string(1'000'000, 'v');
+    const auto thrown = Declared({.Name = "t"}, [&](const TNumberArgs&) -> TMcpToolResult {
+        throw EArgumentException("Invalid value \"" + value + "\"");
+    });
+    EXPECT_EQ(Call(thrown).Text, "Error: Invalid value \"" + value + "\"");
+    EXPECT_THAT(LastToolError()->Text, EndsWith("ms) - Invalid value \"" + std::string(285, 'v') + "..."));
+    EXPECT_LT(Testing::ReadBytes(LogFilePath()).size(), size_t{10'000});
 }
 
 TEST_F(Dispatcher, OnlyToolsThatActAsAnAgentHoldTheAutomationCounter)

@@ -15,16 +15,10 @@ namespace {
 constexpr size_t ListedMatches = 12;
 constexpr size_t ListedLineNumbers = 5;
 
-std::string ShortenTo80(std::string_view AText)
-{
-    const auto start = Utf16Left(AText, 80);
-    return start.size() < AText.size() ? start + "..." : start;
-}
-
 std::string MatchPreview(std::string_view ABuffer, const TAnchorMatch& AMatch)
 {
     const auto block = ABuffer.substr(AMatch.StartPos);
-    return ShortenTo80(TrimView(Decode(block.substr(0, block.find_first_of(CrLf)), encUtf8)));
+    return Utf16Shortened(TrimView(Decode(block.substr(0, block.find_first_of(CrLf)), encUtf8)), 80);
 }
 
 std::string LineNumberList(std::span<const int> ANumbers)
@@ -82,7 +76,7 @@ std::string AnchorMissDiagnosis(std::string_view ABuffer, std::string_view AAnch
     const auto lines = SplitTrimmed(AAnchor, CrLf);
     if (lines.empty())
         return "";
-    return Format(EditorErrors::FirstLine, ShortenTo80(lines.front()),
+    return Format(EditorErrors::FirstLine, Utf16Shortened(lines.front(), 80),
                   WhereFirstLineOccurs(ABuffer, lines.front(), AParamName));
 }
 
