@@ -3,11 +3,18 @@
 #include "mcp/transport/Kelm.MCP.DLL.LogLines.h"
 
 #include "platform/runtime/Text.h"
+#include "platform/runtime/Unicode.h"
 
 #include <fmt/core.h>
 
 namespace Kelm::Mcp {
 namespace {
+
+// What a client sends may be as long as a request; quoted whole, one line would push the log's history out of its file,
+// and a name would be held for as long as the session.
+constexpr size_t LongestQuotedValue = 100;
+constexpr size_t LongestQuotedNames = 300;
+constexpr size_t LongestClientName = 200;
 
 const TJson& FirstObject(const TJson& APreferred, const TJson& AOther)
 {
@@ -22,7 +29,7 @@ const TJson& MetaOf(const TJson& AMessage)
 std::string TextOr(const TJson& AObject, std::string_view AName, const std::string& ADefault)
 {
     const auto* member = AObject.Find(AName);
-    return member ? member->Text() : ADefault;
+    return member ? Utf16Shortened(member->Text(), LongestQuotedValue) : ADefault;
 }
 
 std::string MemberNames(const TJson& AObject)
@@ -30,7 +37,7 @@ std::string MemberNames(const TJson& AObject)
     TStringArray names;
     for (const auto& member : AObject.Members())
         names.push_back(member.Name);
-    return names.empty() ? "none" : Join(names, ",");
+    return names.empty() ? "none" : Utf16Shortened(Join(names, ","), LongestQuotedNames);
 }
 
 const char* Presence(const TJson& AObject, std::string_view AName)
@@ -46,7 +53,8 @@ std::string FirstMessageLine(std::string_view ALabel, const TJson& AMessage)
     const auto& client = FirstObject(params["clientInfo"], meta[McpMeta::ClientInfo]);
     const auto& extensions =
         FirstObject(meta[McpMeta::ClientCapabilities]["extensions"], params["capabilities"]["extensions"]);
-    return Format(TransportLines::FirstMessage.English, ALabel, method.empty() ? "-" : method,
+    return Format(TransportLines::FirstMessage.English, ALabel,
+                  method.empty() ? "-" : Utf16Shortened(method, LongestQuotedValue),
                   TextOr(params, "protocolVersion", TextOr(meta, McpMeta::ProtocolVersion, "-")),
                   client.IsObject() ? TextOr(client, "name", "?") + "/" + TextOr(client, "version", "?") : "-",
                   MemberNames(extensions), MemberNames(meta));
@@ -64,7 +72,7 @@ std::string ClientNameIn(const TJson& AMessage)
 {
     const auto& params = AMessage["params"];
     const auto& inMeta = FirstObject(params["_meta"][McpMeta::ClientInfo], AMessage["_meta"][McpMeta::ClientInfo]);
-    return Trim(FirstObject(params["clientInfo"], inMeta)["name"].Text());
+    return Utf16Shortened(Trim(FirstObject(params["clientInfo"], inMeta)["name"].Text()), LongestClientName);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "mcp/transport/Kelm.MCP.DLL.Access.h"
 #include "mcp/transport/Kelm.MCP.DLL.Probe.h"
+#include "platform/runtime/Text.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace Kelm::Mcp {
@@ -92,6 +94,31 @@ TEST_F(ClientProbe, ReadsStatelessClientsFromMetaAndKeepsThemApart)
                             "extensions=a,b " +
                                 meta,
                             "client probe [stateless] tools/call: tool=- progressToken=present task=absent " + meta));
+}
+
+TEST_F(ClientProbe, QuotesOnlyTheStartOfWhatAClientSends)
+{
+    const auto longer = [](char AChar) { return std::string(1'000'000, AChar); };
+    auto names = TJson::Object();
+    for (int i = 0; i < 1000; ++i)
+        names.Add(fmt::format("e{:04}", i), TJson::Object());
+    const auto message = TJson::Object(
+        {{"method", "initialize"},
+         {"params", TJson::Object({{"protocolVersion", longer('p')},
+                                   {"clientInfo", TJson::Object({{"name", longer('n')}, {"version", longer('v')}})},
+                                   {"capabilities", TJson::Object({{"extensions", names}})},
+                                   {"_meta", names}})}});
+    EXPECT_EQ(Observe("s", message.ToString()), std::string(200, 'n') + "...");
+    const auto joined = [&] {
+        TStringArray all;
+        for (const auto& member : names.Members())
+            all.push_back(member.Name);
+        return Join(all, ",").substr(0, 300) + "...";
+    }();
+    EXPECT_THAT(FLines, ElementsAre(fmt::format("client probe [s] first message: method=initialize protocol={}... "
+                                                "client={}.../{}... extensions={} meta={}",
+                                                std::string(100, 'p'), std::string(100, 'n'), std::string(100, 'v'),
+                                                joined, joined)));
 }
 
 TEST_F(ClientProbe, AnUnreadableMessageIsNotTheFirst)
