@@ -60,6 +60,8 @@ constexpr Loc::TWording NoName{"Skills.NoName", "name is missing or not a string
 constexpr Loc::TWording NameLetters{"Skills.NameLetters", R"(name may only contain a-z, 0-9 and "-")"};
 constexpr Loc::TWording NameEnds{"Skills.NameEnds", R"(name must not start or end with "-")"};
 constexpr Loc::TWording NameDashes{"Skills.NameDashes", R"(name must not contain "--")"};
+// Beyond the longest valid name; a name of a megabyte would fill the log and every refusal that quotes it.
+constexpr size_t LongestQuotedName = 100;
 constexpr Loc::TWording NameDiffers{"Skills.NameDiffers", R"(name "%s" differs from the directory name "%s")"};
 constexpr Loc::TWording NoDescription{"Skills.NoDescription", "description is missing, empty or not a string"};
 constexpr Loc::TWording NotReadable{"Skills.FileNotReadable", "SKILL.md not readable (%s)"};
@@ -89,7 +91,7 @@ TStringArray NameProblems(const std::string& AName, std::string_view ADirName)
     if (Contains(AName, "--"))
         problems.emplace_back(NameDashes.English);
     if (AName != ADirName)
-        problems.push_back(Format(NameDiffers.English, AName, ADirName));
+        problems.push_back(Format(NameDiffers.English, Utf16Shortened(AName, LongestQuotedName), ADirName));
     return problems;
 }
 

@@ -39,6 +39,9 @@ TEST(SkillFrontmatter, NamesEveryProblem)
         {SkillText(longName), longName, "name has 65 characters, at most 64 are allowed"},
         {SkillText("My"), "My", R"(name may only contain a-z, 0-9 and "-")"},
         {SkillText("my"), "My", R"(name "my" differs from the directory name "My")"},
+        {SkillText(std::string(100'000, 'n')), "n",
+         "name has 100000 characters, at most 64 are allowed|name \"" + std::string(100, 'n') +
+             "...\" differs from the directory name \"n\""},
         {SkillText("-a--b"), "-a--b", R"(name must not start or end with "-"|name must not contain "--")"},
         {SkillText("42", "[a, b]"), "42",
          "name is missing or not a string|description is missing, empty or not a string"},
