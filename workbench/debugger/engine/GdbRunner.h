@@ -3,6 +3,7 @@
 #pragma once
 
 #include "workbench/debugger/engine/BreakpointTable.h"
+#include "workbench/debugger/engine/SessionTypes.h"
 #include "workbench/debugger/engine/Target.h"
 #include "workbench/debugger/eval/Calls.h"
 
@@ -11,8 +12,7 @@ namespace Kelm::Debug {
 /// The program has ended during a call; gdb reports the end to the session as usual.
 struct EProgramEnded : EEvaluationError
 {
-    EProgramEnded() : EEvaluationError("The program ended during the call", "Das Programm endete während des Aufrufs")
-    {}
+    EProgramEnded() : EEvaluationError(ProgramEndedDuringCallText, ProgramEndedDuringCallGerman) {}
 };
 
 class TGdbRunner final : public TCodeRunner

@@ -76,6 +76,10 @@ struct TSessionEnd
 inline constexpr char ProcessEndedHaltedText[] = "The process ended while it was halted.";
 inline constexpr char ProcessEndedUnreportedText[] = "The process has ended, and gdb has not said how.";
 
+/// Why an evaluation that ran code in the process has no result.
+inline constexpr char ProgramEndedDuringCallText[] = "The program ended during the call";
+inline constexpr char ProgramEndedDuringCallGerman[] = "Das Programm endete während des Aufrufs";
+
 struct TEvaluationRequest
 {
     int ThreadId = 0;

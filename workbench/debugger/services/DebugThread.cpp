@@ -20,6 +20,13 @@ void TDebugThread::Ended()
 {
     Resumed();
     FProcess = nullptr;
+    // The session has gone with the call that was to deliver it.
+    if (const auto pending = std::exchange(FPending, nullptr)) {
+        const TOTAEvaluation ended{.Outcome = erError,
+                                   .Text = Debug::ProgramEndedDuringCallText,
+                                   .GermanText = Debug::ProgramEndedDuringCallGerman};
+        FNotifiers.Notify([&](IOTAThreadNotifier& ANotifier) { (ANotifier.*pending)(ended); });
+    }
     FNotifiers.Clear();
 }
 
@@ -58,9 +65,13 @@ TOTAEvaluation TDebugThread::Submit(const Debug::TEvaluationRequest& ARequest, T
 {
     if (!FProcess)
         return {erError, "The thread has ended"};
-    return FProcess->Evaluate(ARequest, [self = TRef(this), ACompletion](const TOTAEvaluation& AResult) {
+    auto result = FProcess->Evaluate(ARequest, [self = TRef(this), ACompletion](const TOTAEvaluation& AResult) {
+        self->FPending = nullptr;
         self->FNotifiers.Notify([&](IOTAThreadNotifier& ANotifier) { (ANotifier.*ACompletion)(AResult); });
     });
+    if (result.Outcome == erDeferred)
+        FPending = ACompletion;
+    return result;
 }
 
 } // namespace Kelm::Workbench

@@ -50,6 +50,8 @@ private:
     Debug::TThreadSnapshot FSnapshot;
     std::string FStatus;
     std::string FLastExpression;
+    /// How the result of an evaluation that runs code is delivered, until it is.
+    TCompletion FPending = nullptr;
     TNotifierList<IOTAThreadNotifier> FNotifiers;
 };
 

@@ -18,6 +18,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <future>
 
 namespace Kelm::Testing {
 
@@ -363,6 +364,25 @@ TEST_F(DebuggerToolsOnEndlessCode, AStepOverARoutineThatNeverReturnsAnswersInTim
     const auto pause = Call("debug_pause");
     EXPECT_EQ(pause["paused"], true) << pause.ToString();
     EXPECT_EQ(Call("debug_stop")["action"], "terminated");
+}
+
+TEST_F(DebuggerToolsOnThreads, AnEvaluationThatDebugStopCutsShortSaysThatTheProgramEnded)
+{
+    Call("debug_add_breakpoint", Place(Example.Program(), "Steps; // main"));
+    Run();
+    WaitForHalt();
+    auto evaluation = std::async(std::launch::async, [&] {
+        return TMcpClient(Workbench.Port())
+            .CallTool("debug_evaluate", R"({"expression": "Idle", "allowSideEffects": true})");
+    });
+    ASSERT_TRUE(WaitUntil([&] {
+        return Contains(Client.CallTool("debug_evaluate", R"({"expression": "1"})").Text, "busy");
+    })) << "the call runs";
+    EXPECT_EQ(Call("debug_stop")["action"], "terminated");
+    const auto answer = evaluation.get();
+    EXPECT_TRUE(answer.IsError);
+    EXPECT_EQ(answer.Json()["error"], "Error: Evaluation failed: The program ended during the call")
+        << "it waited for a result that nothing was left to deliver";
 }
 
 TEST_F(DebuggerToolsOnThreads, NoProcessOutlivesAKilledWorkbench)
