@@ -17,8 +17,14 @@ TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, {new QLabel, nullptr, 0, t
 
 void TLabel::SetText(const std::string& AText)
 {
-    if (!ComponentState().Has(csLoading) && AText != Text())
-        FKeepsStoredSize = false;
+    if (!ComponentState().Has(csLoading) && AText != Text()) {
+        if (FKeepsStoredSize)
+            FStored = {Text(), BoundsRect().Size()};
+        // The text that the size was stored with takes that size again, which these fonts would not measure.
+        FKeepsStoredSize = FStored && FStored->Text == AText;
+        if (FKeepsStoredSize)
+            SetBounds(Left(), Top(), FStored->Size.Width, FStored->Size.Height);
+    }
     TControl::SetText(AText);
     Refresh();
 }
@@ -86,6 +92,13 @@ void TLabel::Refresh()
     const bool placedByHand = Parent() && !label.parentWidget()->layout() && Align() == alNone;
     if (AutoSize && placedByHand && !FKeepsStoredSize && FEllipsis == epNone && !WordWrap())
         label.resize(label.sizeHint());
+}
+
+void TLabel::Loaded()
+{
+    TControl::Loaded();
+    if (WidgetOf(*this).testAttribute(Qt::WA_Resized))
+        FKeepsStoredSize = true;
 }
 
 void TLabel::Resize()

@@ -4,6 +4,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Control.h"
 
+#include <optional>
+
 namespace Kelm {
 
 enum TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis, epWordEllipsis };
@@ -38,6 +40,8 @@ public:
 protected:
     void Describe(TWindowInfo& AInfo) const override;
     void Resize() override;
+    /// Also a label whose text gives it no caption keeps the size stored with it.
+    void Loaded() override;
     /// A new font gives the text another size.
     void StyleChanged() override { Refresh(); }
 
@@ -52,6 +56,13 @@ private:
     /// Read from a stored form: keeps the size stored with it, which another machine's fonts measured, until its
     /// text changes.
     bool FKeepsStoredSize = false;
+    struct TStoredText
+    {
+        std::string Text;
+        TSize Size;
+    };
+    /// The text and size that it kept before its text changed.
+    std::optional<TStoredText> FStored;
 };
 
 /// Plain text that ends in one link. A click on the link opens nothing by itself: it calls OnLinkClick with the

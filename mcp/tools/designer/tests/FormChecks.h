@@ -14,7 +14,9 @@
 #include "platform/runtime/Text.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/SyntheticInput.h"
+#include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/FormDocument.h"
+#include "platform/ui/core/UnknownClasses.h"
 #include "platform/ui/testing/UiTest.h"
 #include "workbench/designer/DesignGrid.h"
 #include "workbench/designer/DesignSurface.h"
@@ -227,6 +229,16 @@ protected:
         const auto root = Answer("designer_get_component_properties", In())["properties"];
         Set("", "Tag", "7");
         Set("", "Tag", root["Tag"].Text());
+        // And each caption of the form's own components: a label that fits its text measures it with other fonts.
+        for (auto* component : Ide.FormEditorOf(Unit)->GetRootComponent()->GetComponentHandle()->Components()) {
+            const auto* caption = component->ClassInfo().FindProperty("Caption");
+            const auto text =
+                caption && caption->Set && !AsUnknown(*component) ? GetStrProp(*component, "Caption") : std::nullopt;
+            if (!text || component->Name().empty())
+                continue;
+            Set(component->Name(), "Caption", "Walked through");
+            Set(component->Name(), "Caption", *text);
+        }
         Save();
         EXPECT_TRUE(ReadFileBytes(FormFile) == form)
             << "a change taken back keeps the form file, not " << DifferingRun(FormText(form), FormFileText(FormFile));
