@@ -70,6 +70,12 @@ TEST_F(DebugWindows, APersonStopsStepsAndChangesAValue)
     Named<TListView>(Ide.Form("TCallStackView"), "lvFrames").SetItemIndex(1);
     EXPECT_EQ(Ide.Modules().CurrentEditor()->GetFileName(), Example.Program());
     EXPECT_EQ(result.Text(), "'Ada Example'");
+    // Why an expression has no value is said in the window's language.
+    Named<TEdit>(evaluator, "edtExpression").SetText("Bill.Customer + ");
+    Named<TButton>(evaluator, "btnEvaluate").Press();
+    EXPECT_EQ(result.Text(),
+              Tr("Syntax error: the expression is incomplete", "Syntaxfehler: Der Ausdruck ist unvollständig"));
+    Ide.Screenshot("debugger-evaluation-error");
 
     Ide.OpenEditor(Example.Unit()).ShowAt(QuantityLine);
     ASSERT_TRUE(Ide.Execute("RunEnableBreakpointCommand"));
