@@ -280,15 +280,19 @@ std::string FirstErrorLine(std::string_view AResultText)
 
 Loc::TBilingual ShownToolError(const TToolDef& ATool, std::string_view AEnglish)
 {
-    if (ATool.ShownError) {
-        if (auto own = ATool.ShownError(AEnglish); own.Shown != own.English)
-            return own;
-        const auto& frame = Wordings::AnyError;
-        if (const auto inner = ReadFormatted(frame.English, AEnglish))
-            if (const auto own = ATool.ShownError(inner->front()); own.Shown != own.English)
-                return {Loc::Format(frame.Key, RuntimePattern(frame.English), own.Shown), std::string(AEnglish)};
-    }
-    return Wordings::Shown(AEnglish);
+    if (!ATool.ShownError)
+        return Wordings::Shown(AEnglish);
+    const auto& frame = Wordings::AnyError;
+    const auto whole = ATool.ShownError(AEnglish);
+    // A wording that begins with a value, "%s is required", would take the frame's English for a part of it.
+    const auto head = std::string_view(frame.English).substr(0, frame.English.find("%s"));
+    const bool keptFrame = AEnglish.starts_with(head) && std::string_view(whole.Shown).starts_with(head);
+    if (whole.Shown != whole.English && !keptFrame)
+        return whole;
+    if (const auto inner = ReadFormatted(frame.English, AEnglish))
+        if (const auto own = ATool.ShownError(inner->front()); own.Shown != own.English)
+            return {Loc::Format(frame.Key, RuntimePattern(frame.English), own.Shown), std::string(AEnglish)};
+    return whole.Shown != whole.English ? whole : Wordings::Shown(AEnglish);
 }
 
 namespace {

@@ -399,6 +399,9 @@ TEST_F(Dispatcher, AToolsFamilyReadsItsOwnErrorsFirstAlsoWhenTheyAreThrownOrFram
     const auto family = [](std::string_view AEnglish) {
         const std::string_view known[] = {"Error: in own words", "Error: refused in own words", "thrown in own words",
                                           "framed in own words"};
+        if (AEnglish.ends_with(" is required"))
+            return Loc::TBilingual{std::string(AEnglish.substr(0, AEnglish.size() - 12)) + " ist nötig",
+                                   std::string(AEnglish)};
         return std::ranges::count(known, AEnglish)
                    ? Loc::TBilingual{"family: " + std::string(AEnglish), std::string(AEnglish)}
                    : Loc::Untranslated(AEnglish);
@@ -416,6 +419,9 @@ TEST_F(Dispatcher, AToolsFamilyReadsItsOwnErrorsFirstAlsoWhenTheyAreThrownOrFram
         // What the family does not know is the server's to read.
         {tool([] { return JsonErrorResult("Error: no such thing"); }),
          Testing::ShownFormat("Refusal.AnyError", "Error: %s", "no such thing")},
+        // A wording of the family that begins with a value does not take the frame for a part of it.
+        {tool([] { return JsonErrorResult("Error: title is required"); }),
+         Testing::ShownFormat("Refusal.AnyError", "Error: %s", "title ist nötig")},
         // An answer without "error" keeps its form, with each text read on its own: the family's, and an error that
         // the tool caught.
         {tool([] {
