@@ -287,7 +287,8 @@ TOTAEvaluation TSession::Evaluate(const TEvaluationRequest& ARequest, std::funct
     TImpl* impl = FImpl.get();
     const auto direct = std::make_shared<TOTAEvaluation>();
     if (!impl->PostAndWait([=] { *direct = impl->Engine.Evaluate(ARequest, false); }))
-        return {erError, "The debugger does not answer"};
+        return {
+            .Outcome = erError, .Text = "The debugger does not answer", .GermanText = "Der Debugger antwortet nicht"};
     if (direct->Outcome != erDeferred)
         return *direct;
 

@@ -64,7 +64,7 @@ TOTAEvaluation TDebugThread::Modify(const std::string& AValue)
 TOTAEvaluation TDebugThread::Submit(const Debug::TEvaluationRequest& ARequest, TCompletion ACompletion)
 {
     if (!FProcess)
-        return {erError, "The thread has ended"};
+        return {.Outcome = erError, .Text = "The thread has ended", .GermanText = "Der Thread ist beendet"};
     auto result = FProcess->Evaluate(ARequest, [self = TRef(this), ACompletion](const TOTAEvaluation& AResult) {
         self->FPending = nullptr;
         self->FNotifiers.Notify([&](IOTAThreadNotifier& ANotifier) { (ANotifier.*ACompletion)(AResult); });
