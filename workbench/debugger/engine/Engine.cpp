@@ -153,11 +153,22 @@ bool TEngine::CannotTake(int AThread, const TFrames& AFrames, const TFault& ALas
     if (IsBelow(AFrames, ALast.Frames))
         return true;
     // The system could not call the handler, as on a stack that is used up, and has raised the fault itself.
-    constexpr int RaisedBySystem = 0x80;
-    return AFrames.front().Pc == ALast.Frames.front().Pc &&
-           AFrames.front().StackPointer == ALast.Frames.front().StackPointer &&
-           MiNumber(FTarget.Gdb.Execute(fmt::format("-data-evaluate-expression --thread {} $_siginfo.si_code",
-                                                    AThread))["value"]) == RaisedBySystem;
+    const auto& now = AFrames.front();
+    const auto& last = ALast.Frames.front();
+    return now.Pc == last.Pc && now.StackPointer == last.StackPointer && IsRaisedBySystem(AThread);
+}
+
+bool TEngine::IsRaisedBySystem(int AThread)
+{
+    constexpr uint64_t RaisedBySystem = 0x80;
+    try {
+        const auto code = FTarget.Gdb.Execute(
+            fmt::format("-data-evaluate-expression --thread {} --language c $_siginfo.si_code", AThread));
+        return MiNumber(code["value"]) == RaisedBySystem;
+    } catch (const EGdbError&) {
+        // What gdb cannot tell counts as the program's own fault.
+        return false;
+    }
 }
 
 void TEngine::LetDieOf(const std::string& ASignal)

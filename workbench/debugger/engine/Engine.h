@@ -61,6 +61,8 @@ private:
     bool TranslatesFault(const std::string& ASignal, const TFrames& AFrames);
     /// The thread meets this fault again because the program could not take the last one.
     bool CannotTake(int AThread, const TFrames& AFrames, const TFault& ALast);
+    /// The system itself raised the signal that stopped the thread, as it does when it cannot call a handler.
+    bool IsRaisedBySystem(int AThread);
     /// Lets the program meet the signal unhalted, as it would without the debugger.
     void LetDieOf(const std::string& ASignal);
     std::optional<THalt> HaltAtBreakpoint(int AThread);
