@@ -339,6 +339,7 @@ TEST_F(Session, EndsWhenTheProgramEndsUnseenByGdbWhileItRuns)
     StartIdle();
     const int gdb = GdbProcessId();
     ::kill(gdb, SIGSTOP);
+    ASSERT_TRUE(WaitUntil([&] { return IsProcessStopped(gdb); }));
     ::kill(Program.Session->ProcessId(), SIGKILL);
     EXPECT_EQ(Program.WaitForEnd().Signal, "SIGKILL");
     EXPECT_TRUE(WaitUntil([&] { return !IsProcessAlive(gdb); }));
