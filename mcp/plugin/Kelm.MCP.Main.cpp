@@ -3,6 +3,7 @@
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Observer.h"
 #include "mcp/plugin/Kelm.MCP.ToolList.h"
@@ -19,6 +20,7 @@
 #include "mcp/ui/Kelm.MCP.Options.h"
 #include "platform/os/Exit.h"
 #include "platform/os/Path.h"
+#include "platform/os/WriteGuard.h"
 
 namespace Kelm::Mcp {
 
@@ -29,6 +31,8 @@ struct TMain::TFeatures
     TSkillLibrary& Skills;
     TBuildData& BuildData;
 
+    // First, so that no writer of the features below reaches such a file by another name either.
+    TScopedWriteGuard SettingsByOtherNames{OtherNameRefusal};
     TDbLifetime Databases;
     TScopedRegistration ServerWindow = RegisterServerWindow();
     TScopedRegistration OptionsPage = RegisterMcpOptionsPage();

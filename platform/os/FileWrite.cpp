@@ -8,6 +8,7 @@
 #include "platform/os/OwnerTag.h"
 #include "platform/os/Path.h"
 #include "platform/os/TempFolder.h"
+#include "platform/os/WriteGuard.h"
 #include "platform/runtime/Failure.h"
 #include "platform/runtime/Text.h"
 
@@ -33,6 +34,14 @@ using Native::SystemPath;
 using enum TWriteStep;
 
 constexpr mode_t PermissionBits = 07777;
+
+/// Throws the write guard's refusal of the name, as the caller gave it, before anything is changed.
+template <typename TError = EInOutError>
+void RequireUnguarded(std::string_view APath)
+{
+    if (auto refusal = WriteGuardRefusal(std::string(APath)); !refusal.empty())
+        throw TError(refusal, ErrorAccessDenied);
+}
 
 constexpr std::string_view TemporarySuffix = ".tmp";
 
@@ -141,35 +150,68 @@ TFolderNotes& FolderNotes()
 }
 
 /// Makes a rename durable. Some file systems cannot, and the file is in place anyway, so a failure is not reported.
-void FlushFolderOf(const std::string& APath)
+void FlushFolder(const TFileDescriptor& AFolder)
 {
-    const TFileDescriptor folder(open(ExtractFileDir(ExpandFileName(APath)).c_str(), O_RDONLY | O_CLOEXEC));
-    if (folder)
-        fsync(folder.Get());
+    if (AFolder)
+        fsync(AFolder.Get());
 }
 
-/// False, with errno set, on failure.
-bool Rename(const std::string& ASource, const std::string& ATarget, TIfExists AIfExists)
+void FlushFolderOf(const std::string& APath)
 {
-    if (!MayWrite(wsRename, ATarget))
+    FlushFolder(TFileDescriptor(open(ExtractFileDir(ExpandFileName(APath)).c_str(), O_RDONLY | O_CLOEXEC)));
+}
+
+/// Renames within the folder, or anywhere with AT_FDCWD; the seam hears of ATargetPath. False, with errno set, on
+/// failure.
+bool RenameIn(int AFolder, const std::string& ASource, const std::string& ATarget, const std::string& ATargetPath,
+              TIfExists AIfExists)
+{
+    if (!MayWrite(wsRename, ATargetPath))
         return false;
     if (AIfExists == TIfExists::ieFail) {
-        if (renameat2(AT_FDCWD, ASource.c_str(), AT_FDCWD, ATarget.c_str(), RENAME_NOREPLACE) == 0)
+        if (renameat2(AFolder, ASource.c_str(), AFolder, ATarget.c_str(), RENAME_NOREPLACE) == 0)
             return true;
         if (errno != EINVAL)
             return false;
         // Network file systems do not know the flag.
-        if (PathExists(ATarget)) {
+        struct stat existing
+        {};
+        if (fstatat(AFolder, ATarget.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
             errno = EEXIST;
             return false;
         }
     }
-    return rename(ASource.c_str(), ATarget.c_str()) == 0;
+    return renameat(AFolder, ASource.c_str(), AFolder, ATarget.c_str()) == 0;
+}
+
+bool Rename(const std::string& ASource, const std::string& ATarget, TIfExists AIfExists)
+{
+    return RenameIn(AT_FDCWD, ASource, ATarget, ATarget, AIfExists);
+}
+
+/// The folder of a replacement's target, opened.
+TFileDescriptor OpenFolderOf(const std::string& ATarget, std::string_view ANamed)
+{
+    if (ATarget.empty())
+        Fail<EFCreateError>("create file", ANamed, ENOENT);
+    const auto folder = ExtractFileDir(ATarget);
+    TFileDescriptor descriptor(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!descriptor)
+        Fail<EFCreateError>("create file", ANamed);
+    return descriptor;
+}
+
+/// The file that a replacement of the name writes: a link's target.
+std::string ReplacedFileOf(std::string_view ATarget)
+{
+    RequireUnguarded<EFCreateError>(ATarget);
+    return IsSymbolicLink(ATarget) ? RealPath(ATarget) : SystemPath(ATarget);
 }
 
 template <typename TChange>
 void ChangeMode(std::string_view APath, TChange AChange)
 {
+    RequireUnguarded(APath);
     const auto path = SystemPath(APath);
     struct stat status
     {};
@@ -181,6 +223,7 @@ void ChangeMode(std::string_view APath, TChange AChange)
 /// Takes a system path, which may hold a '\' that is part of a name.
 void DeleteEntry(const std::filesystem::path& APath)
 {
+    RequireUnguarded(APath.native());
     std::error_code error;
     const auto status = std::filesystem::symlink_status(APath, error);
     if (status.type() == std::filesystem::file_type::not_found)
@@ -196,13 +239,11 @@ void DeleteEntry(const std::filesystem::path& APath)
 } // namespace
 
 TFileReplacement::TFileReplacement(std::string_view ATarget, TFileAccess AAccess, std::string_view ATag)
-    : FTarget(IsSymbolicLink(ATarget) ? RealPath(ATarget) : SystemPath(ATarget))
+    : FTarget(ReplacedFileOf(ATarget)), FFolder(OpenFolderOf(FTarget, ATarget))
 {
-    if (FTarget.empty())
-        Fail<EFCreateError>("create file", ATarget, ENOENT);
     struct stat old
     {};
-    const bool exists = stat(FTarget.c_str(), &old) == 0;
+    const bool exists = fstatat(FFolder.Get(), ExtractFileName(FTarget).c_str(), &old, 0) == 0;
     if (exists && S_ISDIR(old.st_mode))
         Fail<EFCreateError>("create file", ATarget, EISDIR);
     if (exists && (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0))
@@ -212,11 +253,12 @@ TFileReplacement::TFileReplacement(std::string_view ATarget, TFileAccess AAccess
     RemoveLeftovers(ExtractFileDir(FTarget), TemporaryStemOf(FTarget));
     FolderNotes().Note(ExtractFileDir(FTarget));
     auto temporary = TemporaryNameFor(FTarget, ATag);
+    const auto temporaryName = ExtractFileName(temporary);
     if (!ATag.empty())
-        unlink(temporary.c_str());
+        unlinkat(FFolder.Get(), temporaryName.c_str(), 0);
     if (MayWrite(wsCreate, FTarget))
-        FFile.Reset(
-            open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly || exists ? 0600 : 0666));
+        FFile.Reset(openat(FFolder.Get(), temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                           ownerOnly || exists ? 0600 : 0666));
     if (!FFile)
         Fail<EFCreateError>("create file", ATarget);
     FTemporary = std::move(temporary);
@@ -232,7 +274,7 @@ TFileReplacement::TFileReplacement(std::string_view ATarget, TFileAccess AAccess
 TFileReplacement::~TFileReplacement()
 {
     if (!FTemporary.empty())
-        unlink(FTemporary.c_str());
+        unlinkat(FFolder.Get(), ExtractFileName(FTemporary).c_str(), 0);
 }
 
 void TFileReplacement::Write(std::string_view ABytes)
@@ -258,22 +300,22 @@ void TFileReplacement::Close()
 void TFileReplacement::Commit()
 {
     Flush();
-    if (!Rename(FTemporary, FTarget, TIfExists::ieReplace))
+    if (!RenameIn(FFolder.Get(), ExtractFileName(FTemporary), ExtractFileName(FTarget), FTarget, TIfExists::ieReplace))
         Fail<EInOutError>("replace file", FTarget);
     FTemporary.clear();
-    FlushFolderOf(FTarget);
+    FlushFolder(FFolder);
 }
 
 bool TFileReplacement::CommitIfAbsent()
 {
     Flush();
-    if (!Rename(FTemporary, FTarget, TIfExists::ieFail)) {
+    if (!RenameIn(FFolder.Get(), ExtractFileName(FTemporary), ExtractFileName(FTarget), FTarget, TIfExists::ieFail)) {
         if (errno == EEXIST)
             return false;
         Fail<EFCreateError>("create file", FTarget);
     }
     FTemporary.clear();
-    FlushFolderOf(FTarget);
+    FlushFolder(FFolder);
     return true;
 }
 
@@ -308,7 +350,7 @@ void RemoveAbandonedReplacements()
 
 void ReplaceFileWith(std::string_view ATarget, std::string_view AFinished)
 {
-    const auto target = IsSymbolicLink(ATarget) ? RealPath(ATarget) : SystemPath(ATarget);
+    const auto target = ReplacedFileOf(ATarget);
     const auto finished = SystemPath(AFinished);
     struct stat old
     {};
@@ -339,6 +381,7 @@ bool CreateFileExclusive(std::string_view APath, std::string_view ABytes, TFileA
 
 void AppendFileBytes(std::string_view APath, std::string_view ABytes)
 {
+    RequireUnguarded<EFCreateError>(APath);
     const auto path = SystemPath(APath);
     TFileDescriptor file;
     if (MayWrite(wsCreate, path))
@@ -394,6 +437,8 @@ void CopyTree(std::string_view ASource, std::string_view ATarget)
 
 void MoveFile(std::string_view ASource, std::string_view ATarget, TIfExists AIfExists)
 {
+    RequireUnguarded(ASource);
+    RequireUnguarded(ATarget);
     if (Rename(SystemPath(ASource), SystemPath(ATarget), AIfExists))
         return;
     const int error = errno;
@@ -413,6 +458,7 @@ void MoveFile(std::string_view ASource, std::string_view ATarget, TIfExists AIfE
 
 bool DeleteFile(std::string_view APath)
 {
+    RequireUnguarded(APath);
     const auto path = SystemPath(APath);
     struct stat facts
     {};

@@ -1,6 +1,7 @@
 // Everything that changes the file system. Any thread.
 //
-// Each step passes the seam of WriteSeam.h, where a test can make it fail. Failures are EOSError: EFCreateError when
+// Each routine first asks the write guard of WriteGuard.h whether the name that it is given may be changed, and each
+// step passes the seam of WriteSeam.h, where a test can make it fail. Failures are EOSError: EFCreateError when
 // a file cannot be created, EWriteError when it cannot be written, EInOutError otherwise. No routine creates missing
 // parent folders except ForceDirectories and CopyTree.
 #pragma once
@@ -47,6 +48,9 @@ public:
 
 private:
     std::string FTarget;
+    /// The target's folder as it was when the replacement began: a folder swapped for a link meanwhile changes
+    /// nothing of where the content goes.
+    TFileDescriptor FFolder;
     std::string FTemporary;
     TFileDescriptor FFile;
 };

@@ -1,35 +1,20 @@
 #include "platform/os/WriteSeam.h"
 
 #include "platform/os/Native.h"
-
-#include <mutex>
-#include <utility>
+#include "platform/runtime/LockedValue.h"
 
 namespace Kelm {
 namespace {
 
-std::mutex HookLock;
-TWriteHook Hook;
-
-TWriteHook ExchangeHook(TWriteHook AHook)
-{
-    const std::lock_guard lock(HookLock);
-    return std::exchange(Hook, std::move(AHook));
-}
-
-TWriteHook CurrentHook()
-{
-    const std::lock_guard lock(HookLock);
-    return Hook;
-}
+TLockedValue<TWriteHook> Hook;
 
 } // namespace
 
-TScopedWriteHook::TScopedWriteHook(TWriteHook AHook) : FPrevious(ExchangeHook(std::move(AHook))) {}
+TScopedWriteHook::TScopedWriteHook(TWriteHook AHook) : FPrevious(Hook.Exchange(std::move(AHook))) {}
 
 TScopedWriteHook::~TScopedWriteHook()
 {
-    ExchangeHook(std::move(FPrevious));
+    Hook.Exchange(std::move(FPrevious));
 }
 
 TWriteFault::TWriteFault(int AStepNumber)
@@ -39,7 +24,7 @@ TWriteFault::TWriteFault(int AStepNumber)
 bool Native::MayWrite(TWriteStep AStep, const std::string& APath)
 {
     // Called without the lock, so that a hook may wait for another writer or write itself.
-    const auto hook = CurrentHook();
+    const auto hook = Hook.Get();
     const int error = hook ? hook(AStep, APath) : 0;
     if (error != 0)
         errno = error;

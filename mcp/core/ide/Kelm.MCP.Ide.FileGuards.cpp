@@ -5,7 +5,6 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Wordings.h"
-#include "mcp/core/server/Kelm.MCP.Config.h"
 #include "platform/os/CaseBlind.h"
 #include "platform/os/DataProtection.h"
 #include "platform/os/Files.h"
@@ -110,7 +109,9 @@ std::string ConnectionFileRefusal(std::string_view APath)
 std::vector<TGuardedFile> GuardedSettingsFiles()
 {
     return {
-        {Config().FilePath(), IdeErrors::HoldsServerSettings.English, IdeErrors::ServerSettingsChangedBy.English},
+        // The path that Config() reads, without its lock: the write guard asks for this list inside a save.
+        {SuiteSettingsFile("mcp-config.json"), IdeErrors::HoldsServerSettings.English,
+         IdeErrors::ServerSettingsChangedBy.English},
         {SuiteSettingsFile("inkseal.json"), IdeErrors::HoldsSigningSettings.English,
          IdeErrors::SigningSettingsChangedBy.English},
         {SuiteSettingsFile("smartsetup.json"), IdeErrors::HoldsSetupSettings.English,
@@ -152,6 +153,27 @@ std::string ConfigFileRefusal(std::string_view APath)
         if (ReachesFile(APath, file.Path))
             return Format(IdeErrors::SettingsFile, file.Path, file.Holds, file.ChangedBy);
     return ConnectionFileRefusal(APath);
+}
+
+std::string OtherNameRefusal(std::string_view APath)
+{
+    const auto path = ExpandFileName(APath);
+    const auto real = RealPath(path);
+    const auto facts = GetFileFacts(path);
+    for (const auto& file : GuardedSettingsFiles()) {
+        const auto guarded = ExpandFileName(file.Path);
+        if (path == guarded)
+            continue;
+        const auto guardedFacts = facts ? GetFileFacts(guarded) : std::nullopt;
+        if (real == RealPath(guarded) || (guardedFacts && guardedFacts->Identity == facts->Identity))
+            return Format(IdeErrors::OtherName, path, file.Path,
+                          RefusalReason(Format(IdeErrors::SettingsFile, file.Path, file.Holds, file.ChangedBy)));
+    }
+    // A connection file is written by its own name, also where a link leads to its project's folder.
+    if (IsConnectionFileName(ExtractFileName(path)) || !IsConnectionFileName(ExtractFileName(real)))
+        return "";
+    const auto refusal = ConnectionFileRefusal(real);
+    return refusal.empty() ? "" : Format(IdeErrors::OtherName, path, real, RefusalReason(refusal));
 }
 
 std::string RefusalReason(std::string_view ARefusal)

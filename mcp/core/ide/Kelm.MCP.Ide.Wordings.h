@@ -102,6 +102,8 @@ inline constexpr Loc::TWording ConnectionFile{
     "Error: %s holds the database connections of %s, among them the files and servers that they open and the client "
     "libraries that the IDE loads for them. It is changed only in the MCP Server window (tab DB-Connections), by a "
     "person, not by a tool."};
+/// The name that a writer gave, the settings file that it leads to, and why that file is refused, one of the two below.
+inline constexpr Loc::TWording OtherName{"IdeError.OtherName", "%s leads to %s: %s"};
 // The same two as `RefusalReason` hands them on inside another text, without their "Error: ".
 inline constexpr Loc::TWording SettingsFileReason{"IdeError.SettingsFileReason",
                                                   SettingsFile.English.substr(std::string_view("Error: ").size())};
@@ -177,6 +179,7 @@ inline constexpr Loc::TWording All[] = {ProjectRequired,
                                         SecretFile,
                                         ConnectionFile,
                                         SettingsFile,
+                                        OtherName,
                                         ConnectionFileReason,
                                         SettingsFileReason,
                                         HoldsServerSettings,

@@ -5,6 +5,7 @@
 #include "platform/os/OwnerTag.h"
 #include "platform/os/Path.h"
 #include "platform/os/TempFolder.h"
+#include "platform/os/WriteGuard.h"
 #include "platform/os/WriteSeam.h"
 #include "platform/runtime/Failure.h"
 #include "tests/support/TestSupport.h"
@@ -27,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ElementsAre;
 using Testing::ReadBytes;
+using Testing::WriteBytes;
 
 /// A German window reads the same as the English message says, whether it has the error or only its text.
 void ExpectGermanForm(const EOSError& AError)
@@ -149,6 +151,77 @@ TEST_F(FileWrite, RefusesWhatMustNotBeReplaced)
     EXPECT_THROW(MoveFile(Target, other), EInOutError);
     EXPECT_EQ(ReadBytes(Target), "old");
     EXPECT_EQ(ReadBytes(other), "other");
+}
+
+// The guard gets each name as the caller gave it, before any link along it is followed, and nothing changes when it
+// refuses.
+TEST_F(FileWrite, EveryChangeAsksTheWriteGuardFirst)
+{
+    const auto other = Folder.Write("other", "other");
+    const auto finished = Folder.Write("finished", "finished");
+    const std::vector<std::string> asked{Target, Folder / "missing", other};
+    std::vector<std::string> named;
+    const TScopedWriteGuard guard([&](const std::string& APath) {
+        named.push_back(APath);
+        return std::ranges::find(asked, APath) != asked.end() ? "refused: " + APath : std::string();
+    });
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"replace", [&] { ReplaceFileBytes(Target, "new"); }},
+        {"create", [&] { EXPECT_FALSE(CreateFileExclusive(Folder / "missing", "new")); }},
+        {"append", [&] { AppendFileBytes(Target, "new"); }},
+        {"copy", [&] { CopyFile(finished, other, TIfExists::ieReplace); }},
+        {"move away", [&] { MoveFile(Target, Folder / "moved"); }},
+        {"move over", [&] { MoveFile(finished, other, TIfExists::ieReplace); }},
+        {"replace with", [&] { ReplaceFileWith(Target, finished); }},
+        {"delete", [&] { DeleteFile(Target); }},
+        {"delete tree", [&] { DeleteTree(Target); }},
+        {"mode", [&] { SetFileReadOnly(Target, true); }}};
+    for (const auto& [change, run] : changes) {
+        named.clear();
+        EXPECT_THAT(run, testing::ThrowsMessage<EInOutError>(testing::StartsWith("refused: "))) << change;
+        EXPECT_FALSE(named.empty()) << change;
+    }
+    const auto before = ListFiles(Folder.Path());
+    EXPECT_EQ(ReadBytes(Target), "old");
+    EXPECT_EQ(ReadBytes(other), "other");
+    EXPECT_FALSE(PathExists(Folder / "missing"));
+    EXPECT_TRUE(fs::status(Target).permissions() == fs::status(other).permissions());
+
+    // The guard hears a link's name, and what it lets pass is written as before.
+    const auto link = Folder / "link";
+    fs::create_symlink(Target, link);
+    named.clear();
+    ReplaceFileBytes(link, "new");
+    EXPECT_THAT(named, ElementsAre(link));
+    EXPECT_EQ(ReadBytes(Target), "new");
+    EXPECT_EQ(ListFiles(Folder.Path()).size(), before.size() + 1);
+}
+
+// What was checked before the replacement began stays true: the content goes to the folder that was there then.
+TEST_F(FileWrite, AFolderSwappedForALinkWhileAReplacementRunsChangesNothingOfWhereItGoes)
+{
+    const auto folder = Folder / "folder";
+    ForceDirectories(folder);
+    WriteBytes(folder + "/file", "old");
+    const auto elsewhere = Folder / "elsewhere";
+    ForceDirectories(elsewhere);
+    WriteBytes(elsewhere + "/file", "guarded");
+    for (const bool absent : {false, true}) {
+        TFileReplacement replacement(folder + (absent ? "/new" : "/file"));
+        replacement.Write("new");
+        fs::rename(folder, Folder / "moved");
+        fs::create_directory_symlink(elsewhere, folder);
+        if (absent)
+            EXPECT_TRUE(replacement.CommitIfAbsent());
+        else
+            replacement.Commit();
+        fs::remove(folder);
+        fs::rename(Folder / "moved", folder);
+    }
+    EXPECT_EQ(ReadBytes(folder + "/file"), "new");
+    EXPECT_EQ(ReadBytes(folder + "/new"), "new");
+    EXPECT_THAT(ListFiles(elsewhere), ElementsAre(elsewhere + "/file"));
+    EXPECT_EQ(ReadBytes(elsewhere + "/file"), "guarded");
 }
 
 TEST_F(FileWrite, AMoveToAnotherDiskWhoseSourceCannotGoLeavesNoCopy)

@@ -1,12 +1,18 @@
+#include "common/plugin/Kelm.Plugin.SettingsFiles.h"
 #include "host/tests/support/TestHost.h"
 #include "mcp/tests/support/ProjectFixture.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Store.h"
 #include "mcp/tools/todo/Kelm.MCP.Drav.LinkParams.h"
+#include "platform/os/DataProtection.h"
+#include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
+#include "platform/os/Path.h"
 #include "platform/os/WriteSeam.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Menus.h"
+
+#include <filesystem>
 
 namespace Kelm::Mcp {
 namespace {
@@ -219,6 +225,25 @@ TEST_F(TodoTools, AddTellsWhatStaysWhenAStepFails)
                 testing::AllOf(StartsWith("Invalid status"), HasSubstr("A0003 was created and stays")));
     EXPECT_EQ(answer["createdId"], "A0003");
     EXPECT_TRUE(FileExists(Path(".todo/A0003.json")));
+}
+
+// A checkout may bring a link along; no writer of the IDE follows one to a settings file that only a person changes.
+TEST_F(TodoTools, NoNoteIsWrittenThroughALinkToASettingsFile)
+{
+    const auto key = DataProtectionKeyPath();
+    ForceDirectories(ExtractFileDir(key));
+    WriteBytes(key, "SECRET-KEY-TEXT-0123456789abcdef");
+    const auto notes = Path(".todo/A0001.md");
+    for (const auto& file : {key, SuiteSettingsFile("smartsetup.json")}) {
+        const auto before = TryReadFileBytes(file);
+        std::filesystem::create_symlink(file, notes);
+        EXPECT_THAT(Refused("drav_set_notes", R"({"id": "A0001", "content": "known"})")["error"].AsString(),
+                    HasSubstr(notes + " leads to " + file + ": " + file + " holds"));
+        EXPECT_EQ(TryReadFileBytes(file), before) << file;
+        std::filesystem::remove(notes);
+    }
+    Ask("drav_set_notes", R"({"id": "A0001", "content": "known"})");
+    EXPECT_EQ(Stored()["notes"], "known");
 }
 
 TEST_F(TodoTools, FaultyArgumentsChangeNothing)

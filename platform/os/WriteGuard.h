@@ -1,0 +1,34 @@
+// Files that no writer of the process reaches under a name other than their own. The settings and secrets that only a
+// person, or the add-on that owns them, changes are written by their own names; a link to one, a link to its folder,
+// or another name of it that a checkout brought along would let any writer that means a file of its own change it,
+// whatever that writer checked before. So the add-on that knows these files installs this guard, and every routine of
+// FileWrite.h asks it, with the name its caller gave, before it changes anything.
+//
+// At most one guard is installed. It is called on the writing thread, without a lock held, and must not write.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace Kelm {
+
+/// Why the file of that name must not be changed, or nothing.
+using TWriteGuard = std::function<std::string(const std::string& APath)>;
+
+/// Installs the guard for its own lifetime.
+class TScopedWriteGuard
+{
+public:
+    explicit TScopedWriteGuard(TWriteGuard AGuard);
+    ~TScopedWriteGuard();
+    TScopedWriteGuard(const TScopedWriteGuard&) = delete;
+    TScopedWriteGuard& operator=(const TScopedWriteGuard&) = delete;
+
+private:
+    TWriteGuard FPrevious;
+};
+
+/// The installed guard's refusal of the name; empty without a guard.
+std::string WriteGuardRefusal(const std::string& APath);
+
+} // namespace Kelm
