@@ -78,7 +78,7 @@ std::string ShownFailure(const std::string& AFailure)
     if (AFailure == ProcessEndedHaltedText)
         return Tr(ProcessEndedHaltedText, "Der Prozess wurde beendet, während er angehalten war.");
     if (AFailure == ProcessEndedUnreportedText)
-        return Tr(ProcessEndedUnreportedText, "Der Prozess ist beendet, und gdb hat nicht gemeldet, wie.");
+        return Tr(ProcessEndedUnreportedText, "Der Prozess ist beendet, ohne dass gdb gemeldet hat, wie.");
     return AFailure;
 }
 
