@@ -43,6 +43,8 @@ inline constexpr Loc::TWording NoBuilder{"ProjectError.NoBuilder", "Error: Proje
 inline constexpr Loc::TWording CleanFailed{"ProjectError.CleanFailed", "Error: Clean failed: %s"};
 /// The project file.
 inline constexpr Loc::TWording CleanSucceeded{"ProjectNote.CleanSucceeded", "Clean successful: %s"};
+/// The file's name, then the notes on the project source.
+inline constexpr Loc::TWording FileAdded{"ProjectNote.FileAdded", "Added to project: %s"};
 /// What a build that ended after its call had returned says in the Kelm tab: the project, mode, platform and
 /// configuration, whether it succeeded and its counts of errors, warnings and hints.
 inline constexpr Loc::TWording BuildSummary{"ProjectNote.BuildSummary",
@@ -594,6 +596,7 @@ inline constexpr auto All =
                            CleanWhileDebugging,
                            CleanFailed,
                            CleanSucceeded,
+                           FileAdded,
                            BuildSummarySigning,
                            BuildSummaryCancelled,
                            BuildSummary,

@@ -91,7 +91,7 @@ TMcpToolResult AddToProject(const TAddRequest& ARequest)
             project->AddFile(resolved, ARequest.IsUnitOrForm);
         else
             project->AddFileWithParent(resolved, ARequest.IsUnitOrForm, ARequest.Parent);
-        auto text = "Added to project: " + ExtractFileName(resolved) + LineBreakNote(source.Converted);
+        auto text = Format(ProjectErrors::FileAdded, ExtractFileName(resolved)) + LineBreakNote(source.Converted);
         text += isUnit ? RepairAfterAdd(source, resolved) : RepairUnchangedClause(source);
         return text;
     } catch (const std::exception& error) {
