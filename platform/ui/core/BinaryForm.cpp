@@ -38,7 +38,9 @@ public:
     {
         TFormObject object;
         const uint8_t flags = (Peek() & 0xF0) == 0xF0 ? Read<uint8_t>() & 0x0F : 0;
-        object.Kind = flags & ofInherited ? okInherited : flags & ofInline ? okInline : okObject;
+        object.Kind = flags & ofInherited ? (flags & ofInline ? okInheritedInline : okInherited)
+                      : flags & ofInline  ? okInline
+                                          : okObject;
         if (flags & ofChildPosition)
             object.ChildPosition = ReadInteger(ALevel);
         object.ClassName = ShortString();
@@ -60,12 +62,12 @@ private:
         return properties;
     }
 
-    std::int64_t ReadInteger(int ALevel)
+    TFormValue ReadInteger(int ALevel)
     {
-        const auto value = ReadValue(ALevel);
+        auto value = ReadValue(ALevel);
         if (!value.IsInteger())
             Fail("an integer expected");
-        return value.Integer;
+        return value;
     }
 
     TFormValue ReadValue(int ALevel)
@@ -199,14 +201,14 @@ public:
 private:
     void WriteObject(const TFormObject& AObject)
     {
-        const uint8_t flags = (AObject.Kind == okInherited ? ofInherited : 0) |
-                              (AObject.Kind == okInline ? ofInline : 0) | (AObject.ChildPosition ? ofChildPosition : 0);
+        const uint8_t flags = (IsInherited(AObject.Kind) ? ofInherited : 0) | (IsInline(AObject.Kind) ? ofInline : 0) |
+                              (AObject.ChildPosition ? ofChildPosition : 0);
         // A class name of 240 bytes or more would begin like the prefix, and an empty one like the end of the
         // parent's children, so these always get one.
         if (flags || AObject.ClassName.empty() || AObject.ClassName.size() >= 0xF0)
             Put<uint8_t>(0xF0 | flags);
         if (AObject.ChildPosition)
-            WriteValue(TFormValue::OfInteger(*AObject.ChildPosition));
+            WriteInteger(*AObject.ChildPosition);
         ShortString(AObject.ClassName);
         ShortString(AObject.Name);
         WriteProperties(AObject.Properties);
@@ -268,7 +270,7 @@ private:
     void WriteItem(const TFormItem& AItem)
     {
         if (AItem.Index)
-            WriteValue(TFormValue::OfInteger(*AItem.Index));
+            WriteInteger(*AItem.Index);
         Put(List);
         WriteProperties(AItem.Properties);
     }

@@ -43,12 +43,7 @@ enum class TFormValueType : std::uint8_t {
 
 struct TFormProperty;
 struct TFormValue;
-
-struct TFormItem
-{
-    std::optional<std::int64_t> Index;
-    std::vector<TFormProperty> Properties;
-};
+struct TFormItem;
 
 struct TFormValue
 {
@@ -83,6 +78,14 @@ struct TFormValue
     bool IsFloat() const;
 };
 
+struct TFormItem
+{
+    /// The order value that may stand before the item ("item [2]"): an integer, in the binary form of the size that
+    /// it was stored in.
+    std::optional<TFormValue> Index;
+    std::vector<TFormProperty> Properties;
+};
+
 struct TFormProperty
 {
     /// Dotted where it reaches into a part: "Font.Style".
@@ -90,7 +93,19 @@ struct TFormProperty
     TFormValue Value;
 };
 
-enum TFormObjectKind { okObject, okInherited, okInline };
+/// How the object's header begins: "object", "inherited" or "inline". An embedded frame that the ancestor holds is
+/// inherited and inline at once, which form text writes as "inherited" and the binary form flags as both.
+enum TFormObjectKind { okObject, okInherited, okInline, okInheritedInline };
+
+constexpr bool IsInherited(TFormObjectKind AKind)
+{
+    return AKind == okInherited || AKind == okInheritedInline;
+}
+
+constexpr bool IsInline(TFormObjectKind AKind)
+{
+    return AKind == okInline || AKind == okInheritedInline;
+}
 
 struct TFormObject
 {
@@ -98,8 +113,8 @@ struct TFormObject
     TFormObjectKind Kind = okObject;
     std::string Name;
     std::string ClassName;
-    /// Where an inherited child moved among its siblings.
-    std::optional<std::int64_t> ChildPosition;
+    /// Where an inherited child moved among its siblings: an integer, as the order value of an item.
+    std::optional<TFormValue> ChildPosition;
     std::vector<TFormProperty> Properties;
     std::vector<TFormObject> Children;
     /// Read from form text, the blanks after its "end" up to the next line that holds text, as a value's.

@@ -75,7 +75,9 @@ bool SameFormValue(const TFormValue& A, const TFormValue& B)
     return A.Integer == B.Integer && A.Float == B.Float && A.Text == B.Text && A.Names == B.Names &&
            std::ranges::equal(A.Values, B.Values, SameFormValue) &&
            std::ranges::equal(A.Items, B.Items, [](const TFormItem& AOne, const TFormItem& AOther) {
-               return AOne.Index == AOther.Index && SameProperties(AOne.Properties, AOther.Properties);
+               return AOne.Index.has_value() == AOther.Index.has_value() &&
+                      (!AOne.Index || SameFormValue(*AOne.Index, *AOther.Index)) &&
+                      SameProperties(AOne.Properties, AOther.Properties);
            });
 }
 
@@ -378,13 +380,13 @@ private:
             throw EConvertError(error.what());
         }
         // An inherited object that no stored form at hand declares is what its text holds, of the ancestor still.
-        if (AAncestor || AObject.Kind == okInherited)
+        if (AAncestor || IsInherited(AObject.Kind))
             component.SetAncestor(true);
-        if (AObject.Kind == okInherited && !AAncestor)
+        if (IsInherited(AObject.Kind) && !AAncestor)
             FForm.MissingFromAncestors.push_back(AObject.Name);
         Attach(component, AParent, AOwner);
         PlaceAmongSiblings(AParent, component, AObject);
-        if (AObject.Kind == okInline) {
+        if (IsInline(AObject.Kind)) {
             component.SetInline(true);
             LoadFrame(component, AObject.ClassName);
             Apply(component, AObject, component, AAncestor);
@@ -398,7 +400,7 @@ private:
     static void PlaceAmongSiblings(TComponent& AParent, TComponent& AChild, const TFormObject& AObject)
     {
         if (AObject.ChildPosition && AChild.GetParentComponent() == &AParent)
-            AParent.SetChildOrder(AChild, static_cast<int>(std::clamp<std::int64_t>(*AObject.ChildPosition, 0,
+            AParent.SetChildOrder(AChild, static_cast<int>(std::clamp<std::int64_t>(AObject.ChildPosition->Integer, 0,
                                                                                     std::numeric_limits<int>::max())));
     }
 
@@ -456,7 +458,7 @@ private:
     {
         if (!IsWindowed(AParent))
             return false;
-        if (AObject.Kind == okInline || (&AParent != &AOwner && AObject.Kind == okInherited))
+        if (IsInline(AObject.Kind) || (&AParent != &AOwner && IsInherited(AObject.Kind)))
             return true;
         return GivesControlPlace(AObject, &AParent != &AOwner);
     }
@@ -624,7 +626,7 @@ private:
         for (const auto& stored : AValue.Items) {
             auto& item = ACollection.AddItem();
             if (!FAncestor)
-                FForm.Residue.StoredOf(item, AHolder) = stored.Properties;
+                FForm.Residue.StoredOf(item, AHolder) = stored;
             for (const auto& property : stored.Properties)
                 ReadProperty(item, property, AHolder, &item);
         }
@@ -774,7 +776,7 @@ private:
         for (auto* child : FChildren->Of(AComponent, ARoot)) {
             auto written = WriteChild(*child, ARoot, AReferenceRoot);
             // What an ancestor holds unchanged is not repeated.
-            if (written.Kind != okInherited || !written.Properties.empty() || !written.Children.empty())
+            if (!IsInherited(written.Kind) || !written.Properties.empty() || !written.Children.empty())
                 object.Children.push_back(std::move(written));
         }
         return object;
@@ -791,7 +793,7 @@ private:
                 frame = LoadReference(FForm.Sources, AChild.ClassInfo(), true);
             const auto* reference = counterpart ? counterpart : frame ? frame->Root.get() : nullptr;
             auto object = WriteObject(AChild, AChild, reference, reference);
-            object.Kind = KindOf(AChild, counterpart ? okInherited : okInline);
+            object.Kind = KindOf(AChild, counterpart ? okInheritedInline : okInline);
             return object;
         }
         auto object = WriteObject(AChild, ARoot, counterpart, AReferenceRoot);
@@ -1097,9 +1099,12 @@ private:
             // An item is written as a component is: what its text held, in the text's order and spelling.
             for (int i = 0; i < collection->Count(); ++i) {
                 const auto& item = collection->Item(i);
-                const auto* text = FForm.Residue.FindStored(item);
-                auto& written =
-                    items.Items.emplace_back(TFormItem{std::nullopt, Properties(item, ARoot, false, text)}).Properties;
+                const auto* stored = FForm.Residue.FindStored(item);
+                const auto* text = stored ? &stored->Properties : nullptr;
+                auto& written = items.Items
+                                    .emplace_back(TFormItem{stored ? stored->Index : std::nullopt,
+                                                            Properties(item, ARoot, false, text)})
+                                    .Properties;
                 if (const auto* kept = FForm.Residue.Find(item))
                     PutBack(written, *kept);
                 if (text) {
@@ -1186,7 +1191,7 @@ void TFormResidue::ForgetReferencesTo(std::string_view AName)
     }
     for (auto& [serial, kept] : FKeptOfItems) {
         DropReferencesTo(kept.Properties, AName);
-        DropReferencesTo(kept.Stored, AName);
+        DropReferencesTo(kept.Stored.Properties, AName);
     }
 }
 
@@ -1216,12 +1221,12 @@ const std::vector<TFormProperty>* TFormResidue::Find(const TCollectionItem& AIte
     return entry ? &entry->Properties : nullptr;
 }
 
-std::vector<TFormProperty>& TFormResidue::StoredOf(const TCollectionItem& AItem, const TComponent& AHolder)
+TFormItem& TFormResidue::StoredOf(const TCollectionItem& AItem, const TComponent& AHolder)
 {
     return EntryOf(AItem, AHolder).Stored;
 }
 
-const std::vector<TFormProperty>* TFormResidue::FindStored(const TCollectionItem& AItem) const
+const TFormItem* TFormResidue::FindStored(const TCollectionItem& AItem) const
 {
     const auto* entry = FindEntry(AItem);
     return entry ? &entry->Stored : nullptr;

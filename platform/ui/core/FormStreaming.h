@@ -46,7 +46,7 @@ public:
         /// changes it, default or not, and what nothing here knows goes back to its place among them.
         std::vector<TFormProperty> Stored;
         /// Where the text moved the component among its siblings ("[1]").
-        std::optional<std::int64_t> ChildPosition;
+        std::optional<TFormValue> ChildPosition;
         /// The blanks after its "end" in the text.
         std::string Trailing;
         /// Whether the text wrote it as an object, an inherited one or an embedded frame: it is written so again,
@@ -78,9 +78,10 @@ public:
     /// item when it leaves its collection.
     std::vector<TFormProperty>& Of(const TCollectionItem& AItem, const TComponent& AHolder);
     const std::vector<TFormProperty>* Find(const TCollectionItem& AItem) const;
-    /// The properties that the item's own text holds, in their order, as `TKept::Stored` for a component.
-    std::vector<TFormProperty>& StoredOf(const TCollectionItem& AItem, const TComponent& AHolder);
-    const std::vector<TFormProperty>* FindStored(const TCollectionItem& AItem) const;
+    /// The item as its own text holds it: its order value, and its properties in their order, as `TKept::Stored`
+    /// for a component.
+    TFormItem& StoredOf(const TCollectionItem& AItem, const TComponent& AHolder);
+    const TFormItem* FindStored(const TCollectionItem& AItem) const;
     /// Nothing kept that no class here knows.
     bool IsEmpty() const;
     /// The identifiers that what was kept gives as values, of components and of items: an event among them, such as a
@@ -94,7 +95,7 @@ private:
         const TCollection* Collection;
         const TComponent* Holder;
         std::vector<TFormProperty> Properties;
-        std::vector<TFormProperty> Stored;
+        TFormItem Stored;
     };
 
     TKeptOfItem& EntryOf(const TCollectionItem& AItem, const TComponent& AHolder);

@@ -461,14 +461,14 @@ private:
         return value;
     }
 
-    std::int64_t ReadInteger()
+    TFormValue ReadInteger()
     {
         if (FScanner.Current().Kind != ttNumber)
             FScanner.Fail({"an integer expected", "eine ganze Zahl erwartet"});
-        const auto value = ReadNumber(FScanner.Next());
+        auto value = ReadNumber(FScanner.Next());
         if (!value.IsInteger())
             FScanner.Fail({"an integer expected", "eine ganze Zahl erwartet"});
-        return value.Integer;
+        return value;
     }
 
     bool StartsObject() const { return IsName("object") || IsName("inherited") || IsName("inline"); }
@@ -565,10 +565,10 @@ private:
     {
         Require(IsFormName(AObject.ClassName, true) && (AObject.Name.empty() || IsFormName(AObject.Name, false)),
                 AObject.ClassName + ' ' + AObject.Name);
-        FText += AObject.Kind == okInherited ? "inherited " : AObject.Kind == okInline ? "inline " : "object ";
+        FText += IsInherited(AObject.Kind) ? "inherited " : IsInline(AObject.Kind) ? "inline " : "object ";
         FText += AObject.Name.empty() ? AObject.ClassName : AObject.Name + ": " + AObject.ClassName;
         if (AObject.ChildPosition)
-            FText += fmt::format(" [{}]", *AObject.ChildPosition);
+            FText += fmt::format(" [{}]", AObject.ChildPosition->Integer);
         WriteProperties(AObject.Properties, ALevel + 1);
         for (const auto& child : AObject.Children) {
             NewLine(ALevel + 1);
@@ -749,7 +749,7 @@ private:
             NewLine(ALevel);
             FText += "item";
             if (item.Index)
-                FText += fmt::format(" [{}]", *item.Index);
+                FText += fmt::format(" [{}]", item.Index->Integer);
             WriteProperties(item.Properties, ALevel + 1);
             NewLine(ALevel);
             FText += "end";

@@ -153,12 +153,12 @@ TEST_F(FormStreaming, AFormReadIntoLiveComponentsIsWrittenBackAsItWasWithWhatNot
     EXPECT_EQ(WriteForm(SaveForm(*LoadForm(ReadForm(binary), project.Sources(), true))), binary);
 }
 
-TEST_F(FormStreaming, AnItemKeepsTheOrderAndTheDefaultsOfItsTextUntilItIsChanged)
+TEST_F(FormStreaming, AnItemKeepsItsOrderValueAndTheOrderAndTheDefaultsOfItsTextUntilItIsChanged)
 {
     const auto text = Crlf(R"(object Form1: TForm
   object lvFiles: TListView
     Columns = <
-      item
+      item [0]
         Width = 120
         Tint = 3
         Caption = 'Name'

@@ -129,7 +129,7 @@ const TFormObject* LeafToDelete(const TFormObject& AObject, const std::string& A
 {
     const TFormObject* found = nullptr;
     for (const auto& child : AObject.Children) {
-        if (child.Kind == okInline)
+        if (IsInline(child.Kind))
             continue;
         if (const auto* deeper = LeafToDelete(child, AUnit))
             found = deeper;

@@ -107,7 +107,8 @@ TEST(FormDocument, KeepsInheritedObjectsFramesAndUnknownClasses)
     const auto* frame = dialog.FindChild("AddressFrame");
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->Kind, okInline);
-    EXPECT_EQ(frame->ChildPosition, 0);
+    ASSERT_TRUE(frame->ChildPosition);
+    EXPECT_EQ(frame->ChildPosition->Integer, 0);
     EXPECT_EQ(frame->Children.at(0).Kind, okInherited);
     EXPECT_EQ(frame->Children.at(0).FindProperty("Text")->Value.Text, "\U0001F600");
 
