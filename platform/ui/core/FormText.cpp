@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 namespace Kelm {
@@ -384,12 +385,53 @@ private:
             fail("no number", "keine Zahl");
         value.Type = suffix == 's' ? Single : suffix == 'c' ? Currency : suffix == 'd' ? Date : Extended;
         if (value.Type == Currency) {
-            if (std::fabs(value.Float) >= 9.2e14L)
+            const auto amount = ScaledAmount(digits, value.Float);
+            if (!amount)
                 fail("an amount out of range", "ein Betrag außerhalb des Bereichs");
-            value.Integer = std::llroundl(value.Float * 10000);
+            value.Integer = *amount;
             value.Float = 0;
         }
         return value;
+    }
+
+    /// An amount in ten-thousandths, as currency stores it. Plain decimals are read digit by digit, since a float
+    /// cannot hold the type's limits (922337203685477.5807) to the last place; more than four decimals round half
+    /// away from zero.
+    static std::optional<std::int64_t> ScaledAmount(std::string_view ADigits, long double AValue)
+    {
+        constexpr __int128 Low = std::numeric_limits<std::int64_t>::min();
+        constexpr __int128 High = std::numeric_limits<std::int64_t>::max();
+        const bool negative = ADigits.starts_with('-');
+        if (negative || ADigits.starts_with('+'))
+            ADigits.remove_prefix(1);
+        if (ADigits.find_first_of("eE") != ADigits.npos) {
+            const auto scaled = AValue * 10000;
+            if (scaled < static_cast<long double>(Low) || scaled >= -static_cast<long double>(Low))
+                return std::nullopt;
+            return std::llroundl(scaled);
+        }
+        __int128 scaled = 0;
+        int decimals = -1;
+        bool roundUp = false;
+        for (const char digit : ADigits) {
+            if (digit == '.') {
+                decimals = 0;
+            } else if (decimals < 4) {
+                scaled = scaled * 10 + (digit - '0');
+                decimals += decimals >= 0 ? 1 : 0;
+                if (scaled > High + 1)
+                    return std::nullopt;
+            } else if (decimals++ == 4) {
+                roundUp = digit >= '5';
+            }
+        }
+        for (int i = std::max(decimals, 0); i < 4; ++i)
+            scaled *= 10;
+        scaled += roundUp ? 1 : 0;
+        scaled = negative ? -scaled : scaled;
+        if (scaled < Low || scaled > High)
+            return std::nullopt;
+        return static_cast<std::int64_t>(scaled);
     }
 
     TFormValue ReadSet()

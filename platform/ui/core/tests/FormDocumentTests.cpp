@@ -190,6 +190,32 @@ TEST(FormDocument, RewritesANumberWhoseValueChanged)
     EXPECT_THAT(WriteFormText(form), HasSubstr("X = 0.25s\r\n  Y = -1.0001c"));
 }
 
+TEST(FormDocument, ReadsAmountsToTheLastPlaceUpToTheLimitsOfCurrency)
+{
+    const struct
+    {
+        const char* Text;
+        std::int64_t Scaled;
+    } cases[] = {
+        {"922337203685477.5807c", std::numeric_limits<std::int64_t>::max()},
+        {"-922337203685477.5808c", std::numeric_limits<std::int64_t>::min()},
+        {"-0.0001c", -1},
+        {"0.00005c", 1},
+        {"12.5c", 125000},
+        {"1.5E3c", 15000000},
+    };
+    for (const auto& [text, scaled] : cases) {
+        const auto form = ReadFormText(std::string("object F: TF\r\n  X = ") + text + "\r\nend\r\n");
+        EXPECT_EQ(form.Properties[0].Value.Integer, scaled) << text;
+        // The binary form holds no spelling: the writer's own reads back as the same amount.
+        EXPECT_EQ(ReadFormText(ObjectBinaryToText(WriteBinaryForm(form))).Properties[0].Value.Integer, scaled) << text;
+    }
+    for (const auto* text : {"922337203685477.5808c", "-922337203685477.5809c", "1E15c", "99999999999999999999c"})
+        EXPECT_THAT([&] { ReadFormText(std::string("object F: TF\r\n  X = ") + text + "\r\nend\r\n"); },
+                    testing::ThrowsMessage<EConvertError>(HasSubstr("an amount out of range")))
+            << text;
+}
+
 TEST(FormDocument, SaysAtWhichLineDamagedTextStops)
 {
     const struct
