@@ -119,6 +119,40 @@ TFormObject WithWritersSpelling(TFormObject AObject)
     return AObject;
 }
 
+namespace {
+
+std::string_view LeadingBlanks(std::string_view ALine)
+{
+    return ALine.substr(0, std::min(ALine.find_first_not_of(" \t"), ALine.size()));
+}
+
+bool IsRepeatOf(std::string_view ABlanks, std::string_view AUnit)
+{
+    if (AUnit.empty() || ABlanks.size() % AUnit.size() != 0)
+        return ABlanks.empty();
+    for (std::size_t at = 0; at < ABlanks.size(); at += AUnit.size())
+        if (ABlanks.substr(at, AUnit.size()) != AUnit)
+            return false;
+    return true;
+}
+
+/// The blanks before the first line below the header that holds text, which stands one level deep, where most lines
+/// that hold text are indented by whole repeats of them; else the IDE's two, so that one odd line changes no other.
+std::string IndentOf(std::string_view AText)
+{
+    auto lines = SplitLineViews(AText);
+    std::erase_if(lines, [](std::string_view ALine) { return Trim(ALine).empty(); });
+    if (lines.size() < 2 || SameText(Trim(lines[1]), "end"))
+        return "  ";
+    const auto unit = LeadingBlanks(lines[1]);
+    const auto repeats = std::ranges::count_if(lines.begin() + 1, lines.end(), [unit](std::string_view ALine) {
+        return IsRepeatOf(LeadingBlanks(ALine), unit);
+    });
+    return 2 * repeats > static_cast<std::ptrdiff_t>(lines.size() - 1) ? std::string(unit) : "  ";
+}
+
+} // namespace
+
 TFormTextLayout TFormTextLayout::Of(std::string_view AText)
 {
     TFormTextLayout layout;
@@ -129,6 +163,7 @@ TFormTextLayout TFormTextLayout::Of(std::string_view AText)
         layout.LineBreak = "\n";
     const auto last = text.find_last_not_of(" \t");
     layout.EndsWithLineBreak = last == text.npos || text[last] == '\n';
+    layout.Indent = IndentOf(text);
     return layout;
 }
 

@@ -136,6 +136,8 @@ struct TFormTextLayout
     /// That of the text's first line: CR LF, or LF alone.
     std::string LineBreak = CrLf;
     bool EndsWithLineBreak = true;
+    /// One level of indentation: two blanks as the IDE writes it, or what a person's editor made of them (a tab).
+    std::string Indent = "  ";
 
     /// Of text that ReadForm takes, beginning with a byte-order mark or not.
     static TFormTextLayout Of(std::string_view AText);

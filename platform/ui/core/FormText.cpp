@@ -809,7 +809,8 @@ private:
     void NewLine(int ALevel)
     {
         FText += FLayout.LineBreak;
-        FText.append(2 * static_cast<size_t>(ALevel), ' ');
+        for (int i = 0; i < ALevel; ++i)
+            FText += FLayout.Indent;
     }
 
     const TFormTextLayout& FLayout;

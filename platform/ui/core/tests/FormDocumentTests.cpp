@@ -67,6 +67,18 @@ TEST(FormDocument, KeepsTheLinesOfItsTextFile)
     auto ansi = ReadForm(Fixture("Ansi.dfm"));
     ansi.Root.Properties[0].Value = TFormValue::OfString("K\u00F6ln");
     EXPECT_THAT(WriteForm(ansi), HasSubstr("Caption = 'K'#246'ln'\r\n"));
+
+    // Indented with tabs by a person's editor, it keeps them, also where a save adds a line; one odd line among the
+    // IDE's two blanks changes no other.
+    const std::string tabbed = "object F: TF\n\tCaption = 'x'\n\tobject B: TButton\n\t\tLeft = 8\n\tend\nend\n";
+    auto form = ReadForm(tabbed);
+    EXPECT_EQ(form.Layout.Indent, "\t");
+    EXPECT_EQ(WriteForm(form), tabbed);
+    form.Root.Children[0].Properties.push_back({"Top", TFormValue::OfInteger(4)});
+    EXPECT_THAT(WriteForm(form), HasSubstr("\n\t\tLeft = 8\n\t\tTop = 4\n\tend\n"));
+    EXPECT_EQ(ReadForm("object F: TF\n   Caption = 'x'\n  Left = 1\n  object B: TButton\n    Left = 8\n  end\nend\n")
+                  .Layout.Indent,
+              "  ");
 }
 
 TEST(FormDocument, IsWrittenInTheFormatItWasReadIn)
