@@ -8,7 +8,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <utility>
@@ -707,8 +709,29 @@ private:
         case Date:
             return FloatToStr(static_cast<double>(AValue.Float)) + 'd';
         default:
-            return fmt::format("{:.18f}", AValue.Float);
+            return FloatText(AValue.Float);
         }
+    }
+
+    /// With 18 decimals, as the IDE writes a float; in exponent form with the fewest digits that keep the value where
+    /// those decimals would lose what a double holds of it, as they would make 1E-20 a 0. The C library prints them:
+    /// fmt gives a long double of that size more decimals than it is asked for.
+    static std::string FloatText(long double AValue)
+    {
+        const auto printed = [AValue](const char* APattern, int ADigits) {
+            std::array<char, 5000> text{};
+            std::snprintf(text.data(), text.size(), APattern, ADigits, AValue);
+            return std::string(text.data());
+        };
+        const auto keeps = [AValue](const std::string& AText) {
+            return static_cast<double>(std::strtold(AText.c_str(), nullptr)) == static_cast<double>(AValue);
+        };
+        if (auto fixed = printed("%.*Lf", 18); keeps(fixed))
+            return fixed;
+        constexpr int MostDigits = 20;
+        for (int digits = 0;; ++digits)
+            if (auto text = printed("%.*LE", digits); digits == MostDigits || keeps(text))
+                return text;
     }
 
     /// The value as its text spelt it, with what stood before it, while that still stands for the value, which

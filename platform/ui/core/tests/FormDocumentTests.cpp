@@ -202,6 +202,32 @@ TEST(FormDocument, RewritesANumberWhoseValueChanged)
     EXPECT_THAT(WriteFormText(form), HasSubstr("X = 0.25s\r\n  Y = -1.0001c"));
 }
 
+TEST(FormDocument, WritesAFloatWithEighteenDecimalsOrInExponentFormWhereTheyWouldLoseIt)
+{
+    const struct
+    {
+        long double Value;
+        const char* Text;
+    } cases[] = {
+        {1.5L, "1.500000000000000000"},
+        {-0.5L, "-0.500000000000000000"},
+        {0.0L, "0.000000000000000000"},
+        {1e-20L, "1E-20"},
+        {-2.5e-25L, "-2.5E-25"},
+        {2.5e-5L, "0.000025000000000000"},
+        {1.2345678901234e-10L, "1.2345678901234E-10"},
+    };
+    for (const auto& [number, text] : cases)
+        for (const auto type : {TFormValueType::Extended, TFormValueType::Double}) {
+            TFormValue value{.Type = type};
+            value.Float = number;
+            const auto written = WriteFormText({.ClassName = "TF", .Properties = {{"X", value}}});
+            EXPECT_EQ(written, std::string("object TF\r\n  X = ") + text + "\r\nend\r\n");
+            EXPECT_EQ(static_cast<double>(ReadFormText(written).Properties[0].Value.Float), static_cast<double>(number))
+                << text;
+        }
+}
+
 TEST(FormDocument, ReadsAmountsToTheLastPlaceUpToTheLimitsOfCurrency)
 {
     const struct
