@@ -126,35 +126,42 @@ void CollectNested(TComponent& AComponent, const TComponent& ARoot, const TStore
     AOut.push_back(&AComponent);
 }
 
+/// A kind of what a form names that nothing here knows, each reported with the form's path and the names.
+struct TUnknownKind
+{
+    std::vector<std::string> TLoadedForm::*Names;
+    TPatternFor<std::string, std::string> English;
+    TPatternFor<std::string, std::string> German;
+};
+
+constexpr TUnknownKind UnknownKinds[] = {
+    {&TLoadedForm::UnknownClasses,
+     "%s: classes not installed here: %s. The designer shows their components as placeholders and keeps them as "
+     "written",
+     "%s: hier nicht installierte Klassen: %s. Der Designer zeigt ihre Komponenten als Platzhalter und behält sie, "
+     "wie sie geschrieben sind"},
+    {&TLoadedForm::MissingFromAncestors,
+     "%s: no stored form at hand declares the inherited %s, whose ancestor's or frame's form file is missing or lacks "
+     "them. The designer shows what this form's text holds of them and keeps it as written",
+     "%s: kein vorhandenes gespeichertes Formular deklariert die geerbten %s; die Formulardatei ihres Vorfahren oder "
+     "Frames fehlt oder enthält sie nicht. Der Designer zeigt, was der Text dieses Formulars von ihnen enthält, und "
+     "behält es, wie es geschrieben ist"},
+    {&TLoadedForm::DeclaredAgain,
+     "%s: the text declares %s again, which an ancestor or an embedded frame declares already. The designer reads "
+     "them as those and keeps them as written",
+     "%s: der Text deklariert %s erneut, die ein Vorfahr oder ein eingebetteter Frame bereits deklariert. Der "
+     "Designer liest sie als diese und behält sie, wie sie geschrieben sind"},
+};
+
 /// What the form holds that nothing here knows, kept as it is written, in the message view.
 void ReportWhatIsUnknown(const TLoadedForm& AForm, const std::string& APath)
 {
     const auto messages = IdeService<IOTAMessageServices>();
     if (!messages)
         return;
-    if (!AForm.UnknownClasses.empty())
-        messages->AddTitleMessage(TrFormat("%s: classes not installed here: %s. The designer shows their components "
-                                           "as placeholders and keeps them as written",
-                                           "%s: hier nicht installierte Klassen: %s. Der Designer zeigt ihre "
-                                           "Komponenten als Platzhalter und behält sie, wie sie geschrieben sind",
-                                           APath, Join(AForm.UnknownClasses, ", ")));
-    if (!AForm.MissingFromAncestors.empty())
-        messages->AddTitleMessage(TrFormat("%s: no stored form at hand declares the inherited %s, whose ancestor's or "
-                                           "frame's form file is missing or lacks them. The designer shows what this "
-                                           "form's text holds of them and keeps it as written",
-                                           "%s: kein vorhandenes gespeichertes Formular deklariert die geerbten %s; "
-                                           "die Formulardatei ihres Vorfahren oder Frames fehlt oder enthält sie "
-                                           "nicht. Der Designer zeigt, was der Text dieses Formulars von ihnen "
-                                           "enthält, und behält es, wie es geschrieben ist",
-                                           APath, Join(AForm.MissingFromAncestors, ", ")));
-    if (!AForm.DeclaredAgain.empty())
-        messages->AddTitleMessage(TrFormat("%s: the text declares %s again, which an ancestor or an embedded frame "
-                                           "declares already. The designer reads them as those and keeps them as "
-                                           "written",
-                                           "%s: der Text deklariert %s erneut, die ein Vorfahr oder ein eingebetteter "
-                                           "Frame bereits deklariert. Der Designer liest sie als diese und behält sie, "
-                                           "wie sie geschrieben sind",
-                                           APath, Join(AForm.DeclaredAgain, ", ")));
+    for (const auto& [names, english, german] : UnknownKinds)
+        if (!(AForm.*names).empty())
+            messages->AddTitleMessage(TrFormat(english, german, APath, Join(AForm.*names, ", ")));
     for (const auto& unknown : AForm.UnknownValues)
         messages->AddTitleMessage(TrFormat("%s: %s.%s = %s is a value that the designer does not know; the form keeps "
                                            "it as written",
