@@ -261,17 +261,25 @@ TEST_F(SmartSetupWindows, ProgressKeepsTheLatestOutputAndTheOutcome)
     auto& output = Named<TMemo>(form, "memOutput");
     for (int i = 0; i < 2001; ++i)
         AppendSmartSetupProgressLine("line " + std::to_string(i));
-    const auto note = Loc::Text("Progress.Trimmed", "(Earlier lines are no longer shown here - the Kelm tab of the "
-                                                    "message window keeps the log's most recent lines.)");
-    const auto noteStart = note.substr(0, note.find(" - "));
-    // The note takes two lines.
-    EXPECT_EQ(output.Lines().Count(), 1503);
-    EXPECT_THAT(output.Lines()[0], testing::StartsWith(noteStart));
-    EXPECT_EQ(output.Lines()[2], "line 500");
+    // Which lines the Kelm tab has: the newest, and a note where it lacks any, also in the middle of a flood.
+    const auto note = Loc::Text("Progress.Trimmed", "(Earlier lines are no longer shown here. The Kelm tab of the "
+                                                    "message window has the log's most recent lines, though not "
+                                                    "always every line of the output: where lines are missing, a "
+                                                    "note there says how many.)");
+    // What stands above the oldest line of output that is shown.
+    const auto noteAbove = [&](const std::string& AOldest) {
+        const auto lines = output.Lines().ToVector();
+        return TStringArray(lines.begin(), std::ranges::find(lines, AOldest));
+    };
+    const auto noteLines = noteAbove("line 500");
+    EXPECT_EQ(Join(noteLines, " "), note);
+    EXPECT_EQ(output.Lines().Count(), 1501 + std::ssize(noteLines));
+    ShowAndWait(form);
+    output.Select(0, 0);
+    SaveScreenshot(form, "smartsetup-progress-trimmed");
     for (int i = 0; i < 500; ++i)
         AppendSmartSetupProgressLine("more");
-    EXPECT_THAT(output.Lines()[0], testing::StartsWith(noteStart)) << "the note stays on top";
-    EXPECT_THAT(output.Lines()[2], "line 1000");
+    EXPECT_EQ(noteAbove("line 1000"), noteLines) << "the note stays on top, once";
 
     ClickOn(Named<TButton>(form, "btnCancel"));
     EXPECT_TRUE(SmartSetupProgressCancelRequested());

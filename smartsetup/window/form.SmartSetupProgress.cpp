@@ -17,8 +17,13 @@ namespace {
 
 constexpr int MaxShownLines = 2000;
 constexpr int LinesTrimmedAtOnce = 500;
-/// As many as the output shows in the window's first size, in its fixed-pitch font.
-constexpr size_t NoteColumns = 80;
+/// The output shows 80 in the window's first size, in its fixed-pitch font; two less keep a word off the scroll bar.
+constexpr size_t NoteColumns = 78;
+/// The Kelm tab keeps only the newest lines, and a flood of output costs the log lines in the middle of a run; each
+/// says so in a line of its own.
+constexpr auto TrimmedNote = "(Earlier lines are no longer shown here. The Kelm tab of the message window has the "
+                             "log's most recent lines, though not always every line of the output: where lines are "
+                             "missing, a note there says how many.)";
 
 class TfrmSmartSetupProgress : public TBaseForm
 {
@@ -79,10 +84,7 @@ public:
         if (lines.Count() >= MaxShownLines) {
             auto kept = lines.ToVector();
             if (FTrimNote.empty()) {
-                FTrimNote = WrapAtWords(Loc::Text("Progress.Trimmed", "(Earlier lines are no longer shown here - the "
-                                                                      "Kelm tab of the message window keeps the log's "
-                                                                      "most recent lines.)"),
-                                        NoteColumns);
+                FTrimNote = WrapAtWords(Loc::Text("Progress.Trimmed", TrimmedNote), NoteColumns);
                 kept.insert(kept.begin(), FTrimNote.begin(), FTrimNote.end());
             }
             const auto first = kept.begin() + std::ssize(FTrimNote);
