@@ -17,6 +17,10 @@ inline constexpr Loc::TWording Method{
     "Error: method \"%s\" is not supported - nothing was sent. Valid values: GET, POST, PUT, DELETE"};
 inline constexpr Loc::TWording Headers{"HttpError.Headers",
                                        "Error: headers must be a JSON object {\"key\":\"value\"} - nothing was sent"};
+/// The header's name.
+inline constexpr Loc::TWording HeaderType{
+    "HttpError.HeaderType",
+    "Error: the value of the header %s must be a text, a number or true or false - nothing was sent"};
 inline constexpr Loc::TWording Body{
     "HttpError.Body",
     "Error: a body is only sent with POST or PUT - nothing was sent. Remove \"body\" or use POST/PUT"};
@@ -33,8 +37,8 @@ inline constexpr Loc::TWording GivenUp{"HttpError.GivenUp", HttpReasons::GivenUp
 inline constexpr Loc::TWording Scheme{"HttpError.Scheme", HttpReasons::Scheme};
 inline constexpr Loc::TWording NoMethod{"HttpError.NoMethod", HttpReasons::Method};
 
-inline constexpr Loc::TWording All[] = {BodyTooLarge, Method,      Headers, Body,   Announced,
-                                        HeaderName,   HeaderValue, GivenUp, Scheme, NoMethod};
+inline constexpr Loc::TWording All[] = {BodyTooLarge, Method,      Headers, HeaderType, Body,    Announced,
+                                        HeaderName,   HeaderValue, GivenUp, Scheme,     NoMethod};
 
 } // namespace HttpErrors
 

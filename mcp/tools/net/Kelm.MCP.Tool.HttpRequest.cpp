@@ -69,8 +69,12 @@ std::vector<THttpHeader> ReadHeaders(const TArg<TJson>& AHeaders)
     if (!object.IsObject())
         throw EToolRefusal(Format(HttpErrors::Headers));
     std::vector<THttpHeader> headers;
-    for (const auto& [name, value] : object.Members())
-        headers.push_back({name, value.IsObject() || value.IsArray() ? value.ToString() : value.Text()});
+    for (const auto& [name, value] : object.Members()) {
+        // The text of a list, an object or null would be sent as if it were the value.
+        if (!value.IsString() && !value.IsNumber() && !value.IsBool())
+            throw EToolRefusal(Format(HttpErrors::HeaderType, name));
+        headers.push_back({name, value.Text()});
+    }
     return headers;
 }
 
