@@ -12,6 +12,7 @@ namespace Kelm::JsonWordings {
 inline constexpr Loc::TWording AtPlace{"Json.AtPlace", JsonReasons::AtPlace};
 inline constexpr Loc::TWording TextAfterValue{"Json.TextAfterValue", JsonReasons::TextAfterValue};
 inline constexpr Loc::TWording TooDeep{"Json.TooDeep", JsonReasons::TooDeep};
+inline constexpr Loc::TWording TooManyValues{"Json.TooManyValues", JsonReasons::TooManyValues};
 inline constexpr Loc::TWording MemberName{"Json.MemberName", JsonReasons::MemberName};
 inline constexpr Loc::TWording Colon{"Json.Colon", JsonReasons::Colon};
 inline constexpr Loc::TWording ObjectEnd{"Json.ObjectEnd", JsonReasons::ObjectEnd};
@@ -24,9 +25,9 @@ inline constexpr Loc::TWording InvalidUtf8{"Json.InvalidUtf8", JsonReasons::Inva
 inline constexpr Loc::TWording InvalidEscape{"Json.InvalidEscape", JsonReasons::InvalidEscape};
 
 /// The place first: the reason before it is then read by the wordings after it.
-inline constexpr Loc::TWording All[] = {
-    AtPlace, TextAfterValue, TooDeep,  MemberName,         Colon,       ObjectEnd,    ArrayEnd,
-    Value,   Digit,          HexDigit, UnterminatedString, InvalidUtf8, InvalidEscape};
+inline constexpr Loc::TWording All[] = {AtPlace,  TextAfterValue,     TooDeep,     TooManyValues, MemberName,
+                                        Colon,    ObjectEnd,          ArrayEnd,    Value,         Digit,
+                                        HexDigit, UnterminatedString, InvalidUtf8, InvalidEscape};
 
 } // namespace Kelm::JsonWordings
 

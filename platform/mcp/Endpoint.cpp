@@ -128,7 +128,7 @@ void TEndpoint::EndStreams()
 
 TResponse TEndpoint::HandlePost(TMcpHttpRequest& ARequest)
 {
-    auto message = TMcpMessage::Parse(ARequest.Body);
+    auto message = TMcpMessage::Parse(ARequest.Body, FCore->Options.Limits.JsonValues);
     const auto& json = message.Json;
     try {
         auto context = ContextFor(ARequest, json);

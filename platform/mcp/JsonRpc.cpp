@@ -6,12 +6,12 @@
 
 namespace Kelm {
 
-TMcpMessage TMcpMessage::Parse(std::string_view AText)
+TMcpMessage TMcpMessage::Parse(std::string_view AText, size_t AMostValues)
 {
     if (const auto offset = FindInvalidUtf8(AText))
         return {.Text = AText, .ParseError = fmt::format("Invalid UTF-8 at byte {}", *offset)};
     try {
-        auto json = TJson::Parse(AText);
+        auto json = TJson::Parse(AText, AMostValues);
         return {.Text = AText, .Json = std::move(json), .LoneSurrogates = TJson::LoneSurrogatePaths(AText)};
     } catch (const EJSONParseException& error) {
         return {.Text = AText, .ParseError = error.what()};

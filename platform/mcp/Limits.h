@@ -14,6 +14,9 @@ struct TMcpLimits
     // the largest size fit.
     std::size_t BodyBytesInFlight = 256 * 1024 * 1024;
     std::size_t BatchMessages = 1000;
+    // In one body: each takes about a hundred bytes once parsed, so that a body of the largest size that held nothing
+    // but zeros would take gigabytes.
+    std::size_t JsonValues = 1'000'000;
     // At the limit, the connection that has waited longest for a request makes room.
     std::size_t Connections = 512;
     // At the limit, the oldest event stream is ended. Far below Connections, so that streams never starve calls.

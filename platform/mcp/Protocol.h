@@ -73,7 +73,7 @@ struct TMcpMessage
     /// (`TJson::LoneSurrogatePaths`). A request with one is refused, since it cannot be run as it was sent.
     std::vector<std::string> LoneSurrogates{};
 
-    static TMcpMessage Parse(std::string_view AText);
+    static TMcpMessage Parse(std::string_view AText, size_t AMostValues = SIZE_MAX);
 };
 
 } // namespace Kelm

@@ -18,7 +18,8 @@ EJSONParseException::EJSONParseException(std::string_view AReason, size_t AOffse
 class TJsonParser
 {
 public:
-    explicit TJsonParser(std::string_view AText) : FText(AText) {}
+    explicit TJsonParser(std::string_view AText, size_t AMostValues = SIZE_MAX) : FText(AText), FValuesLeft(AMostValues)
+    {}
 
     /// Has the parser note, while it reads, where a string holds an escaped unpaired surrogate.
     void NoteLoneSurrogates(std::vector<std::string>& APaths) { FLoneSurrogatePaths = &APaths; }
@@ -35,6 +36,8 @@ public:
 private:
     TJson ReadValue(int ADepth)
     {
+        if (FValuesLeft-- == 0)
+            Fail(JsonReasons::TooManyValues);
         SkipWhitespace();
         switch (Peek()) {
         case '{':
@@ -290,6 +293,7 @@ private:
 
     std::string_view FText;
     size_t FOffset = 0;
+    size_t FValuesLeft;
     std::vector<std::string>* FLoneSurrogatePaths = nullptr;
     std::vector<std::string> FPath;
     // The children of all open values wait here, so that each value gets one allocation of the right size.
@@ -300,6 +304,11 @@ private:
 TJson TJson::Parse(std::string_view AText)
 {
     return TJsonParser(AText).ReadDocument();
+}
+
+TJson TJson::Parse(std::string_view AText, size_t AMostValues)
+{
+    return TJsonParser(AText, AMostValues).ReadDocument();
 }
 
 namespace {

@@ -11,6 +11,7 @@ inline constexpr std::string_view AtPlace = "%s (line %s, column %s)";
 
 inline constexpr std::string_view TextAfterValue = "Unexpected text after the value";
 inline constexpr std::string_view TooDeep = "Nested too deeply";
+inline constexpr std::string_view TooManyValues = "Too many values";
 inline constexpr std::string_view MemberName = "Expected a member name";
 inline constexpr std::string_view Colon = "Expected ':'";
 inline constexpr std::string_view ObjectEnd = "Expected ',' or '}'";

@@ -85,6 +85,9 @@ public:
     /// Strict, but for raw control characters in strings, which stored files hold. The text is UTF-8 without a
     /// byte-order mark. Throws `EJSONParseException`.
     static TJson Parse(std::string_view AText);
+    /// `Parse`, refusing a text of more than AMostValues values (members and items count, each nesting level too):
+    /// each takes about a hundred bytes once read, so a text of a few bytes a value grows twentyfold.
+    static TJson Parse(std::string_view AText, size_t AMostValues);
     static std::optional<TJson> TryParse(std::string_view AText);
     /// Where the text's strings hold an escaped surrogate without its partner, which `Parse` turns into U+FFFD: one
     /// path for each such string or member name, such as `params.arguments.content` or `[2].items[0]` (a name that is

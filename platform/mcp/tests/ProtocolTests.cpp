@@ -61,6 +61,7 @@ TEST_F(McpProtocol, AnswersBadMessagesWithTheirErrors)
         {"{\"jsonrpc\":", 400, -32700},
         {call("ping", "{\"a\":\"\xC3\x28\"}"), 400, -32700},
         {std::string(100'000, '['), 400, -32700},
+        {call("ping", "{\"a\":[" + Join(TStringArray(1'000'000, "0"), ",") + "]}"), 400, -32700},
         {"42", 400, -32600},
         {"[]", 400, -32600},
         {R"({"id":1,"method":"ping"})", 400, -32600},

@@ -83,6 +83,15 @@ TEST(Json, BoundsNesting)
     EXPECT_FALSE(TJson::TryParse(nested(1'000'000)));
 }
 
+TEST(Json, BoundsTheValuesOfAText)
+{
+    const std::pair<std::string_view, size_t> fits[] = {{"1", 1}, {"[1,2]", 3}, {R"({"a":[{}],"b":"x"})", 4}};
+    for (const auto& [text, values] : fits) {
+        EXPECT_EQ(TJson::Parse(text, values).ToString(), text);
+        EXPECT_THROW(TJson::Parse(text, values - 1), EJSONParseException) << text;
+    }
+}
+
 TEST(Json, LargeObjectsStayFindableThroughEveryChange)
 {
     auto json = TJson::Object();
