@@ -265,7 +265,7 @@ TEST_F(SmartSetupWindows, ProgressKeepsTheLatestOutputAndTheOutcome)
     const auto note = Loc::Text("Progress.Trimmed", "(Earlier lines are no longer shown here. The Kelm tab of the "
                                                     "message window has the log's most recent lines, though not "
                                                     "always every line of the output: where lines are missing, a "
-                                                    "note there says how many.)");
+                                                    "note there says so.)");
     // What stands above the oldest line of output that is shown.
     const auto noteAbove = [&](const std::string& AOldest) {
         const auto lines = output.Lines().ToVector();

@@ -23,7 +23,7 @@ constexpr size_t NoteColumns = 78;
 /// says so in a line of its own.
 constexpr auto TrimmedNote = "(Earlier lines are no longer shown here. The Kelm tab of the message window has the "
                              "log's most recent lines, though not always every line of the output: where lines are "
-                             "missing, a note there says how many.)";
+                             "missing, a note there says so.)";
 
 class TfrmSmartSetupProgress : public TBaseForm
 {
