@@ -42,6 +42,29 @@ struct THintInfo
     TRect CursorRect;
 };
 
+/// The room that an aligned control keeps free around it when AlignWithMargins is set, 3 pixels a side unless the
+/// form says otherwise.
+class TMargins : public TPersistent
+{
+public:
+    KELM_PUBLISHED
+    TMargins() = default;
+    explicit TMargins(int AEach) : Left(AEach), Top(AEach), Right(AEach), Bottom(AEach) {}
+
+    int Left = 3;
+    int Top = 3;
+    int Right = 3;
+    int Bottom = 3;
+};
+
+/// The room inside a control's edges that the controls aligned in it leave free.
+class TPadding : public TMargins
+{
+public:
+    KELM_PUBLISHED
+    TPadding() : TMargins(0) {}
+};
+
 class TControl : public TComponent
 {
 public:
@@ -109,6 +132,9 @@ public:
     TAlign Align() const { return FAlign; }
     void SetAlign(TAlign AValue);
     TAnchors Anchors{akLeft, akTop};
+    /// Aligned, the control keeps its Margins free around it.
+    bool AlignWithMargins = false;
+    TMargins Margins;
 
     TRect ClientRect() const;
     int ClientWidth() const { return ClientRect().Width(); }
@@ -260,6 +286,7 @@ public:
     void SetLayout(const TLayoutItem& ALayout);
     /// Where the aligned controls go: the client area less what a frame or caption takes of it.
     virtual TRect AlignRect() const { return ClientRect(); }
+    TPadding Padding;
 
     /// Its controls that the root owns, then what it owns without a parent when it is the root, as the class
     /// library stores a form: the menus and timers come last.

@@ -7,7 +7,7 @@ namespace Kelm {
 namespace {
 
 constexpr int Gap = 8;
-constexpr int Padding = 8;
+constexpr int CardPadding = 8;
 constexpr int HeaderHeight = 30;
 constexpr int NarrowestColumn = 150;
 constexpr int WidestColumn = 320;
@@ -128,7 +128,7 @@ void TKanbanBoard::Arrange()
     for (const auto& column : FColumns) {
         auto& tops = FTops.emplace_back(1, Gap + HeaderHeight + Gap);
         for (const auto& card : column.Cards)
-            tops.push_back(tops.back() + 2 * Padding + TitleHeight(measure, card.Title) +
+            tops.push_back(tops.back() + 2 * CardPadding + TitleHeight(measure, card.Title) +
                            RowsOf(measure, card.Lines) * FLineHeight + Gap);
         bottom = std::max(bottom, tops.back());
     }
@@ -138,7 +138,7 @@ void TKanbanBoard::Arrange()
 
 int TKanbanBoard::TextWidth() const
 {
-    return FColumnWidth - 2 * Gap - 2 * Padding - MarkWidth;
+    return FColumnWidth - 2 * Gap - 2 * CardPadding - MarkWidth;
 }
 
 int TKanbanBoard::RowsOf(TCanvas& ACanvas, const std::vector<std::vector<TCardText>>& ALines) const
@@ -376,7 +376,7 @@ void TKanbanBoard::PaintColumn(TCanvas& ACanvas, int AColumn) const
     FillRounded(ACanvas, header, headerColor, headerColor);
     ACanvas.Font.Style = {fsBold};
     ACanvas.Font.Color = TextColorOn(headerColor);
-    ACanvas.TextRect(header.Inflated(-Padding, 0), column.HeaderText, {.Layout = tlCenter, .Ellipsis = true});
+    ACanvas.TextRect(header.Inflated(-CardPadding, 0), column.HeaderText, {.Layout = tlCenter, .Ellipsis = true});
 
     ACanvas.Clip({whole.Left, header.Bottom, whole.Right, whole.Bottom});
     const auto cue = FocusCue();
@@ -400,7 +400,7 @@ void TKanbanBoard::PaintCard(TCanvas& ACanvas, TPlace APlace, bool ACued) const
     if (card.Mark != clNone)
         ACanvas.FillRect({rect.Left + 1, rect.Top + 3, rect.Left + 1 + MarkWidth, rect.Bottom - 3}, card.Mark);
 
-    TRect text = rect.Inflated(-Padding, -Padding);
+    TRect text = rect.Inflated(-CardPadding, -CardPadding);
     text.Left += MarkWidth;
     int y = text.Bottom - RowsOf(ACanvas, card.Lines) * FLineHeight;
     ACanvas.Font.Style = {fsBold};

@@ -75,6 +75,28 @@ const TClassInfo& TFont::StaticClass()
     return info;
 }
 
+const TClassInfo& TMargins::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TMargins, TPersistent>("TMargins")
+                                       .InUnit("Vcl.Controls")
+                                       .Field("Left", &TMargins::Left, 3)
+                                       .Field("Top", &TMargins::Top, 3)
+                                       .Field("Right", &TMargins::Right, 3)
+                                       .Field("Bottom", &TMargins::Bottom, 3);
+    return info;
+}
+
+const TClassInfo& TPadding::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TPadding, TPersistent>("TPadding")
+                                       .InUnit("Vcl.Controls")
+                                       .Field("Left", &TPadding::Left, 0)
+                                       .Field("Top", &TPadding::Top, 0)
+                                       .Field("Right", &TPadding::Right, 0)
+                                       .Field("Bottom", &TPadding::Bottom, 0);
+    return info;
+}
+
 const TClassInfo& TControl::StaticClass()
 {
     static const TClassInfo info =
@@ -85,6 +107,7 @@ const TClassInfo& TControl::StaticClass()
             .Property("Width", &TControl::Width, &TControl::SetWidth)
             .Property("Height", &TControl::Height, &TControl::SetHeight)
             .Property("Align", &TControl::Align, &TControl::SetAlign, alNone)
+            .Field("AlignWithMargins", &TControl::AlignWithMargins, false)
             .Field("Anchors", &TControl::Anchors, TAnchors{akLeft, akTop})
             .Property("Action", &TControl::Action, &TControl::SetAction)
             .Property("Color", &TControl::Color, &TControl::SetColor, clDefault)
@@ -93,6 +116,7 @@ const TClassInfo& TControl::StaticClass()
             .Property("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)
             .Part("Font", [](TControl& control) -> TFont& { return control.Peer().PublishedFont(); })
             .Property("Hint", &TControl::Hint, &TControl::SetHint, "")
+            .Part("Margins", [](TControl& control) -> TMargins& { return control.Margins; })
             .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, true)
             .Property("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true)
             .Property("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true)
@@ -121,6 +145,7 @@ const TClassInfo& TWinControl::StaticClass()
     static const TClassInfo info =
         TClassBuilder<TWinControl, TControl>("TWinControl")
             .InUnit("Vcl.Controls")
+            .Part("Padding", [](TWinControl& control) -> TPadding& { return control.Padding; })
             .Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
             .Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop)
             .Event("OnEnter", &TWinControl::OnEnter)

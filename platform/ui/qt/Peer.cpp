@@ -112,6 +112,16 @@ TRect TakeStrip(TRect& AFree, TAlign AAlign, QSize ASize)
     return strip;
 }
 
+/// The rectangle less the room of each side.
+TRect Inside(TRect ARect, const TMargins& ARoom)
+{
+    ARect.Left += ARoom.Left;
+    ARect.Top += ARoom.Top;
+    ARect.Right = std::max(ARect.Left, ARect.Right - ARoom.Right);
+    ARect.Bottom = std::max(ARect.Top, ARect.Bottom - ARoom.Bottom);
+    return ARect;
+}
+
 } // namespace
 
 // A control of a form in the designer keeps its tab stop for the form's sake, but would swallow every key.
@@ -303,10 +313,13 @@ void TControlPeer::ArrangeChildren()
             child->Peer().Resized();
         }
     }
+    free = Inside(free, container->Padding);
     for (const auto align : {alTop, alBottom, alLeft, alRight, alClient})
         for (auto* child : InStripOrder(*container, align)) {
             auto& widget = WidgetOf(*child);
-            widget.setGeometry(ToQt(TakeStrip(free, align, StripSize(widget))));
+            const auto margins = child->AlignWithMargins ? child->Margins : TMargins(0);
+            const auto size = StripSize(widget) + QSize(margins.Left + margins.Right, margins.Top + margins.Bottom);
+            widget.setGeometry(ToQt(Inside(TakeStrip(free, align, size), margins)));
             child->Peer().Resized();
         }
 }

@@ -608,6 +608,53 @@ end
         << "only what was changed";
 }
 
+TEST_F(FormStreaming, AlignedControlsKeepTheirMarginsAndTheirParentsPaddingFree)
+{
+    const TProject project{{{"TForm1", "TForm"}}, {}};
+    const auto text = Crlf(R"(object Form1: TForm1
+  ClientHeight = 300
+  ClientWidth = 400
+  Padding.Left = 6
+  Padding.Top = 6
+  Padding.Right = 6
+  Padding.Bottom = 6
+  object Panel1: TPanel
+    AlignWithMargins = True
+    Left = 9
+    Top = 9
+    Width = 382
+    Height = 100
+    Margins.Left = 3
+    Margins.Top = 3
+    Margins.Right = 3
+    Margins.Bottom = 3
+    Align = alTop
+    TabOrder = 0
+  end
+  object Memo1: TMemo
+    AlignWithMargins = True
+    Left = 18
+    Top = 124
+    Width = 364
+    Height = 158
+    Margins.Left = 12
+    Margins.Top = 12
+    Margins.Right = 12
+    Margins.Bottom = 12
+    Align = alClient
+    TabOrder = 1
+  end
+end
+)");
+    const auto form = LoadForm(ReadForm(text), project.Sources(), true);
+    auto* root = form->Root.get();
+    EXPECT_EQ(dynamic_cast<TControl&>(*root->FindComponent("Panel1")).BoundsRect(), (TRect{9, 9, 391, 109}));
+    EXPECT_EQ(dynamic_cast<TControl&>(*root->FindComponent("Memo1")).BoundsRect(), (TRect{18, 124, 382, 282}));
+    EXPECT_EQ(WriteForm(SaveForm(*form)), text);
+    SetPropValue(*root->FindComponent("Memo1"), "Margins.Left", std::int64_t{4});
+    EXPECT_EQ(WriteForm(SaveForm(*form)), ReplaceAll(text, "    Margins.Left = 12\r\n", "    Margins.Left = 4\r\n"));
+}
+
 TEST_F(FormStreaming, AFormOpensWithTheNearestAncestorItsProjectDeclaresAndAsTheClassLibrarysWhereItIsMissing)
 {
     const auto text = Crlf("object AboutBox: TAboutBox\n  Caption = 'About'\nend\n");
