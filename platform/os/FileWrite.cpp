@@ -539,6 +539,7 @@ void TNewFolders::RemoveCreated() noexcept
 
 void SetFileModified(std::string_view APath, TFileTime ATime)
 {
+    RequireUnguarded(APath);
     const auto path = SystemPath(APath);
     const auto seconds = std::chrono::floor<std::chrono::seconds>(ATime);
     const timespec times[] = {{0, UTIME_OMIT},

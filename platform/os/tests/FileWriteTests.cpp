@@ -175,7 +175,8 @@ TEST_F(FileWrite, EveryChangeAsksTheWriteGuardFirst)
         {"replace with", [&] { ReplaceFileWith(Target, finished); }},
         {"delete", [&] { DeleteFile(Target); }},
         {"delete tree", [&] { DeleteTree(Target); }},
-        {"mode", [&] { SetFileReadOnly(Target, true); }}};
+        {"mode", [&] { SetFileReadOnly(Target, true); }},
+        {"time", [&] { SetFileModified(Target, TFileTime{}); }}};
     for (const auto& [change, run] : changes) {
         named.clear();
         EXPECT_THAT(run, testing::ThrowsMessage<EInOutError>(testing::StartsWith("refused: "))) << change;
@@ -186,6 +187,7 @@ TEST_F(FileWrite, EveryChangeAsksTheWriteGuardFirst)
     EXPECT_EQ(ReadBytes(other), "other");
     EXPECT_FALSE(PathExists(Folder / "missing"));
     EXPECT_TRUE(fs::status(Target).permissions() == fs::status(other).permissions());
+    EXPECT_NE(GetFileFacts(Target)->Modified, TFileTime{});
 
     // The guard hears a link's name, and what it lets pass is written as before.
     const auto link = Folder / "link";
