@@ -71,7 +71,31 @@ void RequireOrdinaryDatabaseFile(const TDbConnection& AConn, const TConnectionPa
             Format(DbWordings::DatabaseFileRefused.English, *file, AConn.Name, RefusalReason(refusal)));
 }
 
+/// Besides the database itself: a Firebird database names its secondary files, shadows and difference file, and a
+/// backup that names none writes "<database>.delta".
+TStringArray FilesTheDatabaseNames(TFDConnection& AConnection, std::string_view ADriverId, const std::string& AFile)
+{
+    if (!MatchText(ADriverId, {"FB", "IB"}))
+        return {};
+    TStringArray files{AFile + ".delta"};
+    for (const auto& row : AConnection.QueryAll("SELECT RDB$FILE_NAME FROM RDB$FILES").Rows)
+        if (auto name = Trim(ValueText(row.at(0))); !name.empty())
+            files.push_back(ExpandFileName(name, ExtractFileDir(AFile)));
+    return files;
+}
+
 } // namespace
+
+void RequireNoSettingsFileOfDatabase(TFDConnection& AConnection, std::string_view ADriverId, std::string_view ADatabase)
+{
+    const auto database = DatabaseFileOf(ADriverId, ADatabase);
+    if (!database)
+        return;
+    const auto file = ExpandFileName(*database);
+    for (const auto& written : FilesTheDatabaseNames(AConnection, ADriverId, file))
+        if (const auto refusal = ConfigFileRefusal(written); !refusal.empty())
+            throw EDatabaseError(Format(DbWordings::DatabaseWritesFile.English, file, written, RefusalReason(refusal)));
+}
 
 TStringArray AvailableDriverIds()
 {
@@ -111,7 +135,10 @@ std::unique_ptr<TFDConnection> OpenDbConnection(const TDbConnection& AConn, std:
         }
         auto params = ConnectionParamsOf(AConn, ADatabase);
         RequireOrdinaryDatabaseFile(AConn, params);
-        return std::make_unique<TFDConnection>(AConn.DriverId, std::move(params), AAccess);
+        const auto database = params.Get("Database");
+        auto connection = std::make_unique<TFDConnection>(AConn.DriverId, std::move(params), AAccess);
+        RequireNoSettingsFileOfDatabase(*connection, AConn.DriverId, database);
+        return connection;
     } catch (const EDatabaseError& error) {
         throw EDatabaseError(AConn.WithoutSecrets(error.what()));
     }

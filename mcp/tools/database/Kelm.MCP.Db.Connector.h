@@ -17,6 +17,12 @@ TConnectionParams ConnectionParamsOf(const TDbConnection& AConn, std::string_vie
 std::unique_ptr<TFDConnection> OpenDbConnection(const TDbConnection& AConn, std::string_view ADatabase,
                                                 TDbAccess AAccess = TDbAccess::ReadWrite);
 
+/// Throws EDatabaseError if the open database has its engine write a settings file that only a person changes, beside
+/// the database itself: an embedded Firebird writes the files that the database names in this process. Asked again
+/// before each statement, since the files beside the database may have changed meanwhile.
+void RequireNoSettingsFileOfDatabase(TFDConnection& AConnection, std::string_view ADriverId,
+                                     std::string_view ADatabase);
+
 /// Empty for an engine without VERSION().
 std::string QueryServerVersion(TFDConnection& AConnection);
 

@@ -26,6 +26,9 @@ inline constexpr Loc::TWording ScopeUnavailable{
 inline constexpr Loc::TWording FileUnreadable{
     "DbError.FileUnreadable", R"(File "%s" could not be read and will not be overwritten. Fix or remove it first.)"};
 
+/// The database file, a file that it has the engine write, and why that file is refused.
+inline constexpr Loc::TWording DatabaseWritesFile{"DbError.DatabaseWritesFile",
+                                                  "The database %s has the engine write %s: %s"};
 /// The database file as the connection names it, the connection, and why the file is refused.
 inline constexpr Loc::TWording DatabaseFileRefused{"DbError.DatabaseFileRefused",
                                                    R"(The database file %s of the connection "%s" is refused: %s)"};

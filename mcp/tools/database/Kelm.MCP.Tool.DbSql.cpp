@@ -1,6 +1,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
+#include "mcp/tools/database/Kelm.MCP.Db.Connector.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Session.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Statements.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Wordings.h"
@@ -87,6 +88,11 @@ using TFraming = std::function<std::string(const std::string&)>;
 /// user's rights; a relative name may be taken from the working folder or from the database's.
 void RequireNoSettingsFileWritten(const std::string& AText, const TDbSessionLease& ASession, const TFraming& AFramed)
 {
+    try {
+        RequireNoSettingsFileOfDatabase(ASession.Connection, ASession.Info.DriverId, ASession.Info.Database);
+    } catch (const EDatabaseError& error) {
+        throw EToolRefusal(AFramed(error.what()));
+    }
     const auto databaseFolder = ExtractFileDir(ASession.Info.Database);
     for (const auto& file : FilesNamedToWrite(AText, ASession.Connection.Dialect()))
         for (const auto& path : {ExpandFileName(file), ExpandFileName(file, databaseFolder)})

@@ -9,6 +9,7 @@
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/TimeLimits.h"
 
+#include <filesystem>
 #include <thread>
 
 #include <fmt/format.h>
@@ -92,6 +93,11 @@ struct Postgres : testing::Test, TDbToolTest
 /// An embedded Firebird writes in this process, and the tests' MariaDB runs as their user.
 struct FileWritingEngines : EveryEngine
 {};
+
+struct Firebird : testing::Test, TDbToolTest
+{
+    Firebird() : TDbToolTest("FB") {}
+};
 
 struct DbTools : testing::Test, TDbToolTest
 {
@@ -511,6 +517,27 @@ TEST_P(FileWritingEngines, NoStatementHasTheDatabaseWriteASettingsFile)
     EXPECT_FALSE(PathExists(missing));
     // A settings file that the statement only mentions is none of its business.
     Call("db_sql", Sql(statement(elsewhere.Path("other"), 9) + " -- " + missing));
+}
+
+// The engine writes what the database names besides itself, and a backup writes "<database>.delta" beside it, which
+// a checkout may bring along as a link.
+TEST_F(Firebird, NoFileThatTheDatabaseNamesIsASettingsFile)
+{
+    const auto database = Stored.Databases[0];
+    const auto missing = SuiteSettingsFile("smartsetup.json");
+    Connect("full");
+    std::filesystem::create_symlink(missing, database + ".delta");
+    const auto reason =
+        "The database " + database + " has the engine write " + database + ".delta: " + missing + " holds";
+    EXPECT_THAT(Error("db_sql", Sql("ALTER DATABASE BEGIN BACKUP")), HasSubstr(reason));
+    EXPECT_THAT(Error("db_connect", TJson::Object({{"connection", "test"}, {"database", database}, {"mode", "full"}})),
+                HasSubstr(reason));
+    EXPECT_FALSE(PathExists(missing));
+    std::filesystem::remove(database + ".delta");
+    Connect("full");
+    Call("db_sql", Sql("ALTER DATABASE BEGIN BACKUP"));
+    EXPECT_TRUE(FileExists(database + ".delta"));
+    Call("db_sql", Sql("ALTER DATABASE END BACKUP"));
 }
 
 /// Tries, while a line is logged, to end the session from another thread, which it can only while nobody holds it.
