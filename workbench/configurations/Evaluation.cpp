@@ -126,39 +126,48 @@ std::optional<std::string> LocateInclude(const std::string& AName, const std::st
     return std::nullopt;
 }
 
-/// The extensions that the program's source and the files that it includes give the output, in reading order.
-TStringArray OutputExtensionsOf(const TProject& AProject, const TStringArray& AFolders)
+/// The extensions that the program's source and the files that it includes give the output, in reading order; one
+/// inside a conditional, or in a file that a conditional includes, is marked as one that may be skipped.
+std::vector<TDirectiveArgument> OutputExtensionsOf(const TProject& AProject, const TStringArray& AFolders)
 {
-    TStringArray extensions;
+    std::vector<TDirectiveArgument> extensions;
     std::set<std::string> read;
-    const std::function<void(const std::string&, std::string_view)> take = [&](const std::string& AFile,
-                                                                               std::string_view AText) {
-        auto directives = ReadOutputDirectives(AText);
-        std::ranges::move(directives.Extensions, std::back_inserter(extensions));
-        for (const auto& name : directives.Includes)
-            if (const auto file = LocateInclude(name, AFile, AFolders); file && read.insert(RealPath(*file)).second)
-                if (const auto text = TryReadFileBytes(*file))
-                    take(*file, *text);
-    };
+    const std::function<void(const std::string&, std::string_view, bool)> take =
+        [&](const std::string& AFile, std::string_view AText, bool AConditional) {
+            auto directives = ReadOutputDirectives(AText);
+            for (auto& extension : directives.Extensions)
+                extensions.push_back({std::move(extension.Text), AConditional || extension.Conditional});
+            for (const auto& include : directives.Includes)
+                if (const auto file = LocateInclude(include.Text, AFile, AFolders);
+                    file && read.insert(RealPath(*file)).second)
+                    if (const auto text = TryReadFileBytes(*file))
+                        take(*file, *text, AConditional || include.Conditional);
+        };
     const auto* editor = AProject.Editor();
     if (!editor)
         return extensions;
     const auto main = editor->File().Path();
     read.insert(RealPath(main));
-    take(main, editor->GetContent());
+    take(main, editor->GetContent(), false);
     return extensions;
 }
 
-/// The compiler gives the output the extension that the source names last, whatever name the build asks for.
-void TakeOutputExtensions(TProjectTarget& ATarget, const TStringArray& AExtensions)
+/// The compiler gives the output the extension that the source names last, whatever name the build asks for. Which
+/// of those inside a conditional it reads is not told here, so only the last that no condition can skip renames the
+/// output; the others name files that a build may write as well.
+void TakeOutputExtensions(TProjectTarget& ATarget, const std::vector<TDirectiveArgument>& AExtensions)
 {
-    if (AExtensions.empty())
-        return;
+    const auto renaming = std::ranges::find_if(AExtensions.rbegin(), AExtensions.rend(),
+                                               [](const auto& AExtension) { return !AExtension.Conditional; });
+    const auto built = ATarget.File;
+    if (renaming != AExtensions.rend()) {
+        ATarget.File = ChangeFileExt(built, "." + renaming->Text);
+        ATarget.Extension = "." + renaming->Text;
+    }
     for (const auto& extension : AExtensions)
-        ATarget.OtherFiles.push_back(ChangeFileExt(ATarget.File, "." + extension));
-    ATarget.File = ATarget.OtherFiles.back();
-    ATarget.Extension = "." + AExtensions.back();
-    ATarget.OtherFiles.pop_back();
+        if (const auto file = ChangeFileExt(built, "." + extension.Text);
+            file != ATarget.File && std::ranges::find(ATarget.OtherFiles, file) == ATarget.OtherFiles.end())
+            ATarget.OtherFiles.push_back(file);
 }
 
 } // namespace

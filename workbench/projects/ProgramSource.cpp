@@ -55,15 +55,21 @@ TOutputDirectives ReadOutputDirectives(std::string_view ASource)
     TOutputDirectives directives;
     const auto text = DecodeAnyText(ASource);
     auto state = Pascal::TLexState::lsCode;
+    int depth = 0;
     for (const auto& token : Pascal::ScanPascal(text, state)) {
         if (token.Kind != Pascal::TTokenKind::tkDirective)
             continue;
+        const auto conditional = Pascal::ConditionalOf(token.Text);
+        if (conditional == Pascal::TConditional::cdOpen)
+            ++depth;
+        else if (conditional == Pascal::TConditional::cdClose && depth > 0)
+            --depth;
         if (auto extension = ArgumentOf(token.Text, "EXTENSION"); extension && !extension->empty())
-            directives.Extensions.push_back(std::move(*extension));
+            directives.Extensions.push_back({std::move(*extension), depth > 0});
         for (const auto* name : {"I", "INCLUDE"})
             if (auto file = ArgumentOf(token.Text, name);
                 file && !file->empty() && *file != "+" && *file != "-" && !file->starts_with('%'))
-                directives.Includes.push_back(std::move(*file));
+                directives.Includes.push_back({std::move(*file), depth > 0});
     }
     return directives;
 }

@@ -24,15 +24,22 @@ struct TPackageHeading
 
 TPackageHeading ReadPackageHeading(std::string_view ASource);
 
+/// A directive's argument, and whether it stands inside a conditional, which may skip it.
+struct TDirectiveArgument
+{
+    std::string Text;
+    bool Conditional = false;
+};
+
 /// The directives of a program's or library's source, or of a file that it includes, that can rename what the
 /// compiler links: it gives the output the extension of the last `{$EXTENSION 'ext'}` that it reads, also in an
 /// include file, however the build names the output.
 struct TOutputDirectives
 {
     /// Without their point, in the order in which they stand, also those that a condition may skip.
-    std::vector<std::string> Extensions;
+    std::vector<TDirectiveArgument> Extensions;
     /// The files of `{$I name}` and `{$INCLUDE name}`, as they are written.
-    std::vector<std::string> Includes;
+    std::vector<TDirectiveArgument> Includes;
 };
 
 TOutputDirectives ReadOutputDirectives(std::string_view ASource);

@@ -229,19 +229,26 @@ TEST_F(BuildTools, NoDirectiveOfTheSourceRenamesTheProgramOverASettingsFile)
         EXPECT_TRUE(ReadBytes(file) == bytesOf(file)) << directive; // EXPECT_EQ would print a whole program
     }
 
-    // The IDE knows its program by the name that the compiler gives it.
-    const auto folder = Example.Path("renamed");
-    Succeed("project_create", TJson::Object({{"kind", "console"},
-                                             {"name", "Renamed"},
-                                             {"path", folder},
-                                             {"platforms", "linux64"},
-                                             {"source", "program Renamed;\n{$EXTENSION 'bin'}\nbegin\nend.\n"}}));
-    Set(TJson::Object({{"project", "Renamed"}, {"option", "outputDir"}, {"value", folder + "/out"}}));
-    EXPECT_EQ(Compile(TJson::Object({{"project", "Renamed"}}))["success"], true);
-    EXPECT_TRUE(FileExists(folder + "/out/Renamed.bin"));
-    EXPECT_EQ(Succeed("project_clean", TJson::Object({{"project", "Renamed"}})).Text,
-              "Clean successful: Renamed.dproj");
-    EXPECT_FALSE(FileExists(folder + "/out/Renamed.bin"));
+    // The IDE knows its program by the name that the compiler gives it, which a directive that a condition skips
+    // does not change.
+    for (const auto& [name, directive, program, other] :
+         {std::tuple{"Renamed", "{$EXTENSION 'bin'}", "Renamed.bin", "Renamed"},
+          std::tuple{"Skipped", "{$IFDEF MSWINDOWS}{$EXTENSION 'exe'}{$ENDIF}", "Skipped", "Skipped.exe"}}) {
+        const auto folder = Example.Path(std::string("built-") + name);
+        Succeed("project_create",
+                TJson::Object({{"kind", "console"},
+                               {"name", name},
+                               {"path", folder},
+                               {"platforms", "linux64"},
+                               {"source", fmt::format("program {};\n{}\nbegin\nend.\n", name, directive)}}));
+        Set(TJson::Object({{"project", name}, {"option", "outputDir"}, {"value", folder + "/out"}}));
+        EXPECT_EQ(Compile(TJson::Object({{"project", name}}))["success"], true) << name;
+        EXPECT_TRUE(FileExists(folder + "/out/" + program)) << name;
+        EXPECT_FALSE(FileExists(folder + "/out/" + other)) << name;
+        EXPECT_EQ(Succeed("project_clean", TJson::Object({{"project", name}})).Text,
+                  fmt::format("Clean successful: {}.dproj", name));
+        EXPECT_FALSE(FileExists(folder + "/out/" + program)) << name;
+    }
 }
 
 // The compiler's messages quote the text that it reads, so no build reads a settings file by any name.
