@@ -113,7 +113,9 @@ void TWinControl::SetLoading(bool AValue)
 
 TControl::TControl(TComponent* AOwner, const TPeerSetup& ASetup)
     : TComponent(AOwner), FPeer(std::make_unique<TControlPeer>(*this, ASetup))
-{}
+{
+    Margins.OnChanged = [this] { ArrangeParent(); };
+}
 
 TControl::~TControl()
 {
@@ -342,6 +344,17 @@ void TControl::SetFixedSize(int AWidth, int AHeight)
 void TControl::SetAlign(TAlign AValue)
 {
     FAlign = AValue;
+    ArrangeParent();
+}
+
+void TControl::SetAlignWithMargins(bool AValue)
+{
+    FAlignWithMargins = AValue;
+    ArrangeParent();
+}
+
+void TControl::ArrangeParent()
+{
     if (FParent)
         FParent->Peer().ArrangeChildren();
 }
@@ -682,7 +695,10 @@ void TControl::MirrorDescendants() const
         }
 }
 
-TWinControl::TWinControl(TComponent* AOwner, const TPeerSetup& ASetup) : TControl(AOwner, ASetup) {}
+TWinControl::TWinControl(TComponent* AOwner, const TPeerSetup& ASetup) : TControl(AOwner, ASetup)
+{
+    Padding.OnChanged = [this] { Peer().ArrangeChildren(); };
+}
 
 TWinControl::~TWinControl()
 {

@@ -55,6 +55,14 @@ public:
     int Top = 3;
     int Right = 3;
     int Bottom = 3;
+    /// Told when a tool or a stored form writes a side, so that what it holds is laid out anew.
+    std::function<void()> OnChanged;
+
+    void PropertyWritten() override
+    {
+        if (OnChanged)
+            OnChanged();
+    }
 };
 
 /// The room inside a control's edges that the controls aligned in it leave free.
@@ -133,7 +141,8 @@ public:
     void SetAlign(TAlign AValue);
     TAnchors Anchors{akLeft, akTop};
     /// Aligned, the control keeps its Margins free around it.
-    bool AlignWithMargins = false;
+    bool AlignWithMargins() const { return FAlignWithMargins; }
+    void SetAlignWithMargins(bool AValue);
     TMargins Margins;
 
     TRect ClientRect() const;
@@ -256,6 +265,7 @@ protected:
     void MirrorDescendants() const;
 
 private:
+    void ArrangeParent();
     friend class TControlPeer;
     friend class TWinControl;
 
@@ -264,6 +274,7 @@ private:
     std::string FText;
     std::string FHint;
     TAlign FAlign = alNone;
+    bool FAlignWithMargins = false;
     TColor FColor = clDefault;
     bool FParentColor = true;
     TCursor FCursor = crDefault;

@@ -317,7 +317,7 @@ void TControlPeer::ArrangeChildren()
     for (const auto align : {alTop, alBottom, alLeft, alRight, alClient})
         for (auto* child : InStripOrder(*container, align)) {
             auto& widget = WidgetOf(*child);
-            const auto margins = child->AlignWithMargins ? child->Margins : TMargins(0);
+            const auto margins = child->AlignWithMargins() ? child->Margins : TMargins(0);
             const auto size = StripSize(widget) + QSize(margins.Left + margins.Right, margins.Top + margins.Bottom);
             widget.setGeometry(ToQt(Inside(TakeStrip(free, align, size), margins)));
             child->Peer().Resized();

@@ -651,8 +651,13 @@ end
     EXPECT_EQ(dynamic_cast<TControl&>(*root->FindComponent("Panel1")).BoundsRect(), (TRect{9, 9, 391, 109}));
     EXPECT_EQ(dynamic_cast<TControl&>(*root->FindComponent("Memo1")).BoundsRect(), (TRect{18, 124, 382, 282}));
     EXPECT_EQ(WriteForm(SaveForm(*form)), text);
-    SetPropValue(*root->FindComponent("Memo1"), "Margins.Left", std::int64_t{4});
-    EXPECT_EQ(WriteForm(SaveForm(*form)), ReplaceAll(text, "    Margins.Left = 12\r\n", "    Margins.Left = 4\r\n"));
+    // A side set anew moves the control at once, and so does a margin given up.
+    auto& memo = dynamic_cast<TControl&>(*root->FindComponent("Memo1"));
+    SetPropValue(memo, "Margins.Left", std::int64_t{4});
+    EXPECT_EQ(memo.BoundsRect(), (TRect{10, 124, 382, 282}));
+    EXPECT_THAT(WriteForm(SaveForm(*form)), testing::HasSubstr("    Margins.Left = 4\r\n"));
+    SetPropValue(memo, "AlignWithMargins", false);
+    EXPECT_EQ(memo.BoundsRect(), (TRect{6, 112, 394, 294}));
 }
 
 TEST_F(FormStreaming, AFormOpensWithTheNearestAncestorItsProjectDeclaresAndAsTheClassLibrarysWhereItIsMissing)
