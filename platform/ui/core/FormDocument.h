@@ -84,6 +84,9 @@ struct TFormItem
     /// it was stored in.
     std::optional<TFormValue> Index;
     std::vector<TFormProperty> Properties;
+    /// Read from form text, the blanks after its "item" line and after its "end", as an object's.
+    std::string HeaderTrailing;
+    std::string Trailing;
 };
 
 struct TFormProperty
@@ -117,7 +120,9 @@ struct TFormObject
     std::optional<TFormValue> ChildPosition;
     std::vector<TFormProperty> Properties;
     std::vector<TFormObject> Children;
-    /// Read from form text, the blanks after its "end" up to the next line that holds text, as a value's.
+    /// Read from form text, the blanks after its header line and after its "end" up to the next line that holds
+    /// text, as a value's.
+    std::string HeaderTrailing;
     std::string Trailing;
 
     const TFormProperty* FindProperty(std::string_view AName) const;

@@ -329,6 +329,7 @@ private:
             auto& kept = FForm.Residue.Of(AComponent);
             kept.Stored = AObject.Properties;
             kept.ChildPosition = AObject.ChildPosition;
+            kept.HeaderTrailing = AObject.HeaderTrailing;
             kept.Trailing = AObject.Trailing;
             kept.Kind = AObject.Kind;
         }
@@ -771,6 +772,7 @@ private:
             Arrange(object.Properties, kept->Stored);
             KeepLinesAfter(object.Properties, kept->Stored);
             object.ChildPosition = kept->ChildPosition;
+            object.HeaderTrailing = kept->HeaderTrailing;
             object.Trailing = kept->Trailing;
         }
         for (auto* child : FChildren->Of(AComponent, ARoot)) {
@@ -1101,10 +1103,9 @@ private:
                 const auto& item = collection->Item(i);
                 const auto* stored = FForm.Residue.FindStored(item);
                 const auto* text = stored ? &stored->Properties : nullptr;
-                auto& written = items.Items
-                                    .emplace_back(TFormItem{stored ? stored->Index : std::nullopt,
-                                                            Properties(item, ARoot, false, text)})
-                                    .Properties;
+                // Its order value and the blanks of its lines, as its text held them.
+                auto& written = items.Items.emplace_back(stored ? *stored : TFormItem{}).Properties;
+                written = Properties(item, ARoot, false, text);
                 if (const auto* kept = FForm.Residue.Find(item))
                     PutBack(written, *kept);
                 if (text) {

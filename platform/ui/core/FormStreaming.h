@@ -47,7 +47,8 @@ public:
         std::vector<TFormProperty> Stored;
         /// Where the text moved the component among its siblings ("[1]").
         std::optional<TFormValue> ChildPosition;
-        /// The blanks after its "end" in the text.
+        /// The blanks after its header line and after its "end" in the text.
+        std::string HeaderTrailing;
         std::string Trailing;
         /// Whether the text wrote it as an object, an inherited one or an embedded frame: it is written so again,
         /// also where the stored forms that it builds on are not at hand.

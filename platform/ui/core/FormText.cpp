@@ -254,6 +254,7 @@ private:
             object.ChildPosition = ReadInteger();
             ExpectSymbol(']');
         }
+        object.HeaderTrailing = FScanner.BlanksAfterTaken();
         while (!IsName("end") && !StartsObject())
             object.Properties.push_back(ReadProperty(ALevel));
         while (StartsObject())
@@ -496,9 +497,11 @@ private:
                 item.Index = ReadInteger();
                 ExpectSymbol(']');
             }
+            item.HeaderTrailing = FScanner.BlanksAfterTaken();
             while (!IsName("end"))
                 item.Properties.push_back(ReadProperty(Deeper(ALevel)));
             FScanner.Next();
+            item.Trailing = FScanner.BlanksAfterTaken();
             value.Items.push_back(std::move(item));
         }
         FScanner.Next();
@@ -613,6 +616,7 @@ private:
         FText += AObject.Name.empty() ? AObject.ClassName : AObject.Name + ": " + AObject.ClassName;
         if (AObject.ChildPosition)
             FText += fmt::format(" [{}]", AObject.ChildPosition->Integer);
+        WriteBlanks(AObject.HeaderTrailing);
         WriteProperties(AObject.Properties, ALevel + 1);
         for (const auto& child : AObject.Children) {
             NewLine(ALevel + 1);
@@ -815,9 +819,11 @@ private:
             FText += "item";
             if (item.Index)
                 FText += fmt::format(" [{}]", item.Index->Integer);
+            WriteBlanks(item.HeaderTrailing);
             WriteProperties(item.Properties, ALevel + 1);
             NewLine(ALevel);
             FText += "end";
+            WriteBlanks(item.Trailing);
         }
         FText += '>';
     }

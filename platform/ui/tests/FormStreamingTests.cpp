@@ -476,31 +476,43 @@ end
         << "only what was changed is written afresh";
 }
 
-TEST_F(FormStreaming, AChangedValueKeepsTheLinesOfBlanksAfterItAsTheFormKeepsThoseAfterItsEnd)
+TEST_F(FormStreaming, AChangedValueKeepsTheLinesOfBlanksAfterItAsTheFormKeepsThoseAfterEachHeaderAndEnd)
 {
     const TProject project{{{"TForm1", "TForm"}}, {}};
-    const auto text = [](const char* AForm, const char* AButton, const char* ATail) {
+    const auto text = [](const char* AForm, const char* AButton, int AWidth, const char* ATail) {
         return Crlf(fmt::format(R"(object Form1: TForm1
   Caption = '{}'  
 
   ClientHeight = 200
-  object Button1: TButton
+  object Button1: TButton  
     Caption = '{}'
     
     TabOrder = 0
   end
+  object lvFiles: TListView
+
+    Columns = <
+      item 
+        Width = {}
+      end 
+
+      item
+      end>
+    TabOrder = 1
+  end
 {})",
-                                AForm, AButton, ATail));
+                                AForm, AButton, AWidth, ATail));
     };
     for (const auto* tail : {"end\n", "end\n\n", "end\n  \n", "end"}) {
         SCOPED_TRACE(tail);
-        const auto unchanged = text("Old", "Press", tail);
+        const auto unchanged = text("Old", "Press", 120, tail);
         EXPECT_EQ(WriteForm(ReadForm(unchanged)), unchanged);
         const auto form = LoadForm(ReadForm(unchanged), project.Sources(), true);
         EXPECT_EQ(WriteForm(SaveForm(*form)), unchanged);
         SetPropValue(*form->Root, "Caption", std::string("Neu"));
         SetPropValue(*form->Root->FindComponent("Button1"), "Caption", std::string("Go"));
-        auto expected = text("Neu", "Go", tail);
+        dynamic_cast<TListView&>(*form->Root->FindComponent("lvFiles")).Columns()[0].SetWidth(80);
+        auto expected = text("Neu", "Go", 80, tail);
         expected.replace(expected.find("'Neu'  "), 7, "'Neu'");
         EXPECT_EQ(WriteForm(SaveForm(*form)), expected) << "the blanks at the end of a changed line alone go";
     }
