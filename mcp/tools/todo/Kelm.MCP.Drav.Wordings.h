@@ -11,6 +11,9 @@ namespace TodoToolErrors {
 
 /// The argument.
 inline constexpr Loc::TWording Required{"TodoToolError.Required", "%s is required"};
+inline constexpr Loc::TWording BlankTitle{
+    "TodoToolError.BlankTitle",
+    "Error: title is blank - give a title with text, or leave it empty to keep the current one"};
 inline constexpr Loc::TWording CriteriaNotList{
     "TodoToolError.CriteriaNotList", "criteria must be a JSON array of objects with text, kind, required and kindName"};
 /// The index in the list, from 0.
@@ -57,9 +60,10 @@ inline constexpr Loc::TWording OnlyMoveFailed{"TodoToolError.OnlyMoveFailed",
 
 /// The more particular of two wordings that a text could follow comes first.
 inline constexpr Loc::TWording Own[] = {
-    CriteriaNotList, CriterionNotObject, CriterionField, CriterionRequired, CriterionUnchanged, LinkUnchanged,
-    RelationKind,    NoAnchor,           NoList,         NoRules,           NotShown,           Hidden,
-    NoneSelected,    NotRemoved,         StaysOpen,      OnlyMoveFailed,    Required,           WithNote};
+    BlankTitle,    CriteriaNotList, CriterionNotObject, CriterionField, CriterionRequired, CriterionUnchanged,
+    LinkUnchanged, RelationKind,    NoAnchor,           NoList,         NoRules,           NotShown,
+    Hidden,        NoneSelected,    NotRemoved,         StaysOpen,      OnlyMoveFailed,    Required,
+    WithNote};
 
 } // namespace TodoToolErrors
 

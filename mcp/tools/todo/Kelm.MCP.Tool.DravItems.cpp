@@ -7,6 +7,7 @@
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/runtime/Text.h"
 
 #include <optional>
 
@@ -198,8 +199,12 @@ TMcpToolResult AddTodo(const TTodoProject& AProject, const TAddArgs& AArgs)
 TMcpToolResult UpdateTodo(const TTodoProject& AProject, const TUpdateArgs& AArgs)
 {
     const auto id = ArgString(AArgs.Id);
+    // An empty title keeps the current one; a blank one would stand as an empty row in every list.
+    const auto title = ArgString(AArgs.Title);
+    if (!title.empty() && TrimView(title).empty())
+        throw EToolRefusal(Format(TodoToolErrors::BlankTitle));
     return ChangeTodo(AProject, AArgs.ExpectedRevision, id, [&](IDravService& AService) {
-        return AService.UpdateTodo(id, ArgString(AArgs.Title), ArgString(AArgs.Description), ArgString(AArgs.Status),
+        return AService.UpdateTodo(id, title, ArgString(AArgs.Description), ArgString(AArgs.Status),
                                    ArgString(AArgs.Priority), ArgString(AArgs.Category), ArgString(AArgs.Owner),
                                    Drav::dcsMcp, false);
     });

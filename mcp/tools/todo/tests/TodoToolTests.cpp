@@ -252,6 +252,7 @@ TEST_F(TodoTools, FaultyArgumentsChangeNothing)
     for (auto [tool, arguments, error] :
          {std::tuple{"drav_add", R"({"title": ""})", "Error: title is required"},
           {"drav_add", R"({"title": " \t"})", "Error: title is required"},
+          {"drav_update", R"({"id": "A0001", "title": " \t"})", "Error: title is blank"},
           {"drav_add", R"({"title": "x", "criteria": {}})", "criteria must be a JSON array"},
           {"drav_add", R"({"title": "x", "criteria": [{}, 1]})", "criteria[1] must be an object"},
           {"drav_add", R"({"title": "x", "criteria": [{"state": "open"}]})", "criteria[0]: unknown field state."},
