@@ -362,7 +362,7 @@ protected:
     }
 
     /// Dragged in the Design tab by two grid steps right and one down, a control of the form's own changes its Left
-    /// and Top alone, in the file as on the surface.
+    /// and Top alone, in the file as on the surface: one of an installed class, then a placeholder.
     void ChecksThatADragMovesOneControlAlone()
     {
         auto& module = Ide.OpenFormUnit(Unit);
@@ -373,25 +373,27 @@ protected:
         auto& surface =
             Named<Workbench::TDesignSurface>(*Ide.Feature<Workbench::TEditors>().CurrentPage(), "DesignSurface");
         auto stored = ReadForm(ReadFileBytes(FormFile));
-        auto* object = GrabbedControl(stored.Root, surface, *editor);
-        if (!object)
-            return;
-        auto& control = dynamic_cast<TControl&>(*editor->FindComponent(object->Name)->GetComponentHandle());
-        const auto from = surface.PlaceOf(control).CenterPoint();
-        const TPoint to{from.X + 2 * Workbench::DesignGridSize, from.Y + Workbench::DesignGridSize};
-        SendMouse(surface, msDown, from);
-        SendMouse(surface, msMove, to);
-        SendMouse(surface, msUp, to);
-        ASSERT_NE(control.Top(), Stored(*object, "Top")) << object->Name << " does not move";
-        const TMessageBoxes boxes;
-        ASSERT_TRUE(module.Save(false, true));
-        for (auto& property : object->Properties)
-            if (SameText(property.Name, "Left") || SameText(property.Name, "Top"))
-                property.Value.Integer = SameText(property.Name, "Left") ? control.Left() : control.Top();
-        const auto after = FormFileText(FormFile);
-        const auto expected = WriteFormText(stored.Root);
-        EXPECT_EQ(WriteFormText(ReadForm(ReadFileBytes(FormFile)).Root), expected)
-            << object->Name << " changes its place alone: " << DifferingRun(expected, after);
+        for (const bool placeholder : {false, true}) {
+            auto* object = GrabbedControl(stored.Root, surface, *editor, placeholder);
+            if (!object)
+                continue;
+            auto& control = dynamic_cast<TControl&>(*editor->FindComponent(object->Name)->GetComponentHandle());
+            const auto from = surface.PlaceOf(control).CenterPoint();
+            const TPoint to{from.X + 2 * Workbench::DesignGridSize, from.Y + Workbench::DesignGridSize};
+            SendMouse(surface, msDown, from);
+            SendMouse(surface, msMove, to);
+            SendMouse(surface, msUp, to);
+            ASSERT_NE(control.Top(), Stored(*object, "Top")) << object->Name << " does not move";
+            const TMessageBoxes boxes;
+            ASSERT_TRUE(module.Save(false, true));
+            for (auto& property : object->Properties)
+                if (SameText(property.Name, "Left") || SameText(property.Name, "Top"))
+                    property.Value.Integer = SameText(property.Name, "Left") ? control.Left() : control.Top();
+            const auto after = FormFileText(FormFile);
+            const auto expected = WriteFormText(stored.Root);
+            EXPECT_EQ(WriteFormText(ReadForm(ReadFileBytes(FormFile)).Root), expected)
+                << object->Name << " changes its place alone: " << DifferingRun(expected, after);
+        }
     }
 
     static std::int64_t Stored(const TFormObject& AObject, std::string_view AName)
@@ -401,20 +403,20 @@ protected:
         return found != AObject.Properties.end() && found->Value.IsInteger() ? found->Value.Integer : -1;
     }
 
-    /// The first control of the form's own text that stores its place, has no alignment that would hold it, nests no
-    /// other object, and that a click at its middle on the surface selects.
+    /// The first control of the form's own text, a placeholder or not, that stores its place, has no alignment that
+    /// would hold it, nests no other object, and that a click at its middle on the surface selects.
     static TFormObject* GrabbedControl(TFormObject& AObject, Workbench::TDesignSurface& ASurface,
-                                       IOTAFormEditor& AEditor)
+                                       IOTAFormEditor& AEditor, bool APlaceholder)
     {
         for (auto& child : AObject.Children) {
             if (child.Kind != okObject)
                 continue;
-            if (auto* deeper = GrabbedControl(child, ASurface, AEditor))
+            if (auto* deeper = GrabbedControl(child, ASurface, AEditor, APlaceholder))
                 return deeper;
             const auto found = AEditor.FindComponent(child.Name);
             auto* control = found ? dynamic_cast<TControl*>(found->GetComponentHandle()) : nullptr;
-            if (!control || control->Align() != alNone || !child.Children.empty() || Stored(child, "Left") < 0 ||
-                Stored(child, "Top") < 0 || !control->Showing())
+            if (!control || (AsUnknown(*control) != nullptr) != APlaceholder || control->Align() != alNone ||
+                !child.Children.empty() || Stored(child, "Left") < 0 || Stored(child, "Top") < 0 || !control->Showing())
                 continue;
             const auto place = ASurface.PlaceOf(*control);
             if (place.Width() <= 0 || place.Height() <= 0 || ASurface.ComponentAt(place.CenterPoint()) != control)
