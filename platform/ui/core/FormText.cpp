@@ -718,8 +718,9 @@ private:
     }
 
     /// With 18 decimals, as the IDE writes a float; in exponent form with the fewest digits that keep the value where
-    /// those decimals would lose what a double holds of it, as they would make 1E-20 a 0. The C library prints them:
-    /// fmt gives a long double of that size more decimals than it is asked for.
+    /// those decimals would lose what a double holds of it, as they would make 1E-20 a 0, and where it has more than
+    /// 18 digits before them. The C library prints them: fmt gives a long double of that size more decimals than it
+    /// is asked for.
     static std::string FloatText(long double AValue)
     {
         const auto printed = [AValue](const char* APattern, int ADigits) {
@@ -730,7 +731,7 @@ private:
         const auto keeps = [AValue](const std::string& AText) {
             return static_cast<double>(std::strtold(AText.c_str(), nullptr)) == static_cast<double>(AValue);
         };
-        if (auto fixed = printed("%.*Lf", 18); keeps(fixed))
+        if (auto fixed = printed("%.*Lf", 18); std::fabs(AValue) < 1e18L && keeps(fixed))
             return fixed;
         constexpr int MostDigits = 20;
         for (int digits = 0;; ++digits)

@@ -202,7 +202,7 @@ TEST(FormDocument, RewritesANumberWhoseValueChanged)
     EXPECT_THAT(WriteFormText(form), HasSubstr("X = 0.25s\r\n  Y = -1.0001c"));
 }
 
-TEST(FormDocument, WritesAFloatWithEighteenDecimalsOrInExponentFormWhereTheyWouldLoseIt)
+TEST(FormDocument, WritesAFloatWithEighteenDecimalsOrInExponentFormWhereTheyWouldLoseItOrRunLong)
 {
     const struct
     {
@@ -216,6 +216,8 @@ TEST(FormDocument, WritesAFloatWithEighteenDecimalsOrInExponentFormWhereTheyWoul
         {-2.5e-25L, "-2.5E-25"},
         {2.5e-5L, "0.000025000000000000"},
         {1.2345678901234e-10L, "1.2345678901234E-10"},
+        {123456789012345678.0L, "123456789012345678.000000000000000000"},
+        {1e300L, "1E+300"},
     };
     for (const auto& [number, text] : cases)
         for (const auto type : {TFormValueType::Extended, TFormValueType::Double}) {
