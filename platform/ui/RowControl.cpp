@@ -5,6 +5,7 @@
 #include <ranges>
 
 #include "platform/ui/Hints.h"
+#include "platform/ui/PictureContrast.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/qt/Peer.h"
 
@@ -358,8 +359,9 @@ void TRowControl::PaintRow(TCanvas& ACanvas, int ARow, const std::vector<THeader
     const auto row = RowRect(ARow);
     const bool enabled = shape.Enabled && WidgetOf(*this).isEnabled();
     const bool selected = RowSelected(ARow) && (Focused() || !HideSelection);
+    const auto ground = !selected ? Color() : Focused() ? clHighlight : UnfocusedSelection();
     if (selected)
-        ACanvas.FillRect(row, Focused() ? clHighlight : UnfocusedSelection());
+        ACanvas.FillRect(row, ground);
     int left = -ScrollPos().X;
     for (int column = 0; column < std::ssize(ASections); left += ASections[column++].Width) {
         const TRect rect{left, row.Top, left + ASections[column].Width, row.Bottom};
@@ -369,7 +371,7 @@ void TRowControl::PaintRow(TCanvas& ACanvas, int ARow, const std::vector<THeader
         ACanvas.Clip(rect);
         ACanvas.Font.Color = selected ? clHighlightText : enabled ? Font().Color : clGrayText;
         const auto parts = LeadingParts(column == 0 ? shape : TRowShape(), rect);
-        PaintLeadingParts(ACanvas, shape, parts);
+        PaintLeadingParts(ACanvas, shape, parts, ground);
         TCellPaint cell{ACanvas, column, rect, parts.Text, selected, true, ASections[column].Alignment};
         PaintCell(ARow, cell);
     }
@@ -385,14 +387,15 @@ void TRowControl::PaintHeading(TCanvas& ACanvas, int ARow, const TRowShape& ASha
     const auto text = CellText(ARow, 0);
     ACanvas.Font.Color = clHotLight;
     ACanvas.Font.Style.Include(fsBold);
-    PaintLeadingParts(ACanvas, AShape, parts);
+    PaintLeadingParts(ACanvas, AShape, parts, Color());
     ACanvas.TextRect(parts.Text, text, {.Layout = tlCenter, .Ellipsis = true});
     const int middle = parts.Text.CenterPoint().Y;
     ACanvas.FillRect({parts.Text.Left + ACanvas.TextWidth(text) + 8, middle, parts.Text.Right, middle + 1},
                      clBtnShadow);
 }
 
-void TRowControl::PaintLeadingParts(TCanvas& ACanvas, const TRowShape& AShape, const TLeadingParts& AParts)
+void TRowControl::PaintLeadingParts(TCanvas& ACanvas, const TRowShape& AShape, const TLeadingParts& AParts,
+                                    TColor AGround)
 {
     if (!AParts.Expander.IsEmpty())
         DrawChevron(ACanvas, AParts.Expander.CenterPoint(), *AShape.Expanded ? TPoint{0, 1} : TPoint{1, 0},
@@ -400,7 +403,7 @@ void TRowControl::PaintLeadingParts(TCanvas& ACanvas, const TRowShape& AShape, c
     if (!AParts.Check.IsEmpty())
         ACanvas.DrawCheckBox(AParts.Check, *AShape.Check, AShape.Enabled && WidgetOf(*this).isEnabled());
     if (!AParts.Image.IsEmpty())
-        AShape.Images->Draw(ACanvas, AParts.Image.Left, AParts.Image.Top, AShape.ImageIndex);
+        DrawStandingOut(ACanvas, AParts.Image.TopLeft(), AShape.Images->GetBitmap(AShape.ImageIndex), AGround);
 }
 
 void TRowControl::PaintCell(int ARow, TCellPaint& ACell)

@@ -169,7 +169,8 @@ private:
     void UpdateScrollSize();
     void PaintHeader(TCanvas& ACanvas, const std::vector<THeaderSection>& ASections);
     void PaintRow(TCanvas& ACanvas, int ARow, const std::vector<THeaderSection>& ASections);
-    void PaintLeadingParts(TCanvas& ACanvas, const TRowShape& AShape, const TLeadingParts& AParts);
+    /// AGround is what the row is painted on, which its picture must stand out from.
+    void PaintLeadingParts(TCanvas& ACanvas, const TRowShape& AShape, const TLeadingParts& AParts, TColor AGround);
     int DividerAt(TPoint APos) const;
     void PressHeader(const TMouseEvent& AEvent);
     void PressRow(int ARow, const TMouseEvent& AEvent);

@@ -8,9 +8,13 @@
 #include "platform/ui/qt/Bridge.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QTabBar>
+#include <QToolButton>
 #include <QWidget>
 #include <algorithm>
 #include <cerrno>
@@ -29,6 +33,8 @@ struct TTextRun
     QPointF Origin;
     qreal Width = 0;
     QString Text;
+    /// The box it is drawn in cuts part of it off, left or right.
+    bool Clipped = false;
 
     bool IsContinuedBy(const TTextRun& ANext) const
     {
@@ -60,10 +66,11 @@ public:
         // A widget's painter draws here by redirection, and still names the widget as its device.
         const auto* device = painter()->device();
         const auto* painted = device->devType() == QInternal::Widget ? static_cast<const QWidget*>(device) : nullptr;
-        TTextRun run{painted, FTransform.map(AOrigin), AItem.width(), AItem.text()};
+        TTextRun run{painted, FTransform.map(AOrigin), AItem.width(), AItem.text(), IsClipped(AOrigin, AItem, painted)};
         if (!Runs.empty() && Runs.back().IsContinuedBy(run)) {
             Runs.back().Width += run.Width;
             Runs.back().Text += run.Text;
+            Runs.back().Clipped = Runs.back().Clipped || run.Clipped;
         } else
             Runs.push_back(std::move(run));
     }
@@ -82,6 +89,47 @@ public:
     void drawPoints(const QPointF*, int) override {}
 
 private:
+    /// Whether the painter's clip or the widget's own area takes part of the text's width away. What a box scrolls,
+    /// the lines of an edit and the rows of a list, is cut at its edges by design, and what lies wholly outside is not
+    /// shown at all.
+    bool IsClipped(const QPointF& AOrigin, const QTextItem& AItem, const QWidget* APainted) const
+    {
+        if (Scrolls(APainted))
+            return false;
+        const QRectF text(AOrigin.x(), AOrigin.y() - AItem.ascent(), AItem.width(), AItem.ascent() + AItem.descent());
+        if (painter()->hasClipping() && CutsAcross(painter()->clipBoundingRect(), text))
+            return true;
+        const auto area = systemClip();
+        return !area.isEmpty() && CutsAcross(area.boundingRect().toRectF(), FTransform.mapRect(text));
+    }
+
+    static bool CutsAcross(const QRectF& ABox, const QRectF& AText)
+    {
+        // Anti-aliasing and the side bearing of the last glyph may reach a pixel past the box unseen.
+        constexpr qreal slack = 1.5;
+        const bool overlaps = AText.right() > ABox.left() && AText.left() < ABox.right() &&
+                              AText.bottom() > ABox.top() && AText.top() < ABox.bottom();
+        return overlaps && (AText.left() < ABox.left() - slack || AText.right() > ABox.right() + slack);
+    }
+
+    static bool Scrolls(const QWidget* AWidget)
+    {
+        for (; AWidget; AWidget = AWidget->parentWidget())
+            if (qobject_cast<const QAbstractScrollArea*>(AWidget) || qobject_cast<const QLineEdit*>(AWidget) ||
+                ShowsScrollButtons(AWidget))
+                return true;
+        return false;
+    }
+
+    /// A row of tabs scrolls once even their readable starts do not fit, with a tab half under its buttons.
+    static bool ShowsScrollButtons(const QWidget* AWidget)
+    {
+        if (!qobject_cast<const QTabBar*>(AWidget))
+            return false;
+        const auto buttons = AWidget->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly);
+        return std::ranges::any_of(buttons, [](const QToolButton* AButton) { return AButton->isVisible(); });
+    }
+
     QTransform FTransform;
 };
 
@@ -150,7 +198,7 @@ void AddDrawn(const TControl& AControl, std::vector<TShownText>& ATexts)
             continue;
         const auto* control = ControlOf(run.Painted ? run.Painted : &widget);
         ATexts.push_back({InDesign(control) ? stDesigned : stDrawn, FromQt(run.Text.trimmed()),
-                          control ? control->ClassName() : ""});
+                          control ? control->ClassName() : "", run.Clipped});
     }
 }
 
@@ -234,8 +282,8 @@ void SaveShownTexts(TControl& AControl, const std::string& APath)
     auto lines = fmt::format("program\t{}\ntest\t{}\nlanguage\t{}\n", program_invocation_short_name,
                              test ? fmt::format("{}.{}", test->test_suite_name(), test->name()) : "",
                              Application().German ? "de" : "en");
-    for (const auto& [kind, text, control] : ShownTexts(AControl))
-        lines += fmt::format("{}\t{}\t{}\n", KindName(kind), control, OnOneLine(text));
+    for (const auto& shown : ShownTexts(AControl))
+        lines += fmt::format("{}\t{}\t{}\n", KindName(shown.Kind), shown.Control, OnOneLine(shown.Text));
     WriteBytes(APath, lines);
 }
 

@@ -26,6 +26,8 @@ struct TShownText
     std::string Text;
     /// The class of the control that shows it: for a drawn text the one it lies on, for an entry the menu's owner.
     std::string Control;
+    /// A drawn text whose box cuts part of it off, as a label or a button too narrow for its caption does.
+    bool Clipped = false;
 };
 
 /// Everything the control and what it holds show: its title, then what is drawn, in the order of drawing, then the

@@ -402,21 +402,34 @@ void ExpectCaptionsClearOfFieldsBelow(const TControl& AControl, const std::strin
             ExpectCaptionsClearOfFieldsBelow(*child, AForm);
 }
 
+/// A text cut short with "…" still tells what it is where the part before the mark ends a word or more: "Nicht
+/// ausgeführt - der L…", "/tmp/build/App…". A single word cut inside, "Zurückges…", tells a guess.
+bool ShowsAWholeWord(std::string_view ADrawn)
+{
+    const auto mark = ADrawn.find("…");
+    if (mark == std::string_view::npos)
+        return true;
+    const auto shown = TrimLeft(ADrawn.substr(0, mark));
+    return shown.find_first_of(" /\\-.:,;(_") != std::string::npos;
+}
+
 } // namespace
+
+void ExpectTextsWhole(TControl& AControl)
+{
+    for (const auto& shown : ShownTexts(AControl)) {
+        if (shown.Kind != stDrawn)
+            continue;
+        EXPECT_FALSE(shown.Clipped) << AControl.Name() << ": " << shown.Control << " \"" << shown.Text
+                                    << "\" is cut by its box";
+        EXPECT_TRUE(ShowsAWholeWord(shown.Text))
+            << AControl.Name() << ": " << shown.Control << " shows \"" << shown.Text << "\", not one whole word";
+    }
+}
 
 void ExpectCaptionsClearOfFields(const TControl& AControl)
 {
     ExpectCaptionsClearOfFieldsBelow(AControl, AControl.Name());
-}
-
-int PixelsStandingOut(const TBitmap& APicture, TColor AGround, double AMinimum)
-{
-    int count = 0;
-    for (int y = 0; y < APicture.Height(); ++y)
-        for (int x = 0; x < APicture.Width(); ++x)
-            count += ContrastRatio(BlendColors(AGround, APicture.Pixel(x, y), APicture.Alpha(x, y) / 255.0), AGround) >=
-                     AMinimum;
-    return count;
 }
 
 void SaveScreenshot(TControl& AControl, const std::string& AName)
@@ -426,6 +439,7 @@ void SaveScreenshot(TControl& AControl, const std::string& AName)
     IdleNow();
     Pump();
     ExpectCaptionsClearOfFields(AControl);
+    ExpectTextsWhole(AControl);
     const auto picture = AControl.Screenshot();
     EXPECT_FALSE(picture.IsUniform()) << AName << " shows nothing";
     if (const auto folder = ScreenshotFolder()) {

@@ -5,6 +5,7 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/PictureContrast.h"
 #include "platform/ui/SyntheticInput.h"
 #include "platform/ui/core/WindowRegistry.h"
 
@@ -128,15 +129,19 @@ T& Named(TComponent& ARoot, std::string_view AName)
     return dynamic_cast<T&>(NamedComponent(ARoot, AName));
 }
 
-/// The pixels of the picture that stand out from AGround at AMinimum once it is drawn on it, its transparency heeded.
-int PixelsStandingOut(const TBitmap& APicture, TColor AGround, double AMinimum = MarkContrast);
-
 /// Fails the test for each caption in sight below AControl that is cut, or whose text comes closer to the field it
 /// names than a caption's gap, where that field stands beside it.
 void ExpectCaptionsClearOfFields(const TControl& AControl);
 
-/// Checks that the control draws something and that its captions stand clear of their fields, and writes AName.png
-/// into the folder $KELM_SCREENSHOTS if that is set, with the texts it shows beside it in AName.txt (ShownTexts.h).
+/// Fails the test for each text that the control and what it holds draw cut: one its box cuts off at a side, as a
+/// label or button too narrow for its caption, or one cut short with "…" before its first whole word, as a column
+/// too narrow for the one word of its cells. What a box scrolls, an edit's line or a list's rows, is not judged by
+/// its edges.
+void ExpectTextsWhole(TControl& AControl);
+
+/// Checks that the control draws something, that no text it draws is cut (ExpectTextsWhole) and that its captions
+/// stand clear of their fields, and writes AName.png into the folder $KELM_SCREENSHOTS if that is set, with the texts
+/// it shows beside it in AName.txt (ShownTexts.h).
 void SaveScreenshot(TControl& AControl, const std::string& AName);
 
 } // namespace Kelm::Testing

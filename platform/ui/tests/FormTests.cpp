@@ -10,6 +10,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/LabeledControl.h"
 #include "platform/ui/Labels.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/Timer.h"
@@ -188,6 +189,43 @@ TEST_F(Forms, TheCheckOfCaptionsFindsOneThatTouchesItsFieldButNoneOfFields)
     form.SetLayout(Column({Row({CaptionOf(url), Grow(url)}).Spacing(0), Fields({mail})}));
     Pump();
     EXPECT_NONFATAL_FAILURE(ExpectCaptionsClearOfFields(form), "lblUrl \"Webadresse des Sicherheitskontakts\" touches");
+}
+
+TEST_F(Forms, TheCheckOfDrawnTextsFindsWhatItsBoxCutsAndAWordCutShort)
+{
+    const auto listOfWidth = [](TForm& AForm, int AStatusWidth) -> TControl& {
+        auto& list = AForm.Make<TListView>("lvTodos");
+        list.AddColumn("Titel", 90);
+        list.AddColumn("Status", AStatusWidth);
+        list.AddColumn("Notiz", 100);
+        list.Add("Nicht ausgeführt - der Lauf wurde abgebrochen", {"Zurückgestellt", "Wartet"});
+        return list;
+    };
+    const std::vector<std::tuple<std::function<TControl&(TForm&)>, int, std::string>> cases = {
+        {[](TForm& AForm) -> TControl& { return AForm.Make<TButton>("btnDefer", "Zurückstellen"); }, 40,
+         "TButton \"Zurückstellen\" is cut by its box"},
+        {[](TForm& AForm) -> TControl& { return AForm.Make<TLabel>("lblState", "Zurückgestellt"); }, 30,
+         "TLabel \"Zurückgestellt\" is cut by its box"},
+        {[&](TForm& AForm) -> TControl& { return listOfWidth(AForm, 200); }, 0, ""},
+        {[&](TForm& AForm) -> TControl& { return listOfWidth(AForm, 60); }, 0, "TListView shows \"Zurück"},
+    };
+    for (const auto& [make, narrowed, failure] : cases) {
+        TForm form;
+        auto& control = make(form);
+        form.SetLayout(Column({Grow(control)}));
+        form.SetClientSize(320, 120);
+        ShowAndWait(form);
+        if (failure.empty()) {
+            ExpectTextsWhole(form);
+            continue;
+        }
+        if (narrowed) {
+            ExpectTextsWhole(form);
+            control.SetMaxSize(narrowed, control.Height());
+            Pump();
+        }
+        EXPECT_NONFATAL_FAILURE(ExpectTextsWhole(form), failure);
+    }
 }
 
 TEST_F(Forms, AFieldThatTheFocusReachesOtherThanByAClickHoldsItsTextSelected)

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Hints.h"
+#include "platform/ui/Images.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/TreeView.h"
@@ -220,6 +221,29 @@ TEST_F(ListView, TheFormMayDrawTheGroupHeadings)
     EXPECT_THAT(Log, testing::IsSupersetOf({"Even", "Odd"}));
     const auto heading = List.Item(0).DisplayRect().Top - List.ItemHeight() / 2;
     EXPECT_EQ(picture.Pixel(List.Width() / 2, heading), clRed);
+}
+
+TEST_F(ListView, APictureOfFixedColoursStandsOutFromTheRowItIsDrawnOnSelectedOrNot)
+{
+    // The tan of a package's box measures 2.84:1 on the light theme's selection and less on a white row.
+    TBitmap box(16, 16);
+    box.Canvas().FillRect({2, 2, 14, 14}, HtmlColor(0xE2BE8C));
+    auto& images = Form.Make<TImageList>();
+    images.Add(box);
+    List.SetSmallImages(&images);
+    List.Item(1).SetImageIndex(0);
+    List.Item(1).SetCaption("");
+    List.SetFocus();
+    InEachTheme([&](TTheme ATheme) {
+        for (const bool selected : {false, true}) {
+            List.Item(1).SetSelected(selected);
+            Pump();
+            const auto row = List.Item(1).CellRect(0);
+            const auto picture = List.Screenshot().Cropped({row.Left, row.Top, row.Left + 28, row.Bottom});
+            const auto ground = ColorToRGB(selected ? clHighlight : clWindow);
+            EXPECT_GE(PixelsStandingOut(picture, ground), 24) << "theme " << ATheme << ", selected " << selected;
+        }
+    });
 }
 
 TEST_F(ListView, DraggingDropsTheWholeSelectionWhereItIsWelcome)
