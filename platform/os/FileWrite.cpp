@@ -511,6 +511,9 @@ TNewFolders::TNewFolders(std::string_view APath)
         else
             break;
     }
+    // A folder made in the place of a file that is not there yet would keep its owner from ever writing it.
+    for (const auto& folder : missing)
+        RequireUnguarded(folder);
     for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
         if (MayWrite(wsMakeDirectory, *folder) && mkdir(folder->c_str(), 0777) == 0) {
             FCreated.push_back(*folder);

@@ -176,7 +176,8 @@ TEST_F(FileWrite, EveryChangeAsksTheWriteGuardFirst)
         {"delete", [&] { DeleteFile(Target); }},
         {"delete tree", [&] { DeleteTree(Target); }},
         {"mode", [&] { SetFileReadOnly(Target, true); }},
-        {"time", [&] { SetFileModified(Target, TFileTime{}); }}};
+        {"time", [&] { SetFileModified(Target, TFileTime{}); }},
+        {"folder", [&] { ForceDirectories(Folder / "missing/deeper"); }}};
     for (const auto& [change, run] : changes) {
         named.clear();
         EXPECT_THAT(run, testing::ThrowsMessage<EInOutError>(testing::StartsWith("refused: "))) << change;
