@@ -75,25 +75,31 @@ const TClassInfo& TFont::StaticClass()
     return info;
 }
 
+namespace {
+
+/// Margins and padding publish the same four sides, each with its own default.
+template <class TSides>
+TClassInfo SidesClass(const char* AName, int ADefault)
+{
+    return TClassBuilder<TSides, TPersistent>(AName)
+        .InUnit("Vcl.Controls")
+        .Field("Left", &TSides::Left, ADefault)
+        .Field("Top", &TSides::Top, ADefault)
+        .Field("Right", &TSides::Right, ADefault)
+        .Field("Bottom", &TSides::Bottom, ADefault);
+}
+
+} // namespace
+
 const TClassInfo& TMargins::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TMargins, TPersistent>("TMargins")
-                                       .InUnit("Vcl.Controls")
-                                       .Field("Left", &TMargins::Left, 3)
-                                       .Field("Top", &TMargins::Top, 3)
-                                       .Field("Right", &TMargins::Right, 3)
-                                       .Field("Bottom", &TMargins::Bottom, 3);
+    static const TClassInfo info = SidesClass<TMargins>("TMargins", 3);
     return info;
 }
 
 const TClassInfo& TPadding::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TPadding, TPersistent>("TPadding")
-                                       .InUnit("Vcl.Controls")
-                                       .Field("Left", &TPadding::Left, 0)
-                                       .Field("Top", &TPadding::Top, 0)
-                                       .Field("Right", &TPadding::Right, 0)
-                                       .Field("Bottom", &TPadding::Bottom, 0);
+    static const TClassInfo info = SidesClass<TPadding>("TPadding", 0);
     return info;
 }
 
