@@ -95,7 +95,7 @@ private:
         if (!AParameter.Indirect && wanted.Kind != tyDynArray) {
             if (wanted.Kind == tyRecord || wanted.Kind == tyArray || wanted.Kind == tyShortString)
                 Unsupported(fmt::format("takes {} by value", TypeName(wanted)),
-                            fmt::format("nimmt {} als Wert", TypeName(wanted)));
+                            fmt::format("erwartet {} als Wertparameter", TypeName(wanted)));
             return Convert(FReader, AArgument, wanted);
         }
         if (!AArgument.Address)
@@ -116,7 +116,7 @@ private:
         if (AParameter.Type->Kind != tySet)
             return AArgument;
         if (AArgument.Bytes.size() > sizeof(uint64_t))
-            Unsupported("takes a large set", "nimmt eine große Menge");
+            Unsupported("takes a large set", "erwartet eine große Menge");
         return {.Type = &BuiltInType("UInt64"), .Bytes = AArgument.Bytes};
     }
 
