@@ -105,7 +105,8 @@ const TIconShape& ShapeOf(TStockIcon AIcon)
         {siPause, {{}, blue, {Box(4, 3, 7, 13), Box(9, 3, 12, 13)}}},
         {siStop, {{}, red, {Box(3, 3, 13, 13)}}},
         {siBuild, {{Box(1.5, 8.5, 8, 13.5), Box(8, 8.5, 14.5, 13.5), Box(4.5, 3.5, 11.5, 8.5)}}},
-        {siCheck, {{Line({3, 8.5, 6.5, 12, 13, 4})}, green}},
+        // A solid mark: a stroke of its width across the pixels at a slant shows hardly a pixel in its full colour.
+        {siCheck, {{}, green, {Loop({1.8, 8.6, 3.4, 7, 6.5, 10.1, 12.6, 4, 14.2, 5.6, 6.5, 13.3})}}},
         {siClose, {{Line({4, 4, 12, 12}), Line({12, 4, 4, 12})}}},
         {siInfo, {{Dot(8, 4.6), Line({8, 7.5, 8, 11.8})}, blue, {Arc(8, 8, 7.5)}}},
         {siWarning, {{Line({8, 6, 8, 9.8}), Dot(8, 12.4)}, amber, {Loop({8, 0.8, 15.6, 14.6, 0.4, 14.6})}}},

@@ -119,10 +119,11 @@ TEST(Contrast, ColoursThatMeanSomethingAreMadeToReadInEitherTheme)
 TEST(Contrast, StockIconsInTheirOwnColoursStandOutOnWindowsAndToolBarsInEitherTheme)
 {
     InEachTheme([](TTheme ATheme) {
-        for (const auto icon :
-             {siAdd, siRemove, siFolder, siOpen, siPackage, siWarning, siRun, siStop, siRefresh, siSave})
+        for (int icon = siAdd; icon <= siHome; ++icon)
             for (const auto ground : {clWindow, clBtnFace})
-                EXPECT_GE(PixelsStandingOut(StockIconBitmap(icon, 16), ColorToRGB(ground), MarkContrast), 10)
+                EXPECT_GE(PixelsStandingOut(StockIconBitmap(static_cast<TStockIcon>(icon), 16), ColorToRGB(ground),
+                                            MarkContrast),
+                          10)
                     << "icon " << icon << ", theme " << ATheme << ", ground " << std::hex << ground;
     });
 }
