@@ -476,6 +476,7 @@ bool DeleteFile(std::string_view APath)
 
 bool RemoveEmptyDirectory(std::string_view APath)
 {
+    RequireUnguarded(APath);
     const auto path = SystemPath(APath);
     if (MayWrite(wsDelete, path) && rmdir(path.c_str()) == 0)
         return true;

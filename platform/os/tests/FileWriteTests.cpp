@@ -159,7 +159,9 @@ TEST_F(FileWrite, EveryChangeAsksTheWriteGuardFirst)
 {
     const auto other = Folder.Write("other", "other");
     const auto finished = Folder.Write("finished", "finished");
-    const std::vector<std::string> asked{Target, Folder / "missing", other};
+    const auto emptyFolder = Folder / "empty";
+    ForceDirectories(emptyFolder);
+    const std::vector<std::string> asked{Target, Folder / "missing", other, emptyFolder};
     std::vector<std::string> named;
     const TScopedWriteGuard guard([&](const std::string& APath) {
         named.push_back(APath);
@@ -177,7 +179,8 @@ TEST_F(FileWrite, EveryChangeAsksTheWriteGuardFirst)
         {"delete tree", [&] { DeleteTree(Target); }},
         {"mode", [&] { SetFileReadOnly(Target, true); }},
         {"time", [&] { SetFileModified(Target, TFileTime{}); }},
-        {"folder", [&] { ForceDirectories(Folder / "missing/deeper"); }}};
+        {"folder", [&] { ForceDirectories(Folder / "missing/deeper"); }},
+        {"empty folder", [&] { RemoveEmptyDirectory(emptyFolder); }}};
     for (const auto& [change, run] : changes) {
         named.clear();
         EXPECT_THAT(run, testing::ThrowsMessage<EInOutError>(testing::StartsWith("refused: "))) << change;
@@ -187,6 +190,7 @@ TEST_F(FileWrite, EveryChangeAsksTheWriteGuardFirst)
     EXPECT_EQ(ReadBytes(Target), "old");
     EXPECT_EQ(ReadBytes(other), "other");
     EXPECT_FALSE(PathExists(Folder / "missing"));
+    EXPECT_TRUE(DirectoryExists(emptyFolder));
     EXPECT_TRUE(fs::status(Target).permissions() == fs::status(other).permissions());
     EXPECT_NE(GetFileFacts(Target)->Modified, TFileTime{});
 
