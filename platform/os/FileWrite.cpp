@@ -220,18 +220,24 @@ void ChangeMode(std::string_view APath, TChange AChange)
         Fail<EInOutError>("change the attributes of", APath);
 }
 
-/// Takes a system path, which may hold a '\' that is part of a name.
-void DeleteEntry(const std::filesystem::path& APath)
+/// Calls AVisit for the entry and, inside a folder that is no link, for everything below it, the folder last. Takes
+/// a system path, which may hold a '\' that is part of a name.
+template <typename TVisit>
+void ForEachEntry(const std::filesystem::path& APath, const TVisit& AVisit)
 {
-    RequireUnguarded(APath.native());
     std::error_code error;
     const auto status = std::filesystem::symlink_status(APath, error);
     if (status.type() == std::filesystem::file_type::not_found)
         return;
     if (is_directory(status)) {
         for (std::filesystem::directory_iterator entry(APath, error), end; entry != end; entry.increment(error))
-            DeleteEntry(entry->path());
+            ForEachEntry(entry->path(), AVisit);
     }
+    AVisit(APath);
+}
+
+void DeleteEntry(const std::filesystem::path& APath)
+{
     if (!MayWrite(wsDelete, APath.string()) || (std::remove(APath.c_str()) != 0 && errno != ENOENT))
         Fail<EInOutError>("delete", APath.native());
 }
@@ -488,7 +494,10 @@ bool RemoveEmptyDirectory(std::string_view APath)
 void DeleteTree(std::string_view APath)
 {
     // With a trailing delimiter the system would follow a link.
-    DeleteEntry(SystemPath(ExcludeTrailingPathDelimiter(APath)));
+    const std::filesystem::path tree = SystemPath(ExcludeTrailingPathDelimiter(APath));
+    // Every entry is asked about before any goes, so that a refusal leaves the whole tree.
+    ForEachEntry(tree, [](const std::filesystem::path& AEntry) { RequireUnguarded(AEntry.native()); });
+    ForEachEntry(tree, DeleteEntry);
 }
 
 void ForceDirectories(std::string_view APath)

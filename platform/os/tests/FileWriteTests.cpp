@@ -204,6 +204,24 @@ TEST_F(FileWrite, EveryChangeAsksTheWriteGuardFirst)
     EXPECT_EQ(ListFiles(Folder.Path()).size(), before.size() + 1);
 }
 
+// A tree goes whole or not at all: the guard hears of every entry before the first goes.
+TEST_F(FileWrite, ATreeOfWhichTheGuardRefusesAnEntryStaysWhole)
+{
+    const auto tree = Folder / "tree";
+    ForceDirectories(tree + "/inner");
+    const auto files = {"/a", "/inner/b", "/z"};
+    for (const auto* name : files)
+        WriteBytes(tree + name, name);
+    int asked = 0;
+    // Whichever file the listing gives second is refused.
+    const TScopedWriteGuard guard([&](const std::string& APath) {
+        return FileExists(APath) && ++asked == 2 ? "refused: " + APath : std::string();
+    });
+    EXPECT_THROW(DeleteTree(tree), EInOutError);
+    for (const auto* name : files)
+        EXPECT_TRUE(FileExists(tree + name)) << name;
+}
+
 // What was checked before the replacement began stays true: the content goes to the folder that was there then.
 TEST_F(FileWrite, AFolderSwappedForALinkWhileAReplacementRunsChangesNothingOfWhereItGoes)
 {
