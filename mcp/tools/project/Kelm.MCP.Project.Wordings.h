@@ -45,10 +45,13 @@ inline constexpr Loc::TWording CleanFailed{"ProjectError.CleanFailed", "Error: C
 inline constexpr Loc::TWording CleanSucceeded{"ProjectNote.CleanSucceeded", "Clean successful: %s"};
 /// The file's name, then the notes on the project source.
 inline constexpr Loc::TWording FileAdded{"ProjectNote.FileAdded", "Added to project: %s"};
-/// What a build that ended after its call had returned says in the Kelm tab: the project, mode, platform and
-/// configuration, whether it succeeded and its counts of errors, warnings and hints.
-inline constexpr Loc::TWording BuildSummary{"ProjectNote.BuildSummary",
-                                            "%s (%s, %s/%s) - success: %s, %s error(s), %s warning(s), %s hint(s)"};
+// What a build that ended after its call had returned says in the Kelm tab: the project, mode, platform and
+// configuration and its counts of errors, warnings and hints. One wording for each outcome, so that German reads
+// "Erfolg: ja" where agents read "success: true".
+inline constexpr Loc::TWording BuildSummarySucceeded{
+    "ProjectNote.BuildSummarySucceeded", "%s (%s, %s/%s) - success: true, %s error(s), %s warning(s), %s hint(s)"};
+inline constexpr Loc::TWording BuildSummaryFailed{
+    "ProjectNote.BuildSummaryFailed", "%s (%s, %s/%s) - success: false, %s error(s), %s warning(s), %s hint(s)"};
 inline constexpr Loc::TWording BuildSummaryCancelled{"ProjectNote.BuildSummaryCancelled", "%s - cancelled"};
 /// The summary, the signing's outcome and its reason.
 inline constexpr Loc::TWording BuildSummarySigning{"ProjectNote.BuildSummarySigning", "%s - code signing %s: %s"};
@@ -599,7 +602,8 @@ inline constexpr auto All =
                            FileAdded,
                            BuildSummarySigning,
                            BuildSummaryCancelled,
-                           BuildSummary,
+                           BuildSummarySucceeded,
+                           BuildSummaryFailed,
                            NoBase,
                            NoConfiguration,
                            NoPlatform,

@@ -78,7 +78,7 @@ std::string ShownFailure(const std::string& AFailure)
     if (AFailure == ProcessEndedHaltedText)
         return Tr(ProcessEndedHaltedText, "Der Prozess wurde beendet, während er angehalten war.");
     if (AFailure == ProcessEndedUnreportedText)
-        return Tr(ProcessEndedUnreportedText, "Der Prozess ist beendet, ohne dass gdb gemeldet hat, wie.");
+        return Tr(ProcessEndedUnreportedText, "Der Prozess ist beendet; gdb hat nicht gemeldet, wie er endete.");
     return AFailure;
 }
 

@@ -233,19 +233,27 @@ void AddHints(TJson& AAnswer, const IOTAProject& AProject, const TBuildMessages&
         AAnswer.Add("staleResources", TJson::ArrayOf(stale)).Add("staleResourcesHint", StaleResourcesHint);
 }
 
+/// The line of a build's answer in one of the summary's wordings.
+template <const Loc::TWording& Wording>
+std::string SummaryLine(const TJson& AAnswer)
+{
+    const auto field = [&](std::string_view AName) { return AAnswer[AName].Text(); };
+    return Format(Wording, field("project"), field("mode"), field("platform"), field("configuration"), field("errors"),
+                  field("warnings"), field("hints"));
+}
+
 /// ASigningFailure: the signing's outcome and its reason.
 TBuildSummary Summarize(const TJson& AAnswer, const std::optional<std::pair<std::string, std::string>>& ASigningFailure)
 {
-    const auto field = [&](std::string_view AName) { return AAnswer[AName].Text(); };
-    const auto text =
-        Format(ProjectErrors::BuildSummary, field("project"), field("mode"), field("platform"), field("configuration"),
-               field("success"), field("errors"), field("warnings"), field("hints"));
+    const auto succeeded = AAnswer["success"].AsBool();
+    const auto text = succeeded ? SummaryLine<ProjectErrors::BuildSummarySucceeded>(AAnswer)
+                                : SummaryLine<ProjectErrors::BuildSummaryFailed>(AAnswer);
     if (AAnswer["cancelled"].AsBool())
         return {Format(ProjectErrors::BuildSummaryCancelled, text), true};
     if (ASigningFailure)
         return {Format(ProjectErrors::BuildSummarySigning, text, ASigningFailure->first, ASigningFailure->second),
                 true};
-    return {text, !AAnswer["success"].AsBool()};
+    return {text, !succeeded};
 }
 
 TMcpToolResult CompileOnMainThread(const TCompileRequest& ARequest, TBuildSummary& ASummary)

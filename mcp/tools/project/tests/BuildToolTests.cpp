@@ -388,7 +388,9 @@ TEST_F(BuildTools, ABuildThatOutlastsItsCallKeepsTheIdeAndReportsToTheLog)
         whileBuildWaits([&] { EXPECT_THAT(AAgent.CallTool("project_clean", ForInvoice({})).Text, HasSubstr("busy")); });
     });
     ASSERT_TRUE(AwaitLateResult(
-        "project_compile", "Invoice.dproj (make, Linux64/Debug) - success: true, 0 error(s), 0 warning(s), 0 hint(s)"));
+        "project_compile",
+        InRunLanguage("Invoice.dproj (make, Linux64/Debug) - success: true, 0 error(s), 0 warning(s), 0 hint(s)",
+                      "Invoice.dproj (make, Linux64/Debug) - Erfolg: ja, 0 Fehler, 0 Warnungen, 0 Hinweise")));
 
     TFakeClock clock(CurrentTime());
     RunAgent(Port, [&](TMcpClient& AAgent) {
@@ -400,7 +402,8 @@ TEST_F(BuildTools, ABuildThatOutlastsItsCallKeepsTheIdeAndReportsToTheLog)
                 EndsWith(R"("stillRunning":true,"project":"invoice","mode":"make","configuration":"Release"})"));
         });
     });
-    EXPECT_TRUE(AwaitLogLine("Invoice.dproj (make, Linux64/Release) - success: true"));
+    EXPECT_TRUE(AwaitLogLine(InRunLanguage("Invoice.dproj (make, Linux64/Release) - success: true",
+                                           "Invoice.dproj (make, Linux64/Release) - Erfolg: ja")));
     EXPECT_EQ(Call("project_get_config")["activeConfiguration"], "Debug");
 }
 
