@@ -144,7 +144,8 @@ protected:
     }
 
     /// Builds profile "Two" and lets the person act once the first step's build waits in its progress window; the
-    /// build then goes on to its end, and the test waits until the run has.
+    /// build then goes on to its end, and the test waits until the window's run has: a run that went on to its second
+    /// step would have built it by then.
     static void WhileTheFirstStepBuilds(TForm& AWindow, const std::function<void()>& AAct)
     {
         const TBuildHold hold(*IdeService<IOTAModuleServices>()->GetActiveProject());
@@ -161,12 +162,11 @@ protected:
             EXPECT_TRUE(PumpUntil([&] { return AProgress.ModalResult() != mrNone; }, std::chrono::minutes(2)));
         });
         ClickAt(Named<TButton>(AWindow, "btnProjectBuild").ScreenRect().CenterPoint());
-        auto& cancel = Named<TButton>(AWindow, "btnCancel");
-        EXPECT_TRUE(
-            PumpUntil([&] { return acted && (!AWindow.Visible() || !cancel.Enabled()); }, std::chrono::minutes(2)));
-        // Long enough for a second step's build to begin, were one to start.
-        PumpFor(std::chrono::seconds(1));
+        EXPECT_TRUE(PumpUntil([&] { return acted && !RunActive(AWindow); }, std::chrono::minutes(2)));
     }
+
+    /// Whether the window's run goes on. Closed, the window lets its run go and shows none.
+    static bool RunActive(TForm& AWindow) { return Named<TButton>(AWindow, "btnCancel").Enabled(); }
 
     TTestDesktop Desktop{{.Accessibility = false}};
     TApplication Application{{.Title = "Anvilor desktop test"}};
@@ -273,8 +273,7 @@ TEST_F(AnvilorOnADesktop, FloatingItStaysBelowTheProgressWindowOfAFailedBuildAnd
             answered = true;
         });
         ClickAt(Named<TButton>(window, "btnProjectBuild").ScreenRect().CenterPoint());
-        EXPECT_TRUE(PumpUntil([&] { return answered; }, std::chrono::minutes(2)));
-        PumpFor(std::chrono::seconds(1));
+        EXPECT_TRUE(PumpUntil([&] { return answered && !RunActive(window); }, std::chrono::minutes(2)));
         EXPECT_EQ(count.Builds(), 1);
         EXPECT_FALSE(window.Visible());
     }
