@@ -202,12 +202,37 @@ std::optional<TRefusal> RefuseUnknownParams()
         TJson::Object({{"unknownParameters", TJson::ArrayOf(unknown)}, {"validParameters", TJson::ArrayOf(valid)}})};
 }
 
+namespace {
+
+/// Whether the argument is declared as a name or a path (`TNameArg`, `TPathArg`).
+bool IsNameOrPath(const TToolCall& ACall, std::string_view AName)
+{
+    if (!ACall.Tool->Arguments)
+        return false;
+    const auto& params = ACall.Tool->Arguments->Params();
+    const auto found = std::ranges::find(params, AName, &TToolParam::Name);
+    return found != params.end() &&
+           ACall.Tool->Arguments->TextKinds()[static_cast<size_t>(found - params.begin())] != TTextKind::Text;
+}
+
+/// Left out, null, or a name or path that is empty or blank: such a name names nothing, and a tool that looked it up
+/// would answer as if "" were a name ("Todo not found: ").
+bool IsMissing(const TToolCall& ACall, const TToolParam& AParam)
+{
+    const auto& value = ACall.Args[AParam.Name];
+    if (value.IsNull())
+        return true;
+    return value.IsString() && TrimView(value.AsString()).empty() && IsNameOrPath(ACall, AParam.Name);
+}
+
+} // namespace
+
 std::optional<TRefusal> RefuseMissingParams()
 {
     const auto call = TCallScope::Current();
     TStringArray missing;
     for (const auto& param : call->Tool->Params)
-        if (param.Required && !param.AbsenceWordedByTool && call->Args[param.Name].IsNull())
+        if (param.Required && !param.AbsenceWordedByTool && IsMissing(*call, param))
             missing.push_back(param.Name);
     if (missing.empty())
         return std::nullopt;

@@ -24,8 +24,8 @@ struct TRefusal
 };
 
 std::optional<TRefusal> RefuseUnknownParams();
-/// A required argument that is left out or null. Taken as empty, it would destroy content; an empty text is the
-/// tool's to judge.
+/// A required argument that is left out or null, or a required name or path that is empty or blank. Taken as empty, it
+/// would destroy content; an empty text is the tool's to judge.
 std::optional<TRefusal> RefuseMissingParams();
 /// A value of another JSON type than the schema of its parameter announces; null counts as left out.
 std::optional<TRefusal> RefuseMistypedParams();

@@ -47,7 +47,8 @@ TToolParam Optional(std::string AName, TMcpParamType AType, std::string ADescrip
                     std::vector<std::string> AEnumValues = {});
 
 /// `Required`, for an argument that the tool reads with NonBlankArg or a check of its own, whose refusal of a blank
-/// value has words of its own: a call that leaves it out reaches the tool too, and is refused in those words.
+/// value has words of its own: a call that leaves it out, or gives a blank name or path, reaches the tool too, and is
+/// refused in those words. A `Required` name or path that is blank is refused as one left out.
 TToolParam RequiredWordedByTool(std::string AName, TMcpParamType AType, std::string ADescription,
                                 std::vector<std::string> AEnumValues = {});
 

@@ -71,7 +71,7 @@ TPathArg GroupProjectArg()
     return {"project",
             "Project of the open project group - name without extension, file name, path relative to the group or "
             "full path. Required; an empty value is refused.",
-            Required};
+            RequiredWordedByTool};
 }
 
 std::string RequireGroupProject(const TArg<std::string>& AProject)

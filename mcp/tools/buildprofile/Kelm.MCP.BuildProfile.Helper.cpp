@@ -26,7 +26,7 @@ TPathArg BuildProfileProjectArg()
     return {"project",
             "Project of the open project group - name without extension, file name, path relative to the group or "
             "full path - or \"GROUP\" for the project group itself. Required; an empty value is refused.",
-            Required};
+            RequiredWordedByTool};
 }
 
 TNameArg BuildProfileNameArg(std::string ADescription)

@@ -8,10 +8,11 @@ namespace Kelm::Mcp {
 
 TPathArg OpenProjectArg()
 {
+    // Every tool that takes it finds the project through ProjectNotFoundText, which words an empty one.
     return {"project",
             "Project name or path (e.g. \"MyApp.dproj\"). Pass this explicitly to target the intended project - do "
             "not rely on the active project (it may have been switched).",
-            Required};
+            RequiredWordedByTool};
 }
 
 Loc::TBilingual ProjectErrorText(std::string_view AEnglish)

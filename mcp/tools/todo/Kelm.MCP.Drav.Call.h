@@ -20,13 +20,13 @@ struct TTodoProjectArgs
         "project",
         "Name or path of the project whose todos are addressed. Must be the ACTIVE project (name with or without "
         "extension, or full path); the call is refused otherwise.",
-        Required};
+        RequiredWordedByTool};
 };
 
 /// The arguments of a tool on one to-do.
 struct TTodoArgs : TTodoProjectArgs
 {
-    TArg<std::string> Id{"id", "The todo item ID", Required};
+    TNameArg Id{"id", "The todo item ID", Required};
 };
 
 /// For a member: `TArg<std::string> ExpectedRevision = RevisionArg();`.

@@ -63,8 +63,7 @@ struct TAddCriterionArgs : TTodoArgs
 
 struct TUpdateCriterionArgs : TTodoArgs
 {
-    TArg<std::string> CriterionId{"criterionId", "Id of the criterion to change (e.g. \"C2\"), as drav_get shows it.",
-                                  Required};
+    TNameArg CriterionId{"criterionId", "Id of the criterion to change (e.g. \"C2\"), as drav_get shows it.", Required};
     TCriterionArgs Criterion{Optional};
     TArg<std::string> Before{
         "before",
@@ -74,14 +73,13 @@ struct TUpdateCriterionArgs : TTodoArgs
 
 struct TRemoveCriterionArgs : TTodoArgs
 {
-    TArg<std::string> CriterionId{"criterionId", "Id of the criterion to remove (e.g. \"C2\"), as drav_get shows it.",
-                                  Required};
+    TNameArg CriterionId{"criterionId", "Id of the criterion to remove (e.g. \"C2\"), as drav_get shows it.", Required};
     TArg<std::string> ExpectedRevision = RevisionArg();
 };
 
 struct TVerifyCriterionArgs : TTodoArgs
 {
-    TArg<std::string> CriterionId{"criterionId", "Id of the criterion (e.g. \"C2\"), as drav_get shows it.", Required};
+    TNameArg CriterionId{"criterionId", "Id of the criterion (e.g. \"C2\"), as drav_get shows it.", Required};
     TArg<std::string> State{
         "state",
         "passed (met), failed (not met), not_applicable (does not apply here; counts as met) or open (reset, removes the record).",

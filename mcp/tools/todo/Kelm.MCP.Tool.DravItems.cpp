@@ -117,7 +117,7 @@ struct TUpdateArgs : TTodoArgs
 
 struct TDeleteArgs : TTodoProjectArgs
 {
-    TArg<std::string> Id{"id", "The todo item ID to delete", Required};
+    TNameArg Id{"id", "The todo item ID to delete", Required};
     TArg<std::string> ExpectedRevision = RevisionArg();
 };
 

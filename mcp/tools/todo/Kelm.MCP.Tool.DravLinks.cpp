@@ -50,7 +50,7 @@ struct TAddLinkArgs : TTodoArgs
 
 struct TUpdateLinkArgs : TTodoArgs
 {
-    TArg<std::string> LinkId{"linkId", "Id of the link to change (e.g. \"L2\"), as drav_get shows it.", Required};
+    TNameArg LinkId{"linkId", "Id of the link to change (e.g. \"L2\"), as drav_get shows it.", Required};
     TLinkArgs Link{Optional};
     TArg<std::string> Before{
         "before", "Move the link before this link id; \"end\" moves it to the end. Omit to keep its position."};
@@ -59,7 +59,7 @@ struct TUpdateLinkArgs : TTodoArgs
 
 struct TRemoveLinkArgs : TTodoArgs
 {
-    TArg<std::string> LinkId{"linkId", "Id of the link to remove (e.g. \"L2\"), as drav_get shows it.", Required};
+    TNameArg LinkId{"linkId", "Id of the link to remove (e.g. \"L2\"), as drav_get shows it.", Required};
     TArg<std::string> ExpectedRevision = RevisionArg();
 };
 

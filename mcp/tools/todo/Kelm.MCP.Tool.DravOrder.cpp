@@ -59,7 +59,7 @@ Drav::TDravRelationKind ParseRelationKind(const std::string& AKind)
 
 struct TMoveArgs : TTodoProjectArgs
 {
-    TArg<std::string> TodoId{"todo_id", "The todo item ID to move", Required};
+    TNameArg TodoId{"todo_id", "The todo item ID to move", Required};
     TArg<std::string> BeforeId{
         "before_id",
         "ID of the todo that should be immediately BEFORE the moved item (empty = the one that now precedes after_id)"};
@@ -70,7 +70,7 @@ struct TMoveArgs : TTodoProjectArgs
 
 struct TSetRelationsArgs : TTodoProjectArgs
 {
-    TArg<std::string> Id{"id", "The todo item ID whose relations are set", Required};
+    TNameArg Id{"id", "The todo item ID whose relations are set", Required};
     TArg<std::string> Kind{"kind", R"(Relation kind: "blocked_by", "relates_to", or "duplicate_of")", Required,
                            RelationKinds()};
     TArg<std::string> Ids{

@@ -22,7 +22,7 @@ constexpr char GetSelectedDescription[] =
 
 struct TShowArgs : TTodoProjectArgs
 {
-    TArg<std::string> Id{"id", "The todo item ID to select and show", Required};
+    TNameArg Id{"id", "The todo item ID to select and show", Required};
 };
 
 bool IsSelected(IDravService& AService, std::string_view AId)

@@ -67,7 +67,7 @@ struct TGetOptionsArgs
         "project",
         "Project name or path (e.g. \"MyApp.dproj\"). Required - there is no fallback to the active project, "
         "which the user may have switched.",
-        Required};
+        RequiredWordedByTool};
     TNameArg Config{
         "config",
         "Configuration to read (e.g. \"Debug\", \"Release\", or \"Base\" for the values shared by all of them). "

@@ -65,7 +65,7 @@ constexpr std::string_view RefusedNameCharacters = R"('"$%@;<>()&*?|\/:)";
 
 TPathArg ChangedProjectArg()
 {
-    return {"project", "Project name (e.g. \"MyApp.dproj\") or full file path.", Required};
+    return {"project", "Project name (e.g. \"MyApp.dproj\") or full file path.", RequiredWordedByTool};
 }
 
 struct TGetConfigArgs
@@ -74,7 +74,7 @@ struct TGetConfigArgs
         "project",
         "Project name (e.g. \"MyApp.dproj\") or full file path. Pass it explicitly - do not rely on the active "
         "project, it may have been switched.",
-        Required};
+        RequiredWordedByTool};
 };
 
 struct TSetConfigArgs
@@ -110,12 +110,12 @@ struct TAddConfigArgs
     TNameArg Name{"name",
                   "Name of the new configuration, e.g. \"ReleaseSetup\". Must not exist in the project yet "
                   "(case-insensitive).",
-                  Required};
+                  RequiredWordedByTool};
     TNameArg Parent{
         "parent",
         "Existing configuration the new one inherits from, e.g. \"Release\" or \"Base\". Case-insensitive; an "
         "unknown name is rejected with the list of the ones the project defines.",
-        Required};
+        RequiredWordedByTool};
 };
 
 struct TRemoveConfigArgs
@@ -125,7 +125,7 @@ struct TRemoveConfigArgs
         "name",
         "Name of the configuration to remove. Case-insensitive; an unknown name is rejected with the list of the "
         "ones the project defines.",
-        Required};
+        RequiredWordedByTool};
 };
 
 TJson ConfigParentJson(const IOTABuildConfiguration& ANode)

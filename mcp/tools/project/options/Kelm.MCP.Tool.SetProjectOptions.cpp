@@ -156,7 +156,7 @@ struct TSetOptionsArgs
         "project",
         "Project name (e.g. \"MyApp.dproj\") or full file path. Required - there is no fallback to the active "
         "project, because writing a search path into the wrong project only surfaces days later at build time.",
-        Required};
+        RequiredWordedByTool};
     TArg<std::string> Option{"option", OptionDescription, Required};
     // Optional in the schema: mode "inherit" takes no value. The tool refuses a missing one for every other mode.
     TArg<std::string> Value{"value", ValueDescription};

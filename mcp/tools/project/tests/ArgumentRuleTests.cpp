@@ -128,5 +128,31 @@ TEST_F(ArgumentRules, ANameWithAControlCharacterOrTooManyCharactersIsRefusedOnEv
     EXPECT_EQ(State(), before);
 }
 
+TEST_F(ArgumentRules, AnEmptyOrBlankRequiredNameIsRefusedAsMissingWhileAnEmptyTextStillMeansWhatItSays)
+{
+    const auto before = State();
+    const auto invoice = [](std::string_view AArguments) { return TJson::Parse(AArguments).Set("project", "Invoice"); };
+    const std::tuple<const char*, TJson, const char*> cases[] = {
+        {"drav_get", invoice(R"({"id": ""})"), "id"},
+        {"drav_delete", invoice(R"({"id": "  "})"), "id"},
+        {"drav_move", invoice(R"({"todo_id": "", "before_id": "A0001"})"), "todo_id"},
+        {"drav_update_criterion", invoice(R"({"id": "A0001", "criterionId": " ", "text": "t"})"), "criterionId"},
+        {"drav_remove_link", invoice(R"({"id": "A0001", "linkId": ""})"), "linkId"},
+        {"project_add_file", invoice(R"({"path": ""})"), "path"},
+        {"project_remove_file", invoice(R"({"path": " "})"), "path"},
+        {"project_rename_file", invoice(R"({"oldPath": "", "newPath": "Other.pas"})"), "oldPath"},
+        {"file_read", TJson::Parse(R"({"filePath": ""})"), "filePath"},
+        {"designer_delete_component", TJson::Object({{"file", FormUnit}, {"componentName", "\t"}}), "componentName"},
+    };
+    for (const auto& [tool, arguments, argument] : cases)
+        EXPECT_THAT(ErrorOf(Fail(tool, arguments)), testing::StartsWith(fmt::format("Error: {} is required", argument)))
+            << tool << " " << arguments.ToString();
+    EXPECT_EQ(State(), before);
+
+    // A text, not a name: an empty content writes an empty file.
+    Succeed("file_write", TJson::Object({{"filePath", Path("empty.txt")}, {"content", ""}}));
+    EXPECT_EQ(ReadBytes(Path("empty.txt")), "");
+}
+
 } // namespace
 } // namespace Kelm::Testing

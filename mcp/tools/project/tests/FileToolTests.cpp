@@ -145,7 +145,6 @@ TEST_F(FileTools, NamesTheFileThatWasNotFound)
     EXPECT_EQ(Text("project_add_file", TJson::Object({{"path", "Gone.pas"}}), false).Text,
               "Error: File not found: " + Example.Path("Invoice/Gone.pas") +
                   " (resolved from \"Gone.pas\" against project Invoice.dproj)");
-    EXPECT_EQ(Text("project_add_file", TJson::Object({{"path", ""}}), false).Text, "Error: File not found: ");
     EXPECT_EQ(Text("project_add_file", TJson::Object({{"path", std::string("/Gone\0.pas", 10)}}), false).Text,
               "Error: path must not contain a control character.");
     EXPECT_THAT(Fail("project_add_file", TJson::Object({{"path", "Extra.pas"}, {"project", "Nope"}})).Text,

@@ -49,7 +49,7 @@ struct TRemoveArgs
     TPathArg Project{
         "project",
         "Name or path of the project to remove (e.g. \"MyApp.dproj\"); it must be part of the open project group.",
-        Required};
+        RequiredWordedByTool};
 };
 
 std::optional<int> IndexInGroup(const IOTAProjectGroup& AGroup, const IOTAProject& AProject)

@@ -38,7 +38,7 @@ struct TSetActiveArgs
 {
     TPathArg Project{"project",
                      "Project name with or without extension (e.g. \"MyApp\" or \"MyApp.dproj\") or full file path",
-                     Required};
+                     RequiredWordedByTool};
 };
 
 struct TOpenArgs
