@@ -371,6 +371,7 @@ TEST_F(TodoToolsInGerman, ARefusalShowsInGermanInTheKelmTabWhileAgentsReadItInEn
     ExpectShownErrors({
         // What every to-do tool checks first.
         {"drav_add", invoice(R"({"title": " "})"), "Error: title is required", "Fehler: title ist erforderlich"},
+        {"drav_get", invoice(R"({"id": ""})"), "Error: id is required", "Fehler: id ist erforderlich"},
         {"drav_list", TJson::Object({{"project", "InvoiceTests"}}),
          R"(project mismatch: "InvoiceTests" is not the active project - refusing)",
          R"(Falsches Projekt: "InvoiceTests" ist nicht das aktive Projekt - abgelehnt)"},
