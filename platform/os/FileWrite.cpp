@@ -1,5 +1,6 @@
 #include "platform/os/FileWrite.h"
 
+#include "platform/os/AppendFile.h"
 #include "platform/os/Directory.h"
 #include "platform/os/FileReader.h"
 #include "platform/os/Files.h"
@@ -385,17 +386,28 @@ bool CreateFileExclusive(std::string_view APath, std::string_view ABytes, TFileA
     return replacement.CommitIfAbsent();
 }
 
-void AppendFileBytes(std::string_view APath, std::string_view ABytes)
+TAppendFile::TAppendFile(std::string_view APath) : FPath(APath)
 {
     RequireUnguarded<EFCreateError>(APath);
     const auto path = SystemPath(APath);
-    TFileDescriptor file;
     if (MayWrite(wsCreate, path))
-        file.Reset(open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666));
-    if (!file)
+        FFile.Reset(open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666));
+    struct stat status
+    {};
+    if (!FFile || fstat(FFile.Get(), &status) != 0)
         Fail<EFCreateError>("create file", APath);
-    if (!MayWrite(wsWrite, path) || !Native::WriteAll(file.Get(), ABytes))
-        Fail<EWriteError>("write file", APath);
+    FIdentity = {status.st_dev, status.st_ino};
+}
+
+void TAppendFile::Append(std::string_view ABytes)
+{
+    if (!MayWrite(wsWrite, SystemPath(FPath)) || !Native::WriteAll(FFile.Get(), ABytes))
+        Fail<EWriteError>("write file", FPath);
+}
+
+void AppendFileBytes(std::string_view APath, std::string_view ABytes)
+{
+    TAppendFile(APath).Append(ABytes);
 }
 
 void CopyFile(std::string_view ASource, std::string_view ATarget, TIfExists AIfExists, TFileAccess AAccess,

@@ -160,12 +160,19 @@ std::string OtherNameRefusal(std::string_view APath)
     const auto path = ExpandFileName(APath);
     const auto real = RealPath(path);
     const auto facts = GetFileFacts(path);
+    // Every write asks, so each settings file costs one look: a file that is there is a settings file by another name
+    // exactly when it is the same file, which links and hard links are; one that is not there yet, where its real
+    // path is one's.
+    const auto isGuarded = [&](const std::string& AGuarded) {
+        if (facts) {
+            const auto guardedFacts = GetFileFacts(AGuarded);
+            return guardedFacts && guardedFacts->Identity == facts->Identity;
+        }
+        return real == RealPath(AGuarded);
+    };
     for (const auto& file : GuardedSettingsFiles()) {
         const auto guarded = ExpandFileName(file.Path);
-        if (path == guarded)
-            continue;
-        const auto guardedFacts = facts ? GetFileFacts(guarded) : std::nullopt;
-        if (real == RealPath(guarded) || (guardedFacts && guardedFacts->Identity == facts->Identity))
+        if (path != guarded && isGuarded(guarded))
             return Format(IdeErrors::OtherName, path, file.Path,
                           RefusalReason(Format(IdeErrors::SettingsFile, file.Path, file.Holds, file.ChangedBy)));
     }

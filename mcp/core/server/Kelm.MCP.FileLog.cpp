@@ -2,12 +2,16 @@
 
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
+#include "platform/os/AppendFile.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/os/Process.h"
 
 #include <fmt/format.h>
+
+#include <mutex>
+#include <optional>
 
 namespace Kelm::Mcp {
 
@@ -38,6 +42,8 @@ private:
 
 TLastLine AnyError, ServerError, ToolError, StopReason;
 std::mutex FileLock;
+/// Under the lock.
+std::optional<TAppendFile> LogFile;
 
 void Rotate(const std::string& APath)
 {
@@ -69,11 +75,18 @@ void WriteLogLine(std::string_view ALevel, std::string_view AText)
                                       CurrentThreadId(), ALevel, AdjustLineBreaks(AText, " "));
         const auto path = LogFilePath();
         const std::lock_guard lock(FileLock);
-        if (const auto facts = GetFileFacts(path); !facts)
+        const auto facts = GetFileFacts(path);
+        if (!facts)
             ForceDirectories(ExtractFileDir(path));
         else if (facts->Size > LargestLogFile)
             Rotate(path);
-        AppendFileBytes(path, line);
+        // The file stays open from line to line while its name leads to it.
+        if (!LogFile || !facts || facts->Size > LargestLogFile || LogFile->Path() != path ||
+            LogFile->Identity() != facts->Identity) {
+            LogFile.reset();
+            LogFile.emplace(path);
+        }
+        LogFile->Append(line);
     } catch (const std::exception&) {
         // A log that cannot be written must not fail the call it describes.
     }

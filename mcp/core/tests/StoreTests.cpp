@@ -4,10 +4,13 @@
 #include "mcp/core/server/Kelm.MCP.Resources.Reg.h"
 #include "mcp/core/server/Kelm.MCP.SessionContext.h"
 #include "platform/os/Environment.h"
+#include "platform/os/WriteGuard.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
 
 namespace Kelm::Mcp {
 namespace {
@@ -26,6 +29,32 @@ TEST(McpLog, WritesOneLineAnEntryAndKeepsTwoOlderFiles)
                 testing::MatchesRegex("[-0-9]{10} [:.0-9]{12} \\[[0-9]+\\] \\[info\\] a b c\r\n"));
     EXPECT_EQ(Testing::ReadBytes(LogFilePath() + ".1").size(), full.size());
     EXPECT_EQ(Testing::ReadBytes(LogFilePath() + ".2"), "older");
+}
+
+// The log stays open from line to line; a file that takes its name, or a link there, is looked at before a line goes.
+TEST(McpLog, WritesToTheFileItsNameLeadsToAndNeverThroughALinkThatTheGuardRefuses)
+{
+    const auto log = LogFilePath();
+    WriteLogLine("info", "first");
+    std::filesystem::remove(log);
+    WriteLogLine("info", "second");
+    EXPECT_THAT(Testing::ReadBytes(log), testing::EndsWith("[info] second\r\n"));
+
+    const Testing::TScratchFolder folder;
+    const auto settings = folder.Path("settings.json");
+    Testing::WriteBytes(settings, "{}");
+    std::filesystem::remove(log);
+    std::filesystem::create_symlink(settings, log);
+    {
+        const TScopedWriteGuard guard([&](const std::string& APath) {
+            return std::filesystem::equivalent(APath, settings) ? "a settings file" : "";
+        });
+        WriteLogLine("info", "third");
+    }
+    EXPECT_EQ(Testing::ReadBytes(settings), "{}");
+    std::filesystem::remove(log);
+    WriteLogLine("info", "fourth");
+    EXPECT_THAT(Testing::ReadBytes(log), testing::EndsWith("[info] fourth\r\n"));
 }
 
 TEST(McpLog, ShowsAGermanWindowGermanLinesAndKeepsTheFileAndTheStatusEnglish)
