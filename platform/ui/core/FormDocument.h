@@ -62,6 +62,10 @@ struct TFormValue
     /// Of a property's value read from form text, the blanks that follow it up to the line of the next: those at
     /// the end of its line and lines of blanks alone ("\n" each), which are written after it again.
     std::string Trailing;
+    /// Of a collection read from form text, the blanks after its "<" up to the line of its first item, and those
+    /// between its last "end" (or its "<") and its ">".
+    std::string Opening;
+    std::string Closing;
     /// Of Set its members, of List its values, of Collection its items.
     std::vector<std::string> Names;
     std::vector<TFormValue> Values;
@@ -87,6 +91,9 @@ struct TFormItem
     /// Read from form text, the blanks after its "item" line and after its "end", as an object's.
     std::string HeaderTrailing;
     std::string Trailing;
+    /// Read from form text, "item" and "end" as they were typed, in whatever letter case, as an object's.
+    std::string Keyword;
+    std::string EndKeyword;
 };
 
 struct TFormProperty
@@ -124,6 +131,10 @@ struct TFormObject
     /// text, as a value's.
     std::string HeaderTrailing;
     std::string Trailing;
+    /// Read from form text, the keyword of its header and its "end" as they were typed ("Object", "END"), which
+    /// are written so again while they name the same.
+    std::string Keyword;
+    std::string EndKeyword;
 
     const TFormProperty* FindProperty(std::string_view AName) const;
     const TFormObject* FindChild(std::string_view AName) const;

@@ -331,6 +331,8 @@ private:
             kept.ChildPosition = AObject.ChildPosition;
             kept.HeaderTrailing = AObject.HeaderTrailing;
             kept.Trailing = AObject.Trailing;
+            kept.Keyword = AObject.Keyword;
+            kept.EndKeyword = AObject.EndKeyword;
             kept.Kind = AObject.Kind;
         }
         const auto applied = std::exchange(FApplied, {});
@@ -774,6 +776,8 @@ private:
             object.ChildPosition = kept->ChildPosition;
             object.HeaderTrailing = kept->HeaderTrailing;
             object.Trailing = kept->Trailing;
+            object.Keyword = kept->Keyword;
+            object.EndKeyword = kept->EndKeyword;
         }
         for (auto* child : FChildren->Of(AComponent, ARoot)) {
             auto written = WriteChild(*child, ARoot, AReferenceRoot);
@@ -891,13 +895,18 @@ private:
                    : nullptr;
     }
 
-    static bool HeldNoItems(const std::vector<TFormProperty>* AStored, std::string_view AName)
+    static const TFormValue* HeldCollection(const std::vector<TFormProperty>* AStored, std::string_view AName)
     {
         if (!AStored)
-            return false;
+            return nullptr;
         const auto stored = FindNamed(*AStored, AName);
-        return stored != AStored->end() && stored->Value.Type == TFormValueType::Collection &&
-               stored->Value.Items.empty();
+        return stored != AStored->end() && stored->Value.Type == TFormValueType::Collection ? &stored->Value : nullptr;
+    }
+
+    static bool HeldNoItems(const std::vector<TFormProperty>* AStored, std::string_view AName)
+    {
+        const auto* held = HeldCollection(AStored, AName);
+        return held && held->Items.empty();
     }
 
     /// What a save would add to the text, as it was when the form was read: a size that follows from the class or
@@ -1098,6 +1107,11 @@ private:
                 return;
             TFormValue items;
             items.Type = TFormValueType::Collection;
+            // The blanks about its "<" and ">", as its text held them.
+            if (const auto* held = HeldCollection(AStored, AName)) {
+                items.Opening = held->Opening;
+                items.Closing = held->Closing;
+            }
             // An item is written as a component is: what its text held, in the text's order and spelling.
             for (int i = 0; i < collection->Count(); ++i) {
                 const auto& item = collection->Item(i);

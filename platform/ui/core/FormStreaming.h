@@ -47,9 +47,11 @@ public:
         std::vector<TFormProperty> Stored;
         /// Where the text moved the component among its siblings ("[1]").
         std::optional<TFormValue> ChildPosition;
-        /// The blanks after its header line and after its "end" in the text.
+        /// The blanks after its header line and after its "end" in the text, and those keywords as it typed them.
         std::string HeaderTrailing;
         std::string Trailing;
+        std::string Keyword;
+        std::string EndKeyword;
         /// Whether the text wrote it as an object, an inherited one or an embedded frame: it is written so again,
         /// also where the stored forms that it builds on are not at hand.
         std::optional<TFormObjectKind> Kind;

@@ -90,6 +90,12 @@ public:
         return ReplaceAll(blanks, "\r\n", "\n");
     }
 
+    /// All between the token taken last and the current one, with "\n" for each line break.
+    std::string GapBeforeCurrent() const
+    {
+        return ReplaceAll(FText.substr(FTakenEnd, FCurrent.End - FCurrent.Text.size() - FTakenEnd), "\r\n", "\n");
+    }
+
     /// The text from AStart up to the end of the token taken last, with "\n" for each line break.
     std::string SpellingFrom(size_t AStart) const
     {
@@ -240,6 +246,7 @@ private:
     {
         TFormObject object;
         const auto keyword = ExpectName({"\"object\"", "\"object\""});
+        object.Keyword = keyword;
         object.Kind = SameText(keyword, "inherited") ? okInherited : SameText(keyword, "inline") ? okInline : okObject;
         if (object.Kind == okObject && !SameText(keyword, "object"))
             FScanner.Fail({fmt::format("\"object\" expected, not \"{}\"", keyword),
@@ -259,7 +266,7 @@ private:
             object.Properties.push_back(ReadProperty(ALevel));
         while (StartsObject())
             object.Children.push_back(ReadObject(Deeper(ALevel)));
-        ExpectKeyword("end");
+        object.EndKeyword = ExpectKeyword("end");
         object.Trailing = FScanner.BlanksAfterTaken();
         return object;
     }
@@ -489,9 +496,11 @@ private:
     {
         TFormValue value;
         value.Type = Collection;
+        if (!IsSymbol('>'))
+            value.Opening = FScanner.BlanksAfterTaken();
         while (!IsSymbol('>')) {
-            ExpectKeyword("item");
             TFormItem item;
+            item.Keyword = ExpectKeyword("item");
             if (IsSymbol('[')) {
                 FScanner.Next();
                 item.Index = ReadInteger();
@@ -500,10 +509,14 @@ private:
             item.HeaderTrailing = FScanner.BlanksAfterTaken();
             while (!IsName("end"))
                 item.Properties.push_back(ReadProperty(Deeper(ALevel)));
-            FScanner.Next();
+            item.EndKeyword = FScanner.Next().Text;
             item.Trailing = FScanner.BlanksAfterTaken();
             value.Items.push_back(std::move(item));
         }
+        // Where the ">" stands on a line of its own, the blanks after the last "end" go with it.
+        value.Closing = FScanner.GapBeforeCurrent();
+        if (!value.Items.empty())
+            value.Items.back().Trailing.clear();
         FScanner.Next();
         return value;
     }
@@ -539,11 +552,12 @@ private:
         return FScanner.Next().Text;
     }
 
-    void ExpectKeyword(std::string_view AKeyword)
+    /// As it was typed.
+    std::string ExpectKeyword(std::string_view AKeyword)
     {
         if (!IsName(AKeyword))
             FailExpecting(AKeyword);
-        FScanner.Next();
+        return FScanner.Next().Text;
     }
 
     void ExpectSymbol(char ASymbol)
@@ -612,7 +626,11 @@ private:
     {
         Require(IsFormName(AObject.ClassName, true) && (AObject.Name.empty() || IsFormName(AObject.Name, false)),
                 AObject.ClassName + ' ' + AObject.Name);
-        FText += IsInherited(AObject.Kind) ? "inherited " : IsInline(AObject.Kind) ? "inline " : "object ";
+        WriteKeyword(IsInherited(AObject.Kind) ? "inherited"
+                     : IsInline(AObject.Kind)  ? "inline"
+                                               : "object",
+                     AObject.Keyword);
+        FText += ' ';
         FText += AObject.Name.empty() ? AObject.ClassName : AObject.Name + ": " + AObject.ClassName;
         if (AObject.ChildPosition)
             FText += fmt::format(" [{}]", AObject.ChildPosition->Integer);
@@ -623,8 +641,14 @@ private:
             WriteObject(child, ALevel + 1);
         }
         NewLine(ALevel);
-        FText += "end";
+        WriteKeyword("end", AObject.EndKeyword);
         WriteBlanks(AObject.Trailing);
+    }
+
+    /// As the text typed it, in its letter case, where it still is the keyword to write.
+    void WriteKeyword(std::string_view AKeyword, std::string_view ATyped)
+    {
+        FText += SameText(ATyped, AKeyword) ? ATyped : AKeyword;
     }
 
     void WriteBlanks(std::string_view ABlanks) { FText += ReplaceAll(ABlanks, "\n", FLayout.LineBreak); }
@@ -694,7 +718,7 @@ private:
             WriteBinary(AValue.Text, ALevel + 1);
             return;
         case Collection:
-            WriteCollection(AValue.Items, ALevel + 1);
+            WriteCollection(AValue.Items, AValue.Opening, AValue.Closing, ALevel + 1);
             return;
         default:
             return;
@@ -812,20 +836,24 @@ private:
         FText += '}';
     }
 
-    void WriteCollection(const std::vector<TFormItem>& AItems, int ALevel)
+    void WriteCollection(const std::vector<TFormItem>& AItems, std::string_view AOpening, std::string_view AClosing,
+                         int ALevel)
     {
         FText += '<';
+        if (!AItems.empty())
+            WriteBlanks(AOpening);
         for (const auto& item : AItems) {
             NewLine(ALevel);
-            FText += "item";
+            WriteKeyword("item", item.Keyword);
             if (item.Index)
                 FText += fmt::format(" [{}]", item.Index->Integer);
             WriteBlanks(item.HeaderTrailing);
             WriteProperties(item.Properties, ALevel + 1);
             NewLine(ALevel);
-            FText += "end";
+            WriteKeyword("end", item.EndKeyword);
             WriteBlanks(item.Trailing);
         }
+        WriteBlanks(AClosing);
         FText += '>';
     }
 
