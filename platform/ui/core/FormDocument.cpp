@@ -3,6 +3,7 @@
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/core/BinaryForm.h"
+#include "platform/ui/core/FormLineBreaks.h"
 
 #include <algorithm>
 #include <limits>
@@ -164,6 +165,8 @@ TFormTextLayout TFormTextLayout::Of(std::string_view AText)
     const auto last = text.find_last_not_of(" \t");
     layout.EndsWithLineBreak = last == text.npos || text[last] == '\n';
     layout.Indent = IndentOf(text);
+    if (HasMixedLineBreaks(text))
+        layout.MixedText = text;
     return layout;
 }
 
@@ -182,11 +185,14 @@ std::string WriteForm(const TFormDocument& ADocument)
         return WriteBinaryForm(ADocument.Root);
     if (ADocument.Format == ffResource)
         return WithResourceHeader(ADocument.Root.ClassName, WriteBinaryForm(ADocument.Root));
-    auto text = WriteFormText(ADocument.Root, ADocument.Layout);
+    const auto& layout = ADocument.Layout;
+    auto text = WriteFormText(ADocument.Root, layout);
     // What a save adds is ASCII, and what it keeps came from the same encoding.
-    if (ADocument.Layout.Ansi)
-        return EncodeStrict(text, encAnsi).value_or(std::move(text));
-    return (ADocument.Layout.Utf8Bom ? Utf8Bom : "") + text;
+    if (layout.Ansi)
+        text = EncodeStrict(text, encAnsi).value_or(std::move(text));
+    if (!layout.MixedText.empty())
+        text = WithLineBreaksOf(text, layout.MixedText);
+    return (layout.Utf8Bom && !layout.Ansi ? Utf8Bom : "") + text;
 }
 
 } // namespace Kelm

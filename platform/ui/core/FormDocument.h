@@ -151,6 +151,9 @@ struct TFormTextLayout
     bool Ansi = false;
     /// That of the text's first line: CR LF, or LF alone.
     std::string LineBreak = CrLf;
+    /// Of a text whose lines do not all end alike, the text as it was read (without a byte-order mark): the lines
+    /// that a save keeps end as they did there.
+    std::string MixedText;
     bool EndsWithLineBreak = true;
     /// One level of indentation: two blanks as the IDE writes it, or what a person's editor made of them (a tab).
     std::string Indent = "  ";

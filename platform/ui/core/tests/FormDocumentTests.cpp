@@ -79,6 +79,20 @@ TEST(FormDocument, KeepsTheLinesOfItsTextFile)
     EXPECT_EQ(ReadForm("object F: TF\n   Caption = 'x'\n  Left = 1\n  object B: TButton\n    Left = 8\n  end\nend\n")
                   .Layout.Indent,
               "  ");
+
+    // Line breaks that a person's editors left mixed stay on the lines a save keeps, a changed line keeps its own,
+    // and an added line takes the first line's.
+    const std::string mixed =
+        "object F: TF\r\n  Caption = 'x'\n  Left = 1\r\n  object B: TButton\n    Left = 8\n  end\r\nend\n";
+    auto edited = ReadForm(mixed);
+    EXPECT_EQ(WriteForm(edited), mixed);
+    edited.Root.Properties[0].Value = TFormValue::OfString("y");
+    edited.Root.Children[0].Properties.push_back({"Top", TFormValue::OfInteger(4)});
+    EXPECT_EQ(WriteForm(edited), "object F: TF\r\n  Caption = 'y'\n  Left = 1\r\n  object B: TButton\n    Left = 8\n"
+                                 "    Top = 4\r\n  end\r\nend\n");
+    edited.Root.Properties.erase(edited.Root.Properties.begin() + 1);
+    EXPECT_EQ(WriteForm(edited), "object F: TF\r\n  Caption = 'y'\n  object B: TButton\n    Left = 8\n"
+                                 "    Top = 4\r\n  end\r\nend\n");
 }
 
 TEST(FormDocument, IsWrittenInTheFormatItWasReadIn)
