@@ -80,7 +80,8 @@ std::vector<const TPropertyInfo*> PublishedOrder(const TClassInfo& AClass)
         order.push_back(&property);
     if (!AClass.InheritsFrom("TComponent"))
         return order;
-    static constexpr std::string_view first[] = {"Tag", "Left", "Top", "Width", "Height", "Cursor", "Hint"};
+    static constexpr std::string_view first[] = {"Tag",    "AlignWithMargins", "Left", "Top",    "Width",
+                                                 "Height", "Cursor",           "Hint", "Margins"};
     const auto rank = [](const TPropertyInfo* AProperty) {
         const auto at =
             std::ranges::find_if(first, [&](std::string_view AName) { return SameText(AName, AProperty->Name); });

@@ -672,6 +672,54 @@ end
     EXPECT_EQ(memo.BoundsRect(), (TRect{6, 112, 394, 294}));
 }
 
+TEST_F(FormStreaming, APropertySetAnewGoesWhereTheClassLibraryWritesItAndNoLineOfTheTextMoves)
+{
+    const TProject project{{{"TForm1", "TForm"}}, {}};
+    const auto text = Crlf(R"(object Form1: TForm1
+  ClientHeight = 200
+  ClientWidth = 300
+  object Panel1: TPanel
+    Left = 8
+    Top = 8
+    Width = 200
+    Height = 100
+    Hint = 'Panel'
+    Caption = 'Panel1'
+    TabOrder = 0
+  end
+  object Button1: TButton
+    Left = 8
+    Top = 120
+    Width = 75
+    Height = 25
+    Caption = 'OK'
+    TabOrder = 1
+  end
+end
+)");
+    struct TCase
+    {
+        const char* Component;
+        const char* Property;
+        TValue Value;
+        /// The line of the text that the new one follows, and the new one.
+        const char* After;
+        const char* Line;
+    };
+    const TCase cases[] = {
+        {"Panel1", "AlignWithMargins", true, "  object Panel1: TPanel\r\n", "    AlignWithMargins = True\r\n"},
+        {"Panel1", "Margins.Left", std::int64_t{8}, "    Hint = 'Panel'\r\n", "    Margins.Left = 8\r\n"},
+        {"Button1", "Margins.Bottom", std::int64_t{0}, "    Height = 25\r\n", "    Margins.Bottom = 0\r\n"},
+        {"Button1", "AlignWithMargins", true, "  object Button1: TButton\r\n", "    AlignWithMargins = True\r\n"},
+    };
+    for (const auto& [component, property, value, after, line] : cases) {
+        SCOPED_TRACE(fmt::format("{}.{}", component, property));
+        const auto form = LoadForm(ReadForm(text), project.Sources(), true);
+        SetPropValue(*form->Root->FindComponent(component), property, value);
+        EXPECT_EQ(WriteForm(SaveForm(*form)), ReplaceAll(text, after, std::string(after) + line));
+    }
+}
+
 TEST_F(FormStreaming, AFormOpensWithTheNearestAncestorItsProjectDeclaresAndAsTheClassLibrarysWhereItIsMissing)
 {
     const auto text = Crlf("object AboutBox: TAboutBox\n  Caption = 'About'\nend\n");
