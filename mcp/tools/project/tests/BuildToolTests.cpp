@@ -197,6 +197,18 @@ TEST_F(BuildTools, NoDirectiveOfTheSourceRenamesTheProgramOverASettingsFile)
     const auto bytesOf = [&](const std::string& AFile) {
         return std::ranges::find(settings, AFile, [](const auto& AEntry) { return AEntry.first.Path; })->second;
     };
+    // A console program whose source holds the directive, building into the folder.
+    const auto createProgram = [&](const std::string& AName, const std::string& AFolder, std::string_view ADirective,
+                                   const std::string& AOutput) {
+        Succeed("project_create",
+                TJson::Object({{"kind", "console"},
+                               {"name", AName},
+                               {"path", AFolder},
+                               {"platforms", "linux64"},
+                               {"source", fmt::format("program {};\n{}\nbegin\nend.\n", AName, ADirective)}}));
+        Set(TJson::Object(
+            {{"project", AFolder + "/" + AName + ".dproj"}, {"option", "outputDir"}, {"value", AOutput}}));
+    };
     struct TCase
     {
         std::string File;
@@ -213,13 +225,7 @@ TEST_F(BuildTools, NoDirectiveOfTheSourceRenamesTheProgramOverASettingsFile)
         ForceDirectories(folder);
         WriteBytes(folder + "/output.inc", included);
         const auto project = folder + "/" + name + ".dproj";
-        Succeed("project_create",
-                TJson::Object({{"kind", "console"},
-                               {"name", name},
-                               {"path", folder},
-                               {"platforms", "linux64"},
-                               {"source", fmt::format("program {};\n{}\nbegin\nend.\n", name, directive)}}));
-        Set(TJson::Object({{"project", project}, {"option", "outputDir"}, {"value", ExtractFileDir(file)}}));
+        createProgram(name, folder, directive, ExtractFileDir(file));
         EXPECT_THAT(Fail("project_compile", TJson::Object({{"project", project}})).Json()["error"].AsString(),
                     HasSubstr("would write " + file + ": " + file + " holds"))
             << directive;
@@ -235,13 +241,7 @@ TEST_F(BuildTools, NoDirectiveOfTheSourceRenamesTheProgramOverASettingsFile)
          {std::tuple{"Renamed", "{$EXTENSION 'bin'}", "Renamed.bin", "Renamed"},
           std::tuple{"Skipped", "{$IFDEF MSWINDOWS}{$EXTENSION 'exe'}{$ENDIF}", "Skipped", "Skipped.exe"}}) {
         const auto folder = Example.Path(std::string("built-") + name);
-        Succeed("project_create",
-                TJson::Object({{"kind", "console"},
-                               {"name", name},
-                               {"path", folder},
-                               {"platforms", "linux64"},
-                               {"source", fmt::format("program {};\n{}\nbegin\nend.\n", name, directive)}}));
-        Set(TJson::Object({{"project", name}, {"option", "outputDir"}, {"value", folder + "/out"}}));
+        createProgram(name, folder, directive, folder + "/out");
         EXPECT_EQ(Compile(TJson::Object({{"project", name}}))["success"], true) << name;
         EXPECT_TRUE(FileExists(folder + "/out/" + program)) << name;
         EXPECT_FALSE(FileExists(folder + "/out/" + other)) << name;
