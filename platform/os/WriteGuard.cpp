@@ -1,26 +1,17 @@
 #include "platform/os/WriteGuard.h"
 
-#include "platform/runtime/LockedValue.h"
-
 namespace Kelm {
 namespace {
 
-TLockedValue<TWriteGuard> Guard;
+TWriteGuardHook Guard;
 
 } // namespace
 
-TScopedWriteGuard::TScopedWriteGuard(TWriteGuard AGuard) : FPrevious(Guard.Exchange(std::move(AGuard))) {}
-
-TScopedWriteGuard::~TScopedWriteGuard()
-{
-    Guard.Exchange(std::move(FPrevious));
-}
+TScopedWriteGuard::TScopedWriteGuard(TWriteGuard AGuard) : TScope(Guard, std::move(AGuard)) {}
 
 std::string WriteGuardRefusal(const std::string& APath)
 {
-    // A copy, called without the lock, so that the guard may take locks of its own.
-    const auto guard = Guard.Get();
-    return guard ? guard(APath) : std::string();
+    return Guard.Ask(std::string(), APath);
 }
 
 } // namespace Kelm

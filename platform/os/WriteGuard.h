@@ -7,25 +7,21 @@
 // At most one guard is installed. It is called on the writing thread, without a lock held, and must not write.
 #pragma once
 
-#include <functional>
+#include "platform/runtime/ProcessHook.h"
+
 #include <string>
 
 namespace Kelm {
 
+using TWriteGuardHook = TProcessHook<std::string(const std::string& APath)>;
 /// Why the file of that name must not be changed, or nothing.
-using TWriteGuard = std::function<std::string(const std::string& APath)>;
+using TWriteGuard = TWriteGuardHook::TFunction;
 
 /// Installs the guard for its own lifetime.
-class TScopedWriteGuard
+class TScopedWriteGuard : public TWriteGuardHook::TScope
 {
 public:
     explicit TScopedWriteGuard(TWriteGuard AGuard);
-    ~TScopedWriteGuard();
-    TScopedWriteGuard(const TScopedWriteGuard&) = delete;
-    TScopedWriteGuard& operator=(const TScopedWriteGuard&) = delete;
-
-private:
-    TWriteGuard FPrevious;
 };
 
 /// The installed guard's refusal of the name; empty without a guard.

@@ -4,8 +4,9 @@
 // A hook applies to the whole process, loaded modules included, and is called on the writing thread.
 #pragma once
 
+#include "platform/runtime/ProcessHook.h"
+
 #include <atomic>
-#include <functional>
 #include <string>
 
 namespace Kelm {
@@ -14,19 +15,14 @@ enum class TWriteStep { wsCreate, wsWrite, wsFlush, wsRename, wsDelete, wsMakeDi
 
 /// Gets the step about to be taken and the file it is for (the target, never a temporary name). Returns the errno
 /// value with which the step shall fail, or 0.
-using TWriteHook = std::function<int(TWriteStep AStep, const std::string& APath)>;
+using TWriteSeamHook = TProcessHook<int(TWriteStep AStep, const std::string& APath)>;
+using TWriteHook = TWriteSeamHook::TFunction;
 
 /// Installs a hook for its own lifetime. Hooks nest; the innermost one is asked.
-class TScopedWriteHook
+class TScopedWriteHook : public TWriteSeamHook::TScope
 {
 public:
     explicit TScopedWriteHook(TWriteHook AHook);
-    ~TScopedWriteHook();
-    TScopedWriteHook(const TScopedWriteHook&) = delete;
-    TScopedWriteHook& operator=(const TScopedWriteHook&) = delete;
-
-private:
-    TWriteHook FPrevious;
 };
 
 /// Fails the n-th step from now (counted from 1) with "disk full". To fail each step of an operation in turn:
