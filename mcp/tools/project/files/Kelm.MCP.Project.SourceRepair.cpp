@@ -52,7 +52,13 @@ bool IsPackageSource(const IOTASourceEditor& AEditor)
     return HasExtension(AEditor.GetFileName(), ".dpk");
 }
 
-enum TBeforeKind { bkSame, bkRestored, bkDirectivesChanged };
+enum TBeforeKind {
+    bkSame,
+    bkRestored,
+    /// The IDE added or took away a directive there, such as the {$R} of a .rc; the rest was written back.
+    bkDirectivesMerged,
+    bkDirectivesChanged
+};
 
 struct TBeforeOutcome
 {
@@ -78,10 +84,14 @@ TBeforeOutcome RestoreTextBeforeClause(std::string_view ABefore, std::string& AA
     if (oldHead == newHead)
         return {};
     const auto oldSplit = SplitCodeAndComments(oldHead);
+    const bool dropped = !oldSplit.Comments.empty() || BlankLineCount(oldHead) > BlankLineCount(newHead);
     if (oldSplit.Code == SplitCodeAndComments(newHead).Code) {
-        const bool dropped = !oldSplit.Comments.empty() || BlankLineCount(oldHead) > BlankLineCount(newHead);
         AAfter = std::string(oldHead) + AAfter.substr(after.Begin);
         return {.Kind = bkRestored, .HadDropped = dropped};
+    }
+    if (auto merged = MergeDirectiveChanges(oldHead, newHead)) {
+        AAfter = *merged + AAfter.substr(after.Begin);
+        return {.Kind = bkDirectivesMerged, .HadDropped = dropped};
     }
     TBeforeOutcome outcome{bkDirectivesChanged};
     for (const auto& comment : oldSplit.Comments)
@@ -95,6 +105,9 @@ std::string BeforeClauseNote(const TBeforeOutcome& AOutcome)
     if (AOutcome.Kind == bkRestored && AOutcome.HadDropped)
         return " | NOTE: the IDE also dropped comments or blank lines before the uses clause (between the {$R} "
                "directives); that text was written back as it was";
+    if (AOutcome.Kind == bkDirectivesMerged && AOutcome.HadDropped)
+        return " | NOTE: the IDE also changed the directives before the uses clause and dropped comments or blank lines "
+               "there; that text was written back as it was, with the IDE's change of the directives";
     if (AOutcome.Kind == bkDirectivesChanged && !AOutcome.Lost.empty())
         return " | NOTE: the IDE changed the directives before the uses clause and dropped these comments there, which "
                "could not be put back - check them: " +

@@ -1,9 +1,11 @@
 #include "mcp/tools/project/files/Kelm.MCP.Project.UsesClause.h"
 
 #include "platform/pascal/Lexer.h"
+#include "platform/pascal/SourceLines.h"
 #include "platform/pascal/UnitScanner.h"
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Text.h"
+#include "platform/runtime/TextEdits.h"
 
 #include <algorithm>
 
@@ -275,6 +277,97 @@ TCodeAndComments SplitCodeAndComments(std::string_view AText)
             split.Code += UpperCase(token.Text);
     }
     return split;
+}
+
+namespace {
+
+std::string ComparedText(const Pascal::TToken& AToken)
+{
+    if (AToken.Kind == TTokenKind::tkDirective)
+        return NormalizeDirective(AToken.Text);
+    return AToken.Kind == TTokenKind::tkString ? std::string(AToken.Text) : UpperCase(AToken.Text);
+}
+
+std::vector<Pascal::TToken> CodeTokensOf(std::string_view AText)
+{
+    auto tokens = TokensOf(AText, BodyStart(AText));
+    std::erase_if(tokens, [](const Pascal::TToken& AToken) { return AToken.Kind == TTokenKind::tkComment; });
+    return tokens;
+}
+
+/// For each token of A, the index of its partner in B, in a longest common run of both.
+std::vector<std::optional<size_t>> CommonTokens(const std::vector<Pascal::TToken>& A,
+                                                const std::vector<Pascal::TToken>& B)
+{
+    std::vector<std::string> a, b;
+    std::ranges::transform(A, std::back_inserter(a), ComparedText);
+    std::ranges::transform(B, std::back_inserter(b), ComparedText);
+    // Lengths of the common runs of the rests from (i, j) on.
+    std::vector<std::vector<uint32_t>> rest(a.size() + 1, std::vector<uint32_t>(b.size() + 1));
+    for (size_t i = a.size(); i-- > 0;)
+        for (size_t j = b.size(); j-- > 0;)
+            rest[i][j] = a[i] == b[j] ? rest[i + 1][j + 1] + 1 : std::max(rest[i + 1][j], rest[i][j + 1]);
+    std::vector<std::optional<size_t>> partners(a.size());
+    for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+        if (a[i] == b[j])
+            partners[i++] = j++;
+        else if (rest[i + 1][j] >= rest[i][j + 1])
+            ++i;
+        else
+            ++j;
+    }
+    return partners;
+}
+
+} // namespace
+
+std::optional<std::string> MergeDirectiveChanges(std::string_view AOld, std::string_view ANew)
+{
+    const auto oldTokens = CodeTokensOf(AOld);
+    const auto newTokens = CodeTokensOf(ANew);
+    const auto partners = CommonTokens(oldTokens, newTokens);
+    std::vector<bool> kept(newTokens.size());
+    TTextEdits edits;
+    for (size_t i = 0; i < oldTokens.size(); ++i) {
+        const auto& token = oldTokens[i];
+        if (partners[i]) {
+            kept[*partners[i]] = true;
+            continue;
+        }
+        if (token.Kind != TTokenKind::tkDirective)
+            return std::nullopt;
+        const Pascal::TSpan span{token.Offset, token.Offset + token.Text.size()};
+        const auto lines = Pascal::WholeLinesOf(AOld, span).value_or(span);
+        edits.push_back({lines.Begin, lines.Length(), {}});
+    }
+    // Each directive that the IDE added goes in front of the code that follows it there.
+    for (size_t j = 0; j < newTokens.size(); ++j) {
+        if (kept[j])
+            continue;
+        const auto& token = newTokens[j];
+        if (token.Kind != TTokenKind::tkDirective)
+            return std::nullopt;
+        size_t next = j;
+        while (next < newTokens.size() && !kept[next])
+            ++next;
+        size_t at = AOld.size();
+        if (next < newTokens.size())
+            for (size_t i = 0; i < oldTokens.size(); ++i)
+                if (partners[i] == next)
+                    at = oldTokens[i].Offset;
+        const auto lineStart = Pascal::LineStart(AOld, at);
+        const bool startsLine = std::ranges::all_of(AOld.substr(lineStart, at - lineStart), IsInlineBlank);
+        const auto text = std::string(token.Text);
+        if (startsLine)
+            edits.push_back({lineStart, 0, text + "\r\n"});
+        else
+            edits.push_back({at, 0, text + " "});
+    }
+    std::ranges::stable_sort(edits, {}, &TTextEdit::Offset);
+    for (size_t e = 1; e < edits.size(); ++e)
+        if (edits[e].Offset < edits[e - 1].End())
+            return std::nullopt;
+    return ApplyEdits(AOld, edits);
 }
 
 std::optional<TStringArray> ClauseUnits(std::string_view AText, bool AIsDpk)

@@ -43,6 +43,11 @@ struct TCodeAndComments
     TStringArray Comments;
 };
 TCodeAndComments SplitCodeAndComments(std::string_view AText);
+/// AOld with the directives that ANew gained or lost put in or taken out, and every other byte of AOld as it was:
+/// the text above a clause that the IDE writes anew, without its comments and blank lines, when a .rc joins or leaves
+/// the project. A directive goes in on a line of its own in front of the line of the code that follows it in ANew.
+/// Nothing when the code of the two texts differs in more than whole directives.
+std::optional<std::string> MergeDirectiveChanges(std::string_view AOld, std::string_view ANew);
 /// What the entries of the clause say, `NAME IN 'FILE'` upper-cased, in text order: every unit that a condition
 /// compiles, whatever the comments, directives and separators around them. Nothing without a clause.
 std::optional<TStringArray> ClauseUnits(std::string_view AText, bool AIsDpk);

@@ -409,13 +409,53 @@ TEST_F(ConditionalUnits, UnitsThatTheBranchesNameBetweenTheSameSeparatorsStay)
     EXPECT_THAT(
         Succeed("project_add_file", TJson::Object({{"project", "Syn"}, {"path", Example.Path("Syn/Extra.rc")}})).Text,
         HasSubstr("its previous text was written back unchanged"));
-    EXPECT_THAT(Source(), HasSubstr(clause));
+    EXPECT_EQ(Source(), ReplaceAll(branches, "contains", "{$R 'Extra.res' 'Extra.rc'}\r\ncontains"));
 
     const auto renamed = Call("project_rename_file", TJson::Object({{"project", "Syn"},
                                                                     {"oldPath", Example.Path("Syn/SynLegacy.pas")},
                                                                     {"newPath", Example.Path("Syn/SynPosix.pas")}}));
     EXPECT_TRUE(renamed["success"].AsBool()) << renamed.ToString();
     EXPECT_THAT(Source(), HasSubstr(ReplaceAll(clause, "SynLegacy", "SynPosix")));
+}
+
+// The IDE writes the text above the clause anew for the directive of a script, without its comments and blank lines.
+TEST_F(ConditionalUnits, AScriptThatComesAndGoesChangesOnlyItsDirectiveAndItsItem)
+{
+    const auto package = ReplaceAll(Package, "requires\r\n  rtl;", "requires\r\n  rtl; // runtime only\r\n{ checked }");
+    Supports<IOTAEditorContent>(Editor(Example.Path("Syn/Syn.dpk")))->SetContent(package);
+    const struct
+    {
+        std::string Project, Source, Keyword;
+    } projects[] = {{"Syn", Example.Path("Syn/Syn.dpk"), "contains"}, {"Invoice", Example.Program(), "uses"}};
+    Succeed("editor_save_all");
+    for (const auto& [name, file, keyword] : projects) {
+        const auto folder = ExtractFileDir(file);
+        const auto before = ReadFileBytes(file);
+        const auto projectFile = ChangeFileExt(file, ".dproj");
+        const auto project = ReadFileBytes(projectFile);
+        WriteBytes(folder + "/Extra.rc", "1 RCDATA \"Extra.bin\"\r\n");
+        const auto script = TJson::Object({{"project", name}, {"path", folder + "/Extra.rc"}});
+
+        EXPECT_THAT(Succeed("project_add_file", script).Text,
+                    HasSubstr("written back as it was, with the IDE's change of the directives"))
+            << name;
+        const auto withScript =
+            ReplaceAll(before, keyword + "\r\n", "{$R 'Extra.res' 'Extra.rc'}\r\n" + keyword + "\r\n");
+        EXPECT_EQ(Supports<IOTAEditorContent>(Editor(file))->GetContent(), withScript);
+        const auto saved = Succeed("editor_save_all").Json();
+        EXPECT_EQ(saved["files"][0]["written"], TJson::Array({file, projectFile})) << saved.ToString();
+        EXPECT_EQ(ReadFileBytes(file), withScript);
+        const auto item =
+            "<RcCompile Include=\"Extra.rc\">\r\n            <Form>Extra.res</Form>\r\n        </RcCompile>";
+        EXPECT_THAT(ReadFileBytes(projectFile), HasSubstr(item));
+        EXPECT_EQ(ReplaceAll(ReadFileBytes(projectFile), std::string(item) + "\r\n        ", ""), project);
+
+        Succeed("project_remove_file", script);
+        EXPECT_EQ(Supports<IOTAEditorContent>(Editor(file))->GetContent(), before);
+        Succeed("editor_save_all");
+        EXPECT_EQ(ReadFileBytes(file), before);
+        EXPECT_EQ(ReadFileBytes(projectFile), project);
+    }
 }
 
 TEST_F(ConditionalUnits, ADirectiveIsNoFormName)

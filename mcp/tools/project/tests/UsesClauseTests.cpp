@@ -164,6 +164,27 @@ TEST(UsesClause, NamesTheConditionUnderWhichTheClauseEnds)
     EXPECT_FALSE(ConditionalAtClauseEnd("program P; begin end.", false));
 }
 
+TEST(UsesClause, MergesTheDirectivesThatTheIdeChangedIntoTheOldText)
+{
+    const auto head = Crlf("package K;\n\n{$R *.res}\n// runtime only\n\nrequires\n  rtl, // base\n\n  vcl;\n\n");
+    const auto withScript = head + "{$R 'E.res' 'E.rc'}\r\n";
+    const struct
+    {
+        std::string Old, New;
+        std::optional<std::string> Merged;
+    } cases[] = {
+        // The IDE's text without the comments and blank lines, with the directive of a new .rc above the clause.
+        {head, Crlf("package K;\n\n{$R *.res}\nrequires\n  rtl,\n  vcl;\n{$R 'E.res' 'E.rc'}\n\n"), withScript},
+        {withScript, Crlf("package K;\n\n{$R *.res}\nrequires\n  rtl,\n  vcl;\n\n"), head},
+        {"program P; {$R *.res} ", Crlf("program P;\n\n{$R *.res}\n{$R 'E.res' 'E.rc'}\n\n"),
+         "program P; {$R *.res} {$R 'E.res' 'E.rc'} "},
+        // A changed requires clause is more than a directive.
+        {head, Crlf("package K;\n\n{$R *.res}\nrequires\n  rtl,\n  vcl,\n  xml;\n\n"), std::nullopt},
+    };
+    for (const auto& [old, changed, merged] : cases)
+        EXPECT_EQ(MergeDirectiveChanges(old, changed), merged) << changed;
+}
+
 TEST(UsesClause, RenamesAnEntryAndKeepsItsFormComment)
 {
     EXPECT_EQ(*RenameClauseEntry(Program, false, "main", "App.Main in 'App.Main.pas'"),
