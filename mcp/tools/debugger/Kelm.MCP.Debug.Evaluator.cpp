@@ -12,12 +12,10 @@ namespace Kelm::Mcp {
 
 namespace {
 
-/// Takes the first completion of its kind.
+/// Takes the first completion, of an evaluation or a modification: a thread runs the code of one at a time.
 class TDebugDeferredWatch : public TNotifierObject<IOTAThreadNotifier>
 {
 public:
-    explicit TDebugDeferredWatch(TDebugDeferredKind AAwaits) : FAwaits(AAwaits) {}
-
     // Main thread only.
     void Attach(IOTAThread& AThread)
     {
@@ -31,8 +29,8 @@ public:
             thread->RemoveNotifier(FIndex);
     }
 
-    void EvaluateComplete(const TOTAEvaluation& AResult) override { Report(dkEvaluate, AResult); }
-    void ModifyComplete(const TOTAEvaluation& AResult) override { Report(dkModify, AResult); }
+    void EvaluateComplete(const TOTAEvaluation& AResult) override { Report(AResult); }
+    void ModifyComplete(const TOTAEvaluation& AResult) override { Report(AResult); }
 
     /// Worker thread.
     std::optional<TOTAEvaluation> Await()
@@ -44,9 +42,9 @@ public:
     }
 
 private:
-    void Report(TDebugDeferredKind AKind, const TOTAEvaluation& AResult)
+    void Report(const TOTAEvaluation& AResult)
     {
-        if (AKind != FAwaits)
+        if (!FThread)
             return;
         const TRef keep(this);
         Detach();
@@ -54,7 +52,6 @@ private:
         FWaiter->Signal();
     }
 
-    const TDebugDeferredKind FAwaits;
     const TRef<IToolWaiter> FWaiter = NewToolWaiter();
     TRef<IOTAThread> FThread;
     int FIndex = -1;
@@ -63,9 +60,9 @@ private:
 
 } // namespace
 
-TDebugEvalResult RunEvaluatorStep(const TEvaluatorStep& AStep, TDebugDeferredKind AAwaits)
+TDebugEvalResult RunEvaluatorStep(const TEvaluatorStep& AStep)
 {
-    const auto watch = MakeRef<TDebugDeferredWatch>(AAwaits);
+    const auto watch = MakeRef<TDebugDeferredWatch>();
     const auto result = SyncOnMainThread([&] {
         const auto thread = RequireHaltedThread().Thread;
         // The completion comes through the main thread's queue, so it cannot overtake this.

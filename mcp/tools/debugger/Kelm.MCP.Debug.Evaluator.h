@@ -14,13 +14,14 @@ struct TDebugEvalResult : TOTAEvaluation
     bool Deferred = false;
 };
 
-enum TDebugDeferredKind { dkEvaluate, dkModify };
-
-/// Runs on the main thread, with the halted thread.
+/// Runs on the main thread, with the halted thread. At most one of its evaluations or modifications may be deferred,
+/// the last one it starts: the thread takes no other while code runs.
 using TEvaluatorStep = std::function<TOTAEvaluation(IOTAThread&)>;
 
-/// Worker thread. Throws like `RequireHaltedThread`. The outcome stays `erDeferred` if the result does not arrive.
-TDebugEvalResult RunEvaluatorStep(const TEvaluatorStep& AStep, TDebugDeferredKind AAwaits);
+/// Worker thread. Throws like `RequireHaltedThread`. A deferred outcome is waited for, whichever kind it is, so that
+/// no code that the step started still runs in the debuggee when the tool answers, unless the wait runs out: then the
+/// outcome stays `erDeferred`.
+TDebugEvalResult RunEvaluatorStep(const TEvaluatorStep& AStep);
 
 /// Empty for success. AWhat is "Evaluation", "Modification" or "Read-back".
 std::string EvalOutcomeError(const TOTAEvaluation& AResult, std::string_view AWhat);

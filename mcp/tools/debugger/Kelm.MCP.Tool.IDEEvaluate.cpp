@@ -97,22 +97,20 @@ TReading ReadingArguments(const TArg<std::string>& AExpression, const TArg<bool>
 TMcpToolResult Evaluate(const TEvaluateArgs& AArgs)
 {
     const auto reading = ReadingArguments(AArgs.Expression, AArgs.AllowSideEffects);
-    const auto result = RequireSuccess(RunEvaluatorStep(reading, dkEvaluate), DebuggerErrors::StepEvaluation.English);
+    const auto result = RequireSuccess(RunEvaluatorStep(reading), DebuggerErrors::StepEvaluation.English);
     return JsonResult(TJson::Object({{"expression", reading.Expression},
                                      {"value", result.Text},
                                      {"canModify", result.CanModify},
                                      {"deferred", result.Deferred}}));
 }
 
-/// Also makes the expression the target of the thread's next `Modify`.
-std::string ReadAssignable(const TReading& AReading, IOTAThread& AThread)
+/// The value before an assignment, from a reading that ran no code. The reading also makes the expression the target
+/// of the thread's next `Modify`.
+std::string AssignableValue(const TOTAEvaluation& ABefore, const std::string& AExpression)
 {
-    const auto before = AReading(AThread);
-    if (before.Outcome == erDeferred)
-        Refuse(Format(DebuggerErrors::ReadingRunsCode.English, AReading.Expression));
-    if (!RequireSuccess(before, DebuggerErrors::StepEvaluation.English).CanModify)
-        Refuse(Format(DebuggerErrors::NotAssignable.English, AReading.Expression));
-    return before.Text;
+    if (!RequireSuccess(ABefore, DebuggerErrors::StepEvaluation.English).CanModify)
+        Refuse(Format(DebuggerErrors::NotAssignable.English, AExpression));
+    return ABefore.Text;
 }
 
 TMcpToolResult SetValue(const TSetValueArgs& AArgs)
@@ -123,12 +121,22 @@ TMcpToolResult SetValue(const TSetValueArgs& AArgs)
         Refuse(std::string(DebuggerErrors::NewValueRequired.English));
 
     std::string oldValue;
+    bool readingRunsCode = false;
     const auto assign = [&](IOTAThread& AThread) {
-        oldValue = ReadAssignable(reading, AThread);
+        const auto before = reading(AThread);
+        // Its code runs already: the step waits for it before this refuses, so the program is halted again then.
+        if (before.Outcome == erDeferred) {
+            readingRunsCode = true;
+            return before;
+        }
+        oldValue = AssignableValue(before, reading.Expression);
         return AThread.Modify(newValue);
     };
-    const auto assigned = RequireSuccess(RunEvaluatorStep(assign, dkModify), DebuggerErrors::StepModification.English);
-    const auto after = RequireSuccess(RunEvaluatorStep(reading, dkEvaluate), DebuggerErrors::StepReadBack.English);
+    const auto assigned = RunEvaluatorStep(assign);
+    if (readingRunsCode)
+        Refuse(Format(DebuggerErrors::ReadingRunsCode.English, reading.Expression));
+    RequireSuccess(assigned, DebuggerErrors::StepModification.English);
+    const auto after = RequireSuccess(RunEvaluatorStep(reading), DebuggerErrors::StepReadBack.English);
     return JsonResult(TJson::Object({{"expression", reading.Expression},
                                      {"oldValue", oldValue},
                                      {"requestedValue", newValue},

@@ -215,6 +215,42 @@ TEST_F(DebuggerTools, CodeRunsOnlyWhenAllowedAndCompletesDeferred)
     EXPECT_EQ(Call("debug_step_out")["finished"], true);
 }
 
+TEST_F(DebuggerTools, AnAssignmentRefusedBecauseItsReadingRunsCodeAnswersOnceThatCodeHasRun)
+{
+    WriteBytes(Example.Program(), R"(program Invoice;
+{$mode delphi}
+uses SysUtils;
+type
+  TSlow = class
+    function GetValue: Integer;
+    property Value: Integer read GetValue;
+  end;
+function TSlow.GetValue: Integer;
+begin
+  Sleep(500);
+  Result := 7;
+end;
+var
+  Slow: TSlow;
+  N: Integer;
+begin
+  Slow := TSlow.Create;
+  N := 1; // halted
+  N := N + 1; // stepped
+  WriteLn(N, Slow.Value);
+end.
+)");
+    Call("debug_add_breakpoint", Place(Example.Program(), "// halted"));
+    Run();
+    WaitForHalt();
+    EXPECT_THAT(Error("debug_set_value", R"({"expression": "Slow.Value", "newValue": "8", "allowSideEffects": true})"),
+                StartsWith("Error: Reading Slow.Value needs code"));
+    // The evaluator is free again, and a step is not taken for the end of the getter's call.
+    EXPECT_EQ(Value("N"), "0");
+    EXPECT_EQ(Call("debug_step_over")["currentLine"], LineOfText(Example.Program(), "// stepped"));
+    EXPECT_EQ(Value("N"), "1");
+}
+
 TEST_F(DebuggerTools, AStepThatEndsOnItsOwnLineIsNoticed)
 {
     WriteBytes(
