@@ -4,7 +4,8 @@
 // whatever that writer checked before. So the add-on that knows these files installs this guard, and every routine of
 // FileWrite.h asks it, with the name its caller gave, before it changes anything.
 //
-// At most one guard is installed. It is called on the writing thread, without a lock held, and must not write.
+// At most one guard is installed. It is called on the writing thread, without a lock held, and must not write. Its
+// scope ends once no writer is inside it, and no writer calls it after: the module that installed it may go then.
 #pragma once
 
 #include "platform/runtime/ProcessHook.h"
