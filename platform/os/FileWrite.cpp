@@ -150,16 +150,17 @@ TFolderNotes& FolderNotes()
     return notes;
 }
 
-/// Makes a rename durable. Some file systems cannot, and the file is in place anyway, so a failure is not reported.
+/// Makes a rename durable. Some file systems cannot, a folder that may be written but not read cannot be opened for
+/// it, and the file is in place anyway, so a failure is not reported.
 void FlushFolder(const TFileDescriptor& AFolder)
 {
-    if (AFolder)
-        fsync(AFolder.Get());
+    if (const TFileDescriptor readable(openat(AFolder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)); readable)
+        fsync(readable.Get());
 }
 
 void FlushFolderOf(const std::string& APath)
 {
-    FlushFolder(TFileDescriptor(open(ExtractFileDir(ExpandFileName(APath)).c_str(), O_RDONLY | O_CLOEXEC)));
+    FlushFolder(TFileDescriptor(open(ExtractFileDir(ExpandFileName(APath)).c_str(), O_PATH | O_CLOEXEC)));
 }
 
 /// Renames within the folder, or anywhere with AT_FDCWD; the seam hears of ATargetPath. False, with errno set, on
@@ -190,13 +191,14 @@ bool Rename(const std::string& ASource, const std::string& ATarget, TIfExists AI
     return RenameIn(AT_FDCWD, ASource, ATarget, ATarget, AIfExists);
 }
 
-/// The folder of a replacement's target, opened.
+/// The folder of a replacement's target, held by a handle that needs no right to read it: a folder that may be
+/// written but not listed takes files as before.
 TFileDescriptor OpenFolderOf(const std::string& ATarget, std::string_view ANamed)
 {
     if (ATarget.empty())
         Fail<EFCreateError>("create file", ANamed, ENOENT);
     const auto folder = ExtractFileDir(ATarget);
-    TFileDescriptor descriptor(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    TFileDescriptor descriptor(open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!descriptor)
         Fail<EFCreateError>("create file", ANamed);
     return descriptor;

@@ -12,6 +12,7 @@
 
 #include <gmock/gmock.h>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -114,6 +115,52 @@ TEST_F(FileWrite, ReplacingKeepsModeAndLink)
     EXPECT_THROW(CopyFile(Target, Folder / "private copy", TIfExists::ieFail, TFileAccess::faOwnerOnly), EFCreateError);
 
     ReplaceFileBytes(Folder / std::string(255, 'n'), "the longest name");
+}
+
+/// Runs AWrites as a user without the superuser's rights, in a child process, and tells whether they succeeded.
+template <typename TWrites>
+bool SucceedsAsNobody(const TWrites& AWrites)
+{
+    constexpr uid_t nobody = 65534;
+    const pid_t child = fork();
+    if (child == 0) {
+        // Leaving the superuser's ids drops the rights that read any folder.
+        if (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 ||
+            setresuid(nobody, nobody, nobody) != 0)
+            _exit(2);
+        const bool succeeded = !CatchFailure(AWrites);
+        _exit(succeeded ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A folder that others may write into but not list, as a drop box is: the replacement holds it by a handle that
+// needs no right to read it.
+TEST_F(FileWrite, AUserWhoMayWriteButNotReadAFolderReplacesAndCreatesFilesInIt)
+{
+    fs::permissions(Folder.Path(), fs::perms{0711});
+    const auto dropBox = Folder / "drop box";
+    ForceDirectories(dropBox);
+    const auto old = dropBox + "/old";
+    WriteBytes(old, "old");
+    ASSERT_EQ(chown(old.c_str(), 65534, 65534), 0);
+    fs::permissions(dropBox, fs::perms{0733});
+
+    EXPECT_TRUE(SucceedsAsNobody([&] {
+        ReplaceFileBytes(old, "replaced");
+        ReplaceFileBytes(dropBox + "/new", "new");
+        if (!CreateFileExclusive(dropBox + "/exclusive", "exclusive"))
+            throw EInOutError("taken", 0);
+    }));
+    EXPECT_FALSE(SucceedsAsNobody([&] {
+        if (!TryListDirectory(dropBox))
+            throw EInOutError("not listed", 0);
+    })) << "the user may not read the folder";
+    EXPECT_EQ(ReadBytes(old), "replaced");
+    EXPECT_EQ(ReadBytes(dropBox + "/new"), "new");
+    EXPECT_EQ(ReadBytes(dropBox + "/exclusive"), "exclusive");
+    EXPECT_EQ(fs::status(old).permissions(), fs::perms{0644}) << "its mode is kept";
 }
 
 TEST_F(FileWrite, AFinishedFileTakesTheTargetsPlaceModeAndLink)
