@@ -21,10 +21,15 @@ void AddWanted(TStringArray& ASwitches, std::initializer_list<std::pair<bool, co
 
 } // namespace
 
-TStringArray CodeSwitches(const TBuildRequest& ARequest, const TToolchain& AToolchain)
+TStringArray TargetSwitches(TCompilerTarget ATarget)
 {
     // Without -n the system's fpc.cfg would take the defines DEBUG and RELEASE for orders.
-    TStringArray switches{"-n", "-Mdelphi", ARequest.Target == ctWin64 ? "-Twin64" : "-Tlinux"};
+    return {"-n", "-Mdelphi", ATarget == ctWin64 ? "-Twin64" : "-Tlinux"};
+}
+
+TStringArray CodeSwitches(const TBuildRequest& ARequest, const TToolchain& AToolchain)
+{
+    auto switches = TargetSwitches(ARequest.Target);
     const auto& code = ARequest.Code;
     // Only DWARF 3 keeps the letter case of names. Free Pascal's debug information describes a variable that an
     // optimised routine keeps in a register as if it lay in memory, and a routine whose frame it left out as if it had

@@ -7,6 +7,8 @@ namespace Kelm::Workbench {
 
 class TToolchain;
 
+/// Free Pascal without its configuration file, in the Delphi mode, for the target: what every build begins with.
+TStringArray TargetSwitches(TCompilerTarget ATarget);
 /// The switches that decide what a compiled unit is like.
 TStringArray CodeSwitches(const TBuildRequest& ARequest, const TToolchain& AToolchain);
 /// What the compiler is to report.

@@ -8,10 +8,13 @@
 #include "platform/runtime/Guid.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "workbench/compiler/BuildTools.h"
+#include "workbench/compiler/CompilerSwitches.h"
 #include "workbench/compiler/RuntimeSbom.h"
 
 #include <filesystem>
 #include <fmt/format.h>
+#include <map>
+#include <mutex>
 #include <set>
 
 namespace Kelm::Workbench {
@@ -124,6 +127,44 @@ std::string TToolchain::FindCompiledUnit(std::string_view AUnitName, TCompilerTa
         if (FileExists(CombinePath(folder, file)))
             return CombinePath(folder, file);
     return {};
+}
+
+namespace {
+
+/// Its verbose report, line by line, as it defines and takes back each symbol: `Macro defined: UNIX`.
+TStringArray SymbolsOfReport(std::string_view AReport)
+{
+    TStringArray symbols;
+    for (const auto& line : Split(AReport, '\n'))
+        for (const auto& [marker, defines] :
+             {std::pair{"Macro defined: ", true}, std::pair{"Macro undefined: ", false}})
+            if (const auto at = line.find(marker); at != std::string::npos) {
+                const auto symbol = Trim(line.substr(at + std::string_view(marker).size()));
+                std::erase_if(symbols, [&](const std::string& AKnown) { return SameText(AKnown, symbol); });
+                if (defines)
+                    symbols.push_back(symbol);
+            }
+    return symbols;
+}
+
+} // namespace
+
+const TStringArray& TToolchain::PredefinedSymbols(TCompilerTarget ATarget) const
+{
+    static std::mutex lock;
+    static std::map<TCompilerTarget, TStringArray> asked;
+    const std::lock_guard guard(lock);
+    if (const auto found = asked.find(ATarget); found != asked.end())
+        return found->second;
+    // It reports its symbols before it looks for the source, so a source that is not there costs no compilation.
+    auto switches = TargetSwitches(ATarget);
+    switches.insert(switches.end(), {"-va", CombinePath(TemporaryFolder(),
+                                                        "kelm-" + TGuid::New().ToString().substr(1, 8), "none.pas")});
+    const auto report = RunAndCapture({FCompiler, switches});
+    auto symbols = SymbolsOfReport(report.Output);
+    if (symbols.empty())
+        throw EBuildError(fmt::format("{} reports no symbols: {}", FCompiler, Trim(report.Output).substr(0, 300)));
+    return asked.emplace(ATarget, std::move(symbols)).first->second;
 }
 
 std::string TToolchain::UnitPath(TCompilerTarget ATarget) const

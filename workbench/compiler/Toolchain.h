@@ -20,6 +20,10 @@ public:
     /// Empty when the compiler's sources are not installed.
     const std::string& SourceFolder() const { return FSourceFolder; }
 
+    /// The symbols that the compiler defines for the target before it reads a source (`UNIX`, `CPUX64`, `FPC`...),
+    /// as it reports them. Asked once per target and process.
+    const TStringArray& PredefinedSymbols(TCompilerTarget ATarget) const;
+
     /// Where the compiled runtime units are, as the compiler takes it.
     std::string UnitPath(TCompilerTarget ATarget) const;
     /// Those of the compiler's units that each project compiles for itself when it uses them.

@@ -2,8 +2,10 @@
 
 #include "platform/ide/ProjectOptions.h"
 #include "platform/os/CaseBlind.h"
+#include "platform/os/CommandLine.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "workbench/compiler/Toolchain.h"
 #include "workbench/configurations/ConfigurationTree.h"
 #include "workbench/configurations/IdeSettings.h"
 #include "workbench/configurations/PlatformList.h"
@@ -126,35 +128,53 @@ std::optional<std::string> LocateInclude(const std::string& AName, const std::st
     return std::nullopt;
 }
 
-/// The extensions that the program's source and the files that it includes give the output, in reading order; one
-/// inside a conditional, or in a file that a conditional includes, is marked as one that may be skipped.
-std::vector<TDirectiveArgument> OutputExtensionsOf(const TProject& AProject, const TStringArray& AFolders)
+/// What the compiler defines for the project's target before it reads the source: its own symbols and the project's
+/// defines. Nothing where no compiler can tell.
+std::optional<std::vector<std::string>> DefinedSymbols(const TProperties& AProperties)
 {
-    std::vector<TDirectiveArgument> extensions;
-    std::set<std::string> read;
-    const std::function<void(const std::string&, std::string_view, bool)> take =
-        [&](const std::string& AFile, std::string_view AText, bool AConditional) {
-            auto directives = ReadOutputDirectives(AText);
-            for (auto& extension : directives.Extensions)
-                extensions.push_back({std::move(extension.Text), AConditional || extension.Conditional});
-            for (const auto& include : directives.Includes)
-                if (const auto file = LocateInclude(include.Text, AFile, AFolders);
-                    file && read.insert(RealPath(*file)).second)
-                    if (const auto text = TryReadFileBytes(*file))
-                        take(*file, *text, AConditional || include.Conditional);
-        };
-    const auto* editor = AProject.Editor();
-    if (!editor)
-        return extensions;
-    const auto main = editor->File().Path();
-    read.insert(RealPath(main));
-    take(main, editor->GetContent(), false);
-    return extensions;
+    const auto target = SameText(AProperties.Text("Platform"), Win64Platform) ? ctWin64 : ctLinux64;
+    std::vector<std::string> symbols;
+    try {
+        symbols = TToolchain::Installed().PredefinedSymbols(target);
+    } catch (const Exception&) {
+        return std::nullopt; // no compiler that could build it either
+    }
+    std::ranges::move(AProperties.List("DCC_Define"), std::back_inserter(symbols));
+    for (const auto& option : SplitCommandLine(AProperties.Text("DCC_AdditionalSwitches")))
+        if (option.size() > 2 && (option[0] == '-' || option[0] == '/') && (option[1] == 'd' || option[1] == 'D'))
+            symbols.push_back(option.substr(2));
+    return symbols;
 }
 
-/// The compiler gives the output the extension that the source names last, whatever name the build asks for. Which
-/// of those inside a conditional it reads is not told here, so only the last that no condition can skip renames the
-/// output; the others name files that a build may write as well.
+/// The extensions that the program's source and the files that it includes give the output, in reading order, as
+/// the conditions tell for the target; one whose reading they do not tell is marked as one that may be skipped.
+std::vector<TDirectiveArgument> OutputExtensionsOf(const TProject& AProject, const TProperties& AProperties)
+{
+    const auto* editor = AProject.Editor();
+    if (!editor)
+        return {};
+    const auto folders = SourceFoldersOf(AProject, AProperties);
+    Pascal::TConditionReader conditions(DefinedSymbols(AProperties));
+    std::set<std::string> read;
+    const std::function<std::vector<TDirectiveArgument>(const std::string&, std::string_view, bool)> take =
+        [&](const std::string& AFile, std::string_view AText, bool AConditional) {
+            auto extensions = ReadOutputExtensions(AText, conditions, [&](const TDirectiveArgument& AInclude) {
+                const auto file = LocateInclude(AInclude.Text, AFile, folders);
+                const auto text = file && read.insert(RealPath(*file)).second ? TryReadFileBytes(*file) : std::nullopt;
+                return text ? take(*file, *text, AInclude.Conditional) : std::vector<TDirectiveArgument>();
+            });
+            for (auto& extension : extensions)
+                extension.Conditional = extension.Conditional || AConditional;
+            return extensions;
+        };
+    const auto main = editor->File().Path();
+    read.insert(RealPath(main));
+    return take(main, editor->GetContent(), false);
+}
+
+/// The compiler gives the output the extension that the source names last, whatever name the build asks for. The last
+/// that it reads for certain renames the output; those whose reading the conditions do not tell name files that a
+/// build may write as well.
 void TakeOutputExtensions(TProjectTarget& ATarget, const std::vector<TDirectiveArgument>& AExtensions)
 {
     const auto renaming = std::ranges::find_if(AExtensions.rbegin(), AExtensions.rend(),
@@ -164,8 +184,9 @@ void TakeOutputExtensions(TProjectTarget& ATarget, const std::vector<TDirectiveA
         ATarget.File = ChangeFileExt(built, "." + renaming->Text);
         ATarget.Extension = "." + renaming->Text;
     }
-    for (const auto& extension : AExtensions)
-        if (const auto file = ChangeFileExt(built, "." + extension.Text);
+    // What it reads before the last that it reads for certain never names the file.
+    for (auto extension = AExtensions.rbegin(); extension != renaming; ++extension)
+        if (const auto file = ChangeFileExt(built, "." + extension->Text);
             file != ATarget.File && std::ranges::find(ATarget.OtherFiles, file) == ATarget.OtherFiles.end())
             ATarget.OtherFiles.push_back(file);
 }
@@ -185,7 +206,7 @@ TEvaluatedProject Evaluate(const TProject& AProject)
     firstPass.Apply(AProject.Xml());
     auto target = TargetOf(firstPass);
     if (target.Kind != tkPackage)
-        TakeOutputExtensions(target, OutputExtensionsOf(AProject, SourceFoldersOf(AProject, firstPass)));
+        TakeOutputExtensions(target, OutputExtensionsOf(AProject, firstPass));
     FixOutputMacros(properties, target);
     properties.Apply(AProject.Xml());
     return {std::move(properties), std::move(target)};

@@ -4,6 +4,8 @@
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Text.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace Kelm::Workbench {
@@ -18,12 +20,10 @@ std::string_view Inside(std::string_view ADelimited)
 /// The argument of `{$NAME argument}` or `(*$NAME argument*)`, without its quotes; nothing for another directive.
 std::optional<std::string> ArgumentOf(std::string_view ADirective, std::string_view AName)
 {
-    const auto body = TrimView(ADirective.starts_with("(*") ? Inside(Inside(ADirective)) : Inside(ADirective));
-    if (!body.starts_with('$') || body.size() <= AName.size() + 1 || !StartsWithText(body.substr(1), AName))
+    const auto parts = Pascal::SplitDirective(ADirective);
+    if (!parts || !SameText(parts->Name, AName) || parts->Argument.empty())
         return std::nullopt;
-    if (const char next = body[AName.size() + 1]; next != '\'' && static_cast<unsigned char>(next) > ' ')
-        return std::nullopt;
-    const auto text = TrimView(body.substr(AName.size() + 1));
+    const auto text = parts->Argument;
     return text.starts_with('\'') ? ReplaceAll(Inside(text), "''", "'") : std::string(text);
 }
 
@@ -50,28 +50,28 @@ TPackageHeading ReadPackageHeading(std::string_view ASource)
     return heading;
 }
 
-TOutputDirectives ReadOutputDirectives(std::string_view ASource)
+std::vector<TDirectiveArgument> ReadOutputExtensions(std::string_view ASource, Pascal::TConditionReader& AConditions,
+                                                     const TIncludeReader& AInclude)
 {
-    TOutputDirectives directives;
+    std::vector<TDirectiveArgument> extensions;
     const auto text = DecodeAnyText(ASource);
     auto state = Pascal::TLexState::lsCode;
-    int depth = 0;
     for (const auto& token : Pascal::ScanPascal(text, state)) {
         if (token.Kind != Pascal::TTokenKind::tkDirective)
             continue;
-        const auto conditional = Pascal::ConditionalOf(token.Text);
-        if (conditional == Pascal::TConditional::cdOpen)
-            ++depth;
-        else if (conditional == Pascal::TConditional::cdClose && depth > 0)
-            --depth;
-        if (auto extension = ArgumentOf(token.Text, "EXTENSION"); extension && !extension->empty())
-            directives.Extensions.push_back({std::move(*extension), depth > 0});
+        AConditions.Take(token.Text);
+        const auto reading = AConditions.Reading();
+        if (reading == Pascal::TTruth::trFalse)
+            continue;
+        const bool conditional = reading == Pascal::TTruth::trUnknown;
+        if (auto extension = ArgumentOf(token.Text, "EXTENSION"))
+            extensions.push_back({std::move(*extension), conditional});
         for (const auto* name : {"I", "INCLUDE"})
             if (auto file = ArgumentOf(token.Text, name);
-                file && !file->empty() && *file != "+" && *file != "-" && !file->starts_with('%'))
-                directives.Includes.push_back({std::move(*file), depth > 0});
+                file && *file != "+" && *file != "-" && !file->starts_with('%'))
+                std::ranges::move(AInclude({std::move(*file), conditional}), std::back_inserter(extensions));
     }
-    return directives;
+    return extensions;
 }
 
 std::vector<TOTAModuleInfo> ReadUnitEntries(std::string_view ASource)

@@ -10,6 +10,7 @@
 #include "workbench/builder/IdeInstallation.h"
 #include "workbench/builder/PlatformSdks.h"
 #include "workbench/builder/ProjectRequest.h"
+#include "workbench/compiler/Toolchain.h"
 #include "workbench/compiler/UnitFolder.h"
 #include "workbench/compiler/VersionInfo.h"
 #include "workbench/configurations/Evaluation.h"
@@ -143,6 +144,20 @@ TEST_F(Builder, AnErrorInTheFirstLineLeadsToItsTokenThoughTheCompilerCountsTheBy
     EXPECT_EQ(messages.front().Line, 1);
     Ide.Modules.ShowSource(Report(), 1, messages.front().Column);
     EXPECT_EQ(editor.View()->GetCursorPos(), (TOTAEditPos{9, 1}));
+}
+
+TEST(Toolchain, TellsTheSymbolsThatTheCompilerDefinesForEachTarget)
+{
+    const auto has = [](TCompilerTarget ATarget, std::string_view ASymbol) {
+        return std::ranges::any_of(TToolchain::Installed().PredefinedSymbols(ATarget),
+                                   [&](const std::string& AKnown) { return SameText(AKnown, ASymbol); });
+    };
+    for (const auto* symbol : {"UNIX", "LINUX", "CPUX64", "FPC", "FPC_DELPHI"})
+        EXPECT_TRUE(has(ctLinux64, symbol)) << symbol;
+    for (const auto* symbol : {"MSWINDOWS", "WIN64", "CPUX64", "FPC"})
+        EXPECT_TRUE(has(ctWin64, symbol)) << symbol;
+    EXPECT_FALSE(has(ctLinux64, "MSWINDOWS"));
+    EXPECT_FALSE(has(ctWin64, "UNIX"));
 }
 
 TEST(IdeInstallation, AFirstStartWritesTheRegistryOnceAndALaterOneNotAtAll)

@@ -190,7 +190,7 @@ TEST_F(BuildTools, NoBuildOrCleanWritesOverASettingsFileThatOnlyAPersonChanges)
 }
 
 // The compiler gives the program the extension of the last {$EXTENSION} that it reads, also in an include file and
-// whatever name the build asks for; one that a condition skips may apply on another day.
+// whatever name the build asks for; one under a condition that symbols alone cannot tell may apply or not.
 TEST_F(BuildTools, NoDirectiveOfTheSourceRenamesTheProgramOverASettingsFile)
 {
     const auto settings = GuardedSettings();
@@ -217,8 +217,8 @@ TEST_F(BuildTools, NoDirectiveOfTheSourceRenamesTheProgramOverASettingsFile)
     };
     for (const auto& [file, directive, included] :
          {TCase{SuiteSettingsFile("inkseal.json"), "{$EXTENSION 'json'}"},
-          TCase{SuiteSettingsFile("db.json"), "{$extension 'json'}{$EXTENSION 'bin'}"},
-          TCase{DataProtectionKeyPath(), "{$IFDEF NEVER}{$EXTENSION 'key'}{$ENDIF}"},
+          TCase{SuiteSettingsFile("db.json"), "{$EXTENSION 'bin'}{$extension 'json'}"},
+          TCase{DataProtectionKeyPath(), "{$IFOPT R+}{$EXTENSION 'key'}{$ENDIF}"},
           TCase{SuiteSettingsFile("smartsetup.json"), "{$I output.inc}", "(*$EXTENSION 'json'*)"}}) {
         const auto name = ExtractFileStem(file);
         const auto folder = Example.Path("renamed-" + name);
@@ -235,16 +235,26 @@ TEST_F(BuildTools, NoDirectiveOfTheSourceRenamesTheProgramOverASettingsFile)
         EXPECT_TRUE(ReadBytes(file) == bytesOf(file)) << directive; // EXPECT_EQ would print a whole program
     }
 
-    // The IDE knows its program by the name that the compiler gives it, which a directive that a condition skips
-    // does not change.
+    // The IDE knows its program by the name that the compiler gives it: the conditions decide as the compiler's
+    // symbols for the target and the project's defines tell.
     for (const auto& [name, directive, program, other] :
          {std::tuple{"Renamed", "{$EXTENSION 'bin'}", "Renamed.bin", "Renamed"},
-          std::tuple{"Skipped", "{$IFDEF MSWINDOWS}{$EXTENSION 'exe'}{$ENDIF}", "Skipped", "Skipped.exe"}}) {
+          std::tuple{"Skipped", "{$IFDEF MSWINDOWS}{$EXTENSION 'exe'}{$ENDIF}", "Skipped", "Skipped.exe"},
+          std::tuple{"Applied", "{$IFDEF UNIX}{$EXTENSION 'bin'}{$ENDIF}", "Applied.bin", "Applied"},
+          std::tuple{"Chosen",
+                     "{$IF defined(CPUX64) and not defined(TRACE)}{$EXTENSION 'x'}{$ELSE}{$EXTENSION 't'}{$IFEND}",
+                     "Chosen.t", "Chosen.x"}}) {
         const auto folder = Example.Path(std::string("built-") + name);
         createProgram(name, folder, directive, folder + "/out");
+        Set(TJson::Object({{"project", name}, {"option", "defines"}, {"value", "TRACE"}}));
         EXPECT_EQ(Compile(TJson::Object({{"project", name}}))["success"], true) << name;
         EXPECT_TRUE(FileExists(folder + "/out/" + program)) << name;
         EXPECT_FALSE(FileExists(folder + "/out/" + other)) << name;
+        EXPECT_EQ(Call("debug_run", TJson::Object({{"project", name}, {"wait_for_window", false}}))["success"], true)
+            << name;
+        ASSERT_TRUE(WaitUntil([&] {
+            return TJson::Parse(Client.ReadResource("delphi-ide://debugger-status"))["running"] == false;
+        })) << name;
         EXPECT_EQ(Succeed("project_clean", TJson::Object({{"project", name}})).Text,
                   fmt::format("Clean successful: {}.dproj", name));
         EXPECT_FALSE(FileExists(folder + "/out/" + program)) << name;
