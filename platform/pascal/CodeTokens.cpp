@@ -68,13 +68,31 @@ bool IsRoutineKind(TCode ACode, std::size_t AIndex)
     return IsAnyOf(ACode, AIndex, {"procedure", "function", "constructor", "destructor", "operator"});
 }
 
+TAngleWalk WalkAngleBrackets(TCode ACode, std::size_t AIndex, TAngleRule ARule)
+{
+    const bool forward = Is(ACode, AIndex, "<");
+    const auto stops = [&](std::size_t AAt) {
+        return ARule == TAngleRule::arUse ? IsAnyOf(ACode, AAt, {";", "="})
+                                          : IsAnyOf(ACode, AAt, {"=", "(", ")", "begin", "end"});
+    };
+    int depth = 0;
+    for (auto index = AIndex; index < ACode.size(); forward ? ++index : --index) {
+        if (stops(index))
+            return {index, false};
+        depth += Is(ACode, index, forward ? "<" : ">") ? 1 : Is(ACode, index, forward ? ">" : "<") ? -1 : 0;
+        if (depth == 0)
+            return {index, true};
+        if (!forward && index == 0)
+            break;
+    }
+    return {forward ? ACode.size() : 0, false};
+}
+
 std::size_t SkipBracketed(TCode ACode, std::size_t AIndex)
 {
     if (Is(ACode, AIndex, "<")) {
-        auto index = AIndex + 1;
-        while (index < ACode.size() && !IsAnyOf(ACode, index, {">", ";", "="}))
-            index = Is(ACode, index, "<") ? SkipBracketed(ACode, index) : index + 1;
-        return Is(ACode, index, ">") ? index + 1 : index;
+        const auto walk = WalkAngleBrackets(ACode, AIndex, TAngleRule::arUse);
+        return walk.Matched ? walk.Index + 1 : walk.Index;
     }
     std::size_t depth = 0;
     auto index = AIndex;
@@ -87,6 +105,14 @@ std::size_t SkipBracketed(TCode ACode, std::size_t AIndex)
             return index;
     }
     return index;
+}
+
+std::size_t BehindTypeParameters(TCode ACode, std::size_t AName)
+{
+    if (!Is(ACode, AName + 1, "<"))
+        return AName + 1;
+    const auto walk = WalkAngleBrackets(ACode, AName + 1, TAngleRule::arDeclaration);
+    return walk.Matched ? walk.Index + 1 : AName + 1;
 }
 
 std::size_t FindSemicolon(TCode ACode, std::size_t AIndex)
@@ -106,7 +132,7 @@ std::size_t FindSemicolon(TCode ACode, std::size_t AIndex)
 bool OpensTypeBody(TCode ACode, std::size_t AIndex)
 {
     if (Is(ACode, AIndex, "record"))
-        return true;
+        return !IsAnyOf(ACode, AIndex + 1, {">", ",", ";"}); // `<T: record>` only constrains a type parameter
     if (Is(ACode, AIndex, "object"))
         return AIndex == 0 || !Is(ACode, AIndex - 1, "of");
     const bool declared = AIndex > 0 && IsAnyOf(ACode, AIndex - 1, {"=", "packed"});
@@ -197,7 +223,7 @@ TRoutineTokens ScanRoutineHeading(TCode ACode, std::size_t AIndex)
     const auto kind = Is(ACode, AIndex, "class") ? AIndex + 1 : AIndex;
     routine.NameFirst = kind + 1;
     routine.NameLast = IsName(ACode, routine.NameFirst) ? DottedNameEnd(ACode, routine.NameFirst) : kind;
-    auto semicolon = FindSemicolon(ACode, routine.NameLast + 1);
+    auto semicolon = FindSemicolon(ACode, BehindTypeParameters(ACode, routine.NameLast));
     bool hasNoBody = false;
     const auto behind = Is(ACode, semicolon, ";") ? SkipDirectives(ACode, semicolon + 1, hasNoBody) : semicolon;
     routine.Last = behind > 0 ? behind - 1 : 0;

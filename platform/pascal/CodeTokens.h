@@ -22,8 +22,29 @@ bool IsName(TCode ACode, std::size_t AIndex);
 /// `procedure`, `function`, `constructor`, `destructor` or `operator`.
 bool IsRoutineKind(TCode ACode, std::size_t AIndex);
 
-/// From an opening `(`, `[` or `<`, the index behind its partner.
+/// How far the angle brackets of a generic may reach: a `<` that meets a stop before its `>` is a comparison, or
+/// source that does not compile.
+enum class TAngleRule {
+    /// A type as it is used, `TBox<Integer>`: a `;` or an `=` ends it.
+    arUse,
+    /// Type parameters as they are declared, `TPair<K; V: class>`, whose groups a `;` parts: an `=`, a bracket,
+    /// `begin` or `end` ends them.
+    arDeclaration
+};
+struct TAngleWalk
+{
+    /// The partner, else the stop or the end of the code where the walk ended.
+    std::size_t Index;
+    bool Matched;
+};
+/// From a `<` forward, or from a `>` backward, over nested pairs to its partner.
+TAngleWalk WalkAngleBrackets(TCode ACode, std::size_t AIndex, TAngleRule ARule);
+
+/// From an opening `(`, `[` or `<`, the index behind its partner; of a `<` by the rule for types as they are used.
 std::size_t SkipBracketed(TCode ACode, std::size_t AIndex);
+/// Behind a generic's type parameters as they are declared, `TBox<T>` or `Map<T; U: record>`; behind the name
+/// elsewhere.
+std::size_t BehindTypeParameters(TCode ACode, std::size_t AName);
 /// The index of the next `;` outside brackets, from `AIndex` on.
 std::size_t FindSemicolon(TCode ACode, std::size_t AIndex);
 

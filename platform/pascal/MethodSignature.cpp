@@ -92,9 +92,7 @@ TMethodSignature ReadMethodSignature(std::string_view AHeading)
     std::size_t index = Is(code, 0, "class") ? 2 : 1;
     if (!IsName(code, index))
         return signature;
-    index = DottedNameEnd(code, index) + 1;
-    if (Is(code, index, "<"))
-        index = SkipBracketed(code, index);
+    index = BehindTypeParameters(code, DottedNameEnd(code, index));
     if (Is(code, index, "(")) {
         const auto behind = SkipBracketed(code, index);
         signature.Params = ReadParameters(code, index, std::min(behind, code.size()) - 1);

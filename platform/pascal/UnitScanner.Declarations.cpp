@@ -50,22 +50,6 @@ bool StartsDeclaration(TCode ACode, std::size_t AIndex)
     return IsAnyOf(ACode, before, {";", ",", "out"}) || OpensSection(ACode, before) || OpensTypeBody(ACode, before);
 }
 
-/// Behind a generic type's parameters, `TBox<T>`; behind the name elsewhere. Their groups may be parted by `;`, as in
-/// `TPair<K; V: class>`, which a `<` of an expression never reaches.
-std::size_t BehindTypeParameters(TCode ACode, std::size_t AName)
-{
-    int depth = 0;
-    for (auto index = AName + 1; Is(ACode, AName + 1, "<") && !IsAnyOf(ACode, index, {"=", "(", ")", "begin", "end"});
-         ++index) {
-        depth += Is(ACode, index, "<") ? 1 : Is(ACode, index, ">") ? -1 : 0;
-        if (depth == 0)
-            return index + 1;
-        if (index + 1 >= ACode.size())
-            break;
-    }
-    return AName + 1;
-}
-
 /// `Name =`, `Name<T> =`, `Name:` and `Name,` (one of several names of one type).
 bool IsDeclaredHere(TCode ACode, std::size_t AIndex)
 {
@@ -88,16 +72,12 @@ std::optional<std::size_t> TypeDeclaredBefore(TCode ACode, std::size_t AIndex)
     if (AIndex < 2 || !Is(ACode, AIndex - 1, "="))
         return std::nullopt;
     auto name = AIndex - 2;
-    if (Is(ACode, name, ">"))
-        for (int depth = 0;; --name) {
-            depth += Is(ACode, name, ">") ? 1 : Is(ACode, name, "<") ? -1 : 0;
-            if (depth == 0 && name > 0) {
-                --name;
-                break;
-            }
-            if (name == 0)
-                return std::nullopt;
-        }
+    if (Is(ACode, name, ">")) {
+        const auto open = WalkAngleBrackets(ACode, name, TAngleRule::arDeclaration);
+        if (!open.Matched || open.Index == 0)
+            return std::nullopt;
+        name = open.Index - 1;
+    }
     return IsName(ACode, name) && BehindTypeParameters(ACode, name) == AIndex - 1 ? std::optional(name) : std::nullopt;
 }
 

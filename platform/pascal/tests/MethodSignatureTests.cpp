@@ -17,6 +17,8 @@ TEST(MethodSignature, ReadsHowEachParameterIsPassedAndItsTypeButNotItsName)
         {"class procedure Put(var Buffer; Count: Integer = 10; Flags: TFlags = [fA, fB]);",
          {{{"var", ""}, {"", "Integer"}, {"", "TFlags"}}, ""}},
         {"procedure Named(out: Integer; constref Item: TItem);", {{{"", "Integer"}, {"constref", "TItem"}}, ""}},
+        // The groups of a generic method's type parameters are parted by `;`.
+        {"function Map<T; U: record>(const A: T; B: U): U;", {{{"const", "T"}, {"", "U"}}, "U"}},
     };
     for (const auto& [heading, expected] : cases)
         EXPECT_EQ(ReadMethodSignature(heading), expected) << heading;

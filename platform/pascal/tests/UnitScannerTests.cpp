@@ -1,3 +1,4 @@
+#include "platform/pascal/MethodSignature.h"
 #include "platform/pascal/UnitScanner.h"
 
 #include <gmock/gmock.h>
@@ -421,6 +422,35 @@ end.
     };
     for (const auto& [name, use, line] : uses)
         EXPECT_EQ(lineAt(name, use), line) << use;
+}
+
+TEST(UnitScanner, ReadsAGenericMethodWhoseTypeParametersAreGroupedBySemicolons)
+{
+    constexpr std::string_view text = R"(unit Conv;
+interface
+type
+  TConv = class
+    function Map<T; U: record>(A: T): U;
+    procedure Last;
+  end;
+implementation
+function TConv.Map<T, U>(A: T): U;
+begin
+  Result := Default(U);
+end;
+procedure TConv.Last;
+begin
+end;
+end.
+)";
+    const auto declared = TUnitScanner(text).FindClass("TConv");
+    ASSERT_TRUE(declared);
+    const auto& section = declared->Sections.front();
+    EXPECT_TRUE(section.Fields.empty()) << section.Fields.front().Name;
+    ASSERT_EQ(section.Methods.size(), 2U);
+    const auto map = text.substr(section.Methods[0].Span.Begin, section.Methods[0].Span.Length());
+    EXPECT_EQ(map, "function Map<T; U: record>(A: T): U;");
+    EXPECT_EQ(ReadMethodSignature(map), (TMethodSignature{{{"", "T"}}, "U"}));
 }
 
 TEST(UnitScanner, KnowsTheTypeOfASimpleDeclaration)
