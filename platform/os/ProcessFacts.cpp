@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace Kelm {
@@ -118,19 +119,34 @@ std::string ThreadName(int AThreadId)
 
 namespace {
 
-/// Whether the state of each thread of the process is one of AStates; false without threads.
-bool EveryThreadIsIn(int AProcessId, std::string_view AStates)
+/// Whether AHolds is true of the named file of each thread of the process; false without threads.
+bool EveryThreadsFile(int AProcessId, std::string_view AName, const std::function<bool(std::string_view)>& AHolds)
 {
     std::error_code error;
     bool anyThread = false;
     for (const auto& thread : std::filesystem::directory_iterator(fmt::format("/proc/{}/task", AProcessId), error)) {
-        const char state =
-            StateOf(ReadProcFile(AProcessId, fmt::format("task/{}/stat", thread.path().filename().string())));
-        if (AStates.find(state) == std::string_view::npos)
+        if (!AHolds(ReadProcFile(AProcessId, fmt::format("task/{}/{}", thread.path().filename().string(), AName))))
             return false;
         anyThread = true;
     }
     return anyThread;
+}
+
+/// The mask of a "SigBlk:\t0000000000000002" line of a status file.
+uint64_t SignalMask(std::string_view AStatus, std::string_view ALabel)
+{
+    for (const auto& line : SplitLines(std::string(AStatus)))
+        if (line.starts_with(ALabel))
+            return std::strtoull(line.c_str() + ALabel.size(), nullptr, 16);
+    return 0;
+}
+
+/// Whether the state of each thread of the process is one of AStates; false without threads.
+bool EveryThreadIsIn(int AProcessId, std::string_view AStates)
+{
+    return EveryThreadsFile(AProcessId, "stat", [AStates](std::string_view AStat) {
+        return AStates.find(StateOf(AStat)) != std::string_view::npos;
+    });
 }
 
 } // namespace
@@ -138,6 +154,13 @@ bool EveryThreadIsIn(int AProcessId, std::string_view AStates)
 bool IsProcessStopped(int AProcessId)
 {
     return EveryThreadIsIn(AProcessId, "Tt");
+}
+
+bool EveryThreadBlocks(int AProcessId, int ASignal)
+{
+    const uint64_t bit = uint64_t(1) << (ASignal - 1);
+    return EveryThreadsFile(AProcessId, "status",
+                            [bit](std::string_view AStatus) { return (SignalMask(AStatus, "SigBlk:") & bit) != 0; });
 }
 
 TProcessMemory::TProcessMemory(int AProcessId)

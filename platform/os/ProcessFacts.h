@@ -20,6 +20,9 @@ std::string ThreadName(int AThreadId);
 /// True once every thread of the process has halted for a stop signal or a debugger. A stop signal is only queued
 /// when it is sent: a thread that is running on another core goes on for a moment.
 bool IsProcessStopped(int AProcessId);
+/// True when every thread of the process blocks ASignal, which then stays pending and reaches no debugger either;
+/// false without threads.
+bool EveryThreadBlocks(int AProcessId, int ASignal);
 
 class TProcessMemory
 {

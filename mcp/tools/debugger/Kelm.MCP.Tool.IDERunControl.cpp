@@ -195,6 +195,10 @@ TMcpToolResult RunDebugStep(const std::string& AActionName, const std::string& A
     if (timedOut)
         answer.Add("timedOut", true)
             .Add("message", "Timed out waiting for the debugger to halt; position may be stale");
+    else if (place.File.empty())
+        // The debugger steps only from code that has source, or out to such code.
+        answer.Add("message", "No frame of the thread has source, so the step had nowhere to go; the thread stays "
+                              "halted where it is. debug_continue runs the program on.");
     return ResultWithNote(answer, note);
 }
 

@@ -8,7 +8,6 @@
 
 #include <fmt/format.h>
 
-#include <csignal>
 #include <set>
 
 namespace Kelm::Debug {
@@ -78,7 +77,9 @@ void TEngine::AddThread(int AThread)
 
 void TEngine::RemoveThread(int AThread)
 {
-    FStepper.ThreadEnded(AThread);
+    // The program would run on, with nobody to halt it where the person stepping expects it.
+    if (FStepper.ThreadEnded(AThread))
+        Interrupt({.Reason = hrStep, .Message = ThreadEndedInStepText, .GermanMessage = ThreadEndedInStepGerman});
     if (const auto thread = FThreads.extract(AThread))
         FEvents.OnThreadEnded(thread.mapped());
 }
@@ -127,8 +128,8 @@ std::optional<THalt> TEngine::HaltAtSignal(int AThread, const TJson& AStop)
     if (signal == "0")
         return std::nullopt;
     // A pause that met another halt on its way arrives when the process is resumed, and is no longer wanted.
-    if (signal == "SIGINT")
-        return FPauseWanted ? std::optional(THalt{hrPause}) : std::nullopt;
+    if (IsInterrupt(signal))
+        return std::exchange(FInterruption, std::nullopt);
 
     THalt fault{.Reason = hrFault, .ExceptionClass = signal, .Message = AStop["signal-meaning"].AsString()};
     const auto& frames = FTarget.Frames(AThread);
@@ -239,7 +240,7 @@ void TEngine::Proceed()
 void TEngine::Publish(THalt AHalt, int AThread)
 {
     FHalted = true;
-    FPauseWanted = false;
+    FInterruption.reset();
     if (AHalt.Reason != hrException)
         FStepper.Cancel();
     AHalt.ThreadId = FThreads[AThread];
@@ -269,8 +270,15 @@ void TEngine::Resume(TOTARunMode AMode, int AThreadId)
     if (!FHalted)
         return;
     FStepper.Cancel();
-    if (AMode != ormRun)
-        FStepper.Begin(AMode, GdbThread(AThreadId), FTarget.Frames(GdbThread(AThreadId)).front());
+    if (AMode != ormRun) {
+        const int thread = GdbThread(AThreadId);
+        const auto& frames = FTarget.Frames(thread);
+        // Such a step would have nowhere to end, and the program would run on as if continued.
+        if (!frames.front().Position && FirstFrameWithSource(frames) == 0)
+            return Publish({.Reason = hrStep, .Message = NoSourceToStepText, .GermanMessage = NoSourceToStepGerman},
+                           thread);
+        FStepper.Begin(AMode, thread, frames.front());
+    }
     PassException();
 }
 
@@ -288,9 +296,16 @@ void TEngine::PassException()
 
 void TEngine::Pause()
 {
-    FPauseWanted = !FHalted;
-    if (FPauseWanted)
-        FTarget.Process.Signal(SIGINT);
+    Interrupt({hrPause});
+}
+
+void TEngine::Interrupt(THalt AHalt)
+{
+    FInterruption.reset();
+    if (FHalted)
+        return;
+    FInterruption = std::move(AHalt);
+    FTarget.Interrupt();
 }
 
 void TEngine::ProcessEnded(const TProcessEnding& AEnding, bool AReportOverdue)

@@ -26,7 +26,7 @@ public:
 
     int ProcessId() const { return FTarget.ProcessId; }
     /// Any thread.
-    const TProcessHandle& Process() const { return FTarget.Process; }
+    void Interrupt() const { FTarget.Interrupt(); }
     TBreakpointTable& Breakpoints() { return FBreakpoints; }
 
     void Handle(const TMiRecord& ARecord);
@@ -68,6 +68,8 @@ private:
     std::optional<THalt> HaltAtBreakpoint(int AThread);
     std::optional<THalt> HaltAtException(int AThread);
     void Proceed();
+    /// Halts the running program with AHalt, for the thread that gets the interruption.
+    void Interrupt(THalt AHalt);
     void Publish(THalt AHalt, int AThread);
     TThreadSnapshot Snapshot(int AThread);
 
@@ -82,7 +84,8 @@ private:
     /// The system's ids by gdb's numbers.
     std::map<int, int> FThreads;
     bool FHalted = false;
-    bool FPauseWanted = false;
+    /// The halt that an interruption on its way is to bring; none once another halt has come first.
+    std::optional<THalt> FInterruption;
     /// The last fault that each thread was left to take, until it has become an exception.
     std::map<int, TFault> FFaults;
     /// A fault that the program cannot survive, which it is left to meet unhalted once it is resumed.

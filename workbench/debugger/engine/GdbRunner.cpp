@@ -6,8 +6,6 @@
 
 #include <fmt/format.h>
 
-#include <csignal>
-
 namespace Kelm::Debug {
 
 namespace {
@@ -144,7 +142,7 @@ TCallReply TGdbRunner::Run(const std::string& AExpression)
 {
     auto reply = FTarget.Gdb.ExecuteCall(Command(AExpression), FLimit, [this] {
         FOutOfTime = true;
-        FTarget.Process.Signal(SIGINT);
+        FTarget.Interrupt();
     });
     if (reply.Stop["reason"].AsString().starts_with("exited"))
         throw EProgramEnded();
@@ -200,7 +198,7 @@ void TGdbRunner::ThrowAbandoned(const TCallReply& AReply)
             FReader.ClassNames(exception).front(), FReader.ExceptionMessage(exception));
     }
     // Also when the program is resumed while the call runs.
-    if (signal == "SIGINT")
+    if (IsInterrupt(signal))
         throw FOutOfTime
             ? Workbench::TrError<EEvaluationError>("The call did not return in time and was abandoned",
                                                    "Der Aufruf kehrte nicht rechtzeitig zurück und wurde aufgegeben")

@@ -16,8 +16,8 @@ namespace {
 constexpr const char* Settings[] = {"mi-async on", "confirm off", "unwindonsignal on", "print frame-arguments none",
                                     "print entry-values no"};
 
-/// Signals are the program's own business, but for the one that pauses it and those that mean a fault.
-constexpr const char* SignalRules[] = {"handle all nostop noprint pass", "handle SIGINT stop print nopass",
+/// Signals are the program's own business, but for the two that pause it and those that mean a fault.
+constexpr const char* SignalRules[] = {"handle all nostop noprint pass", "handle SIGINT SIGSTOP stop print nopass",
                                        "handle SIGSEGV SIGBUS SIGFPE SIGILL SIGABRT stop print pass"};
 
 /// gdb starts the program through a shell. It escapes the arguments for that, but not every character of the path.

@@ -6,7 +6,6 @@
 #include "workbench/debugger/engine/Terminal.h"
 
 #include <condition_variable>
-#include <csignal>
 #include <deque>
 #include <future>
 
@@ -93,7 +92,7 @@ public:
     void TakeBackCall()
     {
         if (RunsCode)
-            Engine.Process().Signal(SIGINT);
+            Engine.Interrupt();
     }
 
     /// False if the job was dropped, failed or is taking too long; in the last case it still runs.

@@ -54,7 +54,7 @@ struct THalt
     int ThreadId = 0;
     /// The class of an exception, or the signal of a fault.
     std::string ExceptionClass{};
-    /// Its message; at a breakpoint, why the condition could not be evaluated.
+    /// Its message; at a breakpoint, why the condition could not be evaluated; after a step, why it went nowhere.
     std::string Message{};
     /// That reason as a German window shows it; empty where it has none of its own.
     std::string GermanMessage{};
@@ -75,6 +75,16 @@ struct TSessionEnd
 /// What a session says of a process that has ended without a report of its exit code or signal.
 inline constexpr char ProcessEndedHaltedText[] = "The process ended while it was halted.";
 inline constexpr char ProcessEndedUnreportedText[] = "The process has ended, and gdb has not said how.";
+
+/// Why a step ended where it did: it had nowhere to go, or its thread has gone.
+inline constexpr char NoSourceToStepText[] =
+    "No frame of the thread has source, so the step has nowhere to go; the thread stays where it is.";
+inline constexpr char NoSourceToStepGerman[] =
+    "Kein Frame des Threads hat Quelltext, der Schritt hat also kein Ziel; der Thread bleibt, wo er ist.";
+
+inline constexpr char ThreadEndedInStepText[] = "The thread ended during the step, so the program halted where it was.";
+inline constexpr char ThreadEndedInStepGerman[] =
+    "Der Thread endete während des Schritts, daher hielt das Programm an, wo es gerade war.";
 
 /// Why an evaluation that ran code in the process has no result.
 inline constexpr char ProgramEndedDuringCallText[] = "The program ended during the call";

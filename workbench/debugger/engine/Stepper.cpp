@@ -15,10 +15,12 @@ void TStepper::Cancel()
     ClearGoal();
 }
 
-void TStepper::ThreadEnded(int AThread)
+bool TStepper::ThreadEnded(int AThread)
 {
-    if (AThread == Thread())
-        FStep.reset();
+    if (AThread != Thread())
+        return false;
+    Cancel();
+    return true;
 }
 
 void TStepper::LineLeft()

@@ -16,7 +16,8 @@ public:
     /// AOrigin is the frame in which the user sees the thread.
     void Begin(TOTARunMode AMode, int AThread, const TFrame& AOrigin);
     void Cancel();
-    void ThreadEnded(int AThread);
+    /// True if it was the thread of a step, which has ended with it.
+    bool ThreadEnded(int AThread);
     int Thread() const { return FStep ? FStep->Thread : 0; }
 
     /// gdb has stepped off a line.

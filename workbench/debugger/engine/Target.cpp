@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <csignal>
+
 namespace Kelm::Debug {
 
 namespace {
@@ -17,6 +19,16 @@ std::vector<uint64_t> ReadRegisters(TGdb& AGdb, int AThread, std::initializer_li
 }
 
 } // namespace
+
+bool IsInterrupt(std::string_view ASignal)
+{
+    return ASignal == "SIGINT" || ASignal == "SIGSTOP";
+}
+
+void TTarget::Interrupt() const
+{
+    Process.Signal(EveryThreadBlocks(ProcessId, SIGINT) ? SIGSTOP : SIGINT);
+}
 
 uint64_t TTarget::Register(int AThread, TRegister ARegister)
 {

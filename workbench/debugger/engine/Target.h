@@ -16,6 +16,9 @@ inline constexpr size_t JumpBufferSize = 64;
 inline constexpr uint64_t JumpBufferStackPointer = 48;
 inline constexpr uint64_t JumpBufferPc = 56;
 
+/// The signal of a stop that `TTarget::Interrupt` asked for.
+bool IsInterrupt(std::string_view ASignal);
+
 class TTarget
 {
 public:
@@ -35,6 +38,9 @@ public:
     int InsertBreakpoint(const std::string& ALocation);
     void DeleteBreakpoint(int ANumber);
     void Continue() { Gdb.Execute("-exec-continue"); }
+    /// Halts the running process, also one that blocks SIGINT, as a program that must not be disturbed may do; SIGSTOP
+    /// cannot be blocked, and the debugger keeps it from the program. Any thread.
+    void Interrupt() const;
 
     TGdb& Gdb;
     const int ProcessId;

@@ -178,6 +178,8 @@ void TDebugProcess::Halted(const THalt& AHalt)
         Log(ExceptionEvent(AHalt));
     else if (AHalt.Reason == hrBreakpoint && cause)
         Log(BreakpointEvent(AHalt, *cause));
+    else if (AHalt.Reason == hrStep && !AHalt.Message.empty())
+        FDebugger.OnEvent.Emit(ShownText(AHalt.Message, AHalt.GermanMessage));
     FDebugger.OnChange.Emit();
     if (cause)
         cause->Notify(FState == psException ? nrException : FState == psFault ? nrFault : nrStopped);

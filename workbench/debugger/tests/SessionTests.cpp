@@ -227,6 +227,101 @@ TEST_F(Session, CopesWithThreadsThatComeAndGo)
     }
 }
 
+TEST(SessionOfAnOddProgram, PausesOneThatBlocksInterruptsOrWaitsForInputAndTakesBackACallInIt)
+{
+    for (const char* mode : {"blocks", "input"}) {
+        TDebuggedProgram program("Ends");
+        program.Launch.Arguments = {mode};
+        program.Start();
+        ASSERT_TRUE(WaitUntil([&] { return !program.Output.empty(); })) << mode;
+        program.Session->Pause();
+        EXPECT_EQ(program.WaitForHalt().Reason, hrPause) << mode;
+
+        // The call never returns, and the thread blocks SIGINT by now in either program.
+        std::optional<TOTAEvaluation> late;
+        const auto call = program.Session->Evaluate(
+            {.ThreadId = program.Halt.ThreadId, .Expression = "BlockInterrupts", .AllowSideEffects = true},
+            [&](TOTAEvaluation AResult) { late = std::move(AResult); });
+        ASSERT_EQ(call.Outcome, erDeferred) << mode;
+        // The pause may have come while the program wrote its line, which the call's line then repeats.
+        ASSERT_TRUE(WaitUntil([&] { return program.Output.size() >= 2; })) << mode << ": the call runs";
+        program.Session->Resume(ormRun, program.Halt.ThreadId);
+        ASSERT_TRUE(WaitUntil([&] { return late.has_value(); })) << mode;
+        EXPECT_EQ(late->Text, "The call was interrupted and abandoned") << mode;
+
+        program.Session->Pause();
+        EXPECT_EQ(program.WaitForHalt().Reason, hrPause) << mode << ": the program was running on";
+    }
+}
+
+TEST(SessionOfAnOddProgram, AStepWhereNoFrameHasSourceStaysWhereItIs)
+{
+    TDebuggedProgram program("Ends");
+    ASSERT_TRUE(RunAndCapture({.Program = "strip", .Arguments = {program.Launch.Program}}).Succeeded());
+    program.Start();
+    ASSERT_TRUE(WaitUntil([&] { return !program.Output.empty(); }));
+    program.Session->Pause();
+    const auto place = program.WaitForHalt().Address;
+    for (const auto mode : {ormStmtStepOver, ormStmtStepInto, ormRunUntilReturn}) {
+        program.Session->Resume(mode, program.Halt.ThreadId);
+        const auto& halt = program.WaitForHalt();
+        EXPECT_EQ(halt.Reason, hrStep) << mode;
+        EXPECT_EQ(halt.Message, NoSourceToStepText) << mode;
+        EXPECT_EQ(halt.Address, place) << mode;
+    }
+}
+
+TEST(SessionOfAnOddProgram, AStepWhoseThreadEndsHaltsTheProgram)
+{
+    TDebuggedProgram program("Ends");
+    program.Launch.Arguments = {"brief"};
+    program.RunTo("brief");
+    const int stepping = program.Halt.ThreadId;
+    EXPECT_EQ(program.Step(ormStmtStepOver), program.Line("brief") + 1);
+    program.Session->Resume(ormStmtStepOver, stepping);
+    const auto& halt = program.WaitForHalt();
+    EXPECT_EQ(halt.Reason, hrStep);
+    EXPECT_EQ(halt.Message, ThreadEndedInStepText);
+    EXPECT_THAT(program.Threads, Not(testing::Contains(stepping)));
+    EXPECT_THAT(program.Step(ormStmtStepOver), AllOf(Ge(program.Line("waits") - 1), Le(program.Line("waits"))))
+        << "on to the nearest line with source";
+}
+
+TEST(SessionOfAnOddProgram, EndsAsItWouldWithoutTheDebugger)
+{
+    struct TCase
+    {
+        const char* Mode;
+        /// The class of each halt, which is continued.
+        std::vector<std::string> Halts;
+        std::optional<int> ExitCode;
+        const char* Signal;
+        const char* LastLine;
+    };
+    const TCase cases[] = {{"fork", {}, 0, "", "child 0"},
+                           {"exec", {}, 3, "", "exec"},
+                           {"group", {}, std::nullopt, "SIGTERM", nullptr},
+                           {"abort", {"SIGABRT"}, std::nullopt, "SIGABRT", nullptr},
+                           {"thread", {"EAccessViolation"}, 217, "", nullptr},
+                           {"closed", {"EInOutError"}, 217, "", nullptr},
+                           {"handler", {}, 0, "", "done"}};
+    for (const auto& [mode, halts, exitCode, signal, lastLine] : cases) {
+        TDebuggedProgram program("Ends");
+        program.Launch.Arguments = {mode};
+        program.Start();
+        for (const auto& halt : halts) {
+            EXPECT_EQ(program.WaitForHalt().ExceptionClass, halt) << mode;
+            program.Session->PassException();
+        }
+        const auto& end = program.WaitForEnd();
+        EXPECT_EQ(end.ExitCode, exitCode) << mode;
+        EXPECT_EQ(end.Signal, signal) << mode;
+        if (lastLine) {
+            EXPECT_THAT(program.Output, testing::Contains(lastLine)) << mode;
+        }
+    }
+}
+
 TEST(SessionLaunch, HaltsInALibraryThatIsLoadedLater)
 {
     TDebuggedProgram library("Plugin"), host("Loader");

@@ -402,6 +402,58 @@ TEST_F(DebuggerToolsOnEndlessCode, AStepOverARoutineThatNeverReturnsAnswersInTim
     EXPECT_EQ(Call("debug_stop")["action"], "terminated");
 }
 
+/// Threads that block SIGINT, one of them in a unit without debug information.
+struct DebuggerToolsOnQuietThreads : DebuggerTools
+{
+    DebuggerToolsOnQuietThreads()
+        : DebuggerTools("program Invoice;\n{$mode objfpc}\nuses cthreads, BaseUnix, Quiet;\n\n"
+                        "function Brief(AData: Pointer): PtrInt;\nbegin\n  Result := 0; // brief\nend;\n\n"
+                        "var\n  Blocked: TSigSet;\nbegin\n  FpSigEmptySet(Blocked);\n  FpSigAddSet(Blocked, SIGINT);\n"
+                        "  FpSigProcMask(SIG_BLOCK, @Blocked, nil);\n  BeginThread(@Spin);\n  BeginThread(@Brief);\n"
+                        "  while True do\n    FpSleep(1);\nend.\n")
+    {
+        WriteBytes(Example.Path("Invoice/Quiet.pas"),
+                   "unit Quiet;\n{$mode objfpc}{$D-}\ninterface\n\nfunction Spin(AData: Pointer): PtrInt;\n\n"
+                   "implementation\n\nuses BaseUnix;\n\nfunction Spin(AData: Pointer): PtrInt;\nbegin\n"
+                   "  while True do\n    FpSleep(1); // spins\nend;\n\nend.\n");
+    }
+};
+
+TEST_F(DebuggerToolsOnQuietThreads, StepsAndPausesEndWithTheProgramHaltedAndSaySoWhereNothingHasSource)
+{
+    const auto quiet = Example.Path("Invoice/Quiet.pas");
+    Call("debug_add_breakpoint", Place(quiet, "// spins"));
+    Call("debug_add_breakpoint", Place(Example.Program(), "// brief"));
+    const int pid = Run()["pid"].AsInt();
+    WaitForHalt();
+    EXPECT_EQ(Call("debug_list_breakpoints")["breakpoints"][0]["valid"], false) << "the unit has no line information";
+
+    EXPECT_EQ(Call("debug_step_over")["currentLine"], LineOfText(Example.Program(), "// brief") + 1);
+    const auto ended = Call("debug_step_over");
+    EXPECT_FALSE(ended.Has("timedOut")) << ended.ToString() << ": its thread ended, and the program ran on";
+    EXPECT_EQ(Status()["state"], "psStopped");
+
+    Call("debug_continue");
+    const auto pause = Call("debug_pause");
+    EXPECT_EQ(pause["paused"], true) << pause.ToString();
+    EXPECT_EQ(Status()["state"], "psStopped");
+
+    const auto threads = Call("debug_list_threads")["threads"];
+    ASSERT_EQ(threads.Count(), 2u) << threads.ToString();
+    const auto spinning = threads[threads[0]["threadId"] == pid ? 1 : 0]["threadId"];
+    Call("debug_set_current_thread", TJson::Object({{"threadId", spinning}}));
+    const auto nowhere = Call("debug_step_into");
+    EXPECT_FALSE(nowhere.Has("timedOut")) << nowhere.ToString();
+    EXPECT_EQ(nowhere["currentFile"], "");
+    EXPECT_THAT(nowhere["message"].AsString(), StartsWith("No frame of the thread has source"));
+    EXPECT_THAT(Call("ide_get_event_log", R"({"limit": 1})")["lines"][0].AsString(),
+                StartsWith("No frame of the thread has source"));
+    EXPECT_EQ(Status()["state"], "psStopped");
+
+    EXPECT_EQ(Call("debug_stop")["action"], "terminated");
+    EXPECT_TRUE(WaitUntil([&] { return !IsProcessAlive(pid); }));
+}
+
 TEST_F(DebuggerToolsOnThreads, AnEvaluationThatDebugStopCutsShortSaysThatTheProgramEnded)
 {
     Call("debug_add_breakpoint", Place(Example.Program(), "Steps; // main"));
