@@ -1,5 +1,6 @@
 #include "workbench/compiler/CompilerSwitches.h"
 
+#include "platform/pascal/ProgramExtension.h"
 #include "workbench/compiler/Toolchain.h"
 
 namespace Kelm::Workbench {
@@ -23,8 +24,7 @@ void AddWanted(TStringArray& ASwitches, std::initializer_list<std::pair<bool, co
 
 TStringArray TargetSwitches(TCompilerTarget ATarget)
 {
-    // Without -n the system's fpc.cfg would take the defines DEBUG and RELEASE for orders.
-    return {"-n", "-Mdelphi", ATarget == ctWin64 ? "-Twin64" : "-Tlinux"};
+    return *Pascal::FreePascalTargetSwitches(ATarget == ctWin64 ? "Win64" : "Linux64");
 }
 
 TStringArray CodeSwitches(const TBuildRequest& ARequest, const TToolchain& AToolchain)

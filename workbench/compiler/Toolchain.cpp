@@ -4,6 +4,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Path.h"
+#include "platform/pascal/ProgramExtension.h"
 #include "platform/runtime/Failure.h"
 #include "platform/runtime/Guid.h"
 #include "platform/runtime/ScopeGuard.h"
@@ -13,8 +14,6 @@
 
 #include <filesystem>
 #include <fmt/format.h>
-#include <map>
-#include <mutex>
 #include <set>
 
 namespace Kelm::Workbench {
@@ -129,42 +128,9 @@ std::string TToolchain::FindCompiledUnit(std::string_view AUnitName, TCompilerTa
     return {};
 }
 
-namespace {
-
-/// Its verbose report, line by line, as it defines and takes back each symbol: `Macro defined: UNIX`.
-TStringArray SymbolsOfReport(std::string_view AReport)
+std::optional<std::vector<std::string>> TToolchain::PredefinedSymbols(TCompilerTarget ATarget) const
 {
-    TStringArray symbols;
-    for (const auto& line : Split(AReport, '\n'))
-        for (const auto& [marker, defines] :
-             {std::pair{"Macro defined: ", true}, std::pair{"Macro undefined: ", false}})
-            if (const auto at = line.find(marker); at != std::string::npos) {
-                const auto symbol = Trim(line.substr(at + std::string_view(marker).size()));
-                std::erase_if(symbols, [&](const std::string& AKnown) { return SameText(AKnown, symbol); });
-                if (defines)
-                    symbols.push_back(symbol);
-            }
-    return symbols;
-}
-
-} // namespace
-
-const TStringArray& TToolchain::PredefinedSymbols(TCompilerTarget ATarget) const
-{
-    static std::mutex lock;
-    static std::map<TCompilerTarget, TStringArray> asked;
-    const std::lock_guard guard(lock);
-    if (const auto found = asked.find(ATarget); found != asked.end())
-        return found->second;
-    // It reports its symbols before it looks for the source, so a source that is not there costs no compilation.
-    auto switches = TargetSwitches(ATarget);
-    switches.insert(switches.end(), {"-va", CombinePath(TemporaryFolder(),
-                                                        "kelm-" + TGuid::New().ToString().substr(1, 8), "none.pas")});
-    const auto report = RunAndCapture({FCompiler, switches});
-    auto symbols = SymbolsOfReport(report.Output);
-    if (symbols.empty())
-        throw EBuildError(fmt::format("{} reports no symbols: {}", FCompiler, Trim(report.Output).substr(0, 300)));
-    return asked.emplace(ATarget, std::move(symbols)).first->second;
+    return Pascal::PredefinedSymbols(FCompiler, TargetSwitches(ATarget));
 }
 
 std::string TToolchain::UnitPath(TCompilerTarget ATarget) const

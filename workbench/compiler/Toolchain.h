@@ -5,6 +5,10 @@
 
 #include "workbench/compiler/BuildRequest.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace Kelm::Workbench {
 
 /// A Win64 unit without code that links the resource file of the same name. It is among the runtime units.
@@ -21,8 +25,8 @@ public:
     const std::string& SourceFolder() const { return FSourceFolder; }
 
     /// The symbols that the compiler defines for the target before it reads a source (`UNIX`, `CPUX64`, `FPC`...),
-    /// as it reports them. Asked once per target and process.
-    const TStringArray& PredefinedSymbols(TCompilerTarget ATarget) const;
+    /// as it reports them; nothing where it reports none.
+    std::optional<std::vector<std::string>> PredefinedSymbols(TCompilerTarget ATarget) const;
 
     /// Where the compiled runtime units are, as the compiler takes it.
     std::string UnitPath(TCompilerTarget ATarget) const;

@@ -5,18 +5,16 @@
 #include "platform/os/CommandLine.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/pascal/ProgramExtension.h"
 #include "workbench/compiler/Toolchain.h"
 #include "workbench/configurations/ConfigurationTree.h"
 #include "workbench/configurations/IdeSettings.h"
 #include "workbench/configurations/PlatformList.h"
-#include "workbench/projects/ProgramSource.h"
 #include "workbench/projects/Project.h"
 
 #include <algorithm>
-#include <functional>
 #include <iterator>
 #include <optional>
-#include <set>
 
 namespace Kelm::Workbench {
 
@@ -110,72 +108,41 @@ TProjectTarget TargetOf(const TProperties& AProperties)
     return target;
 }
 
-/// Where the compiler finds a file that `{$I name}` names: beside the file that includes it, then in the folders that
-/// it searches; a name without extension also as .inc, .pp and .pas.
-std::optional<std::string> LocateInclude(const std::string& AName, const std::string& AIncluding,
-                                         const TStringArray& AFolders)
-{
-    TStringArray names{AName};
-    if (ExtractFileExt(AName).empty())
-        for (const auto* extension : {".inc", ".pp", ".pas"})
-            names.push_back(AName + extension);
-    TStringArray folders{ExtractFileDir(AIncluding)};
-    folders.insert(folders.end(), AFolders.begin(), AFolders.end());
-    for (const auto& name : names)
-        for (const auto& folder : folders)
-            if (auto file = LocateFile(ExpandFileName(name, folder)))
-                return file;
-    return std::nullopt;
-}
-
 /// What the compiler defines for the project's target before it reads the source: its own symbols and the project's
 /// defines. Nothing where no compiler can tell.
 std::optional<std::vector<std::string>> DefinedSymbols(const TProperties& AProperties)
 {
     const auto target = SameText(AProperties.Text("Platform"), Win64Platform) ? ctWin64 : ctLinux64;
-    std::vector<std::string> symbols;
+    std::optional<std::vector<std::string>> symbols;
     try {
         symbols = TToolchain::Installed().PredefinedSymbols(target);
     } catch (const Exception&) {
-        return std::nullopt; // no compiler that could build it either
+        // No compiler that could build it either.
     }
-    std::ranges::move(AProperties.List("DCC_Define"), std::back_inserter(symbols));
+    if (!symbols)
+        return std::nullopt;
+    std::ranges::move(AProperties.List("DCC_Define"), std::back_inserter(*symbols));
     for (const auto& option : SplitCommandLine(AProperties.Text("DCC_AdditionalSwitches")))
         if (option.size() > 2 && (option[0] == '-' || option[0] == '/') && (option[1] == 'd' || option[1] == 'D'))
-            symbols.push_back(option.substr(2));
+            symbols->push_back(option.substr(2));
     return symbols;
 }
 
 /// The extensions that the program's source and the files that it includes give the output, in reading order, as
-/// the conditions tell for the target; one whose reading they do not tell is marked as one that may be skipped.
-std::vector<TDirectiveArgument> OutputExtensionsOf(const TProject& AProject, const TProperties& AProperties)
+/// the conditions tell for the target.
+std::vector<Pascal::TOutputExtension> OutputExtensionsOf(const TProject& AProject, const TProperties& AProperties)
 {
     const auto* editor = AProject.Editor();
     if (!editor)
         return {};
-    const auto folders = SourceFoldersOf(AProject, AProperties);
-    Pascal::TConditionReader conditions(DefinedSymbols(AProperties));
-    std::set<std::string> read;
-    const std::function<std::vector<TDirectiveArgument>(const std::string&, std::string_view, bool)> take =
-        [&](const std::string& AFile, std::string_view AText, bool AConditional) {
-            auto extensions = ReadOutputExtensions(AText, conditions, [&](const TDirectiveArgument& AInclude) {
-                const auto file = LocateInclude(AInclude.Text, AFile, folders);
-                const auto text = file && read.insert(RealPath(*file)).second ? TryReadFileBytes(*file) : std::nullopt;
-                return text ? take(*file, *text, AInclude.Conditional) : std::vector<TDirectiveArgument>();
-            });
-            for (auto& extension : extensions)
-                extension.Conditional = extension.Conditional || AConditional;
-            return extensions;
-        };
-    const auto main = editor->File().Path();
-    read.insert(RealPath(main));
-    return take(main, editor->GetContent(), false);
+    return Pascal::OutputExtensionsOf(editor->File().Path(), editor->GetContent(),
+                                      SourceFoldersOf(AProject, AProperties), DefinedSymbols(AProperties));
 }
 
 /// The compiler gives the output the extension that the source names last, whatever name the build asks for. The last
 /// that it reads for certain renames the output; those whose reading the conditions do not tell name files that a
 /// build may write as well.
-void TakeOutputExtensions(TProjectTarget& ATarget, const std::vector<TDirectiveArgument>& AExtensions)
+void TakeOutputExtensions(TProjectTarget& ATarget, const std::vector<Pascal::TOutputExtension>& AExtensions)
 {
     const auto renaming = std::ranges::find_if(AExtensions.rbegin(), AExtensions.rend(),
                                                [](const auto& AExtension) { return !AExtension.Conditional; });

@@ -149,7 +149,7 @@ TEST_F(Builder, AnErrorInTheFirstLineLeadsToItsTokenThoughTheCompilerCountsTheBy
 TEST(Toolchain, TellsTheSymbolsThatTheCompilerDefinesForEachTarget)
 {
     const auto has = [](TCompilerTarget ATarget, std::string_view ASymbol) {
-        return std::ranges::any_of(TToolchain::Installed().PredefinedSymbols(ATarget),
+        return std::ranges::any_of(TToolchain::Installed().PredefinedSymbols(ATarget).value_or(TStringArray()),
                                    [&](const std::string& AKnown) { return SameText(AKnown, ASymbol); });
     };
     for (const auto* symbol : {"UNIX", "LINUX", "CPUX64", "FPC", "FPC_DELPHI"})

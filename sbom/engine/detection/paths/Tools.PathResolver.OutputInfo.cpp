@@ -1,8 +1,10 @@
 #include "sbom/engine/detection/paths/Tools.PathResolver.h"
 
 #include "platform/os/CaseBlind.h"
+#include "platform/os/CommandLine.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/pascal/ProgramExtension.h"
 #include "sbom/engine/detection/paths/ProjectDocument.h"
 #include "sbom/engine/environment/Tools.global.IdePaths.h"
 #include "sbom/engine/environment/Tools.global.Identity.h"
@@ -93,6 +95,38 @@ void ApplyOutputOptions(TProjectOutputInfo& AInfo, const TOutputOptions& AOption
     AInfo.OutputBaseName = AInfo.DllPrefix + AInfo.OutputBaseName + AInfo.DllSuffix + AInfo.DllVersion;
 }
 
+/// The symbols that Free Pascal defines for the build before it reads the source: its own for the platform and the
+/// project's defines. Nothing where no compiler can tell.
+std::optional<std::vector<std::string>> DefinedSymbols(const TProjectContext& AProject)
+{
+    const auto switches = Pascal::FreePascalTargetSwitches(AProject.Platform());
+    const auto compiler = switches ? FindTool("fpc") : std::nullopt;
+    auto symbols = compiler ? Pascal::PredefinedSymbols(*compiler, *switches) : std::nullopt;
+    if (symbols)
+        for (auto& define :
+             SplitTrimmed(AProject.Document().ReadAccumulatedList(AProject.Platform(), AProject.Config(), "DCC_Define",
+                                                                  TProjectDocument::lrPrepend),
+                          ";"))
+            if (!define.starts_with("$("))
+                symbols->push_back(std::move(define));
+    return symbols;
+}
+
+/// The compiler gives a program or library the extension of the last {$EXTENSION} that its source reads for the
+/// platform, whatever the options name; one under a condition that the symbols do not decide is left aside.
+void ApplySourceExtension(TProjectOutputInfo& AInfo, const TProjectContext& AProject)
+{
+    const auto source = TPathResolver::GetMainSourceFile(AProject);
+    const auto text = source.empty() ? std::nullopt : TryReadFileBytes(source);
+    if (!text)
+        return;
+    const auto extensions = Pascal::OutputExtensionsOf(source, *text, {}, DefinedSymbols(AProject));
+    const auto last = std::ranges::find_if(extensions.rbegin(), extensions.rend(),
+                                           [](const auto& AExtension) { return !AExtension.Conditional; });
+    if (last != extensions.rend())
+        AInfo.OutputExt = "." + last->Text;
+}
+
 std::string CppAppTypeOf(const TProjectDocument& AProject)
 {
     static constexpr std::pair<std::string_view, std::string_view> AppTypes[] = {
@@ -163,6 +197,8 @@ TProjectOutputInfo TPathResolver::GetProjectOutputInfo(const TProjectContext& AP
         // A ".dpr" or ".dpk" has its options in the project file beside it.
         const auto& project = dproj == file ? AProject : TProjectContext(dproj);
         ApplyOutputOptions(info, ReadOutputOptions(project.Document(), AProject.Platform()));
+        if (!info.IsPackage && !AProject.Platform().empty())
+            ApplySourceExtension(info, project.For(AProject.Platform(), AProject.Config()));
     } catch (const std::exception& error) {
         LOG.Log(Format(LogLines::PathResolverErrorReadingOutputInfo.English, error.what()), llError);
     }

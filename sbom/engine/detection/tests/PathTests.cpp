@@ -180,6 +180,29 @@ TEST_F(ProjectPaths, OutputIsNamedByTypePlatformAndAffixes)
     EXPECT_EQ(TPathResolver::GetProjectOutputInfo({FTemp / "Lone.dpk", "Win32", ""}).OutputFileName(), "Lone.bpl");
 }
 
+// Free Pascal gives the program the extension of the last {$EXTENSION} that it reads for the platform.
+TEST_F(ProjectPaths, AProgramIsNamedByTheExtensionThatItsSourceReadsForThePlatform)
+{
+    const auto project = Project(Group("Cfg_2", "<DCC_Define>TRACE;$(DCC_Define)</DCC_Define>"));
+    const auto named = [&](std::string_view ASource, const char* APlatform, const char* AConfig) {
+        FTemp.Write("App/App.dpr", fmt::format("program App;\n{}\nbegin\nend.\n", ASource));
+        return TPathResolver::GetProjectOutputInfo({project, APlatform, AConfig}).OutputFileName();
+    };
+    const std::tuple<const char*, const char*, const char*, const char*> cases[] = {
+        {"{$EXTENSION 'bin'}", "Linux64", "Debug", "App.bin"},
+        {"{$IFDEF UNIX}{$EXTENSION 'bin'}{$ENDIF}", "Linux64", "Debug", "App.bin"},
+        {"{$IFDEF UNIX}{$EXTENSION 'bin'}{$ENDIF}", "Win64", "Debug", "App.exe"},
+        {"{$IFDEF MSWINDOWS}{$EXTENSION 'com'}{$ENDIF}", "Win64", "Debug", "App.com"},
+        {"{$IFDEF MSWINDOWS}{$EXTENSION 'com'}{$ENDIF}", "Linux64", "Debug", "App"},
+        {"{$IFDEF TRACE}{$EXTENSION 'trace'}{$ENDIF}", "Linux64", "Release", "App.trace"},
+        {"{$IFDEF TRACE}{$EXTENSION 'trace'}{$ENDIF}", "Linux64", "Debug", "App"},
+        // Which the compiler reads is not told by its symbols.
+        {"{$IFOPT R+}{$EXTENSION 'bin'}{$ENDIF}", "Linux64", "Debug", "App"},
+    };
+    for (const auto& [source, platform, config, expected] : cases)
+        EXPECT_EQ(named(source, platform, config), expected) << source << " " << platform << " " << config;
+}
+
 TEST_F(ProjectPaths, OutputFolderFollowsTheProjectThenTheIde)
 {
     InstallIde();
