@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QIconEngine>
+#include <QImage>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOption>
@@ -15,6 +16,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -261,6 +263,9 @@ public:
             return TButtonGlyph(true).paint(APainter, AOption->rect,
                                             AOption->state.testFlag(State_MouseOver) ? QIcon::Active : QIcon::Normal,
                                             QIcon::Off);
+        if (AElement == PE_PanelButtonTool && AOption->state.testFlag(State_On) &&
+            !AOption->state.testFlag(State_Sunken))
+            return DrawCheckedTool(*AOption, *APainter);
         if (AElement == PE_Frame || AElement == PE_FrameGroupBox)
             return DrawOutline(*AOption, *APainter, AElement == PE_FrameGroupBox ? 3 : 0);
         QProxyStyle::drawPrimitive(AElement, AOption, APainter, AWidget);
@@ -346,6 +351,18 @@ private:
         APainter.fillRect(bar, ToQt(LegibleOn(clHighlight, clBtnFace, MarkContrast + ShadingAllowance)));
     }
 
+    /// A tool button that stays down, such as a filter that is on, on the window's ground in a frame of the accent:
+    /// Fusion darkens its face, on which the icons that stand out from the bar would fade.
+    static void DrawCheckedTool(const QStyleOption& AOption, QPainter& APainter)
+    {
+        APainter.save();
+        APainter.setRenderHint(QPainter::Antialiasing);
+        APainter.setPen(ToQt(LegibleOn(clHighlight, clBtnFace, MarkContrast)));
+        APainter.setBrush(ToQt(clWindow));
+        APainter.drawRoundedRect(QRectF(AOption.rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        APainter.restore();
+    }
+
     static void DrawOutline(const QStyleOption& AOption, QPainter& APainter, double ARadius,
                             TColor AColor = clBtnShadow)
     {
@@ -357,6 +374,41 @@ private:
         APainter.restore();
     }
 };
+
+/// Where the style's face of a hovered button comes nearest to the colour that icons are moved towards, as measured
+/// for the current theme; clNone while no style draws. Fusion paints it as a gradient of its own, which in the dark
+/// theme is lighter than the bar that the button's icon was made to stand out from.
+std::atomic<TColor> HoveredFace = clNone;
+
+TColor FaceNearestTo(QStyle::State AState, TColor ATowards)
+{
+    QImage face(48, 24, QImage::Format_RGB32);
+    face.fill(ToQt(clBtnFace));
+    {
+        QPainter painter(&face);
+        QStyleOptionButton option;
+        option.rect = face.rect();
+        option.palette = QApplication::palette();
+        option.state = QStyle::State_Enabled | AState;
+        QApplication::style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter);
+    }
+    // The outline and its rounded corners are no ground that an icon is drawn on.
+    const auto inner = face.rect().adjusted(3, 3, -3, -3);
+    TColor nearest = clBtnFace;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            const QColor pixel = face.pixelColor(x, y);
+            const auto color = Rgb(pixel.red(), pixel.green(), pixel.blue());
+            if (ContrastRatio(color, ATowards) < ContrastRatio(nearest, ATowards))
+                nearest = color;
+        }
+    return nearest;
+}
+
+void MeasureHoveredFace()
+{
+    HoveredFace = FaceNearestTo(QStyle::State_MouseOver | QStyle::State_Raised, AwayFrom(clWindow));
+}
 
 void ApplyPalette()
 {
@@ -383,6 +435,7 @@ void ApplyPalette()
     palette.setColor(QPalette::Disabled, QPalette::Base, ToQt(clBtnFace));
     QApplication::setPalette(palette);
     QToolTip::setPalette(palette);
+    MeasureHoveredFace();
 }
 
 } // namespace
@@ -505,7 +558,10 @@ TColor LegibleOn(TColor AColor, TColor ABackground, double AMinimum)
 
 double MarkShare(TColor AColor)
 {
-    return std::max(LegibleShare(AColor, clWindow, MarkContrast), LegibleShare(AColor, clBtnFace, MarkContrast));
+    const double share =
+        std::max(LegibleShare(AColor, clWindow, MarkContrast), LegibleShare(AColor, clBtnFace, MarkContrast));
+    const TColor hovered = HoveredFace;
+    return hovered == clNone ? share : std::max(share, LegibleShare(AColor, hovered, MarkContrast));
 }
 
 TColor MarkColor(TColor AColor)

@@ -101,8 +101,8 @@ TColor LegibleOn(TColor AColor, TColor ABackground, double AMinimum = TextColorC
 TColor AwayFrom(TColor ABackground);
 /// The share of that it blends in, from 0 for a colour that reads as it is to 1.
 double LegibleShare(TColor AColor, TColor ABackground, double AMinimum = TextColorContrast);
-/// The share that an icon's colour needs to stand out at MarkContrast on both grounds it is shown on, the theme's
-/// window colour and its button face; and the colour so moved.
+/// The share that an icon's colour needs to stand out at MarkContrast on every ground it is shown on, the theme's
+/// window colour, its button face, and the face that the style gives a hovered button; and the colour so moved.
 double MarkShare(TColor AColor);
 TColor MarkColor(TColor AColor);
 /// Black or white, whichever reads better.

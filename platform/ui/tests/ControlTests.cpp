@@ -128,6 +128,108 @@ TEST(Contrast, StockIconsInTheirOwnColoursStandOutOnWindowsAndToolBarsInEitherTh
     });
 }
 
+/// The pixels of the picture that stand out at MarkContrast from the same place of AGround, a picture of the same
+/// control drawn without what is measured.
+int PixelsStandingOutOf(const TBitmap& APicture, const TBitmap& AGround)
+{
+    int count = 0;
+    for (int y = 0; y < APicture.Height(); ++y)
+        for (int x = 0; x < APicture.Width(); ++x)
+            count += ContrastRatio(APicture.Pixel(x, y), AGround.Pixel(x, y)) >= MarkContrast;
+    return count;
+}
+
+// The style lightens a hovered button's face, and gives one that stays down the window's ground in a frame; the icons
+// were once moved for the bar's ground alone.
+TEST_F(Controls, StockIconsStandOutFromAHoveredOrPressedButtonInEitherTheme)
+{
+    auto& bar = Form.Make<TToolBar>();
+    auto& push = Form.Make<TButton>("btnPush", "Push");
+    Form.SetClientSize(400, 300);
+    Form.SetLayout(Column({bar, push}));
+    ShowAndWait(Form);
+    TImageList images;
+    bar.SetImages(&images);
+    auto& tool = bar.AddButton("btnTool", "", {});
+    const auto standingOut = [&](TControl& AButton, TStockIcon AIcon) {
+        images.Clear();
+        images.Add(AIcon);
+        images.Add(TBitmap(images.Width, images.Height));
+        const auto shot = [&](bool AWithIcon) {
+            tool.SetImageIndex(AWithIcon ? 0 : 1);
+            if (AWithIcon)
+                push.SetIcon(AIcon);
+            else
+                push.SetGlyph(TBitmap(16, 16));
+            Pump();
+            return AButton.Screenshot();
+        };
+        const auto drawn = shot(true);
+        return PixelsStandingOutOf(drawn, shot(false));
+    };
+    const auto hovered = [&](TControl& AButton) {
+        HoverOver(Form, {Form.Width() - 2, Form.Height() - 2});
+        HoverOver(AButton, {AButton.Width() / 2, AButton.Height() / 2});
+    };
+    InEachTheme([&](TTheme ATheme) {
+        for (int icon = siAdd; icon <= siHome; ++icon) {
+            const auto stock = static_cast<TStockIcon>(icon);
+            hovered(tool);
+            EXPECT_GE(standingOut(tool, stock), 10) << "hovered tool button, icon " << icon << ", theme " << ATheme;
+            tool.SetDown(true);
+            EXPECT_GE(standingOut(tool, stock), 10) << "pressed tool button, icon " << icon << ", theme " << ATheme;
+            tool.SetDown(false);
+            hovered(push);
+            EXPECT_GE(standingOut(push, stock), 10) << "hovered push button, icon " << icon << ", theme " << ATheme;
+        }
+    });
+    tool.SetImageIndex(0);
+    tool.SetDown(true);
+    SaveScreenshot(Form, "tool-button-down");
+}
+
+// The cross is what hovering its button changes, and its ground is the tab's beside it on the same line. It stands
+// out as a row's picture must: an eighth of its pixels at MarkContrast.
+TEST_F(Controls, TheCrossThatClosesATabStandsOutFromItsTabHoveredOrNotInEitherTheme)
+{
+    auto& pages = Shown<TPageControl>();
+    for (const auto* name : {"Unit1", "Unit2"})
+        pages.AddPage(name, std::string(name) + ".pas");
+    pages.SetClosableTabs(true);
+    Pump();
+    InEachTheme([&](TTheme ATheme) {
+        for (const int tab : {0, 1}) {
+            const auto rect = pages.TabRect(tab);
+            const auto shotAt = [&](int AX) {
+                HoverOver(pages, {AX, rect.CenterPoint().Y});
+                Pump();
+                return pages.Screenshot();
+            };
+            const auto away = shotAt(rect.Left + 2);
+            std::optional<TBitmap> hovered;
+            for (int x = rect.Right - 2; x > rect.CenterPoint().X && !hovered; --x)
+                if (auto shot = shotAt(x); shot.ToPng() != away.ToPng())
+                    hovered = std::move(shot);
+            ASSERT_TRUE(hovered) << "tab " << tab << ": hovering its cross changes nothing";
+            for (const bool isHovered : {false, true}) {
+                const auto& shot = isHovered ? *hovered : away;
+                int cross = 0;
+                int standing = 0;
+                for (int y = 0; y < away.Height(); ++y)
+                    for (int x = 0, left = -1; x < away.Width(); ++x)
+                        if (away.Pixel(x, y) != hovered->Pixel(x, y)) {
+                            left = left < 0 ? x : left;
+                            ++cross;
+                            standing += ContrastRatio(shot.Pixel(x, y), away.Pixel(left - 2, y)) >= MarkContrast;
+                        }
+                EXPECT_GE(standing * 8, cross)
+                    << "tab " << tab << (isHovered ? " hovered" : "") << ", theme " << ATheme;
+                EXPECT_GE(standing, 3) << "tab " << tab << (isHovered ? " hovered" : "") << ", theme " << ATheme;
+            }
+        }
+    });
+}
+
 TEST_F(Controls, TheSelectionOfAListWithoutTheFocusKeepsItsTextLegibleInEitherTheme)
 {
     auto [list, elsewhere] = ShownUnfocused<TListBox>();
