@@ -163,9 +163,15 @@ bool EveryThreadBlocks(int AProcessId, int ASignal)
                             [bit](std::string_view AStatus) { return (SignalMask(AStatus, "SigBlk:") & bit) != 0; });
 }
 
-TProcessMemory::TProcessMemory(int AProcessId)
-    : FFile(::open(fmt::format("/proc/{}/mem", AProcessId).c_str(), O_RDWR | O_CLOEXEC))
-{}
+TProcessMemory::TProcessMemory(int AProcessId) : FProcessId(AProcessId)
+{
+    Renew();
+}
+
+void TProcessMemory::Renew()
+{
+    FFile.Reset(::open(fmt::format("/proc/{}/mem", FProcessId).c_str(), O_RDWR | O_CLOEXEC));
+}
 
 std::optional<std::string> TProcessMemory::Read(uint64_t AAddress, size_t ASize) const
 {

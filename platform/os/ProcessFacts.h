@@ -35,8 +35,12 @@ public:
     /// A little-endian number of up to eight bytes.
     std::optional<uint64_t> ReadNumber(uint64_t AAddress, size_t ASize = 8) const;
     bool Write(uint64_t AAddress, std::string_view ABytes) const;
+    /// Opens the memory anew: a process that has started another program (exec) has new memory, and what was opened
+    /// before reads nothing from then on.
+    void Renew();
 
 private:
+    int FProcessId;
     TFileDescriptor FFile;
 };
 

@@ -60,6 +60,8 @@ void TEngine::Handle(const TMiRecord& ARecord)
     } else if (ARecord.Class == "breakpoint-modified") {
         FBreakpoints.Update(results["bkpt"]);
     } else if (ARecord.Class == "library-loaded" || ARecord.Class == "library-unloaded") {
+        // gdb says no more of a program that starts another one (exec) than that its libraries come and go.
+        FTarget.Memory.Renew();
         FTarget.Symbols.ModulesChanged();
         (ARecord.Class == "library-loaded" ? FEvents.OnModuleLoaded
                                            : FEvents.OnModuleUnloaded)(results["id"].AsString());

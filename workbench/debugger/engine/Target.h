@@ -46,7 +46,7 @@ public:
     const int ProcessId;
     /// Signals go through this, never through the id: gdb collects the process, and its id is free from then on.
     const TProcessHandle Process;
-    const TProcessMemory Memory;
+    TProcessMemory Memory;
     TProgramSymbols Symbols;
 
 private:

@@ -287,6 +287,18 @@ TEST(SessionOfAnOddProgram, AStepWhoseThreadEndsHaltsTheProgram)
         << "on to the nearest line with source";
 }
 
+TEST(SessionOfAnOddProgram, ShowsTheProgramThatItStartsInItsPlace)
+{
+    // gdb says no more of it than that the libraries are unloaded and loaded again.
+    TDebuggedProgram program("Ends");
+    program.Launch.Arguments = {"self"};
+    program.Launch.Breakpoints = {program.BreakpointAt("brief")};
+    program.Start();
+    program.WaitForHalt();
+    EXPECT_THAT(Headers(program.Frames()), ElementsAre("Brief(nil)"));
+    EXPECT_EQ(program.Read("AData"), "nil");
+}
+
 TEST(SessionOfAnOddProgram, EndsAsItWouldWithoutTheDebugger)
 {
     struct TCase
