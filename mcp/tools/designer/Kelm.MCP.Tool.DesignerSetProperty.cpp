@@ -3,6 +3,8 @@
 #include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.ValueText.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Wordings.h"
+#include "mcp/tools/project/files/Kelm.MCP.Project.SourceRepair.h"
+#include "platform/os/Path.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/Collection.h"
@@ -330,6 +332,13 @@ TWrite Write(IOTAFormEditor& AEditor, TTarget ATarget, const std::string& APath,
     return write;
 }
 
+/// The unit whose form the editor designs.
+std::string UnitFileOf(const IOTAFormEditor& AEditor)
+{
+    const auto module = AEditor.GetModule();
+    return module ? module->GetFileName() : ChangeFileExt(AEditor.GetFileName(), ".pas");
+}
+
 TMcpToolResult SetPropertyBody(const std::string& AFile, const std::string& AComponent, const std::string& APath,
                                const std::string& AText)
 {
@@ -340,6 +349,12 @@ TMcpToolResult SetPropertyBody(const std::string& AFile, const std::string& ACom
     // A component's name is a name as those that the tools take are, under their rule.
     if (target.Property->Name == "Name" && dynamic_cast<TComponent*>(target.Object))
         RefuseNameProblem("Name", AText);
+    // The IDE writes the form's new name into the `{Form}` comment of the projects' clauses, and the clauses anew.
+    const auto root = editor->GetRootComponent();
+    const bool renamesForm = target.Property->Name == "Name" && target.Object == &component && root &&
+                             root->GetComponentHandle() == &component;
+    const auto unit = renamesForm ? UnitFileOf(*editor) : std::string();
+    const auto sources = renamesForm ? CaptureSourcesHolding(unit) : std::vector<TCapturedSource>();
     const auto write = [&] {
         // Also for a part of the component, such as its font, which may resize it.
         const TDesignChange change(component);
@@ -348,9 +363,10 @@ TMcpToolResult SetPropertyBody(const std::string& AFile, const std::string& ACom
     // A write that took place changed the form, also when what it reads back differs from what was asked.
     if (write.Wrote)
         editor->MarkModified();
+    const auto notes = write.Wrote ? RepairAfterEntryChange(sources, unit) : std::string();
     if (!write.Error.empty())
         return TextErrorResult(write.Error);
-    return TMcpToolResult("OK: " + name + "." + APath + " = " + write.ReadBack);
+    return TMcpToolResult("OK: " + name + "." + APath + " = " + write.ReadBack + (notes.empty() ? "" : " | " + notes));
 }
 
 TMcpToolResult SetProperty(const TSetPropertyArgs& AArgs)

@@ -618,6 +618,28 @@ TEST_F(FormTools, APlaceAndACaptionSetThroughTheToolsAreTheOnlyLinesThatTheSaved
     }
 }
 
+// The IDE writes a form's new name into the `{Form}` comment of the projects' clauses, and writes the clauses anew.
+TEST_F(FormTools, ARenamedFormChangesOnlyItsCommentAndItsCreationInTheProgram)
+{
+    CopyTree(SourcePath("examples/Notes"), Path("Notes"));
+    const auto program = Path("Notes/Notes.dpr");
+    const auto commented =
+        ReplaceAll(ReadFileBytes(program), "  SummaryFrame in", "  // the pages\r\n\r\n  SummaryFrame in");
+    WriteBytes(program, ReplaceAll(commented, "{About};", "{About}; // last"));
+    const auto before = ReadFileBytes(program);
+    Ide.Open(Path("Notes/Notes.dproj"));
+    const auto unit = Path("Notes/Main.pas");
+    Ide.Open(unit);
+    EXPECT_EQ(Succeed("designer_set_property",
+                      TJson::Object({{"file", unit}, {"propertyName", "Name"}, {"value", "NotesForm"}}))
+                  .Text,
+              "OK: MainForm.Name = NotesForm");
+    Succeed("editor_save_all");
+    EXPECT_EQ(ReadFileBytes(program),
+              ReplaceAll(ReplaceAll(before, "{MainForm}", "{NotesForm}"), "CreateForm(TMainForm, MainForm)",
+                         "CreateForm(TNotesForm, NotesForm)"));
+}
+
 /// Classes that no package here installs, among installed ones: a control, an action in an installed list, a
 /// component that shows nothing.
 const char StrangeForm[] = R"(object StrangeForm: TStrangeForm

@@ -1,6 +1,7 @@
 #include "mcp/tools/project/files/Kelm.MCP.Project.SourceRepair.h"
 
 #include "common/ide/Kelm.OTAHelper.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Buffer.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Lines.h"
 #include "mcp/tools/project/Kelm.MCP.Project.Wordings.h"
@@ -372,6 +373,25 @@ TRenameRepair RepairAfterRename(const TCapturedSource& ASource, const std::strin
     const auto code = *result != *current ? rrRestored : rrUnchanged;
     const auto notes = RestoreSurroundingsAndWrite(ASource, *current, *result);
     return {code, Trim(ReplaceAll(notes, " | ", " "))};
+}
+
+std::vector<TCapturedSource> CaptureSourcesHolding(const std::string& AUnitFile)
+{
+    std::vector<TCapturedSource> sources;
+    for (const auto& project : GetOpenProjects())
+        if (FindProjectFile(*project, AUnitFile))
+            if (auto source = CaptureProjectSource(FindProjectSourceEditor(*project)); source.Editor)
+                sources.push_back(std::move(source));
+    return sources;
+}
+
+std::string RepairAfterEntryChange(const std::vector<TCapturedSource>& ASources, const std::string& AUnitFile)
+{
+    TStringArray notes;
+    for (const auto& source : ASources)
+        if (auto note = RepairAfterRename(source, AUnitFile, AUnitFile).Note; !note.empty())
+            notes.push_back(std::move(note));
+    return Join(notes, " ");
 }
 
 } // namespace Kelm::Mcp

@@ -9,6 +9,7 @@
 #include "platform/ide/Module.h"
 
 #include <string>
+#include <vector>
 
 namespace Kelm::Mcp {
 
@@ -54,5 +55,11 @@ struct TRenameRepair
 
 TRenameRepair RepairAfterRename(const TCapturedSource& ASource, const std::string& AOldFile,
                                 const std::string& ANewFile);
+
+/// The project sources of the open projects that hold the unit, captured before the IDE writes its entry anew, as it
+/// does with the whole clause when the unit's form gets a new name for the `{Form}` comment.
+std::vector<TCapturedSource> CaptureSourcesHolding(const std::string& AUnitFile);
+/// Each source's old clause with only the unit's entry as the IDE wrote it now; the notes, plain sentences.
+std::string RepairAfterEntryChange(const std::vector<TCapturedSource>& ASources, const std::string& AUnitFile);
 
 } // namespace Kelm::Mcp

@@ -38,11 +38,10 @@ constexpr char Description[] =
     "too although the file is no entry in it, and the previous clause is written back unchanged - unless the IDE "
     "changed its entries, which the result then reports. The {$R} directive the IDE adds for a .rc stays; the "
     "comments and blank lines it drops above the clause in doing so are written back around it, and any that cannot "
-    "be are named in the result. Do NOT hand-edit the "
-    ".dpr/.dproj on disk - that desyncs the IDE buffer and can duplicate the reference. If the IDE asks a question "
-    "while adding (for example whether to enable the framework a unit uses), the call returns at once with that "
-    "dialog - question, buttons and handle - instead of hanging; answer it with ide_click_dialog, the add then "
-    "continues.";
+    "be are named in the result. Do NOT hand-edit the .dpr/.dproj on disk - that desyncs the IDE buffer and can "
+    "duplicate the reference. If the IDE asks a question while adding (for example whether to enable the framework a "
+    "unit uses), the call returns at once with that dialog - question, buttons and handle - instead of hanging; "
+    "answer it with ide_click_dialog, the add then continues.";
 
 struct TAddFileArgs
 {
