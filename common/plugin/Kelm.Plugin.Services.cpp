@@ -76,10 +76,10 @@ void PluginLog(TKelmLogLevel ALevel, const Loc::TBilingual& AText)
     }
 }
 
-void PluginLogOutput(std::string_view ALine)
+void PluginLogOutput(std::string_view AOutput, std::size_t ANumber, std::string_view ALine)
 {
     if (const auto log = GetHostService<IKelmOutputLog>())
-        return log->LogOutput(GetLogSource(), ALine);
+        return log->LogOutput(GetLogSource(), AOutput, ANumber, ALine);
     PluginLogInfo(Loc::Untranslated(ALine));
 }
 

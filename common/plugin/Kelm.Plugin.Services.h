@@ -52,8 +52,9 @@ inline void PluginLogError(const Loc::TBilingual& AText)
 {
     PluginLog(TKelmLogLevel::llError, AText);
 }
-/// A line of a program's output that the module passes on, at level info: under a flood the log lets these go first.
-void PluginLogOutput(std::string_view ALine);
+/// Line ANumber (from 1) of the output named AOutput ("tms build") that the module passes on, at level info: under a
+/// flood the log lets these go first and says which went.
+void PluginLogOutput(std::string_view AOutput, std::size_t ANumber, std::string_view ALine);
 
 /// Subscribes `void TListener::Changed(ISomeEvent&)` to the events of its parameter's interface:
 /// `SubscribeEventHandler<&TListener::Changed>(this, "Changed")`. The name is for the log.

@@ -54,12 +54,15 @@ struct IKelmBilingualLog : virtual IInterface
 };
 
 /// The lines of a program's output that a plug-in passes on to the log, at level info. When the log cannot deliver
-/// them in time these are the lines that go, never those that the suite writes itself. Any thread.
+/// them in time, or the Kelm tab keeps only its newest lines, these are the lines that go, never those that the suite
+/// writes itself, and a note says which lines of which output went. Any thread.
 struct IKelmOutputLog : virtual IInterface
 {
     static constexpr TGuid Iid{"{9B41E6D3-2C7A-4F05-8D1E-5A36C0B7E482}"};
 
-    virtual void LogOutput(std::string_view ASource, std::string_view ALine) = 0;
+    /// AOutput names the output as the note does ("tms build"); ANumber is the line's place in it, from 1.
+    virtual void LogOutput(std::string_view ASource, std::string_view AOutput, std::size_t ANumber,
+                           std::string_view ALine) = 0;
 };
 
 struct TKelmModuleInfo

@@ -47,6 +47,27 @@ private:
     const TKelmLogLevel FLevel;
 };
 
+class TKelmOutputMessage : public TKelmLogMessage, public virtual INTAOutputMessage
+{
+public:
+    TKelmOutputMessage(const TKelmLogLine& ALine, TOutputPlace APlace)
+        : TKelmLogMessage(ALine), FPlace(std::move(APlace))
+    {}
+
+    std::string GetOutputName() const override { return FPlace.Output; }
+    std::size_t GetOutputLineNumber() const override { return FPlace.Number; }
+
+private:
+    const TOutputPlace FPlace;
+};
+
+TRef<IOTACustomMessage> NewLogMessage(const TKelmLogLine& ALine)
+{
+    if (ALine.Output)
+        return MakeRef<TKelmOutputMessage>(ALine, *ALine.Output);
+    return MakeRef<TKelmLogMessage>(ALine);
+}
+
 } // namespace
 
 void ShowLogLines(const std::vector<TKelmLogLine>& ALines)
@@ -56,7 +77,7 @@ void ShowLogLines(const std::vector<TKelmLogLine>& ALines)
         return;
     const auto group = messages->AddMessageGroup(GroupName);
     for (const auto& line : ALines)
-        messages->AddCustomMessage(MakeRef<TKelmLogMessage>(line), group);
+        messages->AddCustomMessage(NewLogMessage(line), group);
 }
 
 void ClearLogLines()

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace Kelm {
@@ -41,13 +42,18 @@ TKelmLogLine DroppedLinesWarning(std::size_t ACount)
             std::move(text.English)};
 }
 
-TKelmLogLine DroppedOutputNote(const TDateTime& AWhen, const std::string& ASource, std::size_t ACount)
+TKelmLogLine DroppedOutputNote(const TDateTime& AWhen, const std::string& ASource, const std::string& AOutput,
+                               std::size_t AFirst, std::size_t ALast)
 {
-    auto text = Loc::FormatBoth("Log.OutputDropped",
-                                "%d lines of the output that %s passed on were discarded: the Kelm log could not "
-                                "deliver them in time and keeps at most %d undelivered lines; the lines of the suite "
-                                "itself are kept.",
-                                ACount, ASource, TKelmLogger::MaxWaitingLines);
+    auto text = AFirst == ALast
+                    ? Loc::FormatBoth("Log.OutputLineDropped",
+                                      "Line %d of the output of %s that %s passed on was discarded: the Kelm log could "
+                                      "not deliver it in time and keeps at most %d undelivered lines.",
+                                      AFirst, AOutput, ASource, TKelmLogger::MaxWaitingLines)
+                    : Loc::FormatBoth("Log.OutputLinesDropped",
+                                      "Lines %d to %d of the output of %s that %s passed on were discarded: the Kelm "
+                                      "log could not deliver them in time and keeps at most %d undelivered lines.",
+                                      AFirst, ALast, AOutput, ASource, TKelmLogger::MaxWaitingLines);
     return {AWhen, std::string(HostLogSource), std::move(text.Shown), TKelmLogLevel::llWarning,
             std::move(text.English)};
 }
@@ -65,37 +71,66 @@ std::string TKelmLogLine::EnglishText() const
     return LineText(*this, LevelWording(Level).English, EnglishMessage.empty() ? Message : EnglishMessage);
 }
 
-void TKelmLogger::Post(std::string_view ASource, const Loc::TBilingual& AText, TKelmLogLevel ALevel, TOrigin AOrigin)
+void TKelmLogger::Post(std::string_view ASource, const Loc::TBilingual& AText, TKelmLogLevel ALevel)
 {
-    TWaiting waiting{{Now(), std::string(ASource), AText.Shown, ALevel, AText.English}, AOrigin};
+    TWaiting waiting{{Now(), std::string(ASource), AText.Shown, ALevel, AText.English}};
     const std::lock_guard lock(FSync);
     if (FQueue.size() < MaxWaitingLines) {
-        FQueue.push_back(std::move(waiting));
-    } else if (AOrigin == TOrigin::loOutput) {
-        DropOutput(waiting.Line.Source, FQueue.end());
-    } else if (const auto output = std::ranges::find(FQueue, TOrigin::loOutput, &TWaiting::Origin);
-               output != FQueue.end()) {
-        DropOutput(output->Line.Source, output);
-        FQueue.push_back(std::move(waiting));
+        Queue(std::move(waiting));
+    } else if (const auto output = std::ranges::find_if(
+                   FQueue.rbegin(), FQueue.rend(), [](const TWaiting& AWaiting) { return !!AWaiting.Line.Output; });
+               output != FQueue.rend()) {
+        DropWaitingOutput(std::prev(output.base()));
+        Queue(std::move(waiting));
     } else {
         ++FDropped;
+        AskForDelivery();
     }
+}
+
+// Once an output has lost a line, its later lines go too until the next delivery, so that what went stays one run.
+void TKelmLogger::PostOutput(std::string_view ASource, TOutputPlace APlace, std::string_view ALine)
+{
+    TOutputKey key{std::string(ASource), APlace.Output};
+    const std::lock_guard lock(FSync);
+    if (const auto dropped = FDroppedOutput.find(key); dropped != FDroppedOutput.end()) {
+        dropped->second.Last = APlace.Number;
+        AskForDelivery();
+    } else if (FQueue.size() >= MaxWaitingLines) {
+        FDroppedOutput.emplace(key, TDroppedRange{APlace.Number, APlace.Number});
+        Queue({{Now(), std::string(HostLogSource), {}, TKelmLogLevel::llWarning}, std::move(key)});
+    } else {
+        Queue({{Now(), std::string(ASource), std::string(ALine), TKelmLogLevel::llInfo, {}, std::move(APlace)}});
+    }
+}
+
+void TKelmLogger::Queue(TWaiting ALine)
+{
+    FQueue.push_back(std::move(ALine));
+    AskForDelivery();
+}
+
+void TKelmLogger::AskForDelivery()
+{
     if (!std::exchange(FDrainPosted, true))
         FCalls.Queue([this] { Drain(); });
 }
 
-void TKelmLogger::DropOutput(const std::string& ASource, std::vector<TWaiting>::iterator AAt)
+// The line at AAt is its output's newest that waits, and every later one went: the run of lines that went now starts
+// there, and the note moves to that place.
+void TKelmLogger::DropWaitingOutput(std::vector<TWaiting>::iterator AAt)
 {
-    if (FDroppedOutput[ASource]++ > 0) {
-        if (AAt != FQueue.end())
-            FQueue.erase(AAt);
+    TOutputKey key{AAt->Line.Source, AAt->Line.Output->Output};
+    const auto number = AAt->Line.Output->Number;
+    TWaiting note{{AAt->Line.Timestamp, std::string(HostLogSource), {}, TKelmLogLevel::llWarning}, key};
+    if (const auto [dropped, first] = FDroppedOutput.try_emplace(key, TDroppedRange{number, number}); !first) {
+        dropped->second.First = number;
+        const auto old = std::ranges::find(FQueue, std::optional(key), &TWaiting::DroppedOf);
+        *AAt = std::move(note);
+        FQueue.erase(old);
         return;
     }
-    TWaiting note{{Now(), std::string(HostLogSource), {}, TKelmLogLevel::llWarning}, TOrigin::loSuite, ASource};
-    if (AAt != FQueue.end())
-        *AAt = std::move(note);
-    else
-        FQueue.push_back(std::move(note));
+    *AAt = std::move(note);
 }
 
 void TKelmLogger::Drain()
@@ -140,11 +175,15 @@ std::vector<TKelmLogLine> TKelmLogger::TakeWaitingLines()
     FDrainPosted = false;
     std::vector<TKelmLogLine> lines;
     lines.reserve(FQueue.size() + 1);
-    for (auto& waiting : FQueue)
-        lines.push_back(waiting.DroppedOutputOf.empty()
-                            ? std::move(waiting.Line)
-                            : DroppedOutputNote(waiting.Line.Timestamp, waiting.DroppedOutputOf,
-                                                FDroppedOutput[waiting.DroppedOutputOf]));
+    for (auto& waiting : FQueue) {
+        if (!waiting.DroppedOf) {
+            lines.push_back(std::move(waiting.Line));
+            continue;
+        }
+        const auto& [source, output] = *waiting.DroppedOf;
+        const auto& dropped = FDroppedOutput.at(*waiting.DroppedOf);
+        lines.push_back(DroppedOutputNote(waiting.Line.Timestamp, source, output, dropped.First, dropped.Last));
+    }
     FQueue.clear();
     FDroppedOutput.clear();
     if (const auto dropped = std::exchange(FDropped, 0))

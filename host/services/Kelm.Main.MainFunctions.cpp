@@ -57,9 +57,10 @@ std::string TKelmMainFunctions::EnglishLine(std::string_view ALine)
     return FLogger.EnglishLine(ALine);
 }
 
-void TKelmMainFunctions::LogOutput(std::string_view ASource, std::string_view ALine)
+void TKelmMainFunctions::LogOutput(std::string_view ASource, std::string_view AOutput, std::size_t ANumber,
+                                   std::string_view ALine)
 {
-    FLogger.Post(ASource, Loc::Untranslated(ALine), TKelmLogLevel::llInfo, TKelmLogger::TOrigin::loOutput);
+    FLogger.PostOutput(ASource, {std::string(AOutput), ANumber}, ALine);
 }
 
 } // namespace Kelm

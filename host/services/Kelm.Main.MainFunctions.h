@@ -28,7 +28,8 @@ public:
     void LogBoth(TKelmLogLevel ALevel, std::string_view ASource, std::string_view AShown,
                  std::string_view AEnglish) override;
     std::string EnglishLine(std::string_view ALine) override;
-    void LogOutput(std::string_view ASource, std::string_view ALine) override;
+    void LogOutput(std::string_view ASource, std::string_view AOutput, std::size_t ANumber,
+                   std::string_view ALine) override;
 
 private:
     TPluginInterfaceRegistry& FRegistry;

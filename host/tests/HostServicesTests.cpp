@@ -142,7 +142,7 @@ TEST(HostLog, LinesCarryTimeSourceAndLevel)
     PluginLogInfo(Loc::Untranslated("b"));
     PluginLogWarning(Loc::Untranslated("c"));
     PluginLogError(Loc::Untranslated("d"));
-    PluginLogOutput("e");
+    PluginLogOutput("tms doctor", 1, "e");
     EXPECT_THAT(host.Log(), ElementsAre("[PLUGIN] " + ShownLevel("Debug") + " a", "[Drav] " + ShownLevel("Info") + " b",
                                         "[Drav] " + ShownLevel("Warning") + " c",
                                         "[Drav] " + ShownLevel("Error") + " d", "[Drav] " + ShownLevel("Info") + " e"));
@@ -166,36 +166,76 @@ TEST(HostLog, AFloodFromAWorkerArrivesAsOneBoundedBatch)
                                   "time and keeps at most 10000 undelivered lines."));
 }
 
-TEST(HostLog, UnderAFloodOfOutputTheSuitesOwnLinesStayAndANoteStandsWhereTheOutputWent)
+TEST(HostLog, UnderAFloodOfOutputTheSuitesOwnLinesStayAndOneNoteInThePlaceOfTheLinesThatWentNamesThem)
 {
-    std::vector<std::vector<TKelmLogLine>> batches;
-    TKelmLogger logger([&](const auto& lines) { batches.push_back(lines); });
-    const auto own = [&](std::string_view AText) {
-        logger.Post("SmartSetup", Loc::Untranslated(AText), TKelmLogLevel::llInfo);
+    struct TCase
+    {
+        std::size_t OutputLines;
+        std::vector<std::string> Closing;
+        std::size_t LastKept;
+        std::string Note;
     };
+    const std::vector<TCase> cases{
+        {10'000,
+         {},
+         9'999,
+         "Line 10000 of the output of tms build that SmartSetup passed on was discarded: the Kelm log could not "
+         "deliver it in time and keeps at most 10000 undelivered lines."},
+        // The last two lines of the suite took the places of the two newest waiting lines of output.
+        {10'005,
+         {"tms build finished.", "The run finished."},
+         9'997,
+         "Lines 9998 to 10005 of the output of tms build that SmartSetup passed on were discarded: the Kelm log could "
+         "not deliver them in time and keeps at most 10000 undelivered lines."},
+    };
+    for (const auto& [outputLines, closing, lastKept, note] : cases) {
+        std::vector<std::vector<TKelmLogLine>> batches;
+        TKelmLogger logger([&](const auto& lines) { batches.push_back(lines); });
+        std::thread([&] {
+            logger.Post("SmartSetup", Loc::Untranslated("> tms build"), TKelmLogLevel::llInfo);
+            for (std::size_t i = 1; i <= outputLines; ++i)
+                logger.PostOutput("SmartSetup", {"tms build", i}, std::to_string(i));
+            for (const auto& line : closing)
+                logger.Post("SmartSetup", Loc::Untranslated(line), TKelmLogLevel::llInfo);
+        }).join();
+
+        MainThread::Pump();
+        ASSERT_EQ(batches.size(), 1u);
+        const auto& lines = batches[0];
+        ASSERT_EQ(lines.size(), lastKept + 2 + closing.size()) << outputLines;
+        EXPECT_EQ(lines[0].Message, "> tms build");
+        EXPECT_EQ(lines[lastKept].Message, std::to_string(lastKept));
+        EXPECT_EQ(lines[lastKept].Output->Number, lastKept);
+        EXPECT_THAT(lines[lastKept + 1].EnglishText(), testing::EndsWith("[Kelm] [Warning] " + note)) << outputLines;
+        for (std::size_t i = 0; i < closing.size(); ++i)
+            EXPECT_EQ(lines[lastKept + 2 + i].Message, closing[i]);
+    }
+}
+
+TEST(HostLog, TwoOutputsAtOnceEachLoseOneRunOfLinesThatTheirNotesName)
+{
+    std::vector<TKelmLogLine> delivered;
+    TKelmLogger logger([&](const auto& lines) { delivered = lines; });
     std::thread([&] {
-        own("> tms build");
-        for (int i = 1; i <= 10'005; ++i)
-            logger.Post("SmartSetup", Loc::Untranslated(std::to_string(i)), TKelmLogLevel::llInfo,
-                        TKelmLogger::TOrigin::loOutput);
-        own("tms build finished.");
-        own("The run finished.");
+        for (std::size_t i = 1; i <= 6'000; ++i) {
+            logger.PostOutput("SmartSetup", {"tms build", i}, "build " + std::to_string(i));
+            logger.PostOutput("Other", {"make", i}, "make " + std::to_string(i));
+        }
+        logger.Post("SmartSetup", Loc::Untranslated("tms build finished."), TKelmLogLevel::llInfo);
+        logger.Post("Other", Loc::Untranslated("make finished."), TKelmLogLevel::llInfo);
     }).join();
 
     MainThread::Pump();
-    ASSERT_EQ(batches.size(), 1u);
-    const auto& lines = batches[0];
-    ASSERT_EQ(lines.size(), 10'001u);
-    // The last two lines of the suite took the places of the two oldest lines of output.
-    EXPECT_EQ(lines[0].Message, "> tms build");
-    EXPECT_EQ(lines[1].Message, "3");
-    EXPECT_EQ(lines[9'997].Message, "9999");
-    EXPECT_THAT(lines[9'998].Text(),
-                testing::EndsWith("[Kelm] [Warning] 8 lines of the output that SmartSetup passed on were discarded: "
-                                  "the Kelm log could not deliver them in time and keeps at most 10000 undelivered "
-                                  "lines; the lines of the suite itself are kept."));
-    EXPECT_EQ(lines[9'999].Message, "tms build finished.");
-    EXPECT_EQ(lines[10'000].Message, "The run finished.");
+    std::vector<std::string> tail;
+    for (auto line = delivered.end() - 5; line != delivered.end(); ++line)
+        tail.push_back(line->Message);
+    EXPECT_THAT(tail, ElementsAre("make 4999",
+                                  testing::StartsWith("Lines 5000 to 6000 of the output of tms build that "
+                                                      "SmartSetup passed on were discarded"),
+                                  testing::StartsWith("Lines 5000 to 6000 of the output of make that Other passed on "
+                                                      "were discarded"),
+                                  "tms build finished.", "make finished."));
+    EXPECT_EQ(delivered.size(), 10'002u);
 }
 
 TEST(HostLog, AgentsReadTheEnglishFormOfALineThatTheTabShowsInGerman)

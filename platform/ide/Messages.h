@@ -36,6 +36,16 @@ struct INTADebugMessage : virtual IOTACustomMessage
     virtual bool IsDebug() const = 0;
 };
 
+/// Offered by a line of a program's output that an add-on passes on. A group that keeps only its newest lines removes
+/// such lines before the add-on's own and says which lines of which output it removed.
+struct INTAOutputMessage : virtual IOTACustomMessage
+{
+    /// What the output is of, as a note about removed lines names it: "tms build".
+    virtual std::string GetOutputName() const = 0;
+    /// The line's place in that output, counted from 1.
+    virtual std::size_t GetOutputLineNumber() const = 0;
+};
+
 struct IOTAMessageGroup : virtual IInterface
 {
     virtual std::string GetGroupName() const = 0;

@@ -5,10 +5,15 @@
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Text.h"
+#include "platform/runtime/Unicode.h"
 #include "smartsetup/engine/Kelm.SmartSetup.Worker.h"
 
+#include <algorithm>
+#include <deque>
+#include <iterator>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace Kelm::SmartSetup {
 namespace {
@@ -119,19 +124,21 @@ public:
         return FOutcome;
     }
 
-    /// Lines that the buffer dropped before they were taken are marked where they were, at the front.
+    /// Lines of output that the buffer dropped before they were taken are marked where they were, with their numbers.
     std::vector<std::string> TakePending() override
     {
         const std::lock_guard lock(FLock);
+        std::vector<std::string> lines;
+        lines.reserve(FPending.size() + 1);
         if (const auto leftOut = static_cast<int>(std::exchange(FLeftOut, 0)))
-            FPending.insert(FPending.begin(),
-                            Loc::FormatCount("Action.LinesLeftOut", leftOut,
-                                             "(%d line of output left out here - it came faster than it could be "
-                                             "shown.)",
-                                             "(%d lines of output left out here - they came faster than they could "
-                                             "be shown.)",
-                                             leftOut));
-        return std::exchange(FPending, {});
+            lines.push_back(Loc::FormatCount(
+                "Action.LinesLeftOut", leftOut, "(%d line left out here - it came faster than it could be shown.)",
+                "(%d lines left out here - they came faster than they could be shown.)", leftOut));
+        for (auto& line : FPending)
+            lines.push_back(line.LeftOut ? LeftOutText(*line.Output) : std::move(line.Text));
+        FPending.clear();
+        FPendingLines = 0;
+        return lines;
     }
 
     // ---- for the worker thread
@@ -149,15 +156,12 @@ public:
         FLastStepStarted = FLastStepStarted || ALast;
     }
 
-    void AddPending(std::string ALine)
+    void AddPending(std::string ALine) { AddPendingLine({std::move(ALine)}); }
+
+    /// Line ANumber of the output of the step with the caption.
+    void AddPendingOutput(const std::string& ACaption, std::size_t ANumber, std::string ALine)
     {
-        const std::lock_guard lock(FLock);
-        if (FPending.size() >= MaxPendingLines) {
-            const auto dropped = FPending.size() - MaxPendingLines + 1;
-            FPending.erase(FPending.begin(), FPending.begin() + static_cast<long>(dropped));
-            FLeftOut += dropped;
-        }
-        FPending.push_back(std::move(ALine));
+        AddPendingLine({std::move(ALine), TOutputLines{ACaption, ANumber, ANumber}});
     }
 
     void Finish(bool AAllOk)
@@ -190,6 +194,65 @@ private:
 
     void JoinWorker() { JoinOutsideLock(FLock, FWorker); }
 
+    /// Which lines of a step's output a line holds, or a mark stands for.
+    struct TOutputLines
+    {
+        std::string Caption;
+        std::size_t First;
+        std::size_t Last;
+    };
+    /// A line of the run's own, a line of output, or the mark where lines of output were left out.
+    struct TPendingLine
+    {
+        std::string Text;
+        std::optional<TOutputLines> Output = {};
+        bool LeftOut = false;
+    };
+
+    static std::string LeftOutText(const TOutputLines& ALines)
+    {
+        if (ALines.First == ALines.Last)
+            return Loc::Format("Action.OutputLeftOut.One",
+                               "(Line %d of the output of %s left out here - it came faster than it could be shown.)",
+                               ALines.First, ALines.Caption);
+        return Loc::Format("Action.OutputLeftOut",
+                           "(Lines %d to %d of the output of %s left out here - they came faster than they could be "
+                           "shown.)",
+                           ALines.First, ALines.Last, ALines.Caption);
+    }
+
+    void AddPendingLine(TPendingLine ALine)
+    {
+        const std::lock_guard lock(FLock);
+        FPending.push_back(std::move(ALine));
+        if (++FPendingLines > MaxPendingLines)
+            LeaveOutOldestLine();
+    }
+
+    /// The oldest line of output goes into the mark before it, when that mark ends just before it, or becomes a mark
+    /// of its own; the run's own lines go only when no line of output waits.
+    void LeaveOutOldestLine()
+    {
+        --FPendingLines;
+        const auto output =
+            std::ranges::find_if(FPending, [](const TPendingLine& ALine) { return ALine.Output && !ALine.LeftOut; });
+        if (output == FPending.end()) {
+            FPending.erase(std::ranges::find(FPending, false, &TPendingLine::LeftOut));
+            ++FLeftOut;
+            return;
+        }
+        if (output != FPending.begin()) {
+            if (auto& mark = *std::prev(output); mark.LeftOut && mark.Output->Caption == output->Output->Caption &&
+                                                 mark.Output->Last + 1 == output->Output->First) {
+                mark.Output->Last = output->Output->First;
+                FPending.erase(output);
+                return;
+            }
+        }
+        output->LeftOut = true;
+        output->Text.clear();
+    }
+
     mutable std::mutex FLock;
     std::unique_ptr<TActionWorker> FWorker;
     bool FFinished = false;
@@ -197,8 +260,10 @@ private:
     bool FCancelled = false;
     bool FChangesPackages = false;
     bool FLastStepStarted = false;
-    std::vector<std::string> FPending;
-    /// Dropped from the front of FPending since it was last taken.
+    std::deque<TPendingLine> FPending;
+    /// The lines in FPending, without the marks.
+    size_t FPendingLines = 0;
+    /// The run's own lines dropped from FPending since it was last taken, when no line of output waited.
     size_t FLeftOut = 0;
     TSmartSetupRunOutcome FOutcome = TSmartSetupRunOutcome::roSucceeded;
 };
@@ -236,13 +301,14 @@ bool TActionWorker::RunSteps()
 
 bool TActionWorker::RunStep(const TActionStep& AStep)
 {
-    bool lineArrived = false;
+    std::size_t lines = 0;
     const auto result = Cli().Run(AStep.Args, {}, [&](const std::string& ALine) {
-        lineArrived = true;
+        ++lines;
         if (TrimView(ALine).empty())
             return;
-        PluginLogOutput(ALine);
-        FOwner.AddPending(ALine);
+        auto shown = Utf16Shortened(ALine, LongestShownOutputLine);
+        PluginLogOutput(AStep.Caption, lines, shown);
+        FOwner.AddPendingOutput(AStep.Caption, lines, std::move(shown));
     });
     if (result.EncodingFlawed)
         PluginLogWarning(Loc::FormatBoth(
@@ -258,7 +324,7 @@ bool TActionWorker::RunStep(const TActionStep& AStep)
         PluginLogInfo(Loc::FormatBoth("Action.StepFinished", "%s finished.", AStep.Caption));
         return true;
     }
-    if (const auto said = result.Said(); !lineArrived && !said.English.empty()) {
+    if (const auto said = result.Said(); lines == 0 && !said.English.empty()) {
         PluginLogError(said);
         FOwner.AddPending(said.Shown);
     }

@@ -12,6 +12,9 @@ enum class TSmartSetupRunOutcome { roSucceeded, roFailed, roCancelled };
 
 /// The most output lines that wait for the progress window; older ones are dropped.
 inline constexpr size_t MaxPendingLines = 500;
+/// A line of output longer than this, in UTF-16 units, shows only its start, followed by "...": a window that lays out
+/// lines of a megabyte stops for minutes, and nobody reads them there.
+inline constexpr size_t LongestShownOutputLine = 10'000;
 
 struct ISmartSetupActions : virtual IInterface
 {

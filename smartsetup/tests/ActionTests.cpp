@@ -15,7 +15,6 @@ namespace {
 using namespace std::chrono_literals;
 using enum TSmartSetupAction;
 using Kelm::Testing::ShownFormat;
-using Kelm::Testing::ShownFormatCount;
 using Kelm::Testing::ShownLevel;
 using Kelm::Testing::ShownText;
 using Kelm::Testing::SleepUntil;
@@ -195,21 +194,25 @@ TEST_F(ActionRunTest, CancelEndsTheRunningStep)
     EXPECT_EQ(FActions->CurrentStep(), "");
 }
 
-TEST_F(ActionRunTest, KeepsTheLatestLinesForTheWindowAndMarksWhereOthersWereLeftOut)
+TEST_F(ActionRunTest, KeepsTheLatestLinesForTheWindowAndMarksWhichLinesOfOutputWereLeftOut)
 {
-    // The step's own line and the lines of output, of which the last 500 are kept.
-    for (const auto& [lines, leftOut] : {std::pair{600, 101}, {500, 1}}) {
-        const auto mark = ShownFormatCount(
-            "Action.LinesLeftOut", leftOut,
-            "(%d line of output left out here - it came faster than it could be shown.)",
-            "(%d lines of output left out here - they came faster than they could be shown.)", leftOut);
+    // The step's own line stays; of the lines of output the last ones are kept, and a mark stands for the others.
+    for (const auto& [lines, mark] :
+         {std::pair{600, ShownFormat("Action.OutputLeftOut",
+                                     "(Lines %d to %d of the output of %s left out here - they came faster than they "
+                                     "could be shown.)",
+                                     1, 101, "tms doctor")},
+          {500, ShownFormat("Action.OutputLeftOut.One",
+                            "(Line %d of the output of %s left out here - it came faster than it could be shown.)", 1,
+                            "tms doctor")}}) {
         FFolder.AddFault(TJson::Object({{"command", "doctor"}, {"print", "big"}, {"bytes", 80 * lines}, {"times", 1}}));
         ASSERT_TRUE(FActions->Start(saDoctor, FFolder.Path(), {}, false));
         WaitForEnd();
         const auto pending = FActions->TakePending();
         ASSERT_EQ(pending.size(), MaxPendingLines + 1) << lines;
-        EXPECT_EQ(pending.front(), mark);
-        EXPECT_EQ(pending[1], std::string(79, 'x')) << lines;
+        EXPECT_EQ(pending[0], "> tms doctor");
+        EXPECT_EQ(pending[1], mark);
+        EXPECT_EQ(pending[2], std::string(79, 'x')) << lines;
         EXPECT_EQ(FActions->Outcome(), TSmartSetupRunOutcome::roSucceeded);
         EXPECT_TRUE(FActions->TakePending().empty());
     }
@@ -219,6 +222,17 @@ TEST_F(ActionRunTest, KeepsTheLatestLinesForTheWindowAndMarksWhereOthersWereLeft
     WaitForEnd();
     EXPECT_THAT(FActions->TakePending(), ElementsAre("> tms pin a.one", "Pinned a.one"));
     EXPECT_TRUE(FFolder.State()["installed"]["a.one"]["pinned"].AsBool());
+}
+
+TEST_F(ActionRunTest, PassesOnOnlyTheStartOfALineOfAMegabyte)
+{
+    FFolder.AddFault(
+        TJson::Object({{"command", "doctor"}, {"print", "big-one-line"}, {"bytes", 1024 * 1024}, {"times", 1}}));
+    ASSERT_TRUE(FActions->Start(saDoctor, FFolder.Path(), {}, false));
+    WaitForEnd();
+    const auto start = std::string(LongestShownOutputLine, 'x') + "...";
+    EXPECT_THAT(FActions->TakePending(), ElementsAre("> tms doctor", start));
+    EXPECT_THAT(FHost.EnglishLog(), Contains("[SmartSetup] [Info] " + start));
 }
 
 TEST_F(ActionRunTest, AFloodOfOutputThatTheLogCannotDeliverInTimeCostsItNoneOfTheRunsOwnLines)
@@ -231,8 +245,9 @@ TEST_F(ActionRunTest, AFloodOfOutputThatTheLogCannotDeliverInTimeCostsItNoneOfTh
     ASSERT_GE(log.size(), 2u);
     EXPECT_THAT(std::vector(log.end() - 2, log.end()),
                 ElementsAre("[SmartSetup] [Info] tms doctor finished.", "[SmartSetup] [Info] The run finished."));
-    EXPECT_THAT(log, Contains(MatchesRegex("\\[Kelm\\] \\[Warning\\] [0-9]+ lines of the output that SmartSetup "
-                                           "passed on were discarded: .*")));
+    EXPECT_THAT(log,
+                Contains(MatchesRegex("\\[Kelm\\] \\[Warning\\] Lines [0-9]+ to [0-9]+ of the output of tms doctor "
+                                      "that SmartSetup passed on were discarded: .*")));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/ui/Menus.h"
 #include "smartsetup/engine/Kelm.SmartSetup.Settings.h"
 #include "smartsetup/tests/support/TmsStandInFolder.h"
+#include "tests/support/OutputLines.h"
 #include "tests/support/ShownText.h"
 #include "workbench/testing/TestWorkbench.h"
 
@@ -170,6 +171,30 @@ TEST_F(SmartSetupPlugin, CancelOfTheProgressWindowStopsAHangingStepWhileTheProdu
     EXPECT_TRUE(Logs("Warning", ShownText("Action.CancelRequested", "Cancelling the run at the user request.")));
     EXPECT_TRUE(
         Logs("Warning", ShownFormat("Action.StepCancelled", "%s was cancelled.", "tms update tms.biz.aurelius")));
+}
+
+TEST_F(SmartSetupPlugin, AFloodOfOutputLeavesTheRunsOwnLinesInTheKelmTabWhoseNotesNameEveryLineItLacks)
+{
+    constexpr std::size_t printed = 12'000;
+    Tms.AddFault(TJson::Object({{"command", "update"}, {"print", "numbered"}, {"lines", printed}, {"times", 1}}));
+    const TModalAnswer window([&](TForm& AWindow) {
+        Row(ShownProducts(AWindow, 3), "aurelius").SetChecked(true);
+        Confirm(Named<TToolButton>(AWindow, "tbaUpdate"));
+        TForm* progress = nullptr;
+        ASSERT_TRUE(PumpUntil([&] { return (progress = FindForm("TfrmSmartSetupProgress")) != nullptr; }));
+        auto& step = Named<TLabel>(*progress, "lblStep");
+        ASSERT_TRUE(PumpUntil([&] { return StartsWithText(step.Caption(), ShownText("Progress.Done", "Finished.")); }))
+            << step.Caption();
+        AWindow.Close();
+    });
+    ProductsItem().Click();
+    const std::string output = "tms update tms.biz.aurelius";
+    ASSERT_TRUE(Logs("Info", ShownText("Action.RunFinished", "The run finished.")));
+    const auto lines = Ide.MessageLines("Kelm");
+    EXPECT_THAT(lines, Contains(HasSubstr(ShownLevel("Info") + " > " + output)));
+    EXPECT_THAT(lines, Contains(HasSubstr(ShownFormat("Action.StepFinished", "%s finished.", output))));
+    // Every line of the output is in the tab or named by one note, and none twice.
+    EXPECT_EQ(MisaccountedOutput(lines, output, printed), "");
 }
 
 TEST_F(SmartSetupPlugin, CancelOfAHangingFetchEndsTmsAndKeepsTheListThatWasShown)

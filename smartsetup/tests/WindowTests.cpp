@@ -261,11 +261,11 @@ TEST_F(SmartSetupWindows, ProgressKeepsTheLatestOutputAndTheOutcome)
     auto& output = Named<TMemo>(form, "memOutput");
     for (int i = 0; i < 2001; ++i)
         AppendSmartSetupProgressLine("line " + std::to_string(i));
-    // Which lines the Kelm tab has: the newest, and a note where it lacks any, also in the middle of a flood.
+    // Which lines the Kelm tab has: the run's own, the newest of the output, and a note where it lacks any.
     const auto note = Loc::Text("Progress.Trimmed", "(Earlier lines are no longer shown here. The Kelm tab of the "
-                                                    "message window has the log's most recent lines, though not "
-                                                    "always every line of the output: where lines are missing, a "
-                                                    "note there says so.)");
+                                                    "message window has the run's own lines and the most recent "
+                                                    "lines of its output: where lines of the output are missing, a "
+                                                    "note there says which.)");
     // What stands above the oldest line of output that is shown.
     const auto noteAbove = [&](const std::string& AOldest) {
         const auto lines = output.Lines().ToVector();

@@ -10,6 +10,7 @@
 #include "platform/ui/Labels.h"
 #include "smartsetup/engine/Kelm.SmartSetup.Actions.h"
 
+#include <limits>
 #include <memory>
 
 namespace Kelm::SmartSetup {
@@ -19,11 +20,11 @@ constexpr int MaxShownLines = 2000;
 constexpr int LinesTrimmedAtOnce = 500;
 /// The output shows 80 in the window's first size, in its fixed-pitch font; two less keep a word off the scroll bar.
 constexpr size_t NoteColumns = 78;
-/// The Kelm tab keeps only the newest lines, and a flood of output costs the log lines in the middle of a run; each
-/// says so in a line of its own.
+/// The Kelm tab keeps only the newest lines, and a flood of output costs the log lines in the middle of a run; lines
+/// of output go first in both, and a note in their place names them.
 constexpr auto TrimmedNote = "(Earlier lines are no longer shown here. The Kelm tab of the message window has the "
-                             "log's most recent lines, though not always every line of the output: where lines are "
-                             "missing, a note there says so.)";
+                             "run's own lines and the most recent lines of its output: where lines of the output are "
+                             "missing, a note there says which.)";
 
 class TfrmSmartSetupProgress : public TBaseForm
 {
@@ -94,8 +95,8 @@ public:
         } else {
             lines.Add(ALine);
         }
-        const auto length = static_cast<int>(memOutput.Text().size());
-        memOutput.Select(length, 0);
+        // To the end, which the memo finds itself: its text, built anew for each line, costs as much as all lines.
+        memOutput.Select(std::numeric_limits<int>::max(), 0);
     }
 
     void Finish(TSmartSetupRunOutcome AOutcome)

@@ -15,21 +15,73 @@ std::vector<TCompilerMsgLine> TMessageGroup::GetCompilerMessages() const
     return messages;
 }
 
+namespace {
+
+std::string RemovedOutputText(const TRemovedOutput& ARemoved)
+{
+    if (ARemoved.First == ARemoved.Last)
+        return TrFormat("(Line %d of the output of %s was removed from this tab.)",
+                        "(Zeile %d der Ausgabe von %s wurde aus diesem Reiter entfernt.)", ARemoved.First,
+                        ARemoved.Output);
+    return TrFormat("(Lines %d to %d of the output of %s were removed from this tab.)",
+                    "(Die Zeilen %d bis %d der Ausgabe von %s wurden aus diesem Reiter entfernt.)", ARemoved.First,
+                    ARemoved.Last, ARemoved.Output);
+}
+
+/// Takes the line of output into a note at the end of AKept: the note of its output among the notes there, when the
+/// line follows that note's lines, else a new one. True when a note was added.
+bool NoteRemovedOutput(std::vector<TMessageLine>& AKept, const TOutputLinePlace& ALine)
+{
+    for (auto note = AKept.rbegin(); note != AKept.rend() && note->RemovedOutput; ++note) {
+        if (auto& removed = *note->RemovedOutput; removed.Output == ALine.Output && removed.Last < ALine.Number) {
+            removed.Last = ALine.Number;
+            note->Text = RemovedOutputText(removed);
+            return false;
+        }
+    }
+    TRemovedOutput removed{ALine.Output, ALine.Number, ALine.Number};
+    AKept.push_back({.Text = RemovedOutputText(removed), .RemovedOutput = std::move(removed)});
+    return true;
+}
+
+} // namespace
+
+void TMessageGroup::RemoveOldestLines(std::size_t ACount)
+{
+    std::vector<TMessageLine> kept;
+    kept.reserve(FLines.size());
+    std::size_t fewer = 0;
+    for (auto& line : FLines) {
+        if (fewer < ACount && line.Output)
+            fewer += NoteRemovedOutput(kept, *line.Output) ? 0 : 1;
+        else
+            kept.push_back(std::move(line));
+    }
+    if (fewer < ACount) {
+        // The first line says how many went before it, also when it is itself one of those that go now.
+        const std::size_t counted = FRemoved > 0 ? 1 : 0;
+        const auto others = std::min(ACount - fewer - counted, kept.size() - counted);
+        const auto first = kept.begin() + static_cast<std::ptrdiff_t>(counted);
+        kept.erase(first, first + static_cast<std::ptrdiff_t>(others));
+        FRemoved += others;
+        auto count = TrFormat("(%d earlier lines were removed from this tab.)",
+                              "(%d frühere Zeilen wurden aus diesem Reiter entfernt.)", FRemoved);
+        if (counted)
+            kept.front().Text = std::move(count);
+        else
+            kept.insert(kept.begin(), {.Text = std::move(count)});
+    }
+    FLines = std::move(kept);
+}
+
 TMessageList::TMessageList()
     : FGroups{MakeRef<TMessageGroup>(Tr("Build", "Erzeugen")), MakeRef<TMessageGroup>(Tr("Output", "Ausgabe"))}
 {}
 
 void TMessageList::Add(TMessageGroup& AGroup, TMessageLine ALine)
 {
-    if (auto& lines = AGroup.FLines;
-        lines.size() >= MostAddOnLines && &AGroup != &BuildGroup() && &AGroup != &OutputGroup()) {
-        // The first line says how many went before it, also when it is itself one of those that go now.
-        const auto removed = MostAddOnLines / 2 - (AGroup.FRemoved > 0 ? 1 : 0);
-        lines.erase(lines.begin(), lines.begin() + MostAddOnLines / 2);
-        AGroup.FRemoved += removed;
-        lines.insert(lines.begin(), {.Text = TrFormat("(%d earlier lines were removed from this tab.)",
-                                                      "(%d frühere Zeilen wurden aus diesem Reiter entfernt.)",
-                                                      static_cast<int>(AGroup.FRemoved))});
+    if (AGroup.FLines.size() >= MostAddOnLines && &AGroup != &BuildGroup() && &AGroup != &OutputGroup()) {
+        AGroup.RemoveOldestLines(MostAddOnLines / 2);
         OnLinesRemoved.Emit(AGroup);
     }
     AGroup.FLines.push_back(std::move(ALine));
@@ -85,9 +137,13 @@ void TMessageList::AddTitleMessage(const std::string& AText, const TRef<IOTAMess
 
 void TMessageList::AddCustomMessage(TRef<IOTACustomMessage> AMessage, const TRef<IOTAMessageGroup>& AGroup)
 {
-    if (AMessage)
-        Add(Resolve(AGroup), {AMessage->GetLineText(), otamkInfo, AMessage->GetFileName(), AMessage->GetLineNumber(),
-                              AMessage->GetColumnNumber(), AMessage});
+    if (!AMessage)
+        return;
+    TMessageLine line{AMessage->GetLineText(),     otamkInfo, AMessage->GetFileName(), AMessage->GetLineNumber(),
+                      AMessage->GetColumnNumber(), AMessage};
+    if (const auto output = Supports<INTAOutputMessage>(AMessage))
+        line.Output = TOutputLinePlace{output->GetOutputName(), output->GetOutputLineNumber()};
+    Add(Resolve(AGroup), std::move(line));
 }
 
 void TMessageList::ClearAllMessages()

@@ -4,9 +4,25 @@
 #include "platform/ide/CompilerMessages.h"
 #include "platform/ui/core/Events.h"
 
+#include <optional>
 #include <vector>
 
 namespace Kelm::Workbench {
+
+/// Where a line of a program's output that an add-on passed on stands in that output.
+struct TOutputLinePlace
+{
+    std::string Output;
+    std::size_t Number = 0;
+};
+
+/// Which lines of an output a group removed, where they stood.
+struct TRemovedOutput
+{
+    std::string Output;
+    std::size_t First = 0;
+    std::size_t Last = 0;
+};
 
 struct TMessageLine
 {
@@ -20,6 +36,10 @@ struct TMessageLine
     TRef<IOTACustomMessage> Custom;
     /// Of a compiler's message: its code and text, without the place.
     std::string CompilerMessage;
+    /// Of a line of a program's output that an add-on passed on.
+    std::optional<TOutputLinePlace> Output = {};
+    /// Of the note that stands where the group removed lines of an output.
+    std::optional<TRemovedOutput> RemovedOutput = {};
 };
 
 class TMessageGroup : public TInterfacedObject<IOTAMessageGroup, INTACompilerMessages>
@@ -34,8 +54,12 @@ public:
 private:
     friend class TMessageList;
     std::string FName;
+    /// Makes room for newer lines: lines of output first, each run of them replaced by a note saying which went, and
+    /// only then the oldest other lines, which the first line counts.
+    void RemoveOldestLines(std::size_t ACount);
+
     std::vector<TMessageLine> FLines;
-    /// Lines that made room for newer ones, which the first line counts.
+    /// Lines other than output that made room for newer ones, which the first line counts.
     std::size_t FRemoved = 0;
 };
 
@@ -43,7 +67,8 @@ class TMessageList : public TInterfacedObject<IOTAMessageServices>
 {
 public:
     /// An add-on may log for weeks, so its group keeps only the newest lines: each, with its row in the view, takes
-    /// half a KiB. Those of a build are never dropped.
+    /// half a KiB. Lines of a program's output that it passes on go before its own. Those of a build are never
+    /// dropped.
     static constexpr std::size_t MostAddOnLines = 4'000;
 
     TMessageList();

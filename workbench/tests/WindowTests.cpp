@@ -261,6 +261,62 @@ TEST_F(WorkbenchWindow, AnAddOnsMessageGroupKeepsOnlyItsNewestLinesAndCountsTheO
     EXPECT_EQ(lines[1], std::to_string(2 * half - 1));
 }
 
+class TOutputLine : public TInterfacedObject<INTAOutputMessage>
+{
+public:
+    TOutputLine(std::string AOutput, std::size_t ANumber) : FOutput(std::move(AOutput)), FNumber(ANumber) {}
+
+    std::string GetLineText() const override { return FOutput + " " + std::to_string(FNumber); }
+    std::string GetFileName() const override { return {}; }
+    int GetLineNumber() const override { return 0; }
+    int GetColumnNumber() const override { return 0; }
+    std::string GetOutputName() const override { return FOutput; }
+    std::size_t GetOutputLineNumber() const override { return FNumber; }
+
+private:
+    std::string FOutput;
+    std::size_t FNumber;
+};
+
+TEST_F(WorkbenchWindow, AnAddOnsMessageGroupRemovesLinesOfOutputBeforeItsOwnAndSaysWhichWent)
+{
+    const auto messages = IdeService<IOTAMessageServices>();
+    const auto group = messages->AddMessageGroup("Mine");
+    const auto output = [&](const std::string& AName, std::size_t AFirst, std::size_t ALast) {
+        for (auto i = AFirst; i <= ALast; ++i)
+            messages->AddCustomMessage(MakeRef<TOutputLine>(AName, i), group);
+    };
+    const auto removed = [](std::string_view AOutput, std::size_t AFirst, std::size_t ALast) {
+        return TrFormat("(Lines %d to %d of the output of %s were removed from this tab.)",
+                        "(Die Zeilen %d bis %d der Ausgabe von %s wurden aus diesem Reiter entfernt.)", AFirst, ALast,
+                        AOutput);
+    };
+    messages->AddTitleMessage("> tms build", group);
+    output("tms build", 1, TMessageList::MostAddOnLines - 2);
+    messages->AddTitleMessage("tms build finished.", group);
+    messages->AddTitleMessage("The run finished.", group);
+    auto lines = Ide.MessageLines("Mine");
+    // The note takes the place of one more line.
+    ASSERT_EQ(lines.size(), TMessageList::MostAddOnLines / 2 + 1);
+    EXPECT_THAT(std::vector(lines.begin(), lines.begin() + 3),
+                ElementsAre("> tms build", removed("tms build", 1, 2'001), "tms build 2002"));
+    EXPECT_THAT(std::vector(lines.end() - 2, lines.end()), ElementsAre("tms build finished.", "The run finished."));
+
+    // Two outputs at once, after the rest of the first: one note for each, where their lines were.
+    for (std::size_t i = 1; i <= 1'100; ++i) {
+        output("tms update", i, i);
+        output("make", i, i);
+    }
+    lines = Ide.MessageLines("Mine");
+    EXPECT_THAT(std::vector(lines.begin(), lines.begin() + 7),
+                ElementsAre("> tms build", removed("tms build", 1, 3'998), "tms build finished.", "The run finished.",
+                            removed("tms update", 1, 3), removed("make", 1, 2), "make 3"));
+    EXPECT_EQ(Named<TVirtualStringTree>(Ide.Form("TMessageViewForm"), "MessageTreeView2").GetFirst()->Text(), lines[0]);
+    Ide.Messages().Reveal(dynamic_cast<TMessageGroup&>(*group));
+    Pump();
+    SaveScreenshot(Ide.Form("TWorkbenchForm"), "workbench-output-lines-removed");
+}
+
 TEST_F(WorkbenchWindow, MessageGroupsAppearUnderTheNamesThatAddOnsRead)
 {
     const auto messages = IdeService<IOTAMessageServices>();

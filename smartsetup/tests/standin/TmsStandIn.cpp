@@ -184,6 +184,9 @@ private:
         if (AFault["grandchild"].AsBool())
             StartPipeHolder();
         PrintFaultOutput(mode, static_cast<size_t>(AFault["bytes"].AsInt64(64 * 1024 * 1024)));
+        if (mode == "numbered")
+            PrintNumbered(static_cast<size_t>(AFault["lines"].AsInt64(0)),
+                          static_cast<size_t>(AFault["width"].AsInt64(0)));
         Print(AFault["output"].AsString());
         if (AFault["hang"].AsBool())
             HangForever(AFault["ignoreTerm"].AsBool());
@@ -220,6 +223,20 @@ private:
             PrintBig(ABytes, true);
         else if (AMode == "big-one-line")
             PrintBig(ABytes, false);
+    }
+
+    /// "line 1", "line 2" and so on, so that a reader can tell which lines it lacks; filled up with "x" to AWidth
+    /// bytes.
+    static void PrintNumbered(size_t ALines, size_t AWidth)
+    {
+        for (size_t i = 1; i <= ALines; ++i) {
+            auto line = "line " + std::to_string(i);
+            if (line.size() < AWidth)
+                line.append(AWidth - line.size(), 'x');
+            line += '\n';
+            std::fwrite(line.data(), 1, line.size(), stdout);
+        }
+        std::fflush(stdout);
     }
 
     static void PrintBig(size_t ABytes, bool ALines)

@@ -38,7 +38,7 @@ public:
     TJson State() const;
 
     /// Each an object with "command" and any of "print", "output", "exit", "hang", "ignoreTerm", "grandchild",
-    /// "bytes", "times".
+    /// "bytes", "lines" (of "print": "numbered"), "times".
     void SetFaults(const TJson& AFaults);
     void AddFault(TJson AFault);
 
