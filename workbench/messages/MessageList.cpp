@@ -80,7 +80,7 @@ TMessageList::TMessageList()
 
 void TMessageList::Add(TMessageGroup& AGroup, TMessageLine ALine)
 {
-    if (AGroup.FLines.size() >= MostAddOnLines && &AGroup != &BuildGroup() && &AGroup != &OutputGroup()) {
+    if (AGroup.FLines.size() >= MostAddOnLines && &AGroup != &BuildGroup()) {
         AGroup.RemoveOldestLines(MostAddOnLines / 2);
         OnLinesRemoved.Emit(AGroup);
     }

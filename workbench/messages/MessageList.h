@@ -66,9 +66,9 @@ private:
 class TMessageList : public TInterfacedObject<IOTAMessageServices>
 {
 public:
-    /// An add-on may log for weeks, so its group keeps only the newest lines: each, with its row in the view, takes
-    /// half a KiB. Lines of a program's output that it passes on go before its own. Those of a build are never
-    /// dropped.
+    /// An add-on may log for weeks, and a debugged program print without end, so their groups keep only the newest
+    /// lines: each, with its row in the view, takes half a KiB. Lines of a program's output go before any other.
+    /// Those of a build are never dropped.
     static constexpr std::size_t MostAddOnLines = 4'000;
 
     TMessageList();

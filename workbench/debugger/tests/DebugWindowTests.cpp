@@ -5,8 +5,10 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/ListView.h"
+#include "tests/support/OutputLines.h"
 #include "workbench/core/Texts.h"
 #include "workbench/debugger/services/Debugger.h"
+#include "workbench/debugger/views/EventLog.h"
 #include "workbench/modules/EditView.h"
 #include "workbench/shell/Commands.h"
 #include "workbench/testing/TestWorkbench.h"
@@ -141,6 +143,39 @@ TEST_F(DebugWindows, AStoppedProgramLeavesWhatItPrintedLast)
     ASSERT_TRUE(Ide.Execute("RunResetCommand"));
     EXPECT_FALSE(Debugger().Process());
     EXPECT_THAT(output(), ElementsAre("ready", "name? "));
+}
+
+TEST_F(DebugWindows, AFloodOfOutputKeepsTheNewestLinesAndNamesTheOthers)
+{
+    constexpr std::size_t printed = 10'000;
+    WriteBytes(Example.Program(), "program Invoice;\nvar I: Integer;\nbegin\n  for I := 1 to " +
+                                      std::to_string(printed) + " do\n    Writeln('line ', I);\nend.\n");
+    const auto output = [&] { return Ide.MessageLines(Ide.Messages().OutputGroup().GetGroupName()); };
+    ASSERT_TRUE(Ide.Execute("RunRunCommand"));
+    const auto last = "line " + std::to_string(printed);
+    ASSERT_TRUE(PumpUntil([&] { return !Debugger().Process() && !output().empty() && output().back() == last; }));
+    EXPECT_EQ(MisaccountedOutput(output(), "Invoice", printed), "");
+    Ide.Screenshot("debugger-output-lines-removed");
+}
+
+TEST_F(DebugWindows, TheEventLogKeepsItsNewestEventsAndCountsTheOthersInItsFirstLine)
+{
+    ASSERT_TRUE(Ide.Execute("ViewEventLogCommand"));
+    auto& log = dynamic_cast<TDebugLogView&>(Ide.Form("TDebugLogView"));
+    const auto& tree = Named<TVirtualStringTree>(log, "LogTree");
+    const auto removed = [](int ACount) {
+        return TrFormat("(%d earlier events were removed from this log.)",
+                        "(%d frühere Ereignisse wurden aus diesem Protokoll entfernt.)", ACount);
+    };
+    for (int i = 0; i <= 10'000; ++i)
+        log.Add(std::to_string(i));
+    EXPECT_EQ(tree.GetFirst()->Text(), removed(5'000));
+    EXPECT_EQ(tree.GetFirst()->GetNext()->Text(), "5000");
+    for (int i = 0; i < 5'000; ++i)
+        log.Add("more");
+    EXPECT_EQ(tree.GetFirst()->Text(), removed(9'999)) << "the former count went too";
+    EXPECT_EQ(tree.GetFirst()->GetNext()->Text(), "9999");
+    Ide.Screenshot("debugger-events-removed");
 }
 
 TEST_F(DebugWindows, ABreakpointFollowsEditsAndOutlivesItsTab)

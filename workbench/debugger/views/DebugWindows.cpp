@@ -104,13 +104,18 @@ TSourceEditor* TDebugWindows::OpenSource(const TOTACallFrame& AFrame)
     return FWorkbench.Modules().ShowSource(AFrame.FileName, AFrame.LineNumber);
 }
 
+// The lines are counted for each process, so that the tab can say which of them it removed once it keeps only its
+// newest lines.
 void TDebugWindows::AddOutput(const TStringArray& ALines)
 {
+    const auto* process = FDebugger.Process();
+    const auto id = process ? std::optional(process->GetOSProcessId()) : std::nullopt;
+    if (std::exchange(FOutputOf, id) != id)
+        FOutputLines = 0;
+    const auto program = process ? ExtractFileName(process->GetExeName()) : std::string();
     auto& messages = FWorkbench.Messages();
-    if (messages.OutputGroup().Lines().size() >= TMessageList::MostAddOnLines)
-        messages.Clear(messages.OutputGroup());
     for (const auto& line : ALines)
-        messages.Add(messages.OutputGroup(), {.Text = line});
+        messages.Add(messages.OutputGroup(), {.Text = line, .Output = TOutputLinePlace{program, ++FOutputLines}});
 }
 
 void TDebugWindows::AskAboutException(TDebugProcess& AProcess, const Debug::THalt& AHalt)

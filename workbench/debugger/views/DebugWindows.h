@@ -4,6 +4,8 @@
 
 #include "workbench/debugger/services/Debugger.h"
 
+#include <optional>
+
 namespace Kelm::Workbench {
 
 class TWorkbench;
@@ -36,6 +38,9 @@ private:
     bool FHaltedBefore = false;
     bool FLentCallStack = false;
     TRef<TSourceEditor> FMarkedEditor;
+    /// The process whose output the Output tab shows last, by its id, and how many lines it printed.
+    std::optional<uint32_t> FOutputOf;
+    std::size_t FOutputLines = 0;
     std::vector<THook> FHooks;
 };
 
