@@ -77,9 +77,9 @@ void TKelmLogger::Post(std::string_view ASource, const Loc::TBilingual& AText, T
     const std::lock_guard lock(FSync);
     if (FQueue.size() < MaxWaitingLines) {
         Queue(std::move(waiting));
-    } else if (const auto output = std::ranges::find_if(
-                   FQueue.rbegin(), FQueue.rend(), [](const TWaiting& AWaiting) { return !!AWaiting.Line.Output; });
-               output != FQueue.rend()) {
+    } else if (FWaitingOutput > 0) {
+        const auto output = std::ranges::find_if(FQueue.rbegin(), FQueue.rend(),
+                                                 [](const TWaiting& AWaiting) { return !!AWaiting.Line.Output; });
         DropWaitingOutput(std::prev(output.base()));
         Queue(std::move(waiting));
     } else {
@@ -101,6 +101,7 @@ void TKelmLogger::PostOutput(std::string_view ASource, TOutputPlace APlace, std:
         Queue({{Now(), std::string(HostLogSource), {}, TKelmLogLevel::llWarning}, std::move(key)});
     } else {
         Queue({{Now(), std::string(ASource), std::string(ALine), TKelmLogLevel::llInfo, {}, std::move(APlace)}});
+        ++FWaitingOutput;
     }
 }
 
@@ -122,6 +123,7 @@ void TKelmLogger::DropWaitingOutput(std::vector<TWaiting>::iterator AAt)
 {
     TOutputKey key{AAt->Line.Source, AAt->Line.Output->Output};
     const auto number = AAt->Line.Output->Number;
+    --FWaitingOutput;
     TWaiting note{{AAt->Line.Timestamp, std::string(HostLogSource), {}, TKelmLogLevel::llWarning}, key};
     if (const auto [dropped, first] = FDroppedOutput.try_emplace(key, TDroppedRange{number, number}); !first) {
         dropped->second.First = number;
@@ -185,6 +187,7 @@ std::vector<TKelmLogLine> TKelmLogger::TakeWaitingLines()
         lines.push_back(DroppedOutputNote(waiting.Line.Timestamp, source, output, dropped.First, dropped.Last));
     }
     FQueue.clear();
+    FWaitingOutput = 0;
     FDroppedOutput.clear();
     if (const auto dropped = std::exchange(FDropped, 0))
         lines.push_back(DroppedLinesWarning(dropped));

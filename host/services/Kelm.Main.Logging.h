@@ -93,6 +93,8 @@ private:
     const TDeliver FDeliver;
     std::mutex FSync;
     std::vector<TWaiting> FQueue;
+    /// The lines of output in FQueue, so that the suite's lines need not look for one where there is none.
+    std::size_t FWaitingOutput = 0;
     bool FDrainPosted = false;
     /// The suite's own lines that went, when no line of output waited that they could replace.
     std::size_t FDropped = 0;
