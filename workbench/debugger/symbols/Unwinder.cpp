@@ -16,6 +16,8 @@ constexpr int64_t SlotSize = 8;
 constexpr char MainProgramName[] = "$main";
 
 constexpr char Return = '\xC3';
+/// "mov $15,%rax; syscall": the system's return from a signal handler, as both run-time libraries have it.
+constexpr std::string_view SignalReturn("\x48\xC7\xC0\x0F\x00\x00\x00\x0F\x05", 9);
 constexpr char PushFramePointer = '\x55';
 constexpr char HighRegisterPrefix = '\x41';
 constexpr std::string_view SetFramePointer = "\x48\x89\xE5";
@@ -78,19 +80,50 @@ TFrameRule RuleFor(const TFrame& AFrame, bool AIsTop, TProgramSymbols& ASymbols,
     return RuleFromPrologue(AMemory.Read(start, std::min(MaxPrologueSize, AFrame.Pc - start)).value_or(""));
 }
 
+bool IsSignalReturn(uint64_t APc, const TProcessMemory& AMemory)
+{
+    return AMemory.Read(APc, SignalReturn.size()) == SignalReturn;
+}
+
+/// The registers of the interrupted code, which the system keeps in the context above the handler's return: after
+/// the flags, the link and the alternate stack, the general registers in its order.
+std::optional<TFrame> InterruptedFrame(const TFrame& ASignalReturn, const TProcessMemory& AMemory)
+{
+    constexpr uint64_t Registers = 40;
+    constexpr uint64_t FramePointer = 10, StackPointer = 15, Pc = 16;
+    const auto reg = [&](uint64_t AIndex) {
+        return AMemory.ReadNumber(ASignalReturn.StackPointer + Registers + AIndex * SlotSize);
+    };
+    const auto pc = reg(Pc), stackPointer = reg(StackPointer), framePointer = reg(FramePointer);
+    if (!pc || !stackPointer || !framePointer || *stackPointer <= ASignalReturn.StackPointer)
+        return std::nullopt;
+    return TFrame{*pc, *stackPointer, *framePointer};
+}
+
 } // namespace
 
 TFrames Unwind(TFrame ATop, TProgramSymbols& ASymbols, const TProcessMemory& AMemory)
 {
     TFrames frames;
-    for (TFrame frame = ATop;;) {
+    TFrame frame = ATop;
+    // The innermost frame and one that a signal interrupted stand where their thread does, not after a call.
+    for (bool standing = true;;) {
         // A return address may already belong to the next line or routine.
-        const uint64_t inside = frame.Pc - !frames.empty();
+        const uint64_t inside = frame.Pc - !standing;
         frame.Routine = ASymbols.RoutineAt(inside);
         frame.Position = ASymbols.PositionAt(inside);
-        const auto rule = RuleFor(frame, frames.empty(), ASymbols, AMemory);
+        const auto rule = RuleFor(frame, standing, ASymbols, AMemory);
         frame.Base = (rule.BaseFromFramePointer ? frame.FramePointer : frame.StackPointer) + rule.BaseOffset;
         frames.push_back(frame);
+        // The handler of a signal returns through code that gives the interrupted code back its registers.
+        const auto interrupted = frames.size() < MaxFrames && IsSignalReturn(frame.Pc, AMemory)
+                                     ? InterruptedFrame(frame, AMemory)
+                                     : std::nullopt;
+        standing = interrupted.has_value();
+        if (interrupted) {
+            frame = *interrupted;
+            continue;
+        }
 
         const auto caller = AMemory.ReadNumber(frame.Base - SlotSize);
         const bool isOutermost = frame.Routine && frame.Routine->Name == MainProgramName;

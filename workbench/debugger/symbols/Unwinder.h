@@ -10,7 +10,7 @@ namespace Kelm::Debug {
 
 struct TFrame
 {
-    /// In a caller's frame, where the call returns to.
+    /// In a caller's frame, where the call returns to; in the frame that a signal interrupted, where it did.
     uint64_t Pc = 0;
     uint64_t StackPointer = 0;
     uint64_t FramePointer = 0;

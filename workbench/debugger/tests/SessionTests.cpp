@@ -287,6 +287,21 @@ TEST(SessionOfAnOddProgram, AStepWhoseThreadEndsHaltsTheProgram)
         << "on to the nearest line with source";
 }
 
+TEST(SessionOfAnOddProgram, StepsOutOfASignalHandlerIntoTheCodeThatTheSignalInterrupted)
+{
+    TDebuggedProgram program("Ends");
+    program.Launch.Arguments = {"handler", "wait"};
+    program.RunTo("handled");
+    const auto handler = StartsWith("Signalled(");
+    EXPECT_THAT(Headers(program.Frames()), ElementsAre(handler, handler, "SignalInHandler", "Ends"));
+    EXPECT_EQ(program.Step(ormStmtStepOver), program.Line("handled") + 1);
+    program.Step(ormStmtStepOver);
+    EXPECT_THAT(Headers(program.Frames()), ElementsAre(StartsWith("Signalled(10,"), "SignalInHandler", "Ends"))
+        << "the handler of the signal that the second one interrupted";
+    program.Step(ormRunUntilReturn);
+    EXPECT_THAT(Headers(program.Frames()), ElementsAre("SignalInHandler", "Ends"));
+}
+
 TEST(SessionOfAnOddProgram, ShowsTheProgramThatItStartsInItsPlace)
 {
     // gdb says no more of it than that the libraries are unloaded and loaded again.
