@@ -102,7 +102,7 @@ TSessionEvents TDebugProcess::SessionEvents()
     };
     const auto logged = [this](std::string APattern) {
         return [this, APattern](const std::string& APath) {
-            Log(Format(RuntimePattern(APattern), ExtractFileName(APath)));
+            Log(Format(RuntimePattern(APattern), ExtractFileName(APath)), TEventWeight::ewRoutine);
         };
     };
     return {.OnThreadStarted = held(&TDebugProcess::ThreadStarted),
@@ -115,10 +115,10 @@ TSessionEvents TDebugProcess::SessionEvents()
             .OnEnded = held(&TDebugProcess::Ended)};
 }
 
-void TDebugProcess::Log(const std::string& AEvent)
+void TDebugProcess::Log(const std::string& AEvent, TEventWeight AWeight)
 {
     FDebugger.OnEvent.Emit(
-        TrFormat("%s. Process %s (%d)", "%s. Prozess %s (%d)", AEvent, ExtractFileName(FExeName), FId));
+        TrFormat("%s. Process %s (%d)", "%s. Prozess %s (%d)", AEvent, ExtractFileName(FExeName), FId), AWeight);
 }
 
 TRef<TDebugThread> TDebugProcess::FindThread(int AId) const
@@ -146,7 +146,7 @@ void TDebugProcess::ThreadStarted(int AId)
     FThreads.push_back(thread);
     if (!FCurrentThread)
         FCurrentThread = thread;
-    Log(TrFormat("Thread Start: Thread ID %d", "Thread-Start: Thread-ID %d", AId));
+    Log(TrFormat("Thread Start: Thread ID %d", "Thread-Start: Thread-ID %d", AId), TEventWeight::ewRoutine);
     FNotifiers.Notify([&](IOTAProcessNotifier& ANotifier) { ANotifier.ThreadCreated(*thread); });
 }
 
@@ -158,7 +158,7 @@ void TDebugProcess::ThreadEnded(int AId)
     std::erase(FThreads, thread);
     if (FCurrentThread == thread)
         FCurrentThread = FThreads.empty() ? nullptr : FThreads.front();
-    Log(TrFormat("Thread Exit: Thread ID %d", "Thread-Ende: Thread-ID %d", AId));
+    Log(TrFormat("Thread Exit: Thread ID %d", "Thread-Ende: Thread-ID %d", AId), TEventWeight::ewRoutine);
     FNotifiers.Notify([&](IOTAProcessNotifier& ANotifier) { ANotifier.ThreadDestroyed(*thread); });
     thread->Ended();
 }
@@ -179,7 +179,7 @@ void TDebugProcess::Halted(const THalt& AHalt)
     else if (AHalt.Reason == hrBreakpoint && cause)
         Log(BreakpointEvent(AHalt, *cause));
     else if (AHalt.Reason == hrStep && !AHalt.Message.empty())
-        FDebugger.OnEvent.Emit(ShownText(AHalt.Message, AHalt.GermanMessage));
+        FDebugger.OnEvent.Emit(ShownText(AHalt.Message, AHalt.GermanMessage), TEventWeight::ewNotable);
     FDebugger.OnChange.Emit();
     if (cause)
         cause->Notify(FState == psException ? nrException : FState == psFault ? nrFault : nrStopped);
@@ -255,7 +255,7 @@ void TDebugProcess::Ended(const TSessionEnd& AEnd)
         ThreadEnded(FThreads.back()->Id());
     if (!AEnd.Failure.empty()) {
         const auto failure = ShownFailure(AEnd.Failure);
-        FDebugger.OnEvent.Emit(failure);
+        FDebugger.OnEvent.Emit(failure, TEventWeight::ewNotable);
         FDebugger.OnFailure.Emit(failure);
     }
     Log(EndEvent(AEnd));

@@ -3,6 +3,7 @@
 
 #include "workbench/debugger/engine/Session.h"
 #include "workbench/debugger/services/DebugThread.h"
+#include "workbench/debugger/services/EventWeight.h"
 
 namespace Kelm::Workbench {
 
@@ -49,7 +50,7 @@ private:
     void Halted(const Debug::THalt& AHalt);
     void Resumed();
     void Ended(const Debug::TSessionEnd& AEnd);
-    void Log(const std::string& AEvent);
+    void Log(const std::string& AEvent, TEventWeight AWeight = TEventWeight::ewNotable);
 
     /// Not to be used once the process has ended; an add-on may still hold it.
     TDebugger& FDebugger;

@@ -33,7 +33,7 @@ void TDebugger::Start(Debug::TLaunch ALaunch)
     try {
         FProcess = MakeRef<TDebugProcess>(*this, ALaunch);
     } catch (const std::exception& error) {
-        OnEvent.Emit(ShownMessage(error));
+        OnEvent.Emit(ShownMessage(error), TEventWeight::ewNotable);
         throw;
     }
     Breakpoints.IsValid = [this](int AId) { return Session() && Session()->IsBreakpointValid(AId); };

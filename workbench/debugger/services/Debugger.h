@@ -41,8 +41,9 @@ public:
 
     /// The process has started, halted, resumed or ended, or has another current thread.
     TSignal<> OnChange;
-    /// A line for the event log.
-    TSignal<const std::string&> OnEvent;
+    /// A line for the event log. Routine lines, of threads and modules that come and go, make room for newer lines
+    /// before the others.
+    TSignal<const std::string&, TEventWeight> OnEvent;
     TSignal<const TStringArray&> OnOutput;
     /// The process waits for `Break` or `PassException`.
     TSignal<TDebugProcess&, const Debug::THalt&> OnException;

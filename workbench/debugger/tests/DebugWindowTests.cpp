@@ -158,23 +158,28 @@ TEST_F(DebugWindows, AFloodOfOutputKeepsTheNewestLinesAndNamesTheOthers)
     Ide.Screenshot("debugger-output-lines-removed");
 }
 
-TEST_F(DebugWindows, TheEventLogKeepsItsNewestEventsAndCountsTheOthersInItsFirstLine)
+TEST_F(DebugWindows, TheEventLogLetsRoutineEventsGoFirstAndCountsInItsFirstLineAllThatWent)
 {
     ASSERT_TRUE(Ide.Execute("ViewEventLogCommand"));
     auto& log = dynamic_cast<TDebugLogView&>(Ide.Form("TDebugLogView"));
     const auto& tree = Named<TVirtualStringTree>(log, "LogTree");
     const auto removed = [](int ACount) {
-        return TrFormat("(%d earlier events were removed from this log.)",
-                        "(%d frühere Ereignisse wurden aus diesem Protokoll entfernt.)", ACount);
+        return TrFormat("(%d older events were removed from this log, those of threads and modules first.)",
+                        "(%d ältere Ereignisse wurden aus diesem Protokoll entfernt, zuerst die von Threads und "
+                        "Modulen.)",
+                        ACount);
     };
-    for (int i = 0; i <= 10'000; ++i)
-        log.Add(std::to_string(i));
-    EXPECT_EQ(tree.GetFirst()->Text(), removed(5'000));
-    EXPECT_EQ(tree.GetFirst()->GetNext()->Text(), "5000");
-    for (int i = 0; i < 5'000; ++i)
-        log.Add("more");
-    EXPECT_EQ(tree.GetFirst()->Text(), removed(9'999)) << "the former count went too";
-    EXPECT_EQ(tree.GetFirst()->GetNext()->Text(), "9999");
+    const auto firstTwo = [&] { return std::pair{tree.GetFirst()->Text(), tree.GetFirst()->GetNext()->Text()}; };
+    log.Add("Process Start");
+    for (int i = 1; i <= 10'000; ++i)
+        log.Add(std::to_string(i), TEventWeight::ewRoutine);
+    EXPECT_EQ(firstTwo(), std::pair(removed(5'000), std::string("Process Start")));
+    EXPECT_EQ(tree.GetFirst()->GetNext()->GetNext()->Text(), "5001");
+    // Without routine events left the oldest others go; the count takes in all that went of the 25,001 events.
+    for (int i = 0; i < 15'000; ++i)
+        log.Add("halt " + std::to_string(i));
+    EXPECT_EQ(tree.Count(), 5'005);
+    EXPECT_EQ(firstTwo(), std::pair(removed(25'001 - 5'004), std::string("halt 9996")));
     Ide.Screenshot("debugger-events-removed");
 }
 

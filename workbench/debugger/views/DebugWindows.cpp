@@ -27,7 +27,8 @@ TDebugWindows::TDebugWindows(TWorkbench& AWorkbench, TDebugger& ADebugger)
     : FWorkbench(AWorkbench), FDebugger(ADebugger)
 {
     FHooks.push_back(ADebugger.OnChange.Connect([this] { ShowState(); }));
-    FHooks.push_back(ADebugger.OnEvent.Connect([this](const std::string& AEvent) { Panes().EventLog.Add(AEvent); }));
+    FHooks.push_back(ADebugger.OnEvent.Connect(
+        [this](const std::string& AEvent, TEventWeight AWeight) { Panes().EventLog.Add(AEvent, AWeight); }));
     FHooks.push_back(ADebugger.OnOutput.Connect(std::bind_front(&TDebugWindows::AddOutput, this)));
     FHooks.push_back(ADebugger.OnException.Connect(std::bind_front(&TDebugWindows::AskAboutException, this)));
     FHooks.push_back(ADebugger.OnFailure.Connect(std::bind_front(&TMessageList::AddProblem, &AWorkbench.Messages())));

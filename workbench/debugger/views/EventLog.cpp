@@ -7,7 +7,7 @@ namespace Kelm::Workbench {
 
 namespace {
 
-constexpr int MostLines = 10'000;
+constexpr std::size_t MostLines = 10'000;
 
 } // namespace
 
@@ -16,38 +16,59 @@ TDebugLogView::TDebugLogView()
     SetName("DebugLogView");
     SetCaption(Tr("Events", "Ereignisse"));
     auto& menu = Make<TPopupMenu>("LogMenu");
-    menu.Items().Add("ClearItem", Tr("C&lear", "&Leeren"), [this] {
-        FTree.Clear();
-        FRemoved = 0;
-    });
+    menu.Items().Add("ClearItem", Tr("C&lear", "&Leeren"), [this] { Clear(); });
     FTree.SetPopupMenu(&menu);
     FTree.SetBorder(false);
     SetLayout(Column({Grow(FTree)}).Margin(0));
 }
 
-void TDebugLogView::Add(const std::string& AEvent)
+void TDebugLogView::Add(const std::string& AEvent, TEventWeight AWeight)
 {
-    if (FTree.Count() >= MostLines)
+    if (static_cast<std::size_t>(FTree.Count()) >= MostLines)
         DropOlderHalf();
     auto& node = FTree.Add(AEvent);
+    FWeights.push_back(AWeight);
     // A selected line is being read, so the view stays there.
     if (!FTree.Selected())
         node.MakeVisible();
 }
 
-// The first line says how many went before it, also when it is itself one of those that go now.
+void TDebugLogView::Clear()
+{
+    FTree.Clear();
+    FWeights.clear();
+    FRemoved = 0;
+}
+
+// Routine events go first, the oldest of them, and only then the oldest others. The first line counts them all, also
+// when it is itself one of those that go now.
 void TDebugLogView::DropOlderHalf()
 {
-    std::vector<std::string> kept;
+    const std::size_t counted = FRemoved > 0 ? 1 : 0;
+    std::vector<std::string> texts;
     for (const auto* node = FTree.GetFirst(); node; node = node->GetNext())
-        if (node->Index() >= MostLines / 2)
-            kept.push_back(node->Text());
-    FRemoved += MostLines / 2 - (FRemoved > 0 ? 1 : 0);
+        texts.push_back(node->Text());
+    std::vector<bool> gone(texts.size(), false);
+    const auto wanted = MostLines / 2 - counted;
+    std::size_t removed = 0;
+    for (const auto weight : {TEventWeight::ewRoutine, TEventWeight::ewNotable})
+        for (auto i = counted; i < texts.size() && removed < wanted; ++i)
+            if (!gone[i] && (weight == TEventWeight::ewNotable || FWeights[i] == weight)) {
+                gone[i] = true;
+                ++removed;
+            }
+    FRemoved += removed;
     FTree.Clear();
-    FTree.Add(TrFormat("(%d earlier events were removed from this log.)",
-                       "(%d frühere Ereignisse wurden aus diesem Protokoll entfernt.)", FRemoved));
-    for (auto& text : kept)
-        FTree.Add(std::move(text));
+    auto weights = std::exchange(FWeights, {TEventWeight::ewNotable});
+    FTree.Add(TrFormat("(%d older events were removed from this log, those of threads and modules first.)",
+                       "(%d ältere Ereignisse wurden aus diesem Protokoll entfernt, zuerst die von Threads und "
+                       "Modulen.)",
+                       FRemoved));
+    for (auto i = counted; i < texts.size(); ++i)
+        if (!gone[i]) {
+            FTree.Add(std::move(texts[i]));
+            FWeights.push_back(weights[i]);
+        }
 }
 
 } // namespace Kelm::Workbench

@@ -3,6 +3,9 @@
 
 #include "platform/ui/DockableForm.h"
 #include "platform/ui/TreeView.h"
+#include "workbench/debugger/services/EventWeight.h"
+
+#include <vector>
 
 namespace Kelm::Workbench {
 
@@ -11,13 +14,16 @@ class TDebugLogView : public TDockableForm
 public:
     TDebugLogView();
 
-    /// Keeps the newest 5,000 to 10,000 events.
-    void Add(const std::string& AEvent);
+    /// Keeps 5,000 to 10,000 events, of which the routine ones go first.
+    void Add(const std::string& AEvent, TEventWeight AWeight = TEventWeight::ewNotable);
 
 private:
+    void Clear();
     void DropOlderHalf();
 
     TVirtualStringTree& FTree = Make<TVirtualStringTree>("LogTree");
+    /// Of each line of the tree.
+    std::vector<TEventWeight> FWeights;
     /// The events that made room for newer ones, which the first line counts.
     std::size_t FRemoved = 0;
 };
