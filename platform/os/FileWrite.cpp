@@ -21,7 +21,7 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -36,13 +36,72 @@ using enum TWriteStep;
 
 constexpr mode_t PermissionBits = 07777;
 
-/// Throws the write guard's refusal of the name, as the caller gave it, before anything is changed.
+/// Throws the write guard's refusal of the target before anything is changed.
 template <typename TError = EInOutError>
-void RequireUnguarded(std::string_view APath)
+void RequireUnguarded(const TWriteTarget& ATarget)
 {
-    if (auto refusal = WriteGuardRefusal(std::string(APath)); !refusal.empty())
+    if (auto refusal = WriteGuardRefusal(ATarget); !refusal.empty())
         throw TError(refusal, ErrorAccessDenied);
 }
+
+/// A path that names what the descriptor holds, or an entry of the folder that it holds, also after the names that
+/// led there have changed.
+std::string ThroughDescriptor(int ADescriptor, std::string_view AName = {})
+{
+    auto path = fmt::format("/proc/self/fd/{}", ADescriptor);
+    if (!AName.empty())
+        path.append("/").append(AName);
+    return path;
+}
+
+TFileIdentity IdentityOf(const struct stat& AFacts)
+{
+    return {AFacts.st_dev, AFacts.st_ino};
+}
+
+/// The target that the guard judges when the change acts on the object that it has opened.
+TWriteTarget OpenedTarget(std::string_view AName, int ADescriptor)
+{
+    struct stat facts
+    {};
+    const bool known = fstat(ADescriptor, &facts) == 0;
+    return {std::string(AName), ThroughDescriptor(ADescriptor),
+            known ? std::optional(IdentityOf(facts)) : std::nullopt};
+}
+
+/// An entry whose folder is held open from the guard's look to the system call, which acts relative to that handle:
+/// a folder along the name swapped for a link meanwhile changes nothing of which entry the call reaches.
+class THeldEntry
+{
+public:
+    /// Takes a system path. Empty, with errno set, when its folder is not there.
+    explicit THeldEntry(std::string_view APath) : FName(ExtractFileName(ExcludeTrailingPathDelimiter(APath)))
+    {
+        const auto folder = ExtractFileDir(ExcludeTrailingPathDelimiter(APath));
+        if (FName.empty())
+            errno = ENOENT;
+        else
+            FFolder.Reset(open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    }
+
+    explicit operator bool() const { return static_cast<bool>(FFolder); }
+    int Folder() const { return FFolder.Get(); }
+    const char* Name() const { return FName.c_str(); }
+
+    /// What the guard judges: the entry, and what it leads to now.
+    TWriteTarget Target(std::string_view AGivenName) const
+    {
+        struct stat facts
+        {};
+        const bool exists = fstatat(FFolder.Get(), Name(), &facts, 0) == 0;
+        return {std::string(AGivenName), ThroughDescriptor(FFolder.Get(), FName),
+                exists ? std::optional(IdentityOf(facts)) : std::nullopt};
+    }
+
+private:
+    std::string FName;
+    TFileDescriptor FFolder;
+};
 
 constexpr std::string_view TemporarySuffix = ".tmp";
 
@@ -158,37 +217,33 @@ void FlushFolder(const TFileDescriptor& AFolder)
         fsync(readable.Get());
 }
 
-void FlushFolderOf(const std::string& APath)
-{
-    FlushFolder(TFileDescriptor(open(ExtractFileDir(ExpandFileName(APath)).c_str(), O_PATH | O_CLOEXEC)));
-}
-
-/// Renames within the folder, or anywhere with AT_FDCWD; the seam hears of ATargetPath. False, with errno set, on
-/// failure.
-bool RenameIn(int AFolder, const std::string& ASource, const std::string& ATarget, const std::string& ATargetPath,
-              TIfExists AIfExists)
+/// Renames the entry of one held folder to that of another, AT_FDCWD standing for the working folder; the seam hears
+/// of ATargetPath. False, with errno set, on failure.
+bool RenameBetween(int ASourceFolder, const char* ASource, int ATargetFolder, const char* ATarget,
+                   const std::string& ATargetPath, TIfExists AIfExists)
 {
     if (!MayWrite(wsRename, ATargetPath))
         return false;
     if (AIfExists == TIfExists::ieFail) {
-        if (renameat2(AFolder, ASource.c_str(), AFolder, ATarget.c_str(), RENAME_NOREPLACE) == 0)
+        if (renameat2(ASourceFolder, ASource, ATargetFolder, ATarget, RENAME_NOREPLACE) == 0)
             return true;
         if (errno != EINVAL)
             return false;
         // Network file systems do not know the flag.
         struct stat existing
         {};
-        if (fstatat(AFolder, ATarget.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (fstatat(ATargetFolder, ATarget, &existing, AT_SYMLINK_NOFOLLOW) == 0) {
             errno = EEXIST;
             return false;
         }
     }
-    return renameat(AFolder, ASource.c_str(), AFolder, ATarget.c_str()) == 0;
+    return renameat(ASourceFolder, ASource, ATargetFolder, ATarget) == 0;
 }
 
-bool Rename(const std::string& ASource, const std::string& ATarget, TIfExists AIfExists)
+bool RenameIn(int AFolder, const std::string& ASource, const std::string& ATarget, const std::string& ATargetPath,
+              TIfExists AIfExists)
 {
-    return RenameIn(AT_FDCWD, ASource, ATarget, ATarget, AIfExists);
+    return RenameBetween(AFolder, ASource.c_str(), AFolder, ATarget.c_str(), ATargetPath, AIfExists);
 }
 
 /// The folder of a replacement's target, held by a handle that needs no right to read it: a folder that may be
@@ -207,42 +262,59 @@ TFileDescriptor OpenFolderOf(const std::string& ATarget, std::string_view ANamed
 /// The file that a replacement of the name writes: a link's target.
 std::string ReplacedFileOf(std::string_view ATarget)
 {
-    RequireUnguarded<EFCreateError>(ATarget);
     return IsSymbolicLink(ATarget) ? RealPath(ATarget) : SystemPath(ATarget);
+}
+
+/// The file or folder of the name, held without a right to read or write it and asked about once held, so that a
+/// change of its attributes acts on what the guard judged; empty, with errno set, when it is not there.
+TFileDescriptor OpenForAttributes(std::string_view AName)
+{
+    TFileDescriptor object(open(SystemPath(AName).c_str(), O_PATH | O_CLOEXEC));
+    if (object)
+        RequireUnguarded(OpenedTarget(AName, object.Get()));
+    return object;
 }
 
 template <typename TChange>
 void ChangeMode(std::string_view APath, TChange AChange)
 {
-    RequireUnguarded(APath);
-    const auto path = SystemPath(APath);
+    const auto object = OpenForAttributes(APath);
     struct stat status
     {};
-    if (stat(path.c_str(), &status) != 0 || !MayWrite(wsSetAttributes, path) ||
-        chmod(path.c_str(), AChange(status.st_mode & PermissionBits)) != 0)
+    if (!object || fstat(object.Get(), &status) != 0 || !MayWrite(wsSetAttributes, SystemPath(APath)) ||
+        chmod(ThroughDescriptor(object.Get()).c_str(), AChange(status.st_mode & PermissionBits)) != 0)
         Fail<EInOutError>("change the attributes of", APath);
 }
 
-/// Calls AVisit for the entry and, inside a folder that is no link, for everything below it, the folder last. Takes
-/// a system path, which may hold a '\' that is part of a name.
-template <typename TVisit>
-void ForEachEntry(const std::filesystem::path& APath, const TVisit& AVisit)
+/// The names in the folder that the descriptor holds, without "." and "..".
+std::vector<std::string> NamesIn(int AFolder)
 {
-    std::error_code error;
-    const auto status = std::filesystem::symlink_status(APath, error);
-    if (status.type() == std::filesystem::file_type::not_found)
-        return;
-    if (is_directory(status)) {
-        for (std::filesystem::directory_iterator entry(APath, error), end; entry != end; entry.increment(error))
-            ForEachEntry(entry->path(), AVisit);
-    }
-    AVisit(APath);
+    std::vector<std::string> names;
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(fdopendir(dup(AFolder)), closedir);
+    while (const auto* entry = folder ? readdir(folder.get()) : nullptr)
+        if (std::string_view name = entry->d_name; name != "." && name != "..")
+            names.emplace_back(name);
+    return names;
 }
 
-void DeleteEntry(const std::filesystem::path& APath)
+/// Calls AVisit(folder, name, path below the start, facts of the entry itself) for the entry of the held folder and,
+/// inside a folder that is no link, for everything below it, the folder last. Each folder is held while its entries
+/// are visited, so a folder swapped for a link meanwhile leads the walk nowhere else.
+template <typename TVisit>
+void ForEachEntry(int AFolder, const char* AName, const std::string& ABelow, const TVisit& AVisit)
 {
-    if (!MayWrite(wsDelete, APath.string()) || (std::remove(APath.c_str()) != 0 && errno != ENOENT))
-        Fail<EInOutError>("delete", APath.native());
+    struct stat facts
+    {};
+    if (fstatat(AFolder, AName, &facts, AT_SYMLINK_NOFOLLOW) != 0)
+        return;
+    if (S_ISDIR(facts.st_mode)) {
+        if (const TFileDescriptor folder(openat(AFolder, AName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            folder) {
+            for (const auto& name : NamesIn(folder.Get()))
+                ForEachEntry(folder.Get(), name.c_str(), ABelow + '/' + name, AVisit);
+        }
+    }
+    AVisit(AFolder, AName, ABelow, facts);
 }
 
 } // namespace
@@ -250,9 +322,13 @@ void DeleteEntry(const std::filesystem::path& APath)
 TFileReplacement::TFileReplacement(std::string_view ATarget, TFileAccess AAccess, std::string_view ATag)
     : FTarget(ReplacedFileOf(ATarget)), FFolder(OpenFolderOf(FTarget, ATarget))
 {
+    const auto name = ExtractFileName(FTarget);
     struct stat old
     {};
-    const bool exists = fstatat(FFolder.Get(), ExtractFileName(FTarget).c_str(), &old, 0) == 0;
+    const bool exists = fstatat(FFolder.Get(), name.c_str(), &old, 0) == 0;
+    // The rename at the end replaces this entry of the held folder, whatever takes its place meanwhile.
+    RequireUnguarded<EFCreateError>({std::string(ATarget), ThroughDescriptor(FFolder.Get(), name),
+                                     exists ? std::optional(IdentityOf(old)) : std::nullopt});
     if (exists && S_ISDIR(old.st_mode))
         Fail<EFCreateError>("create file", ATarget, EISDIR);
     if (exists && (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0))
@@ -361,9 +437,13 @@ void ReplaceFileWith(std::string_view ATarget, std::string_view AFinished)
 {
     const auto target = ReplacedFileOf(ATarget);
     const auto finished = SystemPath(AFinished);
+    const THeldEntry entry(target);
+    if (!entry)
+        Fail<EInOutError>("replace file", ATarget);
+    RequireUnguarded(entry.Target(ATarget));
     struct stat old
     {};
-    if (stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode))
+    if (fstatat(entry.Folder(), entry.Name(), &old, 0) != 0 || !S_ISREG(old.st_mode))
         Fail<EInOutError>("replace file", ATarget, ENOENT);
     {
         const TFileDescriptor file(open(finished.c_str(), O_RDONLY | O_CLOEXEC));
@@ -374,9 +454,9 @@ void ReplaceFileWith(std::string_view ATarget, std::string_view AFinished)
             fsync(file.Get()) != 0)
             Fail<EWriteError>("flush file", AFinished);
     }
-    if (!Rename(finished, target, TIfExists::ieReplace))
+    if (!RenameBetween(AT_FDCWD, finished.c_str(), entry.Folder(), entry.Name(), target, TIfExists::ieReplace))
         Fail<EInOutError>("replace file", ATarget);
-    FlushFolderOf(target);
+    FlushFolder(TFileDescriptor(dup(entry.Folder())));
 }
 
 bool CreateFileExclusive(std::string_view APath, std::string_view ABytes, TFileAccess AAccess)
@@ -390,10 +470,23 @@ bool CreateFileExclusive(std::string_view APath, std::string_view ABytes, TFileA
 
 TAppendFile::TAppendFile(std::string_view APath) : FPath(APath)
 {
-    RequireUnguarded<EFCreateError>(APath);
     const auto path = SystemPath(APath);
-    if (MayWrite(wsCreate, path))
-        FFile.Reset(open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666));
+    constexpr int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    // A file that is there is asked about once it is open, and a new one as the entry of the held folder that it
+    // becomes, which no link can take beforehand: what the guard judged is what the appends reach. Another writer
+    // that creates the file in between sends us round once more.
+    for (int turn = 0; turn < 3 && MayWrite(wsCreate, path); ++turn) {
+        if (FFile.Reset(open(path.c_str(), flags)); FFile) {
+            RequireUnguarded<EFCreateError>(OpenedTarget(APath, FFile.Get()));
+            break;
+        }
+        const THeldEntry entry(path);
+        if (errno != ENOENT || !entry)
+            break;
+        RequireUnguarded<EFCreateError>(entry.Target(APath));
+        if (FFile.Reset(openat(entry.Folder(), entry.Name(), flags | O_CREAT | O_EXCL, 0666)); FFile || errno != EEXIST)
+            break;
+    }
     struct stat status
     {};
     if (!FFile || fstat(FFile.Get(), &status) != 0)
@@ -457,11 +550,20 @@ void CopyTree(std::string_view ASource, std::string_view ATarget)
 
 void MoveFile(std::string_view ASource, std::string_view ATarget, TIfExists AIfExists)
 {
-    RequireUnguarded(ASource);
-    RequireUnguarded(ATarget);
-    if (Rename(SystemPath(ASource), SystemPath(ATarget), AIfExists))
+    const THeldEntry source(SystemPath(ASource));
+    const int sourceError = errno;
+    const THeldEntry target(SystemPath(ATarget));
+    const int targetError = errno;
+    if (source)
+        RequireUnguarded(source.Target(ASource));
+    if (target)
+        RequireUnguarded(target.Target(ATarget));
+    const bool moved =
+        source && target &&
+        RenameBetween(source.Folder(), source.Name(), target.Folder(), target.Name(), SystemPath(ATarget), AIfExists);
+    if (moved)
         return;
-    const int error = errno;
+    const int error = !source ? sourceError : !target ? targetError : errno;
     if (error != EXDEV || !FileExists(ASource))
         Fail<EInOutError>("move \"" + ToSlashes(ASource) + "\" to", ATarget, error);
     const bool existed = PathExists(ATarget);
@@ -478,16 +580,17 @@ void MoveFile(std::string_view ASource, std::string_view ATarget, TIfExists AIfE
 
 bool DeleteFile(std::string_view APath)
 {
-    RequireUnguarded(APath);
     const auto path = SystemPath(APath);
+    const THeldEntry entry(path);
     struct stat facts
     {};
-    if (path.empty() || lstat(path.c_str(), &facts) != 0)
+    if (path.empty() || !entry || fstatat(entry.Folder(), entry.Name(), &facts, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
+    RequireUnguarded(entry.Target(APath));
     // Removing a device or pipe would let the next writer create a plain file in its place.
     if (!S_ISREG(facts.st_mode) && !S_ISLNK(facts.st_mode) && !S_ISDIR(facts.st_mode))
         Fail<EInOutError>("delete", APath, EPERM);
-    if (MayWrite(wsDelete, path) && unlink(path.c_str()) == 0)
+    if (MayWrite(wsDelete, path) && unlinkat(entry.Folder(), entry.Name(), 0) == 0)
         return true;
     if (errno != ENOENT)
         Fail<EInOutError>("delete", APath);
@@ -496,9 +599,11 @@ bool DeleteFile(std::string_view APath)
 
 bool RemoveEmptyDirectory(std::string_view APath)
 {
-    RequireUnguarded(APath);
     const auto path = SystemPath(APath);
-    if (MayWrite(wsDelete, path) && rmdir(path.c_str()) == 0)
+    const THeldEntry entry(path);
+    if (entry)
+        RequireUnguarded(entry.Target(APath));
+    if (entry && MayWrite(wsDelete, path) && unlinkat(entry.Folder(), entry.Name(), AT_REMOVEDIR) == 0)
         return true;
     if (errno != ENOENT && errno != ENOTEMPTY && errno != EEXIST)
         Fail<EInOutError>("delete", APath);
@@ -508,10 +613,35 @@ bool RemoveEmptyDirectory(std::string_view APath)
 void DeleteTree(std::string_view APath)
 {
     // With a trailing delimiter the system would follow a link.
-    const std::filesystem::path tree = SystemPath(ExcludeTrailingPathDelimiter(APath));
-    // Every entry is asked about before any goes, so that a refusal leaves the whole tree.
-    ForEachEntry(tree, [](const std::filesystem::path& AEntry) { RequireUnguarded(AEntry.native()); });
-    ForEachEntry(tree, DeleteEntry);
+    const auto tree = SystemPath(ExcludeTrailingPathDelimiter(APath));
+    const THeldEntry root(tree);
+    if (tree.empty() || !root)
+        return;
+    const auto ask = [&](int AFolder, const char* AName, const std::string& ABelow) {
+        struct stat leadsTo
+        {};
+        const bool exists = fstatat(AFolder, AName, &leadsTo, 0) == 0;
+        RequireUnguarded({tree + ABelow, ThroughDescriptor(AFolder, AName),
+                          exists ? std::optional(IdentityOf(leadsTo)) : std::nullopt});
+    };
+    // Every entry is asked about before any goes, so that a refusal leaves the whole tree; one that is not what was
+    // asked about when its turn comes is asked about again.
+    std::map<std::string, TFileIdentity> asked;
+    ForEachEntry(root.Folder(), root.Name(), "",
+                 [&](int AFolder, const char* AName, const std::string& ABelow, const struct stat& AFacts) {
+                     ask(AFolder, AName, ABelow);
+                     asked.emplace(ABelow, IdentityOf(AFacts));
+                 });
+    ForEachEntry(root.Folder(), root.Name(), "",
+                 [&](int AFolder, const char* AName, const std::string& ABelow, const struct stat& AFacts) {
+                     if (const auto known = asked.find(ABelow);
+                         known == asked.end() || known->second != IdentityOf(AFacts))
+                         ask(AFolder, AName, ABelow);
+                     const auto path = tree + ABelow;
+                     if (!MayWrite(wsDelete, path) ||
+                         (unlinkat(AFolder, AName, S_ISDIR(AFacts.st_mode) ? AT_REMOVEDIR : 0) != 0 && errno != ENOENT))
+                         Fail<EInOutError>("delete", path);
+                 });
 }
 
 void ForceDirectories(std::string_view APath)
@@ -535,20 +665,41 @@ TNewFolders::TNewFolders(std::string_view APath)
         else
             break;
     }
+    if (missing.empty())
+        return;
+    // The folder that takes the outermost new one is held from the guard's look on, and each new folder as it is
+    // made, so that no link that takes a name meanwhile leads a folder elsewhere.
+    const THeldEntry outermost(missing.back());
+    if (!outermost)
+        Fail<EInOutError>("create folder", APath);
+    std::vector<std::string> names;
+    for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder)
+        names.push_back(ExtractFileName(*folder));
     // A folder made in the place of a file that is not there yet would keep its owner from ever writing it.
-    for (const auto& folder : missing)
-        RequireUnguarded(folder);
-    for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
-        if (MayWrite(wsMakeDirectory, *folder) && mkdir(folder->c_str(), 0777) == 0) {
-            FCreated.push_back(*folder);
-            continue;
-        }
-        const int error = errno;
-        if (DirectoryExists(*folder))
-            continue;
-        RemoveCreated();
-        Fail<EInOutError>("create folder", APath, error);
+    auto below = ThroughDescriptor(outermost.Folder());
+    for (std::size_t index = 0; index < names.size(); ++index)
+        RequireUnguarded({missing[missing.size() - 1 - index], below.append("/").append(names[index]), std::nullopt});
+    TFileDescriptor held;
+    int parent = outermost.Folder();
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        const auto& folder = missing[missing.size() - 1 - index];
+        const char* name = names[index].c_str();
+        if (MayWrite(wsMakeDirectory, folder) && mkdirat(parent, name, 0777) == 0)
+            FCreated.push_back(folder);
+        else if (errno != EEXIST)
+            FailAndRemoveCreated(APath);
+        held.Reset(openat(parent, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!held)
+            FailAndRemoveCreated(APath);
+        parent = held.Get();
     }
+}
+
+void TNewFolders::FailAndRemoveCreated(std::string_view APath)
+{
+    const int error = errno;
+    RemoveCreated();
+    Fail<EInOutError>("create folder", APath, error);
 }
 
 TNewFolders::~TNewFolders()
@@ -566,12 +717,12 @@ void TNewFolders::RemoveCreated() noexcept
 
 void SetFileModified(std::string_view APath, TFileTime ATime)
 {
-    RequireUnguarded(APath);
-    const auto path = SystemPath(APath);
+    const auto object = OpenForAttributes(APath);
     const auto seconds = std::chrono::floor<std::chrono::seconds>(ATime);
     const timespec times[] = {{0, UTIME_OMIT},
                               {seconds.time_since_epoch().count(), std::chrono::nanoseconds(ATime - seconds).count()}};
-    if (!MayWrite(wsSetAttributes, path) || utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+    if (!object || !MayWrite(wsSetAttributes, SystemPath(APath)) ||
+        utimensat(AT_FDCWD, ThroughDescriptor(object.Get()).c_str(), times, 0) != 0)
         Fail<EInOutError>("change the attributes of", APath);
 }
 

@@ -111,6 +111,7 @@ public:
     void Keep() { FCreated.clear(); }
 
 private:
+    [[noreturn]] void FailAndRemoveCreated(std::string_view APath);
     void RemoveCreated() noexcept;
 
     /// Outermost first.

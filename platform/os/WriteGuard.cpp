@@ -9,9 +9,9 @@ TWriteGuardHook Guard;
 
 TScopedWriteGuard::TScopedWriteGuard(TWriteGuard AGuard) : TScope(Guard, std::move(AGuard)) {}
 
-std::string WriteGuardRefusal(const std::string& APath)
+std::string WriteGuardRefusal(const TWriteTarget& ATarget)
 {
-    return Guard.Ask(std::string(), APath);
+    return Guard.Ask(std::string(), ATarget);
 }
 
 } // namespace Kelm

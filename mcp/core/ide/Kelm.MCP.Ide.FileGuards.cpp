@@ -155,18 +155,18 @@ std::string ConfigFileRefusal(std::string_view APath)
     return ConnectionFileRefusal(APath);
 }
 
-std::string OtherNameRefusal(std::string_view APath)
+std::string OtherNameRefusal(const TWriteTarget& ATarget)
 {
-    const auto path = ExpandFileName(APath);
-    const auto real = RealPath(path);
-    const auto facts = GetFileFacts(path);
+    const auto path = ExpandFileName(ATarget.Name);
+    // Where the system resolves the entry, through the folder that the writer holds, "..", links and all.
+    const auto real = RealPath(ATarget.Path);
     // Every write asks, so each settings file costs one look: a file that is there is a settings file by another name
     // exactly when it is the same file, which links and hard links are; one that is not there yet, where its real
     // path is one's.
     const auto isGuarded = [&](const std::string& AGuarded) {
-        if (facts) {
+        if (ATarget.Identity) {
             const auto guardedFacts = GetFileFacts(AGuarded);
-            return guardedFacts && guardedFacts->Identity == facts->Identity;
+            return guardedFacts && guardedFacts->Identity == *ATarget.Identity;
         }
         return real == RealPath(AGuarded);
     };

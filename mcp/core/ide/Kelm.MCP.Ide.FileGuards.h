@@ -7,6 +7,7 @@
 
 #include "platform/ide/Editor.h"
 #include "platform/ide/Module.h"
+#include "platform/os/WriteGuard.h"
 
 #include <optional>
 #include <string>
@@ -44,11 +45,11 @@ bool IsConnectionFileName(std::string_view AName);
 /// beside a project or project group, or below its name, where writing would make a folder of a file that is not
 /// there yet.
 std::string ConfigFileRefusal(std::string_view APath);
-/// Empty unless the path reaches one of these files under a name other than its own: through a link, a linked folder
-/// or another name of a hard link. The refusal names both and goes on inside another text. Whoever writes such a file
-/// names it by its own name, so no writer of the process may do so by another (the write guard of
-/// platform/os/WriteGuard.h). Any thread; writes nothing.
-std::string OtherNameRefusal(std::string_view APath);
+/// Empty unless the target reaches one of these files under a name other than its own: through a link, a linked
+/// folder, ".." after a link or another name of a hard link. The refusal names both and goes on inside another text.
+/// Whoever writes such a file names it by its own name, so no writer of the process may do so by another (the write
+/// guard of platform/os/WriteGuard.h). Any thread; writes nothing.
+std::string OtherNameRefusal(const TWriteTarget& ATarget);
 /// A refusal without its "Error: ", to go on inside another text.
 std::string RefusalReason(std::string_view ARefusal);
 

@@ -46,8 +46,8 @@ TEST(McpLog, WritesToTheFileItsNameLeadsToAndNeverThroughALinkThatTheGuardRefuse
     std::filesystem::remove(log);
     std::filesystem::create_symlink(settings, log);
     {
-        const TScopedWriteGuard guard([&](const std::string& APath) {
-            return std::filesystem::equivalent(APath, settings) ? "a settings file" : "";
+        const TScopedWriteGuard guard([&](const TWriteTarget& ATarget) {
+            return std::filesystem::equivalent(ATarget.Path, settings) ? "a settings file" : "";
         });
         WriteLogLine("info", "third");
     }

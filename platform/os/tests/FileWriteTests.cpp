@@ -210,9 +210,9 @@ TEST_F(FileWrite, EveryChangeAsksTheWriteGuardFirst)
     ForceDirectories(emptyFolder);
     const std::vector<std::string> asked{Target, Folder / "missing", other, emptyFolder};
     std::vector<std::string> named;
-    const TScopedWriteGuard guard([&](const std::string& APath) {
-        named.push_back(APath);
-        return std::ranges::find(asked, APath) != asked.end() ? "refused: " + APath : std::string();
+    const TScopedWriteGuard guard([&](const TWriteTarget& ATarget) {
+        named.push_back(ATarget.Name);
+        return std::ranges::find(asked, ATarget.Name) != asked.end() ? "refused: " + ATarget.Name : std::string();
     });
     const std::pair<const char*, std::function<void()>> changes[] = {
         {"replace", [&] { ReplaceFileBytes(Target, "new"); }},
@@ -261,8 +261,8 @@ TEST_F(FileWrite, ATreeOfWhichTheGuardRefusesAnEntryStaysWhole)
         WriteBytes(tree + name, name);
     int asked = 0;
     // Whichever file the listing gives second is refused.
-    const TScopedWriteGuard guard([&](const std::string& APath) {
-        return FileExists(APath) && ++asked == 2 ? "refused: " + APath : std::string();
+    const TScopedWriteGuard guard([&](const TWriteTarget& ATarget) {
+        return FileExists(ATarget.Name) && ++asked == 2 ? "refused: " + ATarget.Name : std::string();
     });
     EXPECT_THROW(DeleteTree(tree), EInOutError);
     for (const auto* name : files)
@@ -294,6 +294,58 @@ TEST_F(FileWrite, AFolderSwappedForALinkWhileAReplacementRunsChangesNothingOfWhe
     EXPECT_EQ(ReadBytes(folder + "/new"), "new");
     EXPECT_THAT(ListFiles(elsewhere), ElementsAre(elsewhere + "/file"));
     EXPECT_EQ(ReadBytes(elsewhere + "/file"), "guarded");
+}
+
+// The guard judges the object that the call acts on: a folder along the name swapped for a link to the settings'
+// folder right after the guard has looked leads no change there.
+TEST_F(FileWrite, AFolderSwappedForALinkAfterTheGuardHasLookedLeadsNoChangeElsewhere)
+{
+    const auto work = Folder / "work", settings = Folder / "settings";
+    for (const auto& folder : {work, settings}) {
+        WriteBytes(folder + "/file", "old");
+        ForceDirectories(folder + "/dir/inner");
+    }
+    const auto guarded = GetFileFacts(settings + "/file")->Identity;
+    bool swapped = false;
+    const TScopedWriteGuard guard([&](const TWriteTarget& ATarget) {
+        if (ATarget.Identity == guarded || RealPath(ATarget.Path).starts_with(settings + "/"))
+            return "refused: " + ATarget.Name;
+        if (!std::exchange(swapped, true)) {
+            fs::rename(work, Folder / "moved");
+            fs::create_directory_symlink(settings, work);
+        }
+        return std::string();
+    });
+    const auto finished = Folder / "finished";
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"append", [&] { AppendFileBytes(work + "/file", "new"); }},
+        {"mode", [&] { SetFileReadOnly(work + "/file", true); }},
+        {"time", [&] { SetFileModified(work + "/file", TFileTime{}); }},
+        {"delete", [&] { EXPECT_TRUE(DeleteFile(work + "/file")); }},
+        {"empty folder", [&] { EXPECT_TRUE(RemoveEmptyDirectory(work + "/dir/inner")); }},
+        {"tree", [&] { DeleteTree(work + "/dir"); }},
+        {"move away", [&] { MoveFile(work + "/file", Folder / "away", TIfExists::ieReplace); }},
+        {"move over", [&] { MoveFile(finished, work + "/file", TIfExists::ieReplace); }},
+        {"replace with", [&] { ReplaceFileWith(work + "/file", finished); }},
+        {"folders", [&] { ForceDirectories(work + "/dir/new/deeper"); }}};
+    for (const auto& [change, run] : changes) {
+        WriteBytes(finished, "finished");
+        swapped = false;
+        run();
+        EXPECT_TRUE(swapped) << change;
+        fs::remove(work);
+        fs::rename(Folder / "moved", work);
+        EXPECT_EQ(ReadBytes(settings + "/file"), "old") << change;
+        EXPECT_EQ(GetFileFacts(settings + "/file")->Identity, guarded) << change;
+        EXPECT_FALSE(GetFileFacts(settings + "/file")->IsReadOnly) << change;
+        EXPECT_NE(GetFileFacts(settings + "/file")->Modified, TFileTime{}) << change;
+        EXPECT_TRUE(DirectoryExists(settings + "/dir/inner")) << change;
+        EXPECT_FALSE(PathExists(settings + "/dir/new")) << change;
+        // The change went where the name led when it began.
+        fs::remove_all(work);
+        WriteBytes(work + "/file", "old");
+        ForceDirectories(work + "/dir/inner");
+    }
 }
 
 TEST_F(FileWrite, AMoveToAnotherDiskWhoseSourceCannotGoLeavesNoCopy)
