@@ -175,6 +175,23 @@ std::string TRealPathCache::RealPath(std::string_view APath)
     return ResolveLinks(known->second.Path, name, linksLeft);
 }
 
+namespace {
+
+/// The same name in the same folder, the folders compared by identity: a folder reached through a bind mount, or a
+/// folder's own name, has a real path of its own.
+bool IsSameEntry(std::string_view AFirst, std::string_view ASecond)
+{
+    const auto first = ExpandFileName(ExcludeTrailingPathDelimiter(AFirst));
+    const auto second = ExpandFileName(ExcludeTrailingPathDelimiter(ASecond));
+    if (ExtractFileName(first).empty() || ExtractFileName(first) != ExtractFileName(second))
+        return false;
+    const auto firstFolder = GetFileFacts(ExtractFileDir(first));
+    const auto secondFolder = firstFolder ? GetFileFacts(ExtractFileDir(second)) : std::nullopt;
+    return secondFolder && firstFolder->Identity == secondFolder->Identity;
+}
+
+} // namespace
+
 bool SameFile(std::string_view AFirst, std::string_view ASecond)
 {
     if (AFirst.empty() || ASecond.empty())
@@ -183,7 +200,9 @@ bool SameFile(std::string_view AFirst, std::string_view ASecond)
         return true;
     const auto first = GetFileFacts(AFirst);
     const auto second = GetFileFacts(ASecond);
-    return first && second ? first->Identity == second->Identity : RealPath(AFirst) == RealPath(ASecond);
+    if (first && second)
+        return first->Identity == second->Identity;
+    return RealPath(AFirst) == RealPath(ASecond) || (!first && !second && IsSameEntry(AFirst, ASecond));
 }
 
 bool IsRealPathInside(std::string_view APath, std::string_view AFolder)

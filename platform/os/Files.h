@@ -73,7 +73,9 @@ private:
     std::unordered_map<std::string, TResolved> FFolders;
 };
 
-/// By identity when both exist, else by real path. An empty path equals nothing.
+/// By identity when both exist, else by real path, or, where neither is there yet, as one name in one folder, the
+/// folders compared by identity (a folder reached through a bind mount has a real path of its own). An empty path
+/// equals nothing.
 bool SameFile(std::string_view AFirst, std::string_view ASecond);
 /// Whether APath, which need not exist, is AFolder or lies below it once all links are resolved.
 bool IsRealPathInside(std::string_view APath, std::string_view AFolder);

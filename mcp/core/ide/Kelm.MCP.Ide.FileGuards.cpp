@@ -162,13 +162,13 @@ std::string OtherNameRefusal(const TWriteTarget& ATarget)
     const auto real = RealPath(ATarget.Path);
     // Every write asks, so each settings file costs one look: a file that is there is a settings file by another name
     // exactly when it is the same file, which links and hard links are; one that is not there yet, where its real
-    // path is one's.
+    // path is one's or its folder is the same folder.
     const auto isGuarded = [&](const std::string& AGuarded) {
         if (ATarget.Identity) {
             const auto guardedFacts = GetFileFacts(AGuarded);
             return guardedFacts && guardedFacts->Identity == *ATarget.Identity;
         }
-        return real == RealPath(AGuarded);
+        return SameFile(ATarget.Path, AGuarded);
     };
     for (const auto& file : GuardedSettingsFiles()) {
         const auto guarded = ExpandFileName(file.Path);

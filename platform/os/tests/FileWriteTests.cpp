@@ -13,6 +13,8 @@
 #include <gmock/gmock.h>
 
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -117,22 +119,31 @@ TEST_F(FileWrite, ReplacingKeepsModeAndLink)
     ReplaceFileBytes(Folder / std::string(255, 'n'), "the longest name");
 }
 
-/// Runs AWrites as a user without the superuser's rights, in a child process, and tells whether they succeeded.
-template <typename TWrites>
-bool SucceedsAsNobody(const TWrites& AWrites)
+/// Runs AWork in a child process, after APrepare, and tells whether both succeeded: neither returned false nor threw.
+template <typename TPrepare, typename TWork>
+bool SucceedsInChild(const TPrepare& APrepare, const TWork& AWork)
 {
-    constexpr uid_t nobody = 65534;
     const pid_t child = fork();
     if (child == 0) {
-        // Leaving the superuser's ids drops the rights that read any folder.
-        if (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 ||
-            setresuid(nobody, nobody, nobody) != 0)
-            _exit(2);
-        const bool succeeded = !CatchFailure(AWrites);
-        _exit(succeeded ? 0 : 1);
+        bool succeeded = false;
+        const bool failed = CatchFailure([&] { succeeded = APrepare() && AWork(); }).has_value();
+        _exit(succeeded && !failed ? 0 : 1);
     }
     int status = 0;
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+/// As a user without the superuser's rights: leaving the superuser's ids drops the rights that read any folder.
+template <typename TWork>
+bool SucceedsAsNobody(const TWork& AWork)
+{
+    constexpr uid_t nobody = 65534;
+    return SucceedsInChild(
+        [] {
+            return setgroups(0, nullptr) == 0 && setresgid(nobody, nobody, nobody) == 0 &&
+                   setresuid(nobody, nobody, nobody) == 0;
+        },
+        [&] { return AWork(), true; });
 }
 
 // A folder that others may write into but not list, as a drop box is: the replacement holds it by a handle that
@@ -161,6 +172,32 @@ TEST_F(FileWrite, AUserWhoMayWriteButNotReadAFolderReplacesAndCreatesFilesInIt)
     EXPECT_EQ(ReadBytes(dropBox + "/new"), "new");
     EXPECT_EQ(ReadBytes(dropBox + "/exclusive"), "exclusive");
     EXPECT_EQ(fs::status(old).permissions(), fs::perms{0644}) << "its mode is kept";
+}
+
+// A bind mount gives a folder a second real path: a file that is not there yet is known by its folder's identity and
+// its name. In a mount namespace of the child's own, so that the machine's mounts stay as they are.
+TEST_F(FileWrite, ANameThroughABindMountOfItsFolderNamesTheSameFileBeforeItExists)
+{
+    const auto settings = Folder / "settings", bound = Folder / "bound";
+    ForceDirectories(settings);
+    ForceDirectories(bound);
+    const auto guarded = settings + "/absent.json";
+    EXPECT_TRUE(SucceedsInChild(
+        [&] {
+            return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   mount(settings.c_str(), bound.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        },
+        [&] {
+            const TScopedWriteGuard guard([&](const TWriteTarget& ATarget) {
+                return SameFile(ATarget.Path, guarded) ? "refused: " + ATarget.Name : std::string();
+            });
+            EXPECT_TRUE(SameFile(bound + "/absent.json", guarded));
+            EXPECT_FALSE(SameFile(bound + "/other.json", guarded));
+            EXPECT_THROW(ReplaceFileBytes(bound + "/absent.json", "new"), EFCreateError);
+            EXPECT_THROW(AppendFileBytes(bound + "/absent.json", "new"), EFCreateError);
+            ReplaceFileBytes(bound + "/other.json", "other");
+            return !PathExists(guarded) && PathExists(settings + "/other.json") && !testing::Test::HasFailure();
+        }));
 }
 
 TEST_F(FileWrite, AFinishedFileTakesTheTargetsPlaceModeAndLink)
