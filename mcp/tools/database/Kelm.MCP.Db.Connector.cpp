@@ -66,7 +66,7 @@ void RequireOrdinaryDatabaseFile(const TDbConnection& AConn, const TConnectionPa
     const auto file = DatabaseFileOf(AConn.DriverId, AParams.Get("Database"));
     if (!file)
         return;
-    if (const auto refusal = ConfigFileRefusal(ExpandFileName(*file)); !refusal.empty())
+    if (const auto refusal = EngineFileRefusal(*file); !refusal.empty())
         throw EDatabaseError(
             Format(DbWordings::DatabaseFileRefused.English, *file, AConn.Name, RefusalReason(refusal)));
 }
@@ -80,20 +80,27 @@ TStringArray FilesTheDatabaseNames(TFDConnection& AConnection, std::string_view 
     TStringArray files{AFile + ".delta"};
     for (const auto& row : AConnection.QueryAll("SELECT RDB$FILE_NAME FROM RDB$FILES").Rows)
         if (auto name = Trim(ValueText(row.at(0))); !name.empty())
-            files.push_back(ExpandFileName(name, ExtractFileDir(AFile)));
+            files.push_back(IsAbsolutePath(name) ? name : CombinePath(ExtractFileDir(AFile), name));
     return files;
 }
 
 } // namespace
+
+std::string EngineFileRefusal(const std::string& AFile)
+{
+    auto refusal = ConfigFileRefusal(ExpandFileName(AFile));
+    return refusal.empty() ? ConfigFileRefusal(AFile) : refusal;
+}
 
 void RequireNoSettingsFileOfDatabase(TFDConnection& AConnection, std::string_view ADriverId, std::string_view ADatabase)
 {
     const auto database = DatabaseFileOf(ADriverId, ADatabase);
     if (!database)
         return;
-    const auto file = ExpandFileName(*database);
+    // Not normalised: the engine resolves a ".." after a link where the link's target lies.
+    const auto& file = *database;
     for (const auto& written : FilesTheDatabaseNames(AConnection, ADriverId, file))
-        if (const auto refusal = ConfigFileRefusal(written); !refusal.empty())
+        if (const auto refusal = EngineFileRefusal(written); !refusal.empty())
             throw EDatabaseError(Format(DbWordings::DatabaseWritesFile.English, file, written, RefusalReason(refusal)));
 }
 

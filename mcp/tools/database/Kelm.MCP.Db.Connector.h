@@ -17,6 +17,10 @@ TConnectionParams ConnectionParamsOf(const TDbConnection& AConn, std::string_vie
 std::unique_ptr<TFDConnection> OpenDbConnection(const TDbConnection& AConn, std::string_view ADatabase,
                                                 TDbAccess AAccess = TDbAccess::ReadWrite);
 
+/// Why the engine must not open or write the file: by its cleaned name, and as the engine resolves it, where a ".."
+/// after a link leads above the link's target. Empty for an ordinary file.
+std::string EngineFileRefusal(const std::string& AFile);
+
 /// Throws EDatabaseError if the open database has its engine write a settings file that only a person changes, beside
 /// the database itself: an embedded Firebird writes the files that the database names in this process. Asked again
 /// before each statement, since the files beside the database may have changed meanwhile.

@@ -95,8 +95,9 @@ void RequireNoSettingsFileWritten(const std::string& AText, const TDbSessionLeas
     }
     const auto databaseFolder = ExtractFileDir(ASession.Info.Database);
     for (const auto& file : FilesNamedToWrite(AText, ASession.Connection.Dialect()))
-        for (const auto& path : {ExpandFileName(file), ExpandFileName(file, databaseFolder)})
-            if (const auto refusal = ConfigFileRefusal(path); !refusal.empty())
+        // Not normalised: the server resolves a ".." after a link where the link's target lies.
+        for (const auto& path : {file, IsAbsolutePath(file) ? file : CombinePath(databaseFolder, file)})
+            if (const auto refusal = EngineFileRefusal(path); !refusal.empty())
                 throw EToolRefusal(
                     AFramed(Format(DbWordings::StatementWritesFile.English, file, RefusalReason(refusal))));
 }

@@ -4,6 +4,7 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/tools/database/tests/DbToolServer.h"
 #include "platform/os/DataProtection.h"
+#include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/ScopeGuard.h"
@@ -456,7 +457,13 @@ TEST_F(DbTools, ASettingsFileIsNeverOpenedAsADatabase)
         files.push_back(file.Path);
     for (const auto& file : files) {
         const auto before = TryReadFileBytes(file);
-        for (const auto& name : {file, "file://localhost" + ReplaceAll(file, "/", "/%2E/") + "?mode=rwc"}) {
+        // A ".." after a link leads to the folder above the link's target, where the text leads elsewhere.
+        const auto beside = ExtractFileDir(file) + "/beside";
+        ForceDirectories(beside);
+        const auto link = project.Path("up " + ExtractFileName(file));
+        std::filesystem::create_directory_symlink(beside, link);
+        for (const auto& name : {file, "file://localhost" + ReplaceAll(file, "/", "/%2E/") + "?mode=rwc",
+                                 link + "/../" + ExtractFileName(file)}) {
             TDbStore::Save({.Id = "guarded", .Name = "guarded", .DriverId = "SQLite", .Databases = {name}}, dsSystem);
             const auto settingsBefore = TryReadFileBytes(file);
             EXPECT_THAT(
