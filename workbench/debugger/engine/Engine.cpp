@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include <unistd.h>
+
 #include <set>
 
 namespace Kelm::Debug {
@@ -119,6 +121,8 @@ void TEngine::Stopped(const TJson& AStop)
 
     if (halt)
         Publish(std::move(*halt), thread);
+    else if (const auto signal = std::exchange(FSignalToPass, {}); !signal.empty())
+        ProceedPassing(signal);
     else
         Proceed();
 }
@@ -129,9 +133,16 @@ std::optional<THalt> TEngine::HaltAtSignal(int AThread, const TJson& AStop)
     // Signal "0" is the stop at the first instruction.
     if (signal == "0")
         return std::nullopt;
-    // A pause that met another halt on its way arrives when the process is resumed, and is no longer wanted.
-    if (IsInterrupt(signal))
-        return std::exchange(FInterruption, std::nullopt);
+    if (IsInterrupt(signal)) {
+        if (FInterruption)
+            return std::exchange(FInterruption, std::nullopt);
+        // One of ours is a pause that met another halt on its way and is no longer wanted. A SIGINT that the program
+        // sent, to itself or to its process group, or that anyone else sent, is the program's, as without the
+        // debugger; a SIGSTOP of its own would stop it for good.
+        if (signal == "SIGINT" && !IsSentByUs(AThread))
+            FSignalToPass = signal;
+        return std::nullopt;
+    }
 
     THalt fault{.Reason = hrFault, .ExceptionClass = signal, .Message = AStop["signal-meaning"].AsString()};
     const auto& frames = FTarget.Frames(AThread);
@@ -172,6 +183,26 @@ bool TEngine::IsRaisedBySystem(int AThread)
         // What gdb cannot tell counts as the program's own fault.
         return false;
     }
+}
+
+bool TEngine::IsSentByUs(int AThread)
+{
+    try {
+        const auto sender = FTarget.Gdb.Execute(fmt::format(
+            "-data-evaluate-expression --thread {} --language c $_siginfo._sifields._kill.si_pid", AThread));
+        return MiNumber(sender["value"]) == static_cast<uint64_t>(::getpid());
+    } catch (const EGdbError&) {
+        // What gdb cannot tell counts as a pause, as every SIGINT did.
+        return true;
+    }
+}
+
+void TEngine::ProceedPassing(const std::string& ASignal)
+{
+    // gdb keeps SIGINT from the program, and asks whether to pass a signal as it resumes the thread.
+    FTarget.Gdb.ExecuteConsole(fmt::format("handle {} pass", ASignal));
+    Proceed();
+    FTarget.Gdb.ExecuteConsole(fmt::format("handle {} nopass", ASignal));
 }
 
 void TEngine::LetDieOf(const std::string& ASignal)

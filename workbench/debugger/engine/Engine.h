@@ -63,6 +63,10 @@ private:
     bool CannotTake(int AThread, const TFrames& AFrames, const TFault& ALast);
     /// The system itself raised the signal that stopped the thread, as it does when it cannot call a handler.
     bool IsRaisedBySystem(int AThread);
+    /// We sent the signal that stopped the thread.
+    bool IsSentByUs(int AThread);
+    /// Resumes the program with the signal that stopped it, which gdb would otherwise keep from it.
+    void ProceedPassing(const std::string& ASignal);
     /// Lets the program meet the signal unhalted, as it would without the debugger.
     void LetDieOf(const std::string& ASignal);
     std::optional<THalt> HaltAtBreakpoint(int AThread);
@@ -86,6 +90,8 @@ private:
     bool FHalted = false;
     /// The halt that an interruption on its way is to bring; none once another halt has come first.
     std::optional<THalt> FInterruption;
+    /// The signal that stopped the program and is to reach it as it goes on.
+    std::string FSignalToPass;
     /// The last fault that each thread was left to take, until it has become an exception.
     std::map<int, TFault> FFaults;
     /// A fault that the program cannot survive, which it is left to meet unhalted once it is resumed.

@@ -19,7 +19,8 @@ bool TStepper::ThreadEnded(int AThread)
 {
     if (AThread != Thread())
         return false;
-    Cancel();
+    // The process runs: its breakpoint goes at the next stop.
+    FStep.reset();
     return true;
 }
 

@@ -328,6 +328,7 @@ TEST(SessionOfAnOddProgram, EndsAsItWouldWithoutTheDebugger)
     const TCase cases[] = {{"fork", {}, 0, "", "child 0"},
                            {"exec", {}, 3, "", "exec"},
                            {"group", {}, std::nullopt, "SIGTERM", nullptr},
+                           {"interrupt", {}, std::nullopt, "SIGINT", nullptr},
                            {"abort", {"SIGABRT"}, std::nullopt, "SIGABRT", nullptr},
                            {"thread", {"EAccessViolation"}, 217, "", nullptr},
                            {"closed", {"EInOutError"}, 217, "", nullptr},
