@@ -120,6 +120,20 @@ std::vector<TOutputExtension> OutputExtensionsOf(const std::string& AFile, std::
     return TExtensionReader(AFolders, std::move(ADefined)).Read(AFile, AText, false);
 }
 
+void ApplySymbolSwitches(std::vector<std::string>& ASymbols, const TStringArray& ASwitches)
+{
+    for (const auto& option : ASwitches) {
+        // Its options are told by letter case: -D and -U are others, and /d names a source.
+        if (option.size() <= 2 || option[0] != '-' || (option[1] != 'd' && option[1] != 'u'))
+            continue;
+        const bool defines = option[1] == 'd';
+        const auto symbol = option.substr(2, option.find(":=") - 2);
+        std::erase_if(ASymbols, [&](const std::string& AKnown) { return SameText(AKnown, symbol); });
+        if (defines)
+            ASymbols.push_back(symbol);
+    }
+}
+
 std::optional<TStringArray> FreePascalTargetSwitches(std::string_view APlatform)
 {
     // Without -n the system's fpc.cfg would take the defines DEBUG and RELEASE for orders.

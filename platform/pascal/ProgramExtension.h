@@ -33,6 +33,10 @@ std::vector<TOutputExtension> OutputExtensionsOf(const std::string& AFile, std::
                                                  const TStringArray& AFolders,
                                                  std::optional<std::vector<std::string>> ADefined);
 
+/// The symbols once the switches of a command line have defined theirs (`-dNAME`, also a macro's `-dNAME:=value`)
+/// and taken others back (`-uNAME`), in their order, as Free Pascal takes them.
+void ApplySymbolSwitches(std::vector<std::string>& ASymbols, const TStringArray& ASwitches);
+
 /// Free Pascal without its configuration file, in the Delphi mode, for the platform ("Linux64", "Win64"); nothing for
 /// a platform that it does not build for here.
 std::optional<TStringArray> FreePascalTargetSwitches(std::string_view APlatform);

@@ -108,8 +108,8 @@ TProjectTarget TargetOf(const TProperties& AProperties)
     return target;
 }
 
-/// What the compiler defines for the project's target before it reads the source: its own symbols and the project's
-/// defines. Nothing where no compiler can tell.
+/// What the compiler defines for the project's target before it reads the source: its own symbols, the project's
+/// defines and those of its additional switches. Nothing where no compiler can tell.
 std::optional<std::vector<std::string>> DefinedSymbols(const TProperties& AProperties)
 {
     const auto target = SameText(AProperties.Text("Platform"), Win64Platform) ? ctWin64 : ctLinux64;
@@ -122,9 +122,7 @@ std::optional<std::vector<std::string>> DefinedSymbols(const TProperties& APrope
     if (!symbols)
         return std::nullopt;
     std::ranges::move(AProperties.List("DCC_Define"), std::back_inserter(*symbols));
-    for (const auto& option : SplitCommandLine(AProperties.Text("DCC_AdditionalSwitches")))
-        if (option.size() > 2 && (option[0] == '-' || option[0] == '/') && (option[1] == 'd' || option[1] == 'D'))
-            symbols->push_back(option.substr(2));
+    Pascal::ApplySymbolSwitches(*symbols, SplitCommandLine(AProperties.Text("DCC_AdditionalSwitches")));
     return symbols;
 }
 

@@ -37,6 +37,15 @@ TEST(ProgramExtension, ReadsIncludeFilesAtTheirPlaceWithTheConditionsThatHoldThe
         EXPECT_EQ(Read(folder, program, {folder / "lib"}), read) << program;
 }
 
+TEST(ProgramExtension, SymbolSwitchesDefineAndTakeBackInTheirOrderAsFreePascalReadsThem)
+{
+    std::vector<std::string> symbols{"UNIX", "CPUX64"};
+    // -D and -U are options of other kinds, and /d names a source.
+    ApplySymbolSwitches(symbols, {"-dTRACE", "-dLEVEL:=2", "-uunix", "-DDEF", "-UEXTRA", "/dSLASH", "-d", "-O2",
+                                  "-dCPUX64", "-dLATE", "-uLATE"});
+    EXPECT_EQ(symbols, (std::vector<std::string>{"TRACE", "LEVEL", "CPUX64"}));
+}
+
 TEST(ProgramExtension, SwitchesOnlyForThePlatformsThatFreePascalBuildsHere)
 {
     EXPECT_EQ(FreePascalTargetSwitches("linux64"), (TStringArray{"-n", "-Mdelphi", "-Tlinux"}));

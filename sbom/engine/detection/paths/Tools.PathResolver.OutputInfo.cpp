@@ -95,8 +95,8 @@ void ApplyOutputOptions(TProjectOutputInfo& AInfo, const TOutputOptions& AOption
     AInfo.OutputBaseName = AInfo.DllPrefix + AInfo.OutputBaseName + AInfo.DllSuffix + AInfo.DllVersion;
 }
 
-/// The symbols that Free Pascal defines for the build before it reads the source: its own for the platform and the
-/// project's defines. Nothing where no compiler can tell.
+/// The symbols that Free Pascal defines for the build before it reads the source: its own for the platform, the
+/// project's defines and those of its additional switches. Nothing where no compiler can tell.
 std::optional<std::vector<std::string>> DefinedSymbols(const TProjectContext& AProject)
 {
     const auto switches = Pascal::FreePascalTargetSwitches(AProject.Platform());
@@ -109,6 +109,11 @@ std::optional<std::vector<std::string>> DefinedSymbols(const TProjectContext& AP
                           ";"))
             if (!define.starts_with("$("))
                 symbols->push_back(std::move(define));
+    // The build hands the additional switches to the compiler after the defines.
+    if (const auto switches =
+            AProject.Document().ReadEffectiveProperty(AProject.Platform(), AProject.Config(), "DCC_AdditionalSwitches");
+        symbols && switches)
+        Pascal::ApplySymbolSwitches(*symbols, SplitCommandLine(switches->Value));
     return symbols;
 }
 

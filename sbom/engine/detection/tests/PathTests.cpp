@@ -183,7 +183,9 @@ TEST_F(ProjectPaths, OutputIsNamedByTypePlatformAndAffixes)
 // Free Pascal gives the program the extension of the last {$EXTENSION} that it reads for the platform.
 TEST_F(ProjectPaths, AProgramIsNamedByTheExtensionThatItsSourceReadsForThePlatform)
 {
-    const auto project = Project(Group("Cfg_2", "<DCC_Define>TRACE;$(DCC_Define)</DCC_Define>"));
+    const auto project =
+        Project(Group("Cfg_2", "<DCC_Define>TRACE;$(DCC_Define)</DCC_Define>"
+                               "<DCC_AdditionalSwitches>-dSWITCHED:=1 -uUNIX</DCC_AdditionalSwitches>"));
     const auto named = [&](std::string_view ASource, const char* APlatform, const char* AConfig) {
         FTemp.Write("App/App.dpr", fmt::format("program App;\n{}\nbegin\nend.\n", ASource));
         return TPathResolver::GetProjectOutputInfo({project, APlatform, AConfig}).OutputFileName();
@@ -196,6 +198,10 @@ TEST_F(ProjectPaths, AProgramIsNamedByTheExtensionThatItsSourceReadsForThePlatfo
         {"{$IFDEF MSWINDOWS}{$EXTENSION 'com'}{$ENDIF}", "Linux64", "Debug", "App"},
         {"{$IFDEF TRACE}{$EXTENSION 'trace'}{$ENDIF}", "Linux64", "Release", "App.trace"},
         {"{$IFDEF TRACE}{$EXTENSION 'trace'}{$ENDIF}", "Linux64", "Debug", "App"},
+        // The additional switches define and take back symbols after the defines, a macro's too.
+        {"{$IFDEF SWITCHED}{$EXTENSION 'sw'}{$ENDIF}", "Linux64", "Release", "App.sw"},
+        {"{$IFDEF SWITCHED}{$EXTENSION 'sw'}{$ENDIF}", "Linux64", "Debug", "App"},
+        {"{$IFDEF UNIX}{$EXTENSION 'bin'}{$ENDIF}", "Linux64", "Release", "App"},
         // Which the compiler reads is not told by its symbols.
         {"{$IFOPT R+}{$EXTENSION 'bin'}{$ENDIF}", "Linux64", "Debug", "App"},
     };
