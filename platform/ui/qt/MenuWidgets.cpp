@@ -2,6 +2,7 @@
 
 #include "platform/ui/Images.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/PictureContrast.h"
 #include "platform/ui/qt/Peer.h"
 
 #include <QActionGroup>
@@ -14,12 +15,22 @@
 namespace Kelm {
 namespace {
 
+/// The picture as the menu shows it, and on the selection's ground of a highlighted entry, where an icon made to stand
+/// out from the menu's ground may fade into it, on a rim as a list's rows draw it.
 QIcon IconOf(const TMenuItem& AItem)
 {
     const auto* images = AItem.ParentMenu() ? AItem.ParentMenu()->Images() : nullptr;
     if (!images && AItem.Action() && AItem.Action()->ActionList())
         images = AItem.Action()->ActionList()->Images();
-    return images ? QPixmap::fromImage(ToQt(images->GetBitmap(AItem.ImageIndex()))) : QIcon();
+    const auto picture = images ? images->GetBitmap(AItem.ImageIndex()) : TBitmap();
+    if (picture.Empty())
+        return {};
+    QIcon icon(QPixmap::fromImage(ToQt(picture)));
+    TBitmap highlighted(picture.Width(), picture.Height());
+    DrawStandingOut(highlighted.Canvas(), {0, 0}, picture, ColorToRGB(clHighlight));
+    for (const auto mode : {QIcon::Active, QIcon::Selected})
+        icon.addPixmap(QPixmap::fromImage(ToQt(highlighted)), mode);
+    return icon;
 }
 
 void ShowState(QAction& AAction, const TMenuItem& AItem)

@@ -17,6 +17,7 @@
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/FormStreaming.h"
 #include "platform/ui/core/WindowRegistry.h"
+#include "platform/ui/testing/ShownMenu.h"
 #include "platform/ui/tests/HostForm.h"
 #include "tests/support/TestSupport.h"
 
@@ -226,6 +227,45 @@ TEST_F(Controls, TheCrossThatClosesATabStandsOutFromItsTabHoveredOrNotInEitherTh
                     << "tab " << tab << (isHovered ? " hovered" : "") << ", theme " << ATheme;
                 EXPECT_GE(standing, 3) << "tab " << tab << (isHovered ? " hovered" : "") << ", theme " << ATheme;
             }
+        }
+    });
+}
+
+// The icons are measured as what a menu of the same entries shows more than with transparent pictures.
+TEST_F(Controls, TheIconOfAHighlightedMenuEntryStandsOutFromTheSelectionInEitherTheme)
+{
+    auto& box = Shown<TPaintBox>();
+    TImageList icons;
+    TImageList blanks;
+    auto& menu = Form.Make<TPopupMenu>();
+    for (const auto icon : {siAdd, siRemove, siOpen, siSave, siRun, siPause, siStop, siCheck}) {
+        menu.Items().Add({}, "Entry", {}).SetImageIndex(icons.Add(icon));
+        blanks.Add(TBitmap(blanks.Width, blanks.Height));
+    }
+    const auto shownWith = [&](TImageList& AImages, int AEntry) {
+        menu.SetImages(&AImages);
+        menu.Popup(box.ClientToScreen({10, 10}));
+        EXPECT_TRUE(PumpUntil([&] { return menu.IsOpen(); }));
+        auto shown = ShownMenuHighlighting(AEntry);
+        menu.CloseMenu();
+        EXPECT_TRUE(PumpUntil([&] { return !menu.IsOpen(); }));
+        return shown;
+    };
+    InEachTheme([&](TTheme ATheme) {
+        for (int entry = 0; entry < menu.Items().Count(); ++entry) {
+            const auto drawn = shownWith(icons, entry);
+            const auto ground = shownWith(blanks, entry).Picture;
+            ASSERT_FALSE(drawn.Picture.Empty());
+            int icon = 0;
+            int standing = 0;
+            for (int y = drawn.Entry.Top; y < drawn.Entry.Bottom; ++y)
+                for (int x = drawn.Entry.Left; x < drawn.Entry.Right; ++x)
+                    if (drawn.Picture.Pixel(x, y) != ground.Pixel(x, y)) {
+                        ++icon;
+                        standing += ContrastRatio(drawn.Picture.Pixel(x, y), ground.Pixel(x, y)) >= MarkContrast;
+                    }
+            EXPECT_GE(standing * 8, icon) << "entry " << entry << ", theme " << ATheme;
+            EXPECT_GE(standing, 3) << "entry " << entry << ", theme " << ATheme;
         }
     });
 }
