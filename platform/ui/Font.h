@@ -27,6 +27,16 @@ public:
     TColor Color = clWindowText;
     TFontStyles Style;
     int PixelsPerInch = 96;
+    /// The height that a form file stores, in pixels: negative for the characters alone, positive for the whole
+    /// line with the room above them. Zero while Size gives it, as for every font made in code.
+    int PixelHeight = 0;
+
+    /// What a form file stores: PixelHeight, else Size in pixels at PixelsPerInch, negative.
+    int Height() const;
+    /// Size follows in whole points, for code that reads it; the pixels are kept as given.
+    void SetHeight(int AValue);
+    /// Points, which set the height anew.
+    void SetSize(int AValue);
 };
 
 } // namespace Kelm

@@ -69,9 +69,12 @@ const TClassInfo& TFont::StaticClass()
     static const TClassInfo info = TClassBuilder<TFont, TPersistent>("TFont")
                                        .InUnit("Vcl.Graphics")
                                        .Field("Name", &TFont::Name, DefaultFontName)
-                                       .Field("Size", &TFont::Size, 9)
+                                       .Property("Size", &TFont::Size, &TFont::SetSize, 9)
                                        .Field("Color", &TFont::Color, clWindowText)
-                                       .Field("Style", &TFont::Style, TFontStyles());
+                                       .Field("Style", &TFont::Style, TFontStyles())
+                                       // The class library stores the height, and the size follows from it.
+                                       .Property("Height", &TFont::Height, &TFont::SetHeight, -12)
+                                       .NotStored("Size");
     return info;
 }
 

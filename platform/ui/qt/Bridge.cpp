@@ -1,6 +1,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/qt/Peer.h"
 
+#include <QFontMetrics>
+
 namespace Kelm {
 namespace {
 
@@ -61,10 +63,25 @@ QColor ToQt(TColor AColor, int AAlpha)
     return {RedOf(rgb), GreenOf(rgb), BlueOf(rgb), std::clamp(AAlpha, 0, 255)};
 }
 
+namespace {
+
+/// A negative height counts the characters alone, as Qt's pixel size does; a positive one the whole line, of which
+/// the characters take the share that the family gives them.
+int PixelSize(QFont AFont, const TFont& AStored)
+{
+    const int height = AStored.Height();
+    if (height <= 0)
+        return std::max(1, -height);
+    AFont.setPixelSize(height);
+    return std::max(1, qRound(height * double(height) / std::max(1, QFontMetrics(AFont).height())));
+}
+
+} // namespace
+
 QFont ToQt(const TFont& AFont)
 {
     QFont font(ToQt(AFont.Name));
-    font.setPixelSize(std::max(1, qRound(AFont.Size * AFont.PixelsPerInch / 72.0)));
+    font.setPixelSize(PixelSize(font, AFont));
     font.setBold(AFont.Style.Has(fsBold));
     font.setItalic(AFont.Style.Has(fsItalic));
     font.setUnderline(AFont.Style.Has(fsUnderline));

@@ -339,6 +339,43 @@ end
         << "a changed size goes where the class publishes it";
 }
 
+TEST_F(FormStreaming, AFontTakesTheHeightThatTheFormStoresAndASizeSetAnewIsWrittenAsAHeight)
+{
+    const TProject project{{{"TForm1", "TForm"}}, {}};
+    const auto text = Crlf(R"(object Form1: TForm1
+  Caption = 'High'
+  ClientHeight = 200
+  ClientWidth = 300
+  Font.Charset = DEFAULT_CHARSET
+  Font.Color = clWindowText
+  Font.Height = -18
+  Font.Name = 'Segoe UI'
+  Font.Style = []
+  PixelsPerInch = 144
+  TextHeight = 25
+  object lblTall: TLabel
+    Caption = 'Tall'
+  end
+end
+)");
+    const auto form = LoadForm(ReadForm(text), project.Sources(), true);
+    auto& label = dynamic_cast<TControl&>(*form->Root->FindComponent("lblTall"));
+    EXPECT_EQ(std::get<std::int64_t>(GetPropValue(*form->Root, "Font.Height")), -18);
+    EXPECT_EQ(label.Font().Height(), -18) << "a control takes its parent's font";
+    TLabel usual;
+    usual.SetParent(dynamic_cast<TWinControl*>(form->Root.get()));
+    usual.SetFont(TFont());
+    usual.SetCaption("Tall");
+    EXPECT_GT(label.Height(), usual.Height()) << "18 pixels are drawn taller than the 12 of 9 points";
+    usual.SetParent(nullptr);
+    EXPECT_EQ(WriteForm(SaveForm(*form)), text);
+
+    SetPropValue(label, "Font.Size", std::int64_t{12});
+    const auto saved = WriteForm(SaveForm(*form));
+    EXPECT_THAT(saved, HasSubstr("    Font.Height = -16\r\n")) << saved;
+    EXPECT_THAT(saved, Not(HasSubstr("Font.Size"))) << "the class library stores the height alone";
+}
+
 TEST_F(FormStreaming, TheStandardClassesBesideTheCommonControlsReadAndWriteAsTheIdeWritesThem)
 {
     const TProject project{{{"TStandardForm", "TForm"}}, {}};
