@@ -17,14 +17,6 @@ TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, {new QLabel, nullptr, 0, t
 
 void TLabel::SetText(const std::string& AText)
 {
-    if (!ComponentState().Has(csLoading) && AText != Text()) {
-        if (FKeepsStoredSize)
-            FStored = {Text(), BoundsRect().Size()};
-        // The text that the size was stored with takes that size again, which these fonts would not measure.
-        FKeepsStoredSize = FStored && FStored->Text == AText;
-        if (FKeepsStoredSize)
-            SetBounds(Left(), Top(), FStored->Size.Width, FStored->Size.Height);
-    }
     TControl::SetText(AText);
     Refresh();
 }
@@ -86,19 +78,33 @@ void TLabel::Refresh()
         label.setBuddy(buddy);
     label.setText(text);
     label.setAlignment(ToQt(FAlignment, FLayout));
-    // Read from a stored form, the label keeps the size that the form gives it; one that gives none measures its text.
-    if (ComponentState().Has(csLoading) && label.testAttribute(Qt::WA_Resized))
-        FKeepsStoredSize = true;
-    const bool placedByHand = Parent() && !label.parentWidget()->layout() && Align() == alNone;
-    if (AutoSize && placedByHand && !FKeepsStoredSize && FEllipsis == epNone && !WordWrap())
-        label.resize(label.sizeHint());
+    // Read from a stored form, it is sized once everything that the text gives it has been read.
+    if (!ComponentState().Has(csLoading))
+        AdjustBounds();
 }
 
+void TLabel::AdjustBounds()
+{
+    auto& label = WidgetAs<QLabel>(*this);
+    const bool placedByHand = Parent() && !label.parentWidget()->layout() && Align() == alNone;
+    if (!AutoSize || !placedByHand || FEllipsis != epNone || WordWrap())
+        return;
+    // As the class library sizes it: an empty text measures as one blank, and a text aligned to the right keeps its
+    // right edge where it was.
+    const auto size =
+        label.text().isEmpty() ? label.fontMetrics().size(Qt::TextSingleLine, QString(QChar(u' '))) : label.sizeHint();
+    const int left = FAlignment == taRightJustify ? Left() + Width() - size.width() : Left();
+    if (left != Left() || size != label.size())
+        SetBounds(left, Top(), size.width(), size.height());
+}
+
+// Read from a stored form, the label measures its text as the class library's does once it has loaded: the size
+// that the form stores was measured with the fonts of another machine, which would cut the text here. The form keeps
+// the stored size until somebody changes the label.
 void TLabel::Loaded()
 {
     TControl::Loaded();
-    if (WidgetOf(*this).testAttribute(Qt::WA_Resized))
-        FKeepsStoredSize = true;
+    AdjustBounds();
 }
 
 void TLabel::Resize()

@@ -4,8 +4,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Control.h"
 
-#include <optional>
-
 namespace Kelm {
 
 enum TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis, epWordEllipsis };
@@ -40,29 +38,20 @@ public:
 protected:
     void Describe(TWindowInfo& AInfo) const override;
     void Resize() override;
-    /// Also a label whose text gives it no caption keeps the size stored with it.
     void Loaded() override;
     /// A new font gives the text another size.
     void StyleChanged() override { Refresh(); }
 
 private:
     void Refresh();
+    /// Outside a layout and unless it wraps or shortens its text, it takes the size of its text.
+    void AdjustBounds();
 
     TComponentRef<TWinControl> FFocusControl;
     TAlignment FAlignment = taLeftJustify;
     TTextLayout FLayout = tlCenter;
     TEllipsisPosition FEllipsis = epNone;
     bool FShowAccelChar = true;
-    /// Read from a stored form: keeps the size stored with it, which another machine's fonts measured, until its
-    /// text changes.
-    bool FKeepsStoredSize = false;
-    struct TStoredText
-    {
-        std::string Text;
-        TSize Size;
-    };
-    /// The text and size that it kept before its text changed.
-    std::optional<TStoredText> FStored;
 };
 
 /// Plain text that ends in one link. A click on the link opens nothing by itself: it calls OnLinkClick with the
@@ -128,6 +117,8 @@ public:
 
 private:
     void Refresh();
+    /// Outside a layout and unless it wraps or shortens its text, it takes the size of its text.
+    void AdjustBounds();
 
     int FMax = 100;
     int FPosition = 0;

@@ -1015,11 +1015,12 @@ protected:
     TTestWorkbench Ide{{.Language = GetParam().Language, .Theme = GetParam().Theme}};
 };
 
-TEST_P(DesignTab, AFormThatGivesItselfNoSizeShowsAtTheSizeOfANewFormAndAStoredLabelKeepsItsSize)
+TEST_P(DesignTab, AFormThatGivesItselfNoSizeShowsAtTheSizeOfANewFormAndAStoredLabelFitsItsTextAndKeepsItsStoredSize)
 {
-    Folder.Write("Bare.dfm",
-                 Crlf("object Bare: TBare\n  Caption = 'Bare'\n  object lblNote: TLabel\n    Left = 16\n"
-                      "    Top = 16\n    Width = 200\n    Height = 15\n    Caption = 'Gr\u00f6\u00dfe'\n  end\nend\n"));
+    const auto text =
+        Crlf("object Bare: TBare\n  Caption = 'Bare'\n  object lblNote: TLabel\n    Left = 16\n"
+             "    Top = 16\n    Width = 200\n    Height = 15\n    Caption = 'Gr\u00f6\u00dfe'\n  end\nend\n");
+    Folder.Write("Bare.dfm", text);
     auto& module = Ide.OpenFormUnit(Folder.Write(
         "Bare.pas", Crlf("unit Bare;\ninterface\nuses Vcl.Forms, Vcl.StdCtrls;\ntype\n  TBare = class(TForm)\n"
                          "    lblNote: TLabel;\n  end;\nimplementation\n{$R *.dfm}\nend.\n")));
@@ -1030,8 +1031,33 @@ TEST_P(DesignTab, AFormThatGivesItselfNoSizeShowsAtTheSizeOfANewFormAndAStoredLa
     auto& root = *form->GetRootComponent()->GetComponentHandle();
     EXPECT_EQ(std::get<std::int64_t>(GetPropValue(root, "ClientWidth")), 640);
     EXPECT_EQ(std::get<std::int64_t>(GetPropValue(root, "ClientHeight")), 480);
-    EXPECT_EQ(dynamic_cast<TControl&>(*root.FindComponent("lblNote")).Width(), 200);
+    // Stored with another machine's fonts, the label shows its text as these measure it, and the file keeps it.
+    auto& label = dynamic_cast<TControl&>(*root.FindComponent("lblNote"));
+    EXPECT_LT(label.Width(), 200);
+    EXPECT_GT(label.Width(), 0);
     EXPECT_FALSE(module.IsModified());
+    ASSERT_TRUE(module.Save(false, true));
+    EXPECT_EQ(ReadFileBytes(Folder.Path("Bare.dfm")), text);
+}
+
+TEST_P(DesignTab, AFormStoredAtAnotherResolutionShowsItsFontsAtTheirHeightAndItsLabelsWhole)
+{
+    Folder.Write("High.dfm", Crlf("object High: THigh\n  Caption = 'High'\n  ClientHeight = 160\n  ClientWidth = 360\n"
+                                  "  Font.Height = -18\n  Font.Name = 'Segoe UI'\n  PixelsPerInch = 144\n"
+                                  "  TextHeight = 25\n  object lblName: TLabel\n    Left = 24\n    Top = 24\n"
+                                  "    Width = 60\n    Height = 25\n    Caption = 'Full name:'\n  end\n"
+                                  "  object edtName: TEdit\n    Left = 24\n    Top = 56\n    Width = 300\n"
+                                  "    Height = 33\n    TabOrder = 0\n  end\nend\n"));
+    Ide.OpenFormUnit(Folder.Write("High.pas", Crlf("unit High;\ninterface\nuses Vcl.Forms, Vcl.StdCtrls;\ntype\n"
+                                                   "  THigh = class(TForm)\n    lblName: TLabel;\n    edtName: TEdit;\n"
+                                                   "  end;\nimplementation\n{$R *.dfm}\nend.\n")));
+    const auto form = Ide.FormEditorOf(Folder.Path("High.pas"));
+    form->Show();
+    Pump();
+    Ide.Screenshot("designer-high-" + GetParam().Name);
+    auto& label = dynamic_cast<TControl&>(*form->GetRootComponent()->GetComponentHandle()->FindComponent("lblName"));
+    EXPECT_EQ(label.Font().Height(), -18);
+    EXPECT_GT(label.Width(), 60) << "the label shows its whole text, which the stored width cuts here";
 }
 
 INSTANTIATE_TEST_SUITE_P(, DesignTab,

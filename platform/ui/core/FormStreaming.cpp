@@ -1433,17 +1433,24 @@ bool TLoadedForm::Hold(const TPropertyInfo& AProperty, const TValue& AValue)
     return true;
 }
 
+TLoadedForm::TPlaces TLoadedForm::PlacesOf(TComponent& AComponent) const
+{
+    TPlaces places;
+    for (const auto name : PlaceNames) {
+        const auto* property = PlaceProperty(AComponent, name, *this);
+        places.push_back(property ? std::optional(property->Get(AComponent)) : std::nullopt);
+    }
+    return places;
+}
+
 void TLoadedForm::ChangeBegins()
 {
     if (FChanges++ > 0)
         return;
     FPlacesBefore.clear();
     ForEachOwned(*Root, [&](TComponent& AComponent) {
-        auto& places = FPlacesBefore[&AComponent];
-        for (const auto name : PlaceNames) {
-            const auto* property = PlaceProperty(AComponent, name, *this);
-            places.push_back(property ? std::optional(property->Get(AComponent)) : std::nullopt);
-        }
+        const auto& places = FPlacesBefore[&AComponent] = PlacesOf(AComponent);
+        FPlacesLaidOut.try_emplace(&AComponent, places);
     });
 }
 
@@ -1456,10 +1463,13 @@ void TLoadedForm::ChangeEnds()
         const auto* kept = Residue.Find(AComponent);
         if (before == FPlacesBefore.end() || !kept || !kept->Read)
             return;
+        const auto& laidOut = FPlacesLaidOut.at(&AComponent);
+        const auto now = PlacesOf(AComponent);
         auto& moved = Residue.Of(AComponent).Moved;
-        for (std::size_t i = 0; i < std::size(PlaceNames); ++i) {
-            const auto* property = PlaceProperty(AComponent, PlaceNames[i], *this);
-            if (property && before->second[i] != property->Get(AComponent))
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            if (now[i] == laidOut[i])
+                moved.erase(std::string(PlaceNames[i]));
+            else if (now[i] != before->second[i])
                 moved.emplace(PlaceNames[i]);
         }
     });

@@ -159,7 +159,8 @@ public:
 
     /// Around a change that a person or a tool makes (TDesignChange): the places and sizes of the components read
     /// from the form that differ at its end from its start are those that a save writes anew. What a layout alone
-    /// gives them (the designer's client area, an alignment, a tool bar's wrapping) never reaches the file.
+    /// gives them (the designer's client area, an alignment, a tool bar's wrapping, a label's measured text) never
+    /// reaches the file, also once a later change has taken them back to where the first change found them.
     void ChangeBegins();
     void ChangeEnds();
 
@@ -167,8 +168,13 @@ private:
     std::optional<TValue> InheritedHeldValue(const TPropertyInfo& AProperty) const;
 
     int FChanges = 0;
+    using TPlaces = std::vector<std::optional<TValue>>;
+    TPlaces PlacesOf(TComponent& AComponent) const;
+
     /// The places and sizes at the start of the outermost change.
-    std::map<const TComponent*, std::vector<std::optional<TValue>>> FPlacesBefore;
+    std::map<const TComponent*, TPlaces> FPlacesBefore;
+    /// Those at the start of the first change: what the layout gave the stored ones.
+    std::map<const TComponent*, TPlaces> FPlacesLaidOut;
 };
 
 /// Raises EConvertError for a root class that neither the project nor the layer knows and for a value of the wrong
