@@ -194,12 +194,14 @@ void WriteBackProjectSource(IOTASourceEditor& AEditor, std::string_view ACurrent
     writer->Insert(AResult.substr(start, LengthWithoutEol(AResult) - start));
 }
 
-/// Puts back the text around the clause and writes the result; the notes on that text.
-std::string RestoreSurroundingsAndWrite(const TCapturedSource& ASource, std::string_view ACurrent, std::string& AResult)
+/// Puts back the text around the clause as AMerged has it, the source as it was with the clause's one change, and
+/// writes the result; the notes on that text. A remark of the entry that went is no longer behind the clause there.
+std::string RestoreSurroundingsAndWrite(const TCapturedSource& ASource, std::string_view AMerged,
+                                        std::string_view ACurrent, std::string& AResult)
 {
     const bool isDpk = IsPackageSource(*ASource.Editor);
-    const auto before = RestoreTextBeforeClause(ASource.Before, AResult, isDpk);
-    const auto after = RestoreTextAfterClause(ASource.Before, AResult, isDpk);
+    const auto before = RestoreTextBeforeClause(AMerged, AResult, isDpk);
+    const auto after = RestoreTextAfterClause(AMerged, AResult, isDpk);
     if (AResult != ACurrent)
         WriteBackProjectSource(*ASource.Editor, ACurrent, AResult);
     return BeforeClauseNote(before) + AfterClauseNote(after);
@@ -233,7 +235,7 @@ std::string RepairWithMergedClause(const TCapturedSource& ASource, const std::st
     if (!result)
         return ClauseMissingNow;
     const bool restored = *result != ACurrent;
-    const auto surroundings = RestoreSurroundingsAndWrite(ASource, ACurrent, *result);
+    const auto surroundings = RestoreSurroundingsAndWrite(ASource, AMerged, ACurrent, *result);
     return (restored ? std::string(ARestoredNote) : std::string()) + surroundings;
 }
 
@@ -354,7 +356,7 @@ std::string RepairUnchangedClause(const TCapturedSource& ASource)
         result = *replaced;
         restored = result != *current;
     }
-    const auto surroundings = RestoreSurroundingsAndWrite(ASource, *current, result);
+    const auto surroundings = RestoreSurroundingsAndWrite(ASource, ASource.Before, *current, result);
     return (restored ? std::string(RestoredUnchanged) : std::string()) + surroundings;
 }
 
@@ -371,7 +373,7 @@ TRenameRepair RepairAfterRename(const TCapturedSource& ASource, const std::strin
     if (!result)
         return {rrNotRestored};
     const auto code = *result != *current ? rrRestored : rrUnchanged;
-    const auto notes = RestoreSurroundingsAndWrite(ASource, *current, *result);
+    const auto notes = RestoreSurroundingsAndWrite(ASource, *merged, *current, *result);
     return {code, Trim(ReplaceAll(notes, " | ", " "))};
 }
 

@@ -109,6 +109,20 @@ bool EndsLine(std::string_view AText, size_t APosition)
     return APosition >= AText.size() || IsLineBreak(AText[APosition]);
 }
 
+/// Where the line ends when nothing but blanks and comments that close on it follow AFrom: what stands behind an
+/// entry there is its own remark and goes with it. Nothing when code or a directive follows.
+std::optional<size_t> RemarkEnd(std::string_view AText, size_t AFrom)
+{
+    const auto lineEnd = std::min(AText.find_first_of("\r\n", AFrom), AText.size());
+    for (const auto& token : TokensOf(AText, AFrom)) {
+        if (token.Offset >= lineEnd)
+            break;
+        if (token.Kind != TTokenKind::tkComment || token.Offset + token.Text.size() > lineEnd)
+            return std::nullopt;
+    }
+    return lineEnd;
+}
+
 std::string NormalizeDirective(std::string_view AText)
 {
     std::string normalized;
@@ -147,7 +161,7 @@ size_t LineStartBefore(std::string_view AText, size_t APosition)
 
 std::string RemoveLastEntryKeepingComments(std::string_view AText, size_t AComma, size_t AName, size_t ASemicolon)
 {
-    const auto rest = SkipBlanksAndLineComment(AText, ASemicolon + 1);
+    const auto rest = RemarkEnd(AText, ASemicolon + 1).value_or(ASemicolon + 1);
     auto cut = AName;
     if (EndsLine(AText, rest)) {
         while (cut > AComma + 1 && IsInlineBlank(AText[cut - 1]))
@@ -161,22 +175,39 @@ std::string RemoveLastEntryKeepingComments(std::string_view AText, size_t AComma
            std::string(AText.substr(rest));
 }
 
+bool StartsLine(std::string_view AText, size_t APosition)
+{
+    const auto lineStart = LineStartBefore(AText, APosition);
+    return lineStart > 0 && std::ranges::all_of(AText.substr(lineStart, APosition - lineStart), IsInlineBlank);
+}
+
+/// The last entry goes with the comma in front of it, and with the remark behind the ";" where it had its line to
+/// itself.
+std::string WithoutLastEntry(std::string_view AText, size_t AComma, size_t AName, size_t ASemicolon)
+{
+    const auto remark = StartsLine(AText, AName) ? RemarkEnd(AText, ASemicolon + 1) : std::nullopt;
+    const auto rest = remark ? *remark : ASemicolon;
+    return std::string(AText.substr(0, AComma)) + std::string(AText.substr(ASemicolon, rest > ASemicolon ? 1 : 0)) +
+           std::string(AText.substr(rest));
+}
+
 std::string WithoutEntry(std::string_view AText, const TClauseLayout& AClause, size_t AIndex)
 {
     const auto& entry = AClause.Entries[AIndex];
-    const bool isLast = AIndex + 1 == AClause.Entries.size();
-    size_t from = entry.Name;
-    size_t to = entry.End + 1;
-    if (isLast) {
+    if (AIndex + 1 == AClause.Entries.size()) {
         const auto comma = AClause.Entries[AIndex - 1].End;
         auto blank = comma + 1;
         while (blank < entry.Name && IsBlank(AText[blank]))
             ++blank;
         if (blank < entry.Name)
             return RemoveLastEntryKeepingComments(AText, comma, entry.Name, AClause.Semicolon);
-        from = comma;
-        to = entry.End;
+        return WithoutLastEntry(AText, comma, entry.Name, AClause.Semicolon);
     }
+    size_t from = entry.Name;
+    size_t to = entry.End + 1;
+    // An entry that has its line to itself takes the remark behind its comma along.
+    if (const auto remark = StartsLine(AText, from) ? RemarkEnd(AText, to) : std::nullopt)
+        to = *remark;
     while (to < AClause.Semicolon && IsInlineBlank(AText[to]))
         ++to;
     auto lineStart = from;

@@ -159,6 +159,12 @@ TEST_F(FileTools, RemovingAUnitTakesOnlyItsEntryOut)
     EXPECT_THAT(reply.Text, AllOf(StartsWith("Removed from project: InvoiceModel.pas | NOTE:"),
                                   HasSubstr("written back with the entry removed")));
     EXPECT_THAT(Program(), HasSubstr(ReplaceAll(CommentedClause, "  InvoiceModel in 'InvoiceModel.pas',\r\n", "")));
+
+    // The remark behind the last entry, where the IDE puts that entry's own, goes with it.
+    (void)Text("project_remove_file", TJson::Object({{"path", Example.Path("Invoice/InvoiceReport.pas")}}));
+    EXPECT_THAT(Program(),
+                HasSubstr("uses\r\n  SysUtils; // the runtime\r\n\r\n  { the model }\r\n\r\nprocedure Run;"));
+    EXPECT_THAT(Program(), Not(HasSubstr("printing")));
 }
 
 TEST_F(FileTools, ASaveNamesEveryFileItWritesAndRewritesNoneThatItLeavesUnchanged)

@@ -96,13 +96,34 @@ TEST(UsesClause, RemovesOneEntryAndKeepsEveryOtherByte)
     };
     for (const auto& [unit, expected] : std::initializer_list<TCase>{
              {"App.Model", ReplaceAll(Program, "  App.Model in 'App.Model.pas',\r\n", "")},
-             {"SysUtils", ReplaceAll(Program, "SysUtils, ", "")},
-             {"Main", ReplaceAll(Program, ",\r\n  Main in 'Main.pas' {MainForm}", "")},
+             // The remark behind an entry on a line of its own goes with it.
+             {"SysUtils", ReplaceAll(Program, "  SysUtils, // runtime\r\n", "")},
+             {"Main", ReplaceAll(Program, ",\r\n  Main in 'Main.pas' {MainForm}; // the form", ";")},
          }) {
         const auto removal = RemoveClauseEntry(Program, false, unit);
         EXPECT_EQ(removal.Outcome, roRemoved) << unit;
         EXPECT_EQ(removal.Text, expected) << unit;
     }
+    const auto program = [](std::string_view AClause) {
+        return Crlf("program P;\nuses\n" + std::string(AClause) + "\nbegin\nend.\n");
+    };
+    const struct
+    {
+        const char* Clause;
+        const char* Unit;
+        const char* Expected;
+    } remarks[] = {
+        {"  A, { a } (* and *)\n  B;", "A", "  B;"},
+        // A comment of its own line stays, as does one behind two entries.
+        {"  A,\n  // about B\n  B, // b\n  C;", "B", "  A,\n  // about B\n  C;"},
+        {"  A, B, // both\n  C;", "B", "  A, // both\n  C;"},
+        {"  A, // a\n\n  { the model }\n  B; // b", "B", "  A; // a\n\n  { the model }"},
+        {"  A, B; // both", "B", "  A; // both"},
+        {"  A, { a\n  and more }\n  B;", "A", "  { a\n  and more }\n  B;"},
+        {"  A, // a\n  B {$IFDEF X} // b\n  {$ENDIF};", "A", "  B {$IFDEF X} // b\n  {$ENDIF};"},
+    };
+    for (const auto& [clause, unit, expected] : remarks)
+        EXPECT_EQ(RemoveClauseEntry(program(clause), false, unit).Text, program(expected)) << clause;
 
     const auto withComment = Crlf("program P;\nuses\n  A,\n  // the last\n  B in 'B.pas'; // b\nbegin\nend.\n");
     EXPECT_EQ(RemoveClauseEntry(withComment, false, "b").Text,
