@@ -198,6 +198,18 @@ std::string TProject::FormOfItem(const TXmlElement& AItem)
     return form.starts_with('$') ? std::string() : form;
 }
 
+std::vector<TXmlElement> TProject::ParentReferences(const std::string& AKey) const
+{
+    std::vector<TXmlElement> references;
+    TPathLookups lookups;
+    for (const auto* kind : {"DCCReference", "RcCompile", "RcItem", "None"})
+        for (const auto& item : Items(kind))
+            if (const auto parent = item.Child("DependentOn");
+                parent && TDiskFile::KeyOf(Resolve(Trim(parent.Text()), lookups.Names), lookups) == AKey)
+                references.push_back(parent);
+    return references;
+}
+
 bool TProject::ContainsFile(std::string_view AFileName) const
 {
     const auto key = TDiskFile::KeyOf(AFileName);
@@ -349,6 +361,9 @@ void TProject::RemoveFile(const std::string& AFileName)
             item->Remove();
         }
         const auto key = TDiskFile::KeyOf(file);
+        // A file nested under it stays in the project, with no parent: a removal takes one file out.
+        for (const auto& parent : ParentReferences(key))
+            parent.Remove();
         ChangeProgramSource([&](std::string_view ASource) {
             std::string source(ASource);
             if (IsResourceScript(file))
@@ -377,12 +392,9 @@ void TProject::SwitchFile(const std::string& AOldFileName, const std::string& AN
         if (item)
             item->SetAttribute("Include", StoredPath(ANewFileName));
         // The files nested under it stay there.
+        for (const auto& parent : ParentReferences(oldKey))
+            parent.SetText(StoredPath(ANewFileName));
         TPathLookups lookups;
-        for (const auto kind : FileItemKinds)
-            for (const auto& other : Items(kind))
-                if (const auto parent = other.Child("DependentOn");
-                    parent && TDiskFile::KeyOf(Resolve(Trim(parent.Text()), lookups.Names), lookups) == oldKey)
-                    parent.SetText(StoredPath(ANewFileName));
         if (IsResourceScript(AOldFileName) && IsResourceScript(ANewFileName)) {
             // The program links what the script compiles to, so the directive and the item's .res follow the script.
             const auto resource = ChangeFileExt(ExtractFileName(ANewFileName), ".res");

@@ -105,6 +105,8 @@ private:
     /// The form that a file item names. A directive is none: an IDE that took the `{$ENDIF}` behind an entry of the
     /// clause for its form comment stores `<Form>$ENDIF</Form>`.
     static std::string FormOfItem(const TXmlElement& AItem);
+    /// The `DependentOn` elements of the items that the project lists under the file of that key.
+    std::vector<TXmlElement> ParentReferences(const std::string& AKey) const;
     void Include(const std::string& AFileName, bool AIsUnitOrForm, const std::string& AParent, bool AAsMainForm);
     void IncludeUnit(const std::string& AFile, const std::string& AParent, bool AAsMainForm);
     /// A form joins: a project without framework asks whether to take the form's.

@@ -138,6 +138,11 @@ TEST_F(ProjectFiles, OtherFilesGoIntoTheProjectFileAndTheResourceIsListed)
     Invoice->RemoveFile(Example.Path("Invoice/Pictures.rc"));
     EXPECT_THAT(Program(), Not(HasSubstr("Pictures")));
     EXPECT_THAT(Invoice->GetCompleteFileList(), Not(testing::Contains(Example.Path("Invoice/Pictures.rc"))));
+    // The file nested under the script stays, and the project file names no parent that is gone.
+    EXPECT_THAT(Invoice->GetCompleteFileList(), testing::Contains(Example.Path("Invoice/Notes.txt")));
+    ASSERT_TRUE(Invoice->Save(false, false));
+    EXPECT_THAT(Example.Read("Invoice/Invoice.dproj"),
+                AllOf(HasSubstr("<None Include=\"Notes.txt\"/>"), Not(HasSubstr("Pictures"))));
     EXPECT_THROW(Invoice->RemoveFile(Example.Path("Invoice/Icons.rc")), Exception);
 
     EXPECT_THAT(Invoice->GetCompleteFileList(), Not(testing::Contains(Example.Path("Invoice/Invoice.res"))));

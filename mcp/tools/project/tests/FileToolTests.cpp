@@ -167,6 +167,17 @@ TEST_F(FileTools, RemovingAUnitTakesOnlyItsEntryOut)
     EXPECT_THAT(Program(), Not(HasSubstr("printing")));
 }
 
+TEST_F(FileTools, AFileNestedUnderARemovedUnitStaysWithoutAParent)
+{
+    Example.Write("Invoice/InvoiceModel.txt", "Notes on the model\r\n");
+    (void)Text("project_add_file", TJson::Object({{"path", "InvoiceModel.txt"}, {"parent", "InvoiceModel.pas"}}));
+    (void)Text("project_remove_file", TJson::Object({{"path", Example.Unit()}}));
+    Succeed("editor_save_all");
+    EXPECT_THAT(Example.Read("Invoice/Invoice.dproj"),
+                AllOf(HasSubstr("<None Include=\"InvoiceModel.txt\"/>"), Not(HasSubstr("InvoiceModel.pas"))));
+    EXPECT_THAT(Call("project_list_files")["files"].ToString(), HasSubstr(Example.Path("Invoice/InvoiceModel.txt")));
+}
+
 TEST_F(FileTools, ASaveNamesEveryFileItWritesAndRewritesNoneThatItLeavesUnchanged)
 {
     Succeed("editor_save_all");
