@@ -366,6 +366,7 @@ private:
     TComponent& ReadChild(TComponent& AParent, const TFormObject& AObject, TComponent& AOwner, bool AAncestor)
     {
         if (auto* existing = FromAncestor(AObject, AOwner, AAncestor)) {
+            MoveIntoParent(*existing, AParent);
             PlaceAmongSiblings(AParent, *existing, AObject);
             // An embedded frame owns what its own form declares.
             Apply(*existing, AObject, existing->ComponentState().Has(csInline) ? *existing : AOwner, AAncestor);
@@ -397,6 +398,20 @@ private:
             Apply(component, AObject, AOwner, AAncestor);
         }
         return component;
+    }
+
+    /// An inherited control that the text nests in another parent than its ancestor's moved there, as the class
+    /// library's loading gives each control the parent that it is read in.
+    static void MoveIntoParent(TComponent& AControl, TComponent& AParent)
+    {
+        if (AControl.GetParentComponent() == &AParent || !AControl.ClassInfo().InheritsFrom("TControl") ||
+            !IsWindowed(AParent))
+            return;
+        try {
+            AControl.SetParentComponent(&AParent);
+        } catch (const EComponentError& error) {
+            throw EConvertError(error.what());
+        }
     }
 
     /// "[1]": the place among the children that the ancestor's stored form gives the parent.
