@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QScrollArea>
 #include <algorithm>
+#include <limits>
 
 namespace Kelm {
 namespace {
@@ -58,7 +59,8 @@ std::vector<TWinControl*> DesignedSiblings(const TWinControl& AParent, const TWi
 void TWinControl::SetTabOrder(int AValue)
 {
     const auto* parent = Parent();
-    if (!parent || !ComponentState().Has(csDesigning)) {
+    // One without a place among its siblings' tab orders (an image) moves none of them.
+    if (!parent || !ComponentState().Has(csDesigning) || !InTabOrder()) {
         TabOrder = AValue;
         return;
     }
@@ -81,6 +83,7 @@ void TWinControl::SetTabOrder(int AValue)
 void TWinControl::Loaded()
 {
     TControl::Loaded();
+    TakeOpenTabPlaces();
     // The children stand in the order they were read; each stored place takes its child there, the last one read
     // winning a place that two claim, and one given no place or a place beyond the end keeps what is left.
     std::vector<TWinControl*> order;
@@ -101,6 +104,40 @@ void TWinControl::Loaded()
         }
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i]->TabOrder = static_cast<int>(i);
+}
+
+// Stored tab orders that reach beyond the children that have a place count windows whose class does not publish
+// its tab order (a cool bar, an action bar): the first children that may be such take those places.
+void TWinControl::TakeOpenTabPlaces()
+{
+    const auto designed = [](TControl* AControl) {
+        auto* windowed = dynamic_cast<TWinControl*>(AControl);
+        return windowed && windowed->ComponentState().Has(csDesigning) ? windowed : nullptr;
+    };
+    int placed = 0;
+    int highest = -1;
+    for (auto* control : FControls)
+        if (auto* windowed = designed(control); windowed && windowed->InTabOrder()) {
+            ++placed;
+            highest = std::max(highest, windowed->FStoredTabOrder.value_or(-1));
+        }
+    int open = highest + 1 - placed;
+    std::vector<TWinControl*> taken;
+    for (auto* control : FControls) {
+        auto* windowed = designed(control);
+        if (!windowed)
+            continue;
+        if (!windowed->InTabOrder() && open > 0 && windowed->TakeOpenTabPlace()) {
+            --open;
+            taken.push_back(windowed);
+        } else if (windowed->InTabOrder()) {
+            // Each stands where it was read among the others, which keep the places that they were given so far.
+            for (auto* taker : std::exchange(taken, {}))
+                taker->TabOrder = windowed->TabOrder;
+        }
+    }
+    for (auto* taker : taken)
+        taker->TabOrder = std::numeric_limits<int>::max();
 }
 
 void TWinControl::SetLoading(bool AValue)

@@ -316,6 +316,9 @@ public:
     /// Whether it has a place among its siblings' tab orders. The class library draws some controls that are windows
     /// here without a window of their own (an image, a paint box); they have none and store none.
     virtual bool InTabOrder() const { return true; }
+    /// Offered, once a stored form is read, a place in the tab order that its siblings' stored tab orders leave
+    /// open; true where it takes it.
+    virtual bool TakeOpenTabPlace() { return false; }
     /// Among its siblings; equal values keep the order of the layout.
     int TabOrder = 0;
     /// In a designer the control moves to that place among its designed siblings, which make room or close up, so
@@ -355,6 +358,7 @@ protected:
 private:
     friend class TControl;
     friend class TControlPeer;
+    void TakeOpenTabPlaces();
     std::vector<TControl*> FControls;
     /// What a stored form gave, until Loaded.
     std::optional<int> FStoredTabOrder;

@@ -24,6 +24,17 @@ TUnknownControl::TUnknownControl(TComponent* AOwner) : TCustomControl(AOwner) {}
 
 bool TUnknownControl::InTabOrder() const
 {
+    return FOpenTabPlace || StoresTabOrder();
+}
+
+bool TUnknownControl::TakeOpenTabPlace()
+{
+    FOpenTabPlace = true;
+    return true;
+}
+
+bool TUnknownControl::StoresTabOrder() const
+{
     return std::ranges::any_of(StoredText(),
                                [](const TFormProperty& AProperty) { return SameText(AProperty.Name, "TabOrder"); });
 }

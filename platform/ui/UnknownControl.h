@@ -16,9 +16,15 @@ class TUnknownControl : public TCustomControl, public TUnknownClassPart
 public:
     KELM_PUBLISHED
     explicit TUnknownControl(TComponent* AOwner = nullptr);
-    /// The class library writes the tab order of every windowed control, so one whose text holds none draws
-    /// without a window of its own.
+    /// The class library writes the tab order of almost every windowed control, so one whose text holds none
+    /// draws without a window of its own, unless its siblings' stored tab orders leave a place open for it.
     bool InTabOrder() const override;
+    bool TakeOpenTabPlace() override;
+    /// Only where its text gives it one: the class may publish none.
+    bool StoresTabOrder() const;
+
+private:
+    bool FOpenTabPlace = false;
 
 protected:
     void Paint(TCanvas& ACanvas) override;

@@ -180,13 +180,15 @@ const TClassInfo& TCustomControl::StaticClass()
 // its place in the tab order. The rest of its text is kept as it was written.
 const TClassInfo& TUnknownControl::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TUnknownControl, TComponent>("TUnknownControl")
-                                       .Property("Left", &TControl::Left, &TControl::SetLeft)
-                                       .Property("Top", &TControl::Top, &TControl::SetTop)
-                                       .Property("Width", &TControl::Width, &TControl::SetWidth)
-                                       .Property("Height", &TControl::Height, &TControl::SetHeight)
-                                       .Property("Align", &TControl::Align, &TControl::SetAlign, alNone)
-                                       .Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder);
+    static const TClassInfo info =
+        TClassBuilder<TUnknownControl, TComponent>("TUnknownControl")
+            .Property("Left", &TControl::Left, &TControl::SetLeft)
+            .Property("Top", &TControl::Top, &TControl::SetTop)
+            .Property("Width", &TControl::Width, &TControl::SetWidth)
+            .Property("Height", &TControl::Height, &TControl::SetHeight)
+            .Property("Align", &TControl::Align, &TControl::SetAlign, alNone)
+            .Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+            .StoredIf("TabOrder", [](const TUnknownControl& AControl) { return AControl.StoresTabOrder(); });
     return info;
 }
 

@@ -859,6 +859,89 @@ end
     }
 }
 
+TEST_F(FormTools, AStoredTabOrderIsTheOneGivenAndTakenBackAlsoBesideWindowsThatStoreNone)
+{
+    // A cool bar is a window whose class publishes no tab order, so the stored orders of its siblings count it; a
+    // picture has no place in the tab order of the class library.
+    const auto text = Crlf(R"(object GapsForm: TGapsForm
+  ClientHeight = 200
+  ClientWidth = 300
+  object barTools: TCoolBar
+    Left = 0
+    Top = 0
+    Width = 300
+    Height = 26
+    Bands = <>
+  end
+  object imgLogo: TImage
+    Left = 8
+    Top = 32
+    Width = 16
+    Height = 16
+  end
+  object edtName: TEdit
+    Left = 8
+    Top = 56
+    Width = 121
+    Height = 23
+    TabOrder = 1
+  end
+  object btnSend: TButton
+    Left = 8
+    Top = 88
+    Width = 75
+    Height = 25
+    TabOrder = 2
+  end
+end
+)");
+    const auto source = [](const std::string& AName) {
+        return fmt::format("unit {};\r\n\r\ninterface\r\n\r\nuses\r\n  Vcl.Forms, Vcl.ExtCtrls, Vcl.StdCtrls, "
+                           "Vcl.ComCtrls;\r\n\r\ntype\r\n  TGapsForm = class(TForm)\r\n    barTools: TCoolBar;\r\n"
+                           "    imgLogo: TImage;\r\n    edtName: TEdit;\r\n    btnSend: TButton;\r\n  end;\r\n\r\n"
+                           "implementation\r\n\r\n{{$R *.dfm}}\r\n\r\nend.\r\n",
+                           AName);
+    };
+    for (const auto& [name, stored] :
+         {std::pair{"Gaps"s, text}, {"GapsBinary"s, WriteBinaryForm(ReadFormText(text))}}) {
+        SCOPED_TRACE(name);
+        const auto unit = Path(name + ".pas");
+        const auto formFile = Path(name + ".dfm");
+        Write(name + ".dfm", stored);
+        Write(name + ".pas", source(name));
+        Ide.Open(unit);
+        const auto tabOrder = [&](const char* AComponent) {
+            return Answer("designer_get_component_properties",
+                          TJson::Object({{"file", unit}, {"componentName", AComponent}}))["properties"]["TabOrder"]
+                .AsInt();
+        };
+        EXPECT_EQ(tabOrder("barTools"), 0);
+        EXPECT_EQ(tabOrder("edtName"), 1);
+        EXPECT_EQ(tabOrder("btnSend"), 2);
+        for (const auto& [component, value] : {std::pair{"btnSend", "0"},
+                                               {"btnSend", "2"},
+                                               {"edtName", "1"},
+                                               {"imgLogo", "0"},
+                                               {"barTools", "2"},
+                                               {"barTools", "0"}})
+            Succeed(
+                "designer_set_property",
+                TJson::Object(
+                    {{"file", unit}, {"componentName", component}, {"propertyName", "TabOrder"}, {"value", value}}));
+        Succeed("editor_save_all");
+        EXPECT_TRUE(ReadFileBytes(formFile) == stored) << WriteFormText(ReadForm(ReadFileBytes(formFile)).Root);
+        // The button closes the gap that the edit leaves; the cool bar keeps its place and writes none.
+        Succeed("designer_delete_component", TJson::Object({{"file", unit}, {"componentName", "edtName"}}));
+        Succeed("editor_save_all");
+        auto expected = ReplaceAll(text,
+                                   Crlf("  object edtName: TEdit\n    Left = 8\n    Top = 56\n    Width = 121\n"
+                                        "    Height = 23\n    TabOrder = 1\n  end\n"),
+                                   "");
+        EXPECT_EQ(WriteFormText(ReadForm(ReadFileBytes(formFile)).Root),
+                  ReplaceAll(expected, "2\r\n  end", "1\r\n  end"));
+    }
+}
+
 TEST_F(FormTools, AnEmptyHandlerThatTheTextOfAComponentNotInstalledBindsStaysWithItsBinding)
 {
     const auto unit = Path("Binds.pas");
