@@ -786,7 +786,7 @@ private:
                 KeepPlaces(object.Properties, AComponent, *kept);
             }
             PutBack(object.Properties, kept->Properties);
-            Arrange(object.Properties, kept->Stored);
+            Arrange(object.Properties, kept->Stored, kept->Properties, AComponent.ClassInfo());
             KeepLinesAfter(object.Properties, kept->Stored);
             object.ChildPosition = kept->ChildPosition;
             object.HeaderTrailing = kept->HeaderTrailing;
@@ -990,9 +990,20 @@ private:
     }
 
     /// The properties that the text held come in its order; one that it did not hold follows the one before it in
-    /// the class's order, or leads where none of those is written.
-    static void Arrange(std::vector<TFormProperty>& AList, const std::vector<TFormProperty>& AStored)
+    /// the class's order, or leads where none of those is written. A property that is not an event also passes the
+    /// lines behind that one that no class here knows (AUnknown) and whose names lie between the two, as the class
+    /// library publishes most of its properties by name: a grid's ParentShowHint goes after its Options, which
+    /// follow ColCount, and before TabOrder.
+    static void Arrange(std::vector<TFormProperty>& AList, const std::vector<TFormProperty>& AStored,
+                        const std::vector<TFormProperty>& AUnknown, const TClassInfo& AClass)
     {
+        const auto isUnknown = [&](const TFormProperty& AProperty) {
+            return FindNamed(AUnknown, AProperty.Name) != AUnknown.end();
+        };
+        const auto isEvent = [&](const TFormProperty& AProperty) {
+            const auto* info = AClass.FindProperty(AProperty.Name.substr(0, AProperty.Name.find('.')));
+            return info && info->Type.Kind == tkMethod;
+        };
         const auto isStored = [&](const TFormProperty& AProperty) {
             return FindNamed(AStored, AProperty.Name) != AStored.end();
         };
@@ -1009,6 +1020,12 @@ private:
                     place = std::next(at);
                     break;
                 }
+            if (place != arranged.begin() && !isEvent(*added)) {
+                const auto anchor = std::prev(place)->Name;
+                for (auto next = place; next != arranged.end() && isUnknown(*next); ++next)
+                    if (CompareText(next->Name, anchor) > 0 && CompareText(next->Name, added->Name) < 0)
+                        place = std::next(next);
+            }
             arranged.insert(place, *added);
         }
         AList = std::move(arranged);
@@ -1135,10 +1152,11 @@ private:
                 // Its order value and the blanks of its lines, as its text held them.
                 auto& written = items.Items.emplace_back(stored ? *stored : TFormItem{}).Properties;
                 written = Properties(item, ARoot, false, text);
-                if (const auto* kept = FForm.Residue.Find(item))
+                const auto* kept = FForm.Residue.Find(item);
+                if (kept)
                     PutBack(written, *kept);
                 if (text) {
-                    Arrange(written, *text);
+                    Arrange(written, *text, kept ? *kept : std::vector<TFormProperty>{}, item.ClassInfo());
                     KeepLinesAfter(written, *text);
                 }
             }

@@ -942,6 +942,70 @@ end
     }
 }
 
+TEST_F(FormTools, APropertySetAnewGoesAmongTheLinesNotKnownHereWhereTheClassLibraryPublishesIt)
+{
+    // The grid's row height, fixed columns and options are text here, which the class library publishes by name; it
+    // writes its columns' widths after the events.
+    const auto unit = Path("Grid.pas");
+    Write("Grid.dfm", Crlf(R"(object GridForm: TGridForm
+  ClientHeight = 200
+  ClientWidth = 300
+  object grdPrices: TStringGrid
+    Left = 8
+    Top = 8
+    Width = 200
+    Height = 100
+    ColCount = 3
+    DefaultRowHeight = 22
+    FixedCols = 0
+    Options = [goFixedVertLine, goEditing]
+    TabOrder = 0
+    ColWidths = (
+      64
+      -1
+      120)
+  end
+end
+)"));
+    Write("Grid.pas", Crlf(R"(unit Grid;
+
+interface
+
+uses
+  Vcl.Forms, Vcl.Grids;
+
+type
+  TGridForm = class(TForm)
+    grdPrices: TStringGrid;
+    procedure grdPricesClick(Sender: TObject);
+  end;
+
+implementation
+
+{$R *.dfm}
+
+procedure TGridForm.grdPricesClick(Sender: TObject);
+begin
+  Tag := 1;
+end;
+
+end.
+)"));
+    Ide.Open(unit);
+    Succeed("designer_set_property",
+            TJson::Object(
+                {{"file", unit}, {"componentName", "grdPrices"}, {"propertyName", "ShowHint"}, {"value", "True"}}));
+    Succeed("designer_set_event", TJson::Object({{"file", unit},
+                                                 {"componentName", "grdPrices"},
+                                                 {"eventName", "OnClick"},
+                                                 {"handlerName", "grdPricesClick"}}));
+    Succeed("editor_save_all");
+    EXPECT_THAT(ReadFileBytes(Path("Grid.dfm")),
+                testing::HasSubstr(Crlf("    Options = [goFixedVertLine, goEditing]\n    ParentShowHint = False\n"
+                                        "    ShowHint = True\n    TabOrder = 0\n    OnClick = grdPricesClick\n"
+                                        "    ColWidths = (\n")));
+}
+
 TEST_F(FormTools, AnEmptyHandlerThatTheTextOfAComponentNotInstalledBindsStaysWithItsBinding)
 {
     const auto unit = Path("Binds.pas");
