@@ -1,3 +1,4 @@
+#include "platform/os/Path.h"
 #include "workbench/configurations/Condition.h"
 #include "workbench/configurations/Evaluation.h"
 #include "workbench/configurations/RunSettings.h"
@@ -167,6 +168,22 @@ TEST_F(Configurations, ABareProgramGetsConfigurationsAndOnePlatform)
     Select("Release", "win64");
     EXPECT_EQ(Options().GetTargetName(), Example.Path("Bare/Win64/Release/Bare.exe"));
     EXPECT_FALSE(Project().IsModified());
+}
+
+// Free Pascal takes the additional switches after the project's defines, with its own letter case: -D and -U are
+// options of other kinds.
+TEST_F(Configurations, TheTargetTakesTheExtensionThatTheSourceReadsWithTheSymbolsOfTheAdditionalSwitches)
+{
+    auto& source = Ide.Open(Example.Program());
+    source.SetContent(ReplaceAll(source.GetContent(), "program Invoice;",
+                                 "program Invoice;\r\n{$IFDEF UNIX}{$EXTENSION 'unix'}{$ENDIF}"
+                                 "{$IFDEF LEVEL}{$EXTENSION 'lvl'}{$ENDIF}"));
+    Select("Debug", "Linux64");
+    for (const auto& [switches, extension] :
+         {std::pair{"", ".unix"}, {"-dLEVEL:=2", ".lvl"}, {"-uUNIX", ""}, {"-DLEVEL -UUNIX", ".unix"}}) {
+        Node("Debug", "Linux64").SetValue("DCC_AdditionalSwitches", switches);
+        EXPECT_EQ(ExtractFileName(Evaluate(Project()).Target.File), std::string("Invoice") + extension) << switches;
+    }
 }
 
 TEST_F(Configurations, TheTargetIsNamedByKindAndPlatform)
