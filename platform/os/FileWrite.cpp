@@ -211,9 +211,9 @@ TFolderNotes& FolderNotes()
 
 /// Makes a rename durable. Some file systems cannot, a folder that may be written but not read cannot be opened for
 /// it, and the file is in place anyway, so a failure is not reported.
-void FlushFolder(const TFileDescriptor& AFolder)
+void FlushFolder(int AFolder)
 {
-    if (const TFileDescriptor readable(openat(AFolder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)); readable)
+    if (const TFileDescriptor readable(openat(AFolder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)); readable)
         fsync(readable.Get());
 }
 
@@ -290,7 +290,11 @@ void ChangeMode(std::string_view APath, TChange AChange)
 std::vector<std::string> NamesIn(int AFolder)
 {
     std::vector<std::string> names;
-    const std::unique_ptr<DIR, int (*)(DIR*)> folder(fdopendir(dup(AFolder)), closedir);
+    // The listing owns the copy of the handle once it has one.
+    TFileDescriptor copy(dup(AFolder));
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(copy ? fdopendir(copy.Get()) : nullptr, closedir);
+    if (folder)
+        copy.Release();
     while (const auto* entry = folder ? readdir(folder.get()) : nullptr)
         if (std::string_view name = entry->d_name; name != "." && name != "..")
             names.emplace_back(name);
@@ -388,7 +392,7 @@ void TFileReplacement::Commit()
     if (!RenameIn(FFolder.Get(), ExtractFileName(FTemporary), ExtractFileName(FTarget), FTarget, TIfExists::ieReplace))
         Fail<EInOutError>("replace file", FTarget);
     FTemporary.clear();
-    FlushFolder(FFolder);
+    FlushFolder(FFolder.Get());
 }
 
 bool TFileReplacement::CommitIfAbsent()
@@ -400,7 +404,7 @@ bool TFileReplacement::CommitIfAbsent()
         Fail<EFCreateError>("create file", FTarget);
     }
     FTemporary.clear();
-    FlushFolder(FFolder);
+    FlushFolder(FFolder.Get());
     return true;
 }
 
@@ -456,7 +460,7 @@ void ReplaceFileWith(std::string_view ATarget, std::string_view AFinished)
     }
     if (!RenameBetween(AT_FDCWD, finished.c_str(), entry.Folder(), entry.Name(), target, TIfExists::ieReplace))
         Fail<EInOutError>("replace file", ATarget);
-    FlushFolder(TFileDescriptor(dup(entry.Folder())));
+    FlushFolder(entry.Folder());
 }
 
 bool CreateFileExclusive(std::string_view APath, std::string_view ABytes, TFileAccess AAccess)
