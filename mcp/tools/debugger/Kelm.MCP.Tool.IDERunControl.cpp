@@ -63,6 +63,8 @@ struct TGlimpse
     uint32_t ThreadId = 0;
     std::string File;
     int Line = 0;
+    /// A frame of the current thread has source, not necessarily the innermost.
+    bool FrameHasSource = false;
 };
 
 TGlimpse Glimpse()
@@ -80,6 +82,8 @@ TGlimpse Glimpse()
         glimpse.ThreadId = thread->GetOSThreadID();
         glimpse.File = thread->GetCurrentFile();
         glimpse.Line = thread->GetCurrentLine();
+        for (int frame = 1; frame <= thread->GetCallCount() && !glimpse.FrameHasSource; ++frame)
+            glimpse.FrameHasSource = !thread->GetCallFrame(frame).FileName.empty();
     }
     return glimpse;
 }
@@ -195,7 +199,7 @@ TMcpToolResult RunDebugStep(const std::string& AActionName, const std::string& A
     if (timedOut)
         answer.Add("timedOut", true)
             .Add("message", "Timed out waiting for the debugger to halt; position may be stale");
-    else if (place.File.empty())
+    else if (!last.FrameHasSource)
         // The debugger steps only from code that has source, or out to such code.
         answer.Add("message", "No frame of the thread has source, so the step had nowhere to go; the thread stays "
                               "halted where it is. debug_continue runs the program on.");

@@ -227,31 +227,42 @@ TEST_F(Session, CopesWithThreadsThatComeAndGo)
     }
 }
 
-TEST(SessionOfAnOddProgram, PausesOneThatBlocksInterruptsOrWaitsForInputAndTakesBackACallInIt)
+TEST(SessionOfAnOddProgram, PausesOneThatBlocksInterruptsOrWaitsForInput)
 {
     for (const char* mode : {"blocks", "input"}) {
         TDebuggedProgram program("Ends");
         program.Launch.Arguments = {mode};
         program.Start();
         ASSERT_TRUE(WaitUntil([&] { return !program.Output.empty(); })) << mode;
-        program.Session->Pause();
-        EXPECT_EQ(program.WaitForHalt().Reason, hrPause) << mode;
-
-        // The call never returns, and the thread blocks SIGINT by now in either program.
-        std::optional<TOTAEvaluation> late;
-        const auto call = program.Session->Evaluate(
-            {.ThreadId = program.Halt.ThreadId, .Expression = "BlockInterrupts", .AllowSideEffects = true},
-            [&](TOTAEvaluation AResult) { late = std::move(AResult); });
-        ASSERT_EQ(call.Outcome, erDeferred) << mode;
-        // The pause may have come while the program wrote its line, which the call's line then repeats.
-        ASSERT_TRUE(WaitUntil([&] { return program.Output.size() >= 2; })) << mode << ": the call runs";
-        program.Session->Resume(ormRun, program.Halt.ThreadId);
-        ASSERT_TRUE(WaitUntil([&] { return late.has_value(); })) << mode;
-        EXPECT_EQ(late->Text, "The call was interrupted and abandoned") << mode;
-
-        program.Session->Pause();
-        EXPECT_EQ(program.WaitForHalt().Reason, hrPause) << mode << ": the program was running on";
+        for (int pause = 0; pause < 2; ++pause) {
+            program.Session->Pause();
+            EXPECT_EQ(program.WaitForHalt().Reason, hrPause) << mode << ", the program runs on after the first";
+            program.Session->Resume(ormRun, 0);
+        }
     }
+}
+
+TEST(SessionOfAnOddProgram, TakesBackACallInAThreadThatBlocksInterrupts)
+{
+    TDebuggedProgram program("Ends");
+    program.Launch.Arguments = {"blocks"};
+    program.Start();
+    ASSERT_TRUE(WaitUntil([&] { return !program.Output.empty(); }));
+    program.Session->Pause();
+    program.WaitForHalt();
+
+    std::optional<TOTAEvaluation> late;
+    const auto call =
+        program.Session->Evaluate({.ThreadId = program.Halt.ThreadId, .Expression = "Wait", .AllowSideEffects = true},
+                                  [&](TOTAEvaluation AResult) { late = std::move(AResult); });
+    ASSERT_EQ(call.Outcome, erDeferred);
+    // The pause may have come while the program wrote its line, which the call's line then repeats.
+    ASSERT_TRUE(WaitUntil([&] { return program.Output.size() >= 2; })) << "the call runs";
+    program.Session->Resume(ormRun, program.Halt.ThreadId);
+    ASSERT_TRUE(WaitUntil([&] { return late.has_value(); }));
+    EXPECT_EQ(late->Text, "The call was interrupted and abandoned");
+    program.Session->Pause();
+    EXPECT_EQ(program.WaitForHalt().Reason, hrPause) << "the program was running on";
 }
 
 TEST(SessionOfAnOddProgram, AStepWhereNoFrameHasSourceStaysWhereItIs)

@@ -431,6 +431,7 @@ TEST_F(DebuggerToolsOnQuietThreads, StepsAndPausesEndWithTheProgramHaltedAndSayS
     EXPECT_EQ(Call("debug_step_over")["currentLine"], LineOfText(Example.Program(), "// brief") + 1);
     const auto ended = Call("debug_step_over");
     EXPECT_FALSE(ended.Has("timedOut")) << ended.ToString() << ": its thread ended, and the program ran on";
+    EXPECT_FALSE(ended.Has("message")) << ended.ToString() << ": the main thread has source";
     EXPECT_EQ(Status()["state"], "psStopped");
 
     Call("debug_continue");
