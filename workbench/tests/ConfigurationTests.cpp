@@ -184,6 +184,10 @@ TEST_F(Configurations, TheTargetTakesTheExtensionThatTheSourceReadsWithTheSymbol
         Node("Debug", "Linux64").SetValue("DCC_AdditionalSwitches", switches);
         EXPECT_EQ(ExtractFileName(Evaluate(Project()).Target.File), std::string("Invoice") + extension) << switches;
     }
+    // A configuration's switches may take in those of its parent.
+    Node("Base").SetValue("DCC_AdditionalSwitches", "-dLEVEL");
+    Node("Debug", "Linux64").SetValue("DCC_AdditionalSwitches", "$(DCC_AdditionalSwitches) -uUNIX");
+    EXPECT_EQ(ExtractFileName(Evaluate(Project()).Target.File), "Invoice.lvl");
 }
 
 TEST_F(Configurations, TheTargetIsNamedByKindAndPlatform)

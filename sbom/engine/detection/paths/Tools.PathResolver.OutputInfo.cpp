@@ -109,11 +109,12 @@ std::optional<std::vector<std::string>> DefinedSymbols(const TProjectContext& AP
                           ";"))
             if (!define.starts_with("$("))
                 symbols->push_back(std::move(define));
-    // The build hands the additional switches to the compiler after the defines.
-    if (const auto switches =
-            AProject.Document().ReadEffectiveProperty(AProject.Platform(), AProject.Config(), "DCC_AdditionalSwitches");
-        symbols && switches)
-        Pascal::ApplySymbolSwitches(*symbols, SplitCommandLine(switches->Value));
+    // The build hands the additional switches to the compiler after the defines; a configuration's own may take in
+    // those of its parent as $(DCC_AdditionalSwitches).
+    if (symbols)
+        Pascal::ApplySymbolSwitches(*symbols, SplitCommandLine(AProject.Document().ReadAccumulatedList(
+                                                  AProject.Platform(), AProject.Config(), "DCC_AdditionalSwitches",
+                                                  TProjectDocument::lrReplace)));
     return symbols;
 }
 

@@ -183,9 +183,11 @@ TEST_F(ProjectPaths, OutputIsNamedByTypePlatformAndAffixes)
 // Free Pascal gives the program the extension of the last {$EXTENSION} that it reads for the platform.
 TEST_F(ProjectPaths, AProgramIsNamedByTheExtensionThatItsSourceReadsForThePlatform)
 {
+    // A configuration's switches may take in those of its parent.
     const auto project =
-        Project(Group("Cfg_2", "<DCC_Define>TRACE;$(DCC_Define)</DCC_Define>"
-                               "<DCC_AdditionalSwitches>-dSWITCHED:=1 -uUNIX</DCC_AdditionalSwitches>"));
+        Project(Group("Base", "<DCC_AdditionalSwitches>-dBASED</DCC_AdditionalSwitches>") +
+                Group("Cfg_2", "<DCC_Define>TRACE;$(DCC_Define)</DCC_Define><DCC_AdditionalSwitches>"
+                               "$(DCC_AdditionalSwitches) -dSWITCHED:=1 -uUNIX</DCC_AdditionalSwitches>"));
     const auto named = [&](std::string_view ASource, const char* APlatform, const char* AConfig) {
         FTemp.Write("App/App.dpr", fmt::format("program App;\n{}\nbegin\nend.\n", ASource));
         return TPathResolver::GetProjectOutputInfo({project, APlatform, AConfig}).OutputFileName();
@@ -202,6 +204,8 @@ TEST_F(ProjectPaths, AProgramIsNamedByTheExtensionThatItsSourceReadsForThePlatfo
         {"{$IFDEF SWITCHED}{$EXTENSION 'sw'}{$ENDIF}", "Linux64", "Release", "App.sw"},
         {"{$IFDEF SWITCHED}{$EXTENSION 'sw'}{$ENDIF}", "Linux64", "Debug", "App"},
         {"{$IFDEF UNIX}{$EXTENSION 'bin'}{$ENDIF}", "Linux64", "Release", "App"},
+        {"{$IFDEF BASED}{$EXTENSION 'based'}{$ENDIF}", "Linux64", "Release", "App.based"},
+        {"{$IFDEF BASED}{$EXTENSION 'based'}{$ENDIF}", "Linux64", "Debug", "App.based"},
         // Which the compiler reads is not told by its symbols.
         {"{$IFOPT R+}{$EXTENSION 'bin'}{$ENDIF}", "Linux64", "Debug", "App"},
     };
