@@ -5,6 +5,7 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.Actions.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Wordings.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.WrittenFiles.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/os/CaseBlind.h"
 #include "platform/os/Files.h"
@@ -155,20 +156,24 @@ TProjectSaveOutcome SaveProjectModule(IOTAModule& AModule)
     if (auto refusal = SettingsModuleRefusal(&AModule); !refusal.empty())
         throw EToolRefusal(refusal);
     const auto file = AModule.GetFileName();
+    const TModules modules{TRef<IOTAModule>(&AModule)};
+    auto ages = SnapshotFileAges(modules);
     const auto before = FileModifiedTime(file);
     std::string warning = "The save was called off";
     try {
         if (AModule.Save(false, true))
-            return {};
+            return {.Written = FilesWrittenSince(std::move(ages), modules)};
     } catch (const std::exception& error) {
         warning = *error.what() ? error.what() : ExceptionClassName(error);
     }
     const auto after = FileModifiedTime(file);
-    return {warning, (after && after != before) || HasUnsavedChanges() == false};
+    return {warning, (after && after != before) || HasUnsavedChanges() == false,
+            FilesWrittenSince(std::move(ages), modules)};
 }
 
 bool AddProjectSaveOutcome(TJson& AJson, const TProjectSaveOutcome& AOutcome)
 {
+    AJson.Add("written", TJson::ArrayOf(AOutcome.Written));
     if (AOutcome.Warning.empty())
         return false;
     AJson.Add("saveWarning", fmt::format(R"(The IDE reported "{}" while saving the project.{})", AOutcome.Warning,

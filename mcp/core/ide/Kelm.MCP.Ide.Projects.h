@@ -67,10 +67,13 @@ struct TProjectSaveOutcome
     std::string Warning;
     /// With a warning: the file was written anyway.
     bool Saved = false;
+    /// The module's files that the save wrote, such as a program source that the IDE held changed too.
+    TStringArray Written;
 };
 
 TProjectSaveOutcome SaveProjectModule(IOTAModule& AModule);
-/// Tells of a troubled save in a tool's answer. True if the project file was not saved.
+/// Names the files that the save wrote in a tool's answer, and tells of a troubled save. True if the project file
+/// was not saved.
 bool AddProjectSaveOutcome(TJson& AJson, const TProjectSaveOutcome& AOutcome);
 
 } // namespace Kelm::Mcp

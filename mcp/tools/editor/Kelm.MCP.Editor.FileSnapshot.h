@@ -1,16 +1,10 @@
 // What a file on disk was like before a save, to tell afterwards what the IDE really wrote. Any thread.
 #pragma once
 
+#include "mcp/core/ide/Kelm.MCP.Ide.WrittenFiles.h"
 #include "platform/os/Files.h"
 
 namespace Kelm::Mcp {
-
-/// Whether a file exists now and is not the one that was there before. Two saves can fall into one tick of the file
-/// system's clock, so a replaced file counts as written whatever its time.
-inline bool WasWritten(const std::optional<TFileFacts>& ABefore, const std::optional<TFileFacts>& ANow)
-{
-    return ANow && (!ABefore || ANow->Modified != ABefore->Modified || ANow->Identity != ABefore->Identity);
-}
 
 enum TSnapshotChange { scNotWritten, scChanged, scSameContent };
 

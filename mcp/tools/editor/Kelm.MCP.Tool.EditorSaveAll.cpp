@@ -2,14 +2,13 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.BareErrors.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Actions.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.WrittenFiles.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.FileSnapshot.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Tools.Shared.h"
 #include "platform/runtime/Failure.h"
-#include "platform/runtime/Unicode.h"
 
 #include <algorithm>
-#include <map>
 
 namespace Kelm::Mcp {
 namespace {
@@ -29,8 +28,6 @@ constexpr char Description[] =
 constexpr char NoSaveAllWarning[] =
     "The IDE's \"Save All\" command was not found - unsaved changes that no editor shows (project options, "
     "settings stored in a .dproj/.groupproj) could not be checked.";
-
-using TFileAges = std::map<std::string, std::optional<TFileFacts>>;
 
 struct TPendingSave
 {
@@ -59,25 +56,6 @@ std::vector<TPendingSave> PendingSaves(const TModules& AModules)
             saves.push_back({module, editor->GetFileName()});
     std::ranges::stable_partition(saves, IsPlainUnit);
     return saves;
-}
-
-TFileAges SnapshotFileAges(const TModules& AModules)
-{
-    TFileAges ages;
-    for (const auto& module : AModules)
-        for (const auto& name : ModuleFileNames(module))
-            ages.emplace(name, GetFileFacts(name));
-    return ages;
-}
-
-TStringArray FilesWrittenSince(TFileAges ABefore, const TModules& AModules)
-{
-    TStringArray written;
-    for (const auto& [name, facts] : SnapshotFileAges(AModules))
-        if (WasWritten(ABefore[name], facts))
-            written.push_back(name);
-    std::ranges::sort(written, [](const auto& ALeft, const auto& ARight) { return CompareOrdinal(ALeft, ARight) < 0; });
-    return written;
 }
 
 /// A module's save writes all its files that changed: a project's also writes its .dproj when the .dpr is the

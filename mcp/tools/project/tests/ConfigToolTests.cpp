@@ -19,8 +19,11 @@ TEST_F(ConfigTools, ConfigurationsAndPlatformsAreChangedAndSurviveReopening)
               R"({"name":"Setup","key":"Cfg_3","parent":"Release","platforms":["Linux64","Win64"]})");
     EXPECT_EQ(Call("project_set_platforms", R"({"enable":" win32 ;;Linux64","disable":"WIN64"})").ToString(),
               R"({"project":"Invoice.dproj","platforms":["Linux64","Win32"],"changed":true,)"
-              R"("enabled":["Win32"],"disabled":["Win64"]})");
-    EXPECT_EQ(Call("project_set_platforms", R"({"disable":"Win64"})")["changed"], false);
+              R"("enabled":["Win32"],"disabled":["Win64"],"written":[)" +
+                  TJson(Example.Project()).ToString() + "]}");
+    const auto unchanged = Call("project_set_platforms", R"({"disable":"Win64"})");
+    EXPECT_EQ(unchanged["changed"], false);
+    EXPECT_EQ(unchanged["written"], TJson::Array({}));
     EXPECT_EQ(Call("project_set_config", R"({"config":"setup","platform":"win32"})")["changed"], true);
     EXPECT_EQ(Call("project_set_config", R"({"config":"Setup"})")["changed"], false);
     EXPECT_EQ(Call("project_remove_config", R"({"name":"debug"})")["removed"], "Debug");

@@ -187,7 +187,9 @@ TEST_F(FileTools, ASaveNamesEveryFileItWritesAndRewritesNoneThatItLeavesUnchange
     };
     const auto program = *GetFileFacts(Example.Program());
     const auto project = *GetFileFacts(Example.Project());
-    EXPECT_TRUE(Set(TJson::Object({{"option", "defines"}, {"value", "TRACE"}}))["changed"].AsBool());
+    const auto set = Set(TJson::Object({{"option", "defines"}, {"value", "TRACE"}}));
+    EXPECT_TRUE(set["changed"].AsBool());
+    EXPECT_EQ(set["written"], TJson::Array({Example.Project()}));
     EXPECT_TRUE(written(Example.Project(), project));
     EXPECT_FALSE(written(Example.Program(), program)) << "a build would take the program for changed";
 
@@ -197,6 +199,18 @@ TEST_F(FileTools, ASaveNamesEveryFileItWritesAndRewritesNoneThatItLeavesUnchange
     EXPECT_EQ(saved["files"][0]["file"], Example.Program());
     EXPECT_EQ(saved["files"][0]["written"], TJson::Array({Example.Program(), Example.Project()}));
     EXPECT_THAT(Example.Read("Invoice/Invoice.dproj"), HasSubstr("Extra.pas"));
+}
+
+// The project's save writes the program source that an earlier add left changed in the IDE.
+TEST_F(FileTools, AnOptionsSaveNamesTheProgramSourceItWritesToo)
+{
+    Succeed("editor_save_all");
+    (void)Text("project_add_file", TJson::Object({{"path", "Extra.pas"}}));
+    const auto set = Set(TJson::Object({{"option", "defines"}, {"value", "TRACE"}}));
+    EXPECT_EQ(set["written"], TJson::Array({Example.Program(), Example.Project()})) << set.ToString();
+    EXPECT_EQ(set["option"].AsString(), "defines");
+    EXPECT_THAT(Example.Read("Invoice/Invoice.dpr"), HasSubstr("Extra in 'Extra.pas'"));
+    EXPECT_EQ(Set(TJson::Object({{"option", "defines"}, {"value", "TRACE"}}))["written"], TJson::Array({}));
 }
 
 TEST_F(FileTools, AProjectSourceWithLineFeedsIsConvertedFirst)
