@@ -5,6 +5,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/pascal/ProgramExtension.h"
+#include "sbom/engine/detection/paths/PathList.h"
 #include "sbom/engine/detection/paths/ProjectDocument.h"
 #include "sbom/engine/environment/Tools.global.IdePaths.h"
 #include "sbom/engine/environment/Tools.global.Identity.h"
@@ -118,6 +119,22 @@ std::optional<std::vector<std::string>> DefinedSymbols(const TProjectContext& AP
     return symbols;
 }
 
+/// Where the build lets the compiler look for an include file besides the folder of the file that includes it: the
+/// project's search and include paths. A folder whose macro has no value is left out, as the search paths warn of it.
+TStringArray IncludeFolders(const TProjectContext& AProject)
+{
+    const TMacroContext context{AProject.Platform(), AProject.Config(), ProjectFolderOf(AProject.File())};
+    TStringArray folders;
+    for (const auto* property : {"DCC_UnitSearchPath", "DCC_IncludePath"})
+        for (const auto& folder :
+             SplitTrimmed(AProject.Document().ReadAccumulatedList(AProject.Platform(), AProject.Config(), property,
+                                                                  TProjectDocument::lrPrepend),
+                          ";"))
+            if (const auto expanded = TPathResolver::TryExpandMacros(folder, context); expanded)
+                folders.push_back(ResolveWrittenPath(expanded.Text, context.ProjectDir));
+    return folders;
+}
+
 /// The compiler gives a program or library the extension of the last {$EXTENSION} that its source reads for the
 /// platform, whatever the options name; one under a condition that the symbols do not decide is left aside.
 void ApplySourceExtension(TProjectOutputInfo& AInfo, const TProjectContext& AProject)
@@ -126,7 +143,8 @@ void ApplySourceExtension(TProjectOutputInfo& AInfo, const TProjectContext& APro
     const auto text = source.empty() ? std::nullopt : TryReadFileBytes(source);
     if (!text)
         return;
-    const auto extensions = Pascal::OutputExtensionsOf(source, *text, {}, DefinedSymbols(AProject));
+    const auto extensions =
+        Pascal::OutputExtensionsOf(source, *text, IncludeFolders(AProject), DefinedSymbols(AProject));
     const auto last = std::ranges::find_if(extensions.rbegin(), extensions.rend(),
                                            [](const auto& AExtension) { return !AExtension.Conditional; });
     if (last != extensions.rend())

@@ -186,8 +186,12 @@ TEST_F(ProjectPaths, AProgramIsNamedByTheExtensionThatItsSourceReadsForThePlatfo
     // A configuration's switches may take in those of its parent.
     const auto project =
         Project(Group("Base", "<DCC_AdditionalSwitches>-dBASED</DCC_AdditionalSwitches>") +
-                Group("Cfg_2", "<DCC_Define>TRACE;$(DCC_Define)</DCC_Define><DCC_AdditionalSwitches>"
+                Group("Cfg_2", "<DCC_UnitSearchPath>$(Missing)\\x;inc;$(DCC_UnitSearchPath)</DCC_UnitSearchPath>"
+                               "<DCC_IncludePath>$(Config)/more</DCC_IncludePath>"
+                               "<DCC_Define>TRACE;$(DCC_Define)</DCC_Define><DCC_AdditionalSwitches>"
                                "$(DCC_AdditionalSwitches) -dSWITCHED:=1 -uUNIX</DCC_AdditionalSwitches>"));
+    FTemp.Write("App/inc/named.inc", "{$EXTENSION 'named'}");
+    FTemp.Write("App/Release/more/other.inc", "{$EXTENSION 'other'}");
     const auto named = [&](std::string_view ASource, const char* APlatform, const char* AConfig) {
         FTemp.Write("App/App.dpr", fmt::format("program App;\n{}\nbegin\nend.\n", ASource));
         return TPathResolver::GetProjectOutputInfo({project, APlatform, AConfig}).OutputFileName();
@@ -206,6 +210,10 @@ TEST_F(ProjectPaths, AProgramIsNamedByTheExtensionThatItsSourceReadsForThePlatfo
         {"{$IFDEF UNIX}{$EXTENSION 'bin'}{$ENDIF}", "Linux64", "Release", "App"},
         {"{$IFDEF BASED}{$EXTENSION 'based'}{$ENDIF}", "Linux64", "Release", "App.based"},
         {"{$IFDEF BASED}{$EXTENSION 'based'}{$ENDIF}", "Linux64", "Debug", "App.based"},
+        // An include file is found beside the source and in the search and include paths, as the build lets the
+        // compiler find it.
+        {"{$I named.inc}", "Linux64", "Release", "App.named"},
+        {"{$I 'other.inc'}", "Linux64", "Release", "App.other"},
         // Which the compiler reads is not told by its symbols.
         {"{$IFOPT R+}{$EXTENSION 'bin'}{$ENDIF}", "Linux64", "Debug", "App"},
     };
