@@ -69,6 +69,16 @@ TProjectDocument::TProjectDocument(const std::string& AFileName)
     : FDocument(TXmlDocument::Parse(ReadFileBytes(AFileName))), FGroups(FDocument.Root().Children("PropertyGroup"))
 {}
 
+TStringArray TProjectDocument::ReferencedUnits() const
+{
+    TStringArray units;
+    for (const auto& group : FDocument.Root().Children("ItemGroup"))
+        for (const auto& reference : group.Children("DCCReference"))
+            if (auto unit = Trim(reference.Attribute("Include")); !unit.empty())
+                units.push_back(std::move(unit));
+    return units;
+}
+
 std::vector<TXmlElement> TProjectDocument::GroupsOfPlatform(std::string_view APlatform) const
 {
     auto groups = FGroups;

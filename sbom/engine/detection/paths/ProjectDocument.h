@@ -29,6 +29,9 @@ public:
     /// From the first group that has the property and whose condition tests AKey, perhaps among other things.
     std::string ReadConditionalProperty(std::string_view AKey, std::string_view AName) const;
 
+    /// The files of the project's units as the file names them, `<DCCReference Include="...">`, in its order.
+    TStringArray ReferencedUnits() const;
+
     /// The key ("Cfg_2") of a build configuration; empty when the file does not list it.
     std::string GetConfigKey(std::string_view AConfig) const;
     /// The keys of the groups that a build uses, from "Base" down to the configuration on the platform.

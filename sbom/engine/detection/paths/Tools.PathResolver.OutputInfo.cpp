@@ -119,12 +119,17 @@ std::optional<std::vector<std::string>> DefinedSymbols(const TProjectContext& AP
     return symbols;
 }
 
-/// Where the build lets the compiler look for an include file besides the folder of the file that includes it: the
-/// project's search and include paths. A folder whose macro has no value is left out, as the search paths warn of it.
+/// Where the build lets the compiler look for an include file besides the folder of the file that includes it, in
+/// its order: the folders of the project's units, then its search and include paths. A folder whose macro has no
+/// value is left out, as the search paths warn of it.
 TStringArray IncludeFolders(const TProjectContext& AProject)
 {
     const TMacroContext context{AProject.Platform(), AProject.Config(), ProjectFolderOf(AProject.File())};
     TStringArray folders;
+    for (const auto& unit : AProject.Document().ReferencedUnits())
+        if (auto folder = ExtractFileDir(ResolveWrittenPath(unit, context.ProjectDir));
+            std::ranges::find(folders, folder) == folders.end())
+            folders.push_back(std::move(folder));
     for (const auto* property : {"DCC_UnitSearchPath", "DCC_IncludePath"})
         for (const auto& folder :
              SplitTrimmed(AProject.Document().ReadAccumulatedList(AProject.Platform(), AProject.Config(), property,

@@ -185,12 +185,14 @@ TEST_F(ProjectPaths, AProgramIsNamedByTheExtensionThatItsSourceReadsForThePlatfo
 {
     // A configuration's switches may take in those of its parent.
     const auto project =
-        Project(Group("Base", "<DCC_AdditionalSwitches>-dBASED</DCC_AdditionalSwitches>") +
+        Project(R"(<ItemGroup><DCCReference Include="units\Model.pas"/></ItemGroup>)" +
+                Group("Base", "<DCC_AdditionalSwitches>-dBASED</DCC_AdditionalSwitches>") +
                 Group("Cfg_2", "<DCC_UnitSearchPath>$(Missing)\\x;inc;$(DCC_UnitSearchPath)</DCC_UnitSearchPath>"
                                "<DCC_IncludePath>$(Config)/more</DCC_IncludePath>"
                                "<DCC_Define>TRACE;$(DCC_Define)</DCC_Define><DCC_AdditionalSwitches>"
                                "$(DCC_AdditionalSwitches) -dSWITCHED:=1 -uUNIX</DCC_AdditionalSwitches>"));
     FTemp.Write("App/inc/named.inc", "{$EXTENSION 'named'}");
+    FTemp.Write("App/units/model.inc", "{$EXTENSION 'model'}");
     FTemp.Write("App/Release/more/other.inc", "{$EXTENSION 'other'}");
     const auto named = [&](std::string_view ASource, const char* APlatform, const char* AConfig) {
         FTemp.Write("App/App.dpr", fmt::format("program App;\n{}\nbegin\nend.\n", ASource));
@@ -214,6 +216,7 @@ TEST_F(ProjectPaths, AProgramIsNamedByTheExtensionThatItsSourceReadsForThePlatfo
         // compiler find it.
         {"{$I named.inc}", "Linux64", "Release", "App.named"},
         {"{$I 'other.inc'}", "Linux64", "Release", "App.other"},
+        {"{$I model.inc}", "Linux64", "Debug", "App.model"},
         // Which the compiler reads is not told by its symbols.
         {"{$IFOPT R+}{$EXTENSION 'bin'}{$ENDIF}", "Linux64", "Debug", "App"},
     };
