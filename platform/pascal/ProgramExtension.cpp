@@ -120,6 +120,21 @@ std::vector<TOutputExtension> OutputExtensionsOf(const std::string& AFile, std::
     return TExtensionReader(AFolders, std::move(ADefined)).Read(AFile, AText, false);
 }
 
+TStringArray IncludeFoldersOf(const std::string& AProjectFolder, const TStringArray& AUnitFiles,
+                              const TStringArray& AUnitSearchPath, const TStringArray& AIncludePath)
+{
+    TStringArray folders{AProjectFolder};
+    const auto add = [&](const std::string& AFolder) {
+        if (std::ranges::find(folders, AFolder) == folders.end())
+            folders.push_back(AFolder);
+    };
+    for (const auto& unit : AUnitFiles)
+        add(ExtractFileDir(unit));
+    std::ranges::for_each(AUnitSearchPath, add);
+    std::ranges::for_each(AIncludePath, add);
+    return folders;
+}
+
 void ApplySymbolSwitches(std::vector<std::string>& ASymbols, const TStringArray& ASwitches)
 {
     for (const auto& option : ASwitches) {

@@ -33,6 +33,11 @@ std::vector<TOutputExtension> OutputExtensionsOf(const std::string& AFile, std::
                                                  const TStringArray& AFolders,
                                                  std::optional<std::vector<std::string>> ADefined);
 
+/// The folders in which the compiler finds the files that a program includes, after the including file's own: the
+/// project's, those of the units that the project names, its unit search path, then its include path; each once.
+TStringArray IncludeFoldersOf(const std::string& AProjectFolder, const TStringArray& AUnitFiles,
+                              const TStringArray& AUnitSearchPath, const TStringArray& AIncludePath);
+
 /// The symbols once the switches of a command line have defined theirs (`-dNAME`, also a macro's `-dNAME:=value`)
 /// and taken others back (`-uNAME`), in their order, as Free Pascal takes them.
 void ApplySymbolSwitches(std::vector<std::string>& ASymbols, const TStringArray& ASwitches);

@@ -179,16 +179,10 @@ TEvaluatedProject Evaluate(const TProject& AProject)
 
 TStringArray SourceFoldersOf(const TProject& AProject, const TProperties& AProperties)
 {
-    TStringArray folders{AProject.Folder()};
-    const auto add = [&](const std::string& AFolder) {
-        if (std::ranges::find(folders, AFolder) == folders.end())
-            folders.push_back(AFolder);
-    };
-    for (const auto& unit : AProject.Units())
-        add(ExtractFileDir(unit.FileName));
-    for (const auto* property : {"DCC_UnitSearchPath", "DCC_IncludePath"})
-        std::ranges::for_each(AProperties.Paths(property), add);
-    return folders;
+    TStringArray units;
+    std::ranges::transform(AProject.Units(), std::back_inserter(units), &TOTAModuleInfo::FileName);
+    return Pascal::IncludeFoldersOf(AProject.Folder(), units, AProperties.Paths("DCC_UnitSearchPath"),
+                                    AProperties.Paths("DCC_IncludePath"));
 }
 
 } // namespace Kelm::Workbench

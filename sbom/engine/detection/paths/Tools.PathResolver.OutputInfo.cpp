@@ -5,6 +5,8 @@
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/pascal/ProgramExtension.h"
+#include "platform/pascal/UnitScanner.h"
+#include "platform/runtime/Encoding.h"
 #include "sbom/engine/detection/paths/PathList.h"
 #include "sbom/engine/detection/paths/ProjectDocument.h"
 #include "sbom/engine/environment/Tools.global.IdePaths.h"
@@ -119,25 +121,46 @@ std::optional<std::vector<std::string>> DefinedSymbols(const TProjectContext& AP
     return symbols;
 }
 
-/// Where the build lets the compiler look for an include file besides the folder of the file that includes it, in
-/// its order: the folders of the project's units, then its search and include paths. A folder whose macro has no
-/// value is left out, as the search paths warn of it.
-TStringArray IncludeFolders(const TProjectContext& AProject)
+/// The units that the project names, by the `in` clauses of its source and by its items, as the workbench lists them.
+TStringArray UnitFilesOf(const TProjectContext& AProject, std::string_view ASource)
+{
+    TStringArray written;
+    const auto text = DecodeAnyText(ASource);
+    const Pascal::TUnitScanner scanner(text);
+    if (const auto clause = scanner.InterfaceUses())
+        for (const auto& entry : clause->Entries)
+            if (!entry.FileName.empty())
+                written.push_back(entry.FileName);
+    std::ranges::copy_if(AProject.Document().ReferencedUnits(), std::back_inserter(written),
+                         [](const std::string& AFile) { return HasExtension(AFile, ".pas"); });
+    TStringArray units;
+    const auto folder = ProjectFolderOf(AProject.File());
+    for (const auto& file : written)
+        units.push_back(ResolveWrittenPath(file, folder));
+    return units;
+}
+
+/// The folders of a path list of the project. A folder whose macro has no value is left out, as the search paths warn
+/// of it.
+TStringArray PathListOf(const TProjectContext& AProject, std::string_view AProperty)
 {
     const TMacroContext context{AProject.Platform(), AProject.Config(), ProjectFolderOf(AProject.File())};
     TStringArray folders;
-    for (const auto& unit : AProject.Document().ReferencedUnits())
-        if (auto folder = ExtractFileDir(ResolveWrittenPath(unit, context.ProjectDir));
-            std::ranges::find(folders, folder) == folders.end())
-            folders.push_back(std::move(folder));
-    for (const auto* property : {"DCC_UnitSearchPath", "DCC_IncludePath"})
-        for (const auto& folder :
-             SplitTrimmed(AProject.Document().ReadAccumulatedList(AProject.Platform(), AProject.Config(), property,
-                                                                  TProjectDocument::lrPrepend),
-                          ";"))
-            if (const auto expanded = TPathResolver::TryExpandMacros(folder, context); expanded)
-                folders.push_back(ResolveWrittenPath(expanded.Text, context.ProjectDir));
+    for (const auto& folder :
+         SplitTrimmed(AProject.Document().ReadAccumulatedList(AProject.Platform(), AProject.Config(), AProperty,
+                                                              TProjectDocument::lrPrepend),
+                      ";"))
+        if (const auto expanded = TPathResolver::TryExpandMacros(folder, context); expanded)
+            folders.push_back(ResolveWrittenPath(expanded.Text, context.ProjectDir));
     return folders;
+}
+
+/// Where the build lets the compiler look for an include file besides the folder of the file that includes it.
+TStringArray IncludeFolders(const TProjectContext& AProject, std::string_view ASource)
+{
+    return Pascal::IncludeFoldersOf(ProjectFolderOf(AProject.File()), UnitFilesOf(AProject, ASource),
+                                    PathListOf(AProject, "DCC_UnitSearchPath"),
+                                    PathListOf(AProject, "DCC_IncludePath"));
 }
 
 /// The compiler gives a program or library the extension of the last {$EXTENSION} that its source reads for the
@@ -149,7 +172,7 @@ void ApplySourceExtension(TProjectOutputInfo& AInfo, const TProjectContext& APro
     if (!text)
         return;
     const auto extensions =
-        Pascal::OutputExtensionsOf(source, *text, IncludeFolders(AProject), DefinedSymbols(AProject));
+        Pascal::OutputExtensionsOf(source, *text, IncludeFolders(AProject, *text), DefinedSymbols(AProject));
     const auto last = std::ranges::find_if(extensions.rbegin(), extensions.rend(),
                                            [](const auto& AExtension) { return !AExtension.Conditional; });
     if (last != extensions.rend())

@@ -194,6 +194,7 @@ TEST_F(ProjectPaths, AProgramIsNamedByTheExtensionThatItsSourceReadsForThePlatfo
     FTemp.Write("App/inc/named.inc", "{$EXTENSION 'named'}");
     FTemp.Write("App/units/model.inc", "{$EXTENSION 'model'}");
     FTemp.Write("App/Release/more/other.inc", "{$EXTENSION 'other'}");
+    FTemp.Write("App/used/used.inc", "{$EXTENSION 'used'}");
     const auto named = [&](std::string_view ASource, const char* APlatform, const char* AConfig) {
         FTemp.Write("App/App.dpr", fmt::format("program App;\n{}\nbegin\nend.\n", ASource));
         return TPathResolver::GetProjectOutputInfo({project, APlatform, AConfig}).OutputFileName();
@@ -217,6 +218,7 @@ TEST_F(ProjectPaths, AProgramIsNamedByTheExtensionThatItsSourceReadsForThePlatfo
         {"{$I named.inc}", "Linux64", "Release", "App.named"},
         {"{$I 'other.inc'}", "Linux64", "Release", "App.other"},
         {"{$I model.inc}", "Linux64", "Debug", "App.model"},
+        {"uses Used in 'used\\Used.pas';\n{$I used.inc}", "Linux64", "Debug", "App.used"},
         // Which the compiler reads is not told by its symbols.
         {"{$IFOPT R+}{$EXTENSION 'bin'}{$ENDIF}", "Linux64", "Debug", "App"},
     };
