@@ -1,6 +1,7 @@
 #include "platform/ui/ComboBoxEx.h"
 
 #include "platform/ui/Images.h"
+#include "platform/ui/qt/HighlightedIcon.h"
 #include "platform/ui/qt/Peer.h"
 
 #include <QComboBox>
@@ -32,7 +33,7 @@ void TComboBoxEx::ShowItems()
     Items().Assign(captions);
     auto& combo = WidgetAs<QComboBox>(*this);
     for (int i = 0; FImages && i < FItemsEx.Count(); ++i)
-        combo.setItemIcon(i, QPixmap::fromImage(ToQt(FImages->GetBitmap(FItemsEx[i].ImageIndex()))));
+        combo.setItemIcon(i, HighlightedIconOf(FImages->GetBitmap(FItemsEx[i].ImageIndex())));
     SetItemIndex(chosen < FItemsEx.Count() ? chosen : -1);
 }
 

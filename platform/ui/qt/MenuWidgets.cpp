@@ -2,7 +2,7 @@
 
 #include "platform/ui/Images.h"
 #include "platform/ui/Menus.h"
-#include "platform/ui/PictureContrast.h"
+#include "platform/ui/qt/HighlightedIcon.h"
 #include "platform/ui/qt/Peer.h"
 
 #include <QActionGroup>
@@ -15,22 +15,13 @@
 namespace Kelm {
 namespace {
 
-/// The picture as the menu shows it, and on the selection's ground of a highlighted entry, where an icon made to stand
-/// out from the menu's ground may fade into it, on a rim as a list's rows draw it.
+/// The picture as the menu shows it, on a rim where it would fade into a highlighted entry's ground.
 QIcon IconOf(const TMenuItem& AItem)
 {
     const auto* images = AItem.ParentMenu() ? AItem.ParentMenu()->Images() : nullptr;
     if (!images && AItem.Action() && AItem.Action()->ActionList())
         images = AItem.Action()->ActionList()->Images();
-    const auto picture = images ? images->GetBitmap(AItem.ImageIndex()) : TBitmap();
-    if (picture.Empty())
-        return {};
-    QIcon icon(QPixmap::fromImage(ToQt(picture)));
-    TBitmap highlighted(picture.Width(), picture.Height());
-    DrawStandingOut(highlighted.Canvas(), {0, 0}, picture, ColorToRGB(clHighlight));
-    for (const auto mode : {QIcon::Active, QIcon::Selected})
-        icon.addPixmap(QPixmap::fromImage(ToQt(highlighted)), mode);
-    return icon;
+    return images ? HighlightedIconOf(images->GetBitmap(AItem.ImageIndex())) : QIcon();
 }
 
 void ShowState(QAction& AAction, const TMenuItem& AItem)

@@ -1,7 +1,12 @@
-// The picture of an open popup menu, for tests of how its entries look (target KelmUiTesting). Main thread only.
+// The picture of an open popup menu or drop-down list, for tests of how its entries look (target KelmUiTesting). Main
+// thread only.
 #pragma once
 
 #include "platform/ui/Bitmap.h"
+
+namespace Kelm {
+class TComboBox;
+}
 
 namespace Kelm::Testing {
 
@@ -15,5 +20,9 @@ struct TShownMenu
 /// The open popup menu with the entry of that index highlighted, as a person's pointer or keys leave it; an empty
 /// picture while no menu is open or it has no such entry.
 TShownMenu ShownMenuHighlighting(int AEntry);
+
+/// The drop-down list of the box, opened, with the entry of that index highlighted, then closed again; an empty
+/// picture when it has no such entry.
+TShownMenu ShownDropDownHighlighting(TComboBox& ABox, int AEntry);
 
 } // namespace Kelm::Testing

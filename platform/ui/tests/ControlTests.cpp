@@ -3,6 +3,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ComboBoxEx.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Hints.h"
@@ -231,6 +232,24 @@ TEST_F(Controls, TheCrossThatClosesATabStandsOutFromItsTabHoveredOrNotInEitherTh
     });
 }
 
+/// The icon on a highlighted entry is what differs from the same entry drawn with a transparent picture: an eighth of
+/// it, and at least three pixels, stand out from the ground at MarkContrast.
+void ExpectIconStandsOut(const TShownMenu& ADrawn, const TBitmap& AGround)
+{
+    ASSERT_FALSE(ADrawn.Picture.Empty());
+    ASSERT_FALSE(AGround.Empty());
+    int icon = 0;
+    int standing = 0;
+    for (int y = ADrawn.Entry.Top; y < ADrawn.Entry.Bottom; ++y)
+        for (int x = ADrawn.Entry.Left; x < ADrawn.Entry.Right; ++x)
+            if (ADrawn.Picture.Pixel(x, y) != AGround.Pixel(x, y)) {
+                ++icon;
+                standing += ContrastRatio(ADrawn.Picture.Pixel(x, y), AGround.Pixel(x, y)) >= MarkContrast;
+            }
+    EXPECT_GE(standing * 8, icon);
+    EXPECT_GE(standing, 3);
+}
+
 // The icons are measured as what a menu of the same entries shows more than with transparent pictures.
 TEST_F(Controls, TheIconOfAHighlightedMenuEntryStandsOutFromTheSelectionInEitherTheme)
 {
@@ -253,19 +272,31 @@ TEST_F(Controls, TheIconOfAHighlightedMenuEntryStandsOutFromTheSelectionInEither
     };
     InEachTheme([&](TTheme ATheme) {
         for (int entry = 0; entry < menu.Items().Count(); ++entry) {
-            const auto drawn = shownWith(icons, entry);
-            const auto ground = shownWith(blanks, entry).Picture;
-            ASSERT_FALSE(drawn.Picture.Empty());
-            int icon = 0;
-            int standing = 0;
-            for (int y = drawn.Entry.Top; y < drawn.Entry.Bottom; ++y)
-                for (int x = drawn.Entry.Left; x < drawn.Entry.Right; ++x)
-                    if (drawn.Picture.Pixel(x, y) != ground.Pixel(x, y)) {
-                        ++icon;
-                        standing += ContrastRatio(drawn.Picture.Pixel(x, y), ground.Pixel(x, y)) >= MarkContrast;
-                    }
-            EXPECT_GE(standing * 8, icon) << "entry " << entry << ", theme " << ATheme;
-            EXPECT_GE(standing, 3) << "entry " << entry << ", theme " << ATheme;
+            SCOPED_TRACE(testing::Message() << "entry " << entry << ", theme " << ATheme);
+            ExpectIconStandsOut(shownWith(icons, entry), shownWith(blanks, entry).Picture);
+        }
+    });
+}
+
+TEST_F(Controls, TheIconOfAHighlightedDropDownEntryStandsOutFromTheSelectionInEitherTheme)
+{
+    TImageList icons;
+    TImageList blanks;
+    auto& box = Shown<TComboBoxEx>();
+    for (const auto icon : {siAdd, siRemove, siOpen, siSave, siRun, siPause, siStop, siCheck}) {
+        auto& entry = box.ItemsEx().Add();
+        entry.SetCaption("Entry");
+        entry.SetImageIndex(icons.Add(icon));
+        blanks.Add(TBitmap(blanks.Width, blanks.Height));
+    }
+    const auto shownWith = [&](TImageList& AImages, int AEntry) {
+        box.SetImages(&AImages);
+        return ShownDropDownHighlighting(box, AEntry);
+    };
+    InEachTheme([&](TTheme ATheme) {
+        for (int entry = 0; entry < box.ItemsEx().Count(); ++entry) {
+            SCOPED_TRACE(testing::Message() << "entry " << entry << ", theme " << ATheme);
+            ExpectIconStandsOut(shownWith(icons, entry), shownWith(blanks, entry).Picture);
         }
     });
 }
