@@ -31,10 +31,14 @@ TEST(ProcessHook, AScopeEndsOnlyWhenNoThreadIsInsideItsFunctionAndNoneEntersAfte
     THook hook;
     std::optional<THook::TScope> scope;
     std::promise<void> entered;
-    std::atomic<bool> ending = false, ended = false, endedWhileInside = true;
+    std::atomic<bool> ended = false, endedWhileInside = true;
+    constexpr int probe = 0;
     scope.emplace(hook, [&](int AValue) {
+        if (AValue == probe)
+            return AValue;
         entered.set_value();
-        while (!ending)
+        // Once the scope has begun to end, no call enters the function, not even one of a thread inside it.
+        while (hook.Ask(-1, probe) == probe)
             std::this_thread::yield();
         // The module of the function would be gone now if the scope did not wait.
         for (int turn = 0; turn < 1000; ++turn)
@@ -46,7 +50,6 @@ TEST(ProcessHook, AScopeEndsOnlyWhenNoThreadIsInsideItsFunctionAndNoneEntersAfte
     std::thread caller([&] { EXPECT_EQ(hook.Ask(0, 5), 5); });
     entered.get_future().wait();
     std::thread ender([&] {
-        ending = true;
         scope.reset();
         ended = true;
     });
