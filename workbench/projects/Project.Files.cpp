@@ -198,14 +198,37 @@ std::string TProject::FormOfItem(const TXmlElement& AItem)
     return form.starts_with('$') ? std::string() : form;
 }
 
-std::vector<TXmlElement> TProject::ParentReferences(const std::string& AKey) const
+/// The items that name files, those that the file list reads included.
+constexpr std::string_view ListedItemKinds[] = {"DCCReference", "RcCompile", "RcItem", "None"};
+
+std::set<std::string> TProject::StoredNamesOf(const std::string& AFileName) const
+{
+    const auto key = TDiskFile::KeyOf(AFileName);
+    TPathLookups lookups;
+    std::set<std::string> names;
+    const auto note = [&](const std::string& AStored) {
+        if (!AStored.empty() && !names.contains(AStored) &&
+            TDiskFile::KeyOf(Resolve(AStored, lookups.Names), lookups) == key)
+            names.insert(AStored);
+    };
+    for (const auto kind : ListedItemKinds)
+        for (const auto& item : Items(kind)) {
+            note(item.Attribute("Include"));
+            note(Trim(item.Child("DependentOn").Text()));
+        }
+    if (Editor())
+        for (const auto& entry :
+             ReadClause(Editor()->Buffer().Bytes(), IsPackage()).value_or(std::vector<TClauseEntry>()))
+            note(entry.Path);
+    return names;
+}
+
+std::vector<TXmlElement> TProject::ParentReferences(const std::set<std::string>& ANames) const
 {
     std::vector<TXmlElement> references;
-    TPathLookups lookups;
-    for (const auto* kind : {"DCCReference", "RcCompile", "RcItem", "None"})
+    for (const auto kind : ListedItemKinds)
         for (const auto& item : Items(kind))
-            if (const auto parent = item.Child("DependentOn");
-                parent && TDiskFile::KeyOf(Resolve(Trim(parent.Text()), lookups.Names), lookups) == AKey)
+            if (const auto parent = item.Child("DependentOn"); parent && ANames.contains(Trim(parent.Text())))
                 references.push_back(parent);
     return references;
 }
@@ -362,7 +385,7 @@ void TProject::RemoveFile(const std::string& AFileName)
         }
         const auto key = TDiskFile::KeyOf(file);
         // A file nested under it stays in the project, with no parent: a removal takes one file out.
-        for (const auto& parent : ParentReferences(key))
+        for (const auto& parent : ParentReferences(StoredNamesOf(file)))
             parent.Remove();
         ChangeProgramSource([&](std::string_view ASource) {
             std::string source(ASource);
@@ -384,33 +407,39 @@ void TProject::RemoveFile(const std::string& AFileName)
     });
 }
 
-void TProject::SwitchFile(const std::string& AOldFileName, const std::string& ANewFileName)
+void TProject::SwitchFile(const std::set<std::string>& AOldNames, const std::string& AOldFileName,
+                          const std::string& ANewFileName)
 {
     ChangeInOneStep([&] {
-        const auto oldKey = TDiskFile::KeyOf(AOldFileName);
-        const auto item = FindFileItem(AOldFileName);
+        const auto newName = StoredPath(ANewFileName);
+        std::optional<TXmlElement> item;
+        for (const auto kind : FileItemKinds)
+            for (const auto& candidate : Items(kind))
+                if (!item && AOldNames.contains(candidate.Attribute("Include")))
+                    item = candidate;
         if (item)
-            item->SetAttribute("Include", StoredPath(ANewFileName));
+            item->SetAttribute("Include", newName);
         // The files nested under it stay there.
-        for (const auto& parent : ParentReferences(oldKey))
-            parent.SetText(StoredPath(ANewFileName));
-        TPathLookups lookups;
+        for (const auto& parent : ParentReferences(AOldNames))
+            parent.SetText(newName);
         if (IsResourceScript(AOldFileName) && IsResourceScript(ANewFileName)) {
             // The program links what the script compiles to, so the directive and the item's .res follow the script.
             const auto resource = ChangeFileExt(ExtractFileName(ANewFileName), ".res");
             if (item)
                 item->EnsureChild("Form").SetText(resource);
             ChangeProgramSource([&](std::string_view ASource) {
-                return RenameResourceDirective(ASource, StoredPath(AOldFileName), resource, StoredPath(ANewFileName));
+                auto source = std::string(ASource);
+                for (const auto& name : AOldNames)
+                    source = RenameResourceDirective(source, name, resource, newName);
+                return source;
             });
         } else if (IsUnitFile(AOldFileName)) {
             ChangeProgramSource([&](std::string_view ASource) {
                 return RewriteClause(ASource, IsPackage(), [&](auto& AEntries) {
                     for (auto& entry : AEntries)
-                        if (!entry.Path.empty() &&
-                            TDiskFile::KeyOf(Resolve(entry.Path, lookups.Names), lookups) == oldKey) {
+                        if (AOldNames.contains(entry.Path)) {
                             entry.Name = ExtractFileStem(ANewFileName);
-                            entry.Path = StoredPath(ANewFileName);
+                            entry.Path = newName;
                         }
                 });
             });
@@ -456,6 +485,11 @@ void TProject::Rename(const std::string& AOldFileName, const std::string& ANewFi
                                            "%s wurde von einem anderen Programm geändert, seit es gelesen wurde. Laden "
                                            "Sie die Datei neu, bevor Sie sie umbenennen.",
                                            oldFile);
+    // How each project names the file, while each of its names still leads to it.
+    std::vector<std::pair<TRef<TIdeModule>, std::set<std::string>>> holders;
+    for (const auto& other : TModuleRefs(List().All()))
+        if (auto* project = dynamic_cast<TProject*>(other.Get()); project && project->ContainsFile(oldFile))
+            holders.emplace_back(other, project->StoredNamesOf(oldFile));
     const auto formFile = IsUnitFile(oldFile) ? FormFileOf(oldFile) : std::nullopt;
     const auto newFormFile = formFile ? ChangeFileExt(newFile, ExtractFileExt(*formFile)) : std::string();
     if (formFile)
@@ -469,9 +503,8 @@ void TProject::Rename(const std::string& AOldFileName, const std::string& ANewFi
         throw;
     }
 
-    for (const auto& module : TModuleRefs(List().All()))
-        if (auto* project = dynamic_cast<TProject*>(module.Get()); project && project->ContainsFile(oldFile))
-            project->SwitchFile(oldFile, newFile);
+    for (const auto& [project, names] : holders)
+        static_cast<TProject*>(project.Get())->SwitchFile(names, oldFile, newFile);
 }
 
 } // namespace Kelm::Workbench

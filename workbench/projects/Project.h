@@ -8,6 +8,8 @@
 #include "platform/pascal/UnitEdits.h"
 #include "workbench/projects/XmlModule.h"
 
+#include <set>
+
 namespace Kelm::Workbench {
 
 class TProjectOptions;
@@ -105,8 +107,11 @@ private:
     /// The form that a file item names. A directive is none: an IDE that took the `{$ENDIF}` behind an entry of the
     /// clause for its form comment stores `<Form>$ENDIF</Form>`.
     static std::string FormOfItem(const TXmlElement& AItem);
-    /// The `DependentOn` elements of the items that the project lists under the file of that key.
-    std::vector<TXmlElement> ParentReferences(const std::string& AKey) const;
+    /// The paths, as the project stores them in its items, their parents and its clause, that lead to the file.
+    /// Taken before a rename: a path in another letter case leads nowhere once the file has its new name.
+    std::set<std::string> StoredNamesOf(const std::string& AFileName) const;
+    /// The `DependentOn` elements of the items that the project lists under a file of those stored names.
+    std::vector<TXmlElement> ParentReferences(const std::set<std::string>& ANames) const;
     void Include(const std::string& AFileName, bool AIsUnitOrForm, const std::string& AParent, bool AAsMainForm);
     void IncludeUnit(const std::string& AFile, const std::string& AParent, bool AAsMainForm);
     /// A form joins: a project without framework asks whether to take the form's.
@@ -115,8 +120,9 @@ private:
     TXmlElement AddFileItem(std::string_view AKind, const std::string& AFileName, const std::string& AForm,
                             const std::string& AParent);
     void ChangeProgramSource(const std::function<std::string(std::string_view)>& AChange);
-    /// After another project renamed a file that this one contains too.
-    void SwitchFile(const std::string& AOldFileName, const std::string& ANewFileName);
+    /// After another project renamed a file that this one contains too, under the stored names.
+    void SwitchFile(const std::set<std::string>& AOldNames, const std::string& AOldFileName,
+                    const std::string& ANewFileName);
 
     std::unique_ptr<TProjectOptions> FOptions;
     /// The program source or the project file has changed in memory.

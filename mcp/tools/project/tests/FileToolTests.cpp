@@ -261,6 +261,28 @@ TEST_F(FileTools, ARenameSwitchesEveryProjectAndPutsTheirClausesBack)
           "directory of newPath does not exist"}});
 }
 
+// As a Windows IDE may leave it: the other project of the group names the unit in another letter case.
+TEST_F(FileTools, ARenameSwitchesAProjectThatNamesTheFileInAnotherLetterCase)
+{
+    const auto program = Example.Path("InvoiceTests/InvoiceTests.dpr");
+    const auto project = Example.Path("InvoiceTests/InvoiceTests.dproj");
+    Succeed("editor_save_all");
+    for (const auto& file : {program, project})
+        Edit(file, "..\\Invoice\\InvoiceModel.pas", "..\\invoice\\invoicemodel.PAS");
+    const auto before = ReadBytes(program);
+    const auto items = ReadBytes(project);
+    Succeed("project_open", TJson::Object({{"path", Example.Group()}, {"newGroup", true}}));
+
+    const auto answer =
+        Call("project_rename_file", TJson::Object({{"oldPath", "InvoiceModel.pas"}, {"newPath", "Billing.pas"}}));
+    EXPECT_TRUE(answer["success"].AsBool()) << answer.ToString();
+    EXPECT_EQ(answer["projects"].ToString(), R"(["Invoice.dproj","InvoiceTests.dproj"])");
+    Succeed("editor_save_all");
+    EXPECT_EQ(ReadBytes(program), ReplaceAll(before, "InvoiceModel in '..\\invoice\\invoicemodel.PAS'",
+                                             "Billing in '..\\Invoice\\Billing.pas'"));
+    EXPECT_EQ(ReadBytes(project), ReplaceAll(items, "..\\invoice\\invoicemodel.PAS", "..\\Invoice\\Billing.pas"));
+}
+
 TEST_F(FileTools, AUnitRenamedWhileAnotherAgentChangesItOnDiskKeepsTheChange)
 {
     auto rival = Connect();
