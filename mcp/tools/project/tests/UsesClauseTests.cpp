@@ -87,6 +87,12 @@ TEST(UsesClause, PutsANewClauseWhereTheIdePutItAndKeepsTheTextAround)
         << "other code";
 }
 
+/// A program whose uses clause is AClause.
+std::string ProgramWith(std::string_view AClause)
+{
+    return Crlf("program P;\nuses\n" + std::string(AClause) + "\nbegin\nend.\n");
+}
+
 TEST(UsesClause, RemovesOneEntryAndKeepsEveryOtherByte)
 {
     struct TCase
@@ -104,9 +110,6 @@ TEST(UsesClause, RemovesOneEntryAndKeepsEveryOtherByte)
         EXPECT_EQ(removal.Outcome, roRemoved) << unit;
         EXPECT_EQ(removal.Text, expected) << unit;
     }
-    const auto program = [](std::string_view AClause) {
-        return Crlf("program P;\nuses\n" + std::string(AClause) + "\nbegin\nend.\n");
-    };
     const struct
     {
         const char* Clause;
@@ -123,7 +126,7 @@ TEST(UsesClause, RemovesOneEntryAndKeepsEveryOtherByte)
         {"  A, // a\n  B {$IFDEF X} // b\n  {$ENDIF};", "A", "  B {$IFDEF X} // b\n  {$ENDIF};"},
     };
     for (const auto& [clause, unit, expected] : remarks)
-        EXPECT_EQ(RemoveClauseEntry(program(clause), false, unit).Text, program(expected)) << clause;
+        EXPECT_EQ(RemoveClauseEntry(ProgramWith(clause), false, unit).Text, ProgramWith(expected)) << clause;
 
     const auto withComment = Crlf("program P;\nuses\n  A,\n  // the last\n  B in 'B.pas'; // b\nbegin\nend.\n");
     EXPECT_EQ(RemoveClauseEntry(withComment, false, "b").Text,
@@ -134,9 +137,6 @@ TEST(UsesClause, RemovesOneEntryAndKeepsEveryOtherByte)
 
 TEST(UsesClause, RemovesAnEntryWithTheSeparatorOfItsOwnConditionOrNotAtAll)
 {
-    const auto program = [](std::string_view AClause) {
-        return Crlf("program P;\nuses\n" + std::string(AClause) + "\nbegin\nend.\n");
-    };
     const struct
     {
         const char* Clause;
@@ -165,13 +165,13 @@ TEST(UsesClause, RemovesAnEntryWithTheSeparatorOfItsOwnConditionOrNotAtAll)
         {"  C,\n  {$IFDEF X} A {$ELSE} B {$ENDIF},\n  D;", "D", "  C,\n  {$IFDEF X} A {$ELSE} B {$ENDIF};"},
     };
     for (const auto& [clause, unit, expected] : cases) {
-        const auto removal = RemoveClauseEntry(program(clause), false, unit);
+        const auto removal = RemoveClauseEntry(ProgramWith(clause), false, unit);
         if (std::string_view(expected).starts_with("{$")) {
             EXPECT_EQ(removal.Outcome, roSharesConditional) << clause;
             EXPECT_EQ(removal.Directive, expected) << clause;
         } else {
             EXPECT_EQ(removal.Outcome, roRemoved) << clause;
-            EXPECT_EQ(removal.Text, program(expected)) << clause;
+            EXPECT_EQ(removal.Text, ProgramWith(expected)) << clause;
         }
     }
 }
