@@ -126,11 +126,8 @@ TStringArray UnitFilesOf(const TProjectContext& AProject, std::string_view ASour
 {
     TStringArray written;
     const auto text = DecodeAnyText(ASource);
-    const Pascal::TUnitScanner scanner(text);
-    if (const auto clause = scanner.InterfaceUses())
-        for (const auto& entry : clause->Entries)
-            if (!entry.FileName.empty())
-                written.push_back(entry.FileName);
+    for (auto& entry : Pascal::UnitsWithFilesOf(Pascal::TUnitScanner(text)))
+        written.push_back(std::move(entry.FileName));
     std::ranges::copy_if(AProject.Document().ReferencedUnits(), std::back_inserter(written),
                          [](const std::string& AFile) { return HasExtension(AFile, ".pas"); });
     TStringArray units;
