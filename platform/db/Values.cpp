@@ -54,15 +54,32 @@ std::optional<std::chrono::seconds> OffsetWithSeconds(std::string_view AText)
     return offset[0] == '-' ? -span : span;
 }
 
+/// The calendar's own arithmetic: a clock's time point counts nanoseconds and reaches back only to 1677, while the
+/// moments of local mean time go back to the year 1.
+TDateTime ShiftedBy(const TDateTime& ATime, std::chrono::seconds ASpan)
+{
+    using namespace std::chrono;
+    const sys_days date = year(ATime.Year) / ATime.Month / ATime.Day;
+    const sys_seconds moment = date + hours(ATime.Hour) + minutes(ATime.Minute) + seconds(ATime.Second) + ASpan;
+    const auto midnight = floor<days>(moment);
+    const year_month_day shiftedDate(midnight);
+    const hh_mm_ss clock(moment - midnight);
+    return {static_cast<int>(shiftedDate.year()),
+            static_cast<int>(static_cast<unsigned>(shiftedDate.month())),
+            static_cast<int>(static_cast<unsigned>(shiftedDate.day())),
+            static_cast<int>(clock.hours().count()),
+            static_cast<int>(clock.minutes().count()),
+            static_cast<int>(clock.seconds().count()),
+            ATime.Millisecond};
+}
+
 /// Such a moment in UTC, to the second as it was meant.
 std::optional<TIsoDateTime> ParseInUtc(std::string_view AText, std::chrono::seconds AOffset)
 {
     auto local = ParseIso8601(AText.substr(0, AText.size() - std::string_view("+hh:nn:ss").size()));
     if (!local || local->Offset)
         return std::nullopt;
-    const auto millisecond = local->Time.Millisecond;
-    local->Time = ToUtc(FromUtc(local->Time) - AOffset);
-    local->Time.Millisecond = millisecond;
+    local->Time = ShiftedBy(local->Time, -AOffset);
     local->Offset = std::chrono::minutes::zero();
     return local;
 }

@@ -343,11 +343,15 @@ TEST_F(Postgres, AMomentWhoseOffsetHasSecondsIsGivenInUtc)
 {
     Connect("readwrite");
     Call("db_sql", Sql("SET TIME ZONE 'Asia/Kolkata'"));
+    // Before 1677 as well, which a clock's nanoseconds do not reach.
     const TJson row = Call("db_sql", Sql("SELECT '1900-01-01 00:00:00.25+00'::timestamptz AS lmt, "
                                          "'2024-02-29 12:00+00'::timestamptz AS ist, "
-                                         "'1900-01-01 00:00+00'::timestamptz::text AS engine"))["rows"][0];
+                                         "'1900-01-01 00:00+00'::timestamptz::text AS engine, "
+                                         "'0001-01-01 00:00+00'::timestamptz AS first, "
+                                         "'1600-02-28 23:59:59.5+00'::timestamptz AS leap"))["rows"][0];
     EXPECT_EQ(row.ToString(), R"({"lmt":"1900-01-01T00:00:00.250Z","ist":"2024-02-29T17:30:00+05:30",)"
-                              R"("engine":"1900-01-01 05:21:10+05:21:10"})");
+                              R"("engine":"1900-01-01 05:21:10+05:21:10","first":"0001-01-01T00:00:00Z",)"
+                              R"("leap":"1600-02-28T23:59:59.500Z"})");
 }
 
 TEST_F(MariaDb, HasItsOwnSchemaDialectNumbersAndProcedures)
