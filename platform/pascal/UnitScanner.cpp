@@ -344,15 +344,4 @@ std::optional<TRoutineImplementation> TUnitScanner::FindMethod(std::string_view 
     return std::nullopt;
 }
 
-std::vector<TClauseEntry> UnitsWithFilesOf(const TUnitScanner& AScanner)
-{
-    const auto clause =
-        AScanner.Header().Kind == TSourceKind::skPackage ? AScanner.Contains() : AScanner.InterfaceUses();
-    std::vector<TClauseEntry> entries;
-    if (clause)
-        std::ranges::copy_if(clause->Entries, std::back_inserter(entries),
-                             [](const TClauseEntry& AEntry) { return !AEntry.FileName.empty(); });
-    return entries;
-}
-
 } // namespace Kelm::Pascal

@@ -232,8 +232,4 @@ private:
     TSpan SpanOf(std::size_t AFirst, std::size_t ALast) const;
 };
 
-/// The units that the source of a program, library or package names with their files, `Name in 'file'`: of its uses
-/// clause, a package's of its contains clause.
-std::vector<TClauseEntry> UnitsWithFilesOf(const TUnitScanner& AScanner);
-
 } // namespace Kelm::Pascal

@@ -35,9 +35,16 @@ TPackageHeading ReadPackageHeading(std::string_view ASource)
 std::vector<TOTAModuleInfo> ReadUnitEntries(std::string_view ASource)
 {
     const auto text = DecodeAnyText(ASource);
+    const Pascal::TUnitScanner scanner(text);
+    const auto clause =
+        scanner.Header().Kind == Pascal::TSourceKind::skPackage ? scanner.Contains() : scanner.InterfaceUses();
+
     std::vector<TOTAModuleInfo> entries;
-    for (const auto& entry : Pascal::UnitsWithFilesOf(Pascal::TUnitScanner(text)))
-        entries.push_back({entry.Name, entry.FileName, Trim(entry.FormComment.substr(0, entry.FormComment.find(':')))});
+    if (clause)
+        for (const auto& entry : clause->Entries)
+            if (!entry.FileName.empty())
+                entries.push_back(
+                    {entry.Name, entry.FileName, Trim(entry.FormComment.substr(0, entry.FormComment.find(':')))});
     return entries;
 }
 

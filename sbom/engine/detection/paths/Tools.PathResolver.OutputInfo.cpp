@@ -5,10 +5,9 @@
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/pascal/ProgramExtension.h"
-#include "platform/pascal/UnitScanner.h"
-#include "platform/runtime/Encoding.h"
 #include "sbom/engine/detection/paths/PathList.h"
 #include "sbom/engine/detection/paths/ProjectDocument.h"
+#include "sbom/engine/detection/units/SBOM.UnitGraph.h"
 #include "sbom/engine/environment/Tools.global.IdePaths.h"
 #include "sbom/engine/environment/Tools.global.Identity.h"
 #include "sbom/engine/log/SbomLog.h"
@@ -122,11 +121,10 @@ std::optional<std::vector<std::string>> DefinedSymbols(const TProjectContext& AP
 }
 
 /// The units that the project names, by the `in` clauses of its source and by its items, as the workbench lists them.
-TStringArray UnitFilesOf(const TProjectContext& AProject, std::string_view ASource)
+TStringArray UnitFilesOf(const TProjectContext& AProject, const std::string& ASource)
 {
     TStringArray written;
-    const auto text = DecodeAnyText(ASource);
-    for (auto& entry : Pascal::UnitsWithFilesOf(Pascal::TUnitScanner(text)))
+    for (auto& entry : GetUnitFileRefs(ASource).value_or(std::vector<TUnitFileRef>()))
         written.push_back(std::move(entry.FileName));
     std::ranges::copy_if(AProject.Document().ReferencedUnits(), std::back_inserter(written),
                          [](const std::string& AFile) { return HasExtension(AFile, ".pas"); });
@@ -153,7 +151,7 @@ TStringArray PathListOf(const TProjectContext& AProject, std::string_view APrope
 }
 
 /// Where the build lets the compiler look for an include file besides the folder of the file that includes it.
-TStringArray IncludeFolders(const TProjectContext& AProject, std::string_view ASource)
+TStringArray IncludeFolders(const TProjectContext& AProject, const std::string& ASource)
 {
     return Pascal::IncludeFoldersOf(ProjectFolderOf(AProject.File()), UnitFilesOf(AProject, ASource),
                                     PathListOf(AProject, "DCC_UnitSearchPath"),
@@ -169,7 +167,7 @@ void ApplySourceExtension(TProjectOutputInfo& AInfo, const TProjectContext& APro
     if (!text)
         return;
     const auto extensions =
-        Pascal::OutputExtensionsOf(source, *text, IncludeFolders(AProject, *text), DefinedSymbols(AProject));
+        Pascal::OutputExtensionsOf(source, *text, IncludeFolders(AProject, source), DefinedSymbols(AProject));
     const auto last = std::ranges::find_if(extensions.rbegin(), extensions.rend(),
                                            [](const auto& AExtension) { return !AExtension.Conditional; });
     if (last != extensions.rend())
