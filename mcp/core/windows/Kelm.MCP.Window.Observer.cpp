@@ -78,6 +78,12 @@ public:
         return found == FRules.end() ? std::nullopt : std::optional(std::move(FRules.extract(found).mapped()));
     }
 
+    bool Has(TRuleKind AKind)
+    {
+        const std::lock_guard lock(FLock);
+        return std::ranges::find(FRules, AKind, [](const auto& AEntry) { return AEntry.second.Kind; }) != FRules.end();
+    }
+
     /// A copy of this thread's latest call rule, which keeps only its logging.
     std::optional<TRule> TakeHandlerOfThisCall()
     {
@@ -309,6 +315,11 @@ void ClearStandingRule()
                             : Loc::FormatBoth("Observer.PendingCleared",
                                               R"(WindowObserver: standing rule of "%s" (only pending) cleared.)",
                                               pending->Owner));
+}
+
+bool IsStandingRuleLive()
+{
+    return Rules.Has(rkStanding);
 }
 
 int64_t WindowOpenMs(TWindowHandle AWindow)

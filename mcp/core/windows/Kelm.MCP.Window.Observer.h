@@ -50,6 +50,8 @@ void ActivateStandingRule();
 void DiscardPendingStandingRule();
 /// When the process has ended.
 void ClearStandingRule();
+/// A standing rule answers the windows of the debugged process's session, as one of debug_run does.
+bool IsStandingRuleLive();
 
 /// The milliseconds since the window was first seen.
 int64_t WindowOpenMs(TWindowHandle AWindow);

@@ -42,15 +42,6 @@ TJson DebuggerStatusJson()
     return status;
 }
 
-std::string LastEventLogException()
-{
-    const auto lines = ReadEventLogTree().Lines;
-    const auto oldest = lines.rbegin() + std::min(SearchedLogLines, lines.size());
-    const auto found =
-        std::find_if(lines.rbegin(), oldest, [](const std::string& ALine) { return ContainsText(ALine, "Exception"); });
-    return found == oldest ? "" : *found;
-}
-
 /// No failure goes back into the IDE.
 void Guarded(std::string_view AWhere, const TProc& AWork)
 {
@@ -91,6 +82,15 @@ void RegisterDebuggerStatusResource(TResourceRegistry& AResources)
 {
     AResources.Add(JsonResource("debugger-status", StatusUri, StatusDescription,
                                 [](const std::string&) { return SyncOnMainThread(DebuggerStatusJson).ToString(); }));
+}
+
+std::string LastEventLogException()
+{
+    const auto lines = ReadEventLogTree().Lines;
+    const auto oldest = lines.rbegin() + std::min(SearchedLogLines, lines.size());
+    const auto found =
+        std::find_if(lines.rbegin(), oldest, [](const std::string& ALine) { return ContainsText(ALine, "Exception"); });
+    return found == oldest ? "" : *found;
 }
 
 void AddExceptionFacts(TJson& AEvent, const std::string& ALine)

@@ -2,9 +2,11 @@
 // debug_run still watches the start.
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Actions.h"
+#include "mcp/core/windows/Kelm.MCP.Window.Observer.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Answers.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Wordings.h"
+#include "mcp/tools/debugger/Kelm.MCP.DebuggerEvents.h"
 #include "platform/runtime/TimeLimits.h"
 
 namespace Kelm::Mcp {
@@ -60,6 +62,9 @@ struct TGlimpse
     int HaltCount = 0;
     bool Halted = false;
     bool ThreadStopped = false;
+    /// An exception or a fault has halted the program, and the IDE asks the person whether to break or continue; in a
+    /// session that debug_run started, its rule answers Continue, and a step goes on to the handler.
+    bool AwaitsDecision = false;
     uint32_t ThreadId = 0;
     std::string File;
     int Line = 0;
@@ -79,6 +84,8 @@ TGlimpse Glimpse()
     if (const auto thread = process->GetCurrentThread()) {
         glimpse.Halted = DebugHaltState(*process, thread.Get()).State == hsHalted;
         glimpse.ThreadStopped = thread->GetState() == tsStopped;
+        glimpse.AwaitsDecision = thread->GetState() == tsOther &&
+                                 (glimpse.State == psException || glimpse.State == psFault) && !IsStandingRuleLive();
         glimpse.ThreadId = thread->GetOSThreadID();
         glimpse.File = thread->GetCurrentFile();
         glimpse.Line = thread->GetCurrentLine();
@@ -178,6 +185,18 @@ TMcpToolResult Pause()
     return ResultWithNote(answer, note);
 }
 
+/// The step met an exception, which halts the program until the person answers the IDE's question about it.
+void AddAwaitedDecision(TJson& AAnswer, const TGlimpse& AHalt)
+{
+    auto facts = TJson::Object();
+    AddExceptionFacts(facts, SyncOnMainThread(LastEventLogException));
+    AAnswer.Add("processState", ProcessStateName(AHalt.State))
+        .Add("exceptionClass", facts["exceptionClass"])
+        .Add("exceptionMessage", facts["exceptionMessage"])
+        .Add("message", "The program stopped at an exception, and the IDE asks whether to break there or continue; "
+                        "the decision is the person's (ide_list_dialogs shows the question).");
+}
+
 TMcpToolResult RunDebugStep(const std::string& AActionName, const std::string& AStepName)
 {
     const auto [start, note] = SyncOnMainThread([&] {
@@ -188,8 +207,9 @@ TMcpToolResult RunDebugStep(const std::string& AActionName, const std::string& A
         return std::pair(before, ProcessLookupNote(halted.Lookup));
     });
 
-    const auto [last, timedOut] = WatchProcess(
-        [halts = start.HaltCount](const TGlimpse& ANow) { return ANow.ThreadStopped && ANow.HaltCount != halts; });
+    const auto [last, timedOut] = WatchProcess([halts = start.HaltCount](const TGlimpse& ANow) {
+        return (ANow.ThreadStopped || ANow.AwaitsDecision) && ANow.HaltCount != halts;
+    });
     auto answer = TJson::Object({{"step", AStepName}});
     if (last.Gone)
         return ResultWithNote(
@@ -199,6 +219,8 @@ TMcpToolResult RunDebugStep(const std::string& AActionName, const std::string& A
     if (timedOut)
         answer.Add("timedOut", true)
             .Add("message", "Timed out waiting for the debugger to halt; position may be stale");
+    else if (last.AwaitsDecision)
+        AddAwaitedDecision(answer, last);
     else if (!last.FrameHasSource)
         // The debugger steps only from code that has source, or out to such code.
         answer.Add("message", "No frame of the thread has source, so the step had nowhere to go; the thread stays "

@@ -75,18 +75,21 @@ protected:
     /// AProgram replaces the example's program source; AEnvironment is the workbench's. AOptimised lets the Debug
     /// configuration keep the default, which optimises.
     explicit DebuggerTools(const std::string& AProgram = {}, std::vector<std::string> AEnvironment = {},
-                           bool AOptimised = false)
-        : Workbench(Prepare(AProgram, std::move(AEnvironment), AOptimised))
+                           bool AOptimised = false, std::string AUserFolder = {})
+        : Workbench(Prepare(AProgram, std::move(AEnvironment), AOptimised, std::move(AUserFolder)))
     {}
 
-    TChildOptions Prepare(const std::string& AProgram, std::vector<std::string> AEnvironment, bool AOptimised) const
+    TChildOptions Prepare(const std::string& AProgram, std::vector<std::string> AEnvironment, bool AOptimised,
+                          std::string AUserFolder) const
     {
         if (!AProgram.empty())
             WriteBytes(Example.Program(), AProgram);
         if (AOptimised)
             WriteBytes(Example.Project(),
                        ReplaceAll(ReadBytes(Example.Project()), "<DCC_Optimize>false</DCC_Optimize>", ""));
-        return {.Arguments = {Example.Group()}, .Environment = std::move(AEnvironment)};
+        return {.Arguments = {Example.Group()},
+                .Environment = std::move(AEnvironment),
+                .UserFolder = std::move(AUserFolder)};
     }
 
     TExample Example;
@@ -262,6 +265,59 @@ TEST_F(DebuggerTools, AStepThatEndsOnItsOwnLineIsNoticed)
     EXPECT_EQ(Call("debug_step_over"),
               TJson::Object({{"step", "step_over"}, {"currentFile", Example.Program()}, {"currentLine", 2}}));
     EXPECT_EQ(Value("N"), "2");
+}
+
+/// Settings in which a person has let tools operate the Run menu, as the person would.
+struct TBuildCommandsOn
+{
+    TBuildCommandsOn()
+    {
+        Folder.Write("APPDATA/Quarnel Systems/KELM Delphi Tools/mcp-config.json",
+                     R"({"ideWindowControl": {"buildCommands": true}})");
+    }
+
+    TScratchFolder Folder;
+};
+
+/// A program that raises and handles its exception.
+class DebuggerToolsInAPersonsSession : TBuildCommandsOn, public DebuggerTools
+{
+protected:
+    DebuggerToolsInAPersonsSession()
+        : DebuggerTools("program Invoice;\n{$mode objfpc}\nuses SysUtils;\n\nprocedure Check;\nbegin\n"
+                        "  raise EConvertError.Create('not a number');\nend;\n\nbegin\n  try\n    Check; // raises\n"
+                        "  except\n    Writeln('handled'); // handled\n  end;\nend.\n",
+                        {}, false, Folder.Path())
+    {}
+};
+
+TEST_F(DebuggerToolsInAPersonsSession,
+       AStepThatMeetsAnExceptionSaysThatItAwaitsThePersonsDecisionOrGoesOnWhereDebugRunAnswers)
+{
+    Call("debug_add_breakpoint", Place(Example.Program(), "Check; // raises"));
+    Call("ide_invoke_menu", R"({"action": "RunRunCommand", "allow": ["buildCommands"]})");
+    WaitForHalt();
+
+    const auto step = Call("debug_step_over");
+    EXPECT_FALSE(step.Has("timedOut")) << step.ToString();
+    EXPECT_EQ(step["currentFile"], Example.Program());
+    EXPECT_EQ(step["currentLine"], LineOfText(Example.Program(), "raise EConvertError"));
+    EXPECT_EQ(step["processState"], "exception");
+    EXPECT_EQ(step["exceptionClass"], "EConvertError");
+    EXPECT_EQ(step["exceptionMessage"], "not a number");
+    EXPECT_THAT(step["message"].AsString(), HasSubstr("the decision is the person's"));
+    EXPECT_EQ(Status()["state"], "psException");
+
+    Call("ide_click_dialog", R"({"button": "Break"})");
+    ASSERT_TRUE(WaitUntil([&] { return Call("ide_list_dialogs")["blockingHandle"].IsNull(); }));
+    EXPECT_EQ(Call("debug_stop")["action"], "terminated");
+
+    // debug_run answers the question with Continue for the agent.
+    Run();
+    WaitForHalt();
+    EXPECT_EQ(Call("debug_step_over"), TJson::Object({{"step", "step_over"},
+                                                      {"currentFile", Example.Program()},
+                                                      {"currentLine", LineOfText(Example.Program(), "// handled")}}));
 }
 
 TEST_F(DebuggerTools, AProgramKilledWhileHaltedEndsTheSessionAtOnce)
