@@ -134,14 +134,19 @@ std::optional<THalt> TEngine::HaltAtSignal(int AThread, const TJson& AStop)
     if (signal == "0")
         return std::nullopt;
     if (IsInterrupt(signal)) {
-        if (FInterruption)
-            return std::exchange(FInterruption, std::nullopt);
-        // One of ours is a pause that met another halt on its way and is no longer wanted. A SIGINT that the program
-        // sent, to itself or to its process group, or that anyone else sent, is the program's, as without the
-        // debugger; a SIGSTOP of its own would stop it for good.
-        if (signal == "SIGINT" && !IsSentByUs(AThread))
+        // A SIGINT that the program sent, to itself or to its process group, or that anyone else sent, is the
+        // program's, as without the debugger, also while an interruption of ours is on its way.
+        if (signal == "SIGINT" && !IsSentByUs(AThread)) {
             FSignalToPass = signal;
-        return std::nullopt;
+            // Ours may have merged with it, as a signal does with one of its kind still pending; a second one of
+            // ours goes the way of a pause that met another halt.
+            if (FInterruption)
+                FTarget.Interrupt();
+            return std::nullopt;
+        }
+        // Without an interruption wanted, one of ours is a pause that met another halt on its way and is no longer
+        // wanted; a SIGSTOP of the program's own would stop it for good.
+        return std::exchange(FInterruption, std::nullopt);
     }
 
     THalt fault{.Reason = hrFault, .ExceptionClass = signal, .Message = AStop["signal-meaning"].AsString()};

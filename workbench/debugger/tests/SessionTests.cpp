@@ -242,6 +242,22 @@ TEST(SessionOfAnOddProgram, PausesOneThatBlocksInterruptsOrWaitsForInput)
     }
 }
 
+TEST(SessionOfAnOddProgram, PausesThreadsThatInterruptThemselvesAndLetsEachTakeItsOwnInterrupts)
+{
+    TDebuggedProgram program("Ends");
+    program.Launch.Arguments = {"itself"};
+    program.Start();
+    ASSERT_TRUE(WaitUntil([&] { return !program.Output.empty(); }));
+    for (int pause = 0; pause < 30; ++pause) {
+        program.Session->Pause();
+        ASSERT_EQ(program.WaitForHalt().Reason, hrPause) << pause;
+        // The main thread waits in code with source, where the program's variables are in scope.
+        program.Halt.ThreadId = program.Session->ProcessId();
+        ASSERT_EQ(program.Read("Lost"), "0") << pause;
+        program.Session->Resume(ormRun, 0);
+    }
+}
+
 TEST(SessionOfAnOddProgram, TakesBackACallInAThreadThatBlocksInterrupts)
 {
     TDebuggedProgram program("Ends");
