@@ -141,6 +141,22 @@ uint64_t SignalMask(std::string_view AStatus, std::string_view ALabel)
     return 0;
 }
 
+uint64_t SignalBit(int ASignal)
+{
+    return uint64_t(1) << (ASignal - 1);
+}
+
+/// A thread that has ended stays listed, as a process's first thread does until the last one ends.
+bool HasEnded(std::string_view AStatus)
+{
+    for (const auto& line : SplitLines(std::string(AStatus)))
+        if (line.starts_with("State:")) {
+            const auto state = TrimView(std::string_view(line).substr(6));
+            return state.starts_with('Z') || state.starts_with('X');
+        }
+    return true;
+}
+
 /// Whether the state of each thread of the process is one of AStates; false without threads.
 bool EveryThreadIsIn(int AProcessId, std::string_view AStates)
 {
@@ -158,9 +174,22 @@ bool IsProcessStopped(int AProcessId)
 
 bool EveryThreadBlocks(int AProcessId, int ASignal)
 {
-    const uint64_t bit = uint64_t(1) << (ASignal - 1);
-    return EveryThreadsFile(AProcessId, "status",
-                            [bit](std::string_view AStatus) { return (SignalMask(AStatus, "SigBlk:") & bit) != 0; });
+    return EveryThreadsFile(AProcessId, "status", [bit = SignalBit(ASignal)](std::string_view AStatus) {
+        return (SignalMask(AStatus, "SigBlk:") & bit) != 0;
+    });
+}
+
+bool IsSignalPending(int AProcessId, int ASignal)
+{
+    return (SignalMask(ReadProcFile(AProcessId, "status"), "ShdPnd:") & SignalBit(ASignal)) != 0;
+}
+
+bool IsSignalHeldBack(int AProcessId, int ASignal)
+{
+    return IsSignalPending(AProcessId, ASignal) &&
+           EveryThreadsFile(AProcessId, "status", [bit = SignalBit(ASignal)](std::string_view AStatus) {
+               return HasEnded(AStatus) || (SignalMask(AStatus, "SigBlk:") & bit) != 0;
+           });
 }
 
 TProcessMemory::TProcessMemory(int AProcessId) : FProcessId(AProcessId)

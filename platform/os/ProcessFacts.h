@@ -23,6 +23,10 @@ bool IsProcessStopped(int AProcessId);
 /// True when every thread of the process blocks ASignal, which then stays pending and reaches no debugger either;
 /// false without threads.
 bool EveryThreadBlocks(int AProcessId, int ASignal);
+/// True while ASignal, sent to the whole process, waits for one of its threads to take it.
+bool IsSignalPending(int AProcessId, int ASignal);
+/// True while ASignal is pending and every thread that has not ended blocks it: none takes it until one unblocks it.
+bool IsSignalHeldBack(int AProcessId, int ASignal);
 
 class TProcessMemory
 {

@@ -1,5 +1,7 @@
 #include "workbench/debugger/engine/Target.h"
 
+#include "platform/runtime/Polling.h"
+
 #include <fmt/format.h>
 
 #include <csignal>
@@ -7,6 +9,12 @@
 namespace Kelm::Debug {
 
 namespace {
+
+using namespace std::chrono_literals;
+
+/// A SIGINT is taken at once by a thread that does not block it; this only ends the watch of a program that keeps it
+/// waiting otherwise, as one does that waits for it with sigwait.
+constexpr auto InterruptWatch = 2s;
 
 std::vector<uint64_t> ReadRegisters(TGdb& AGdb, int AThread, std::initializer_list<int> ARegisters)
 {
@@ -27,7 +35,20 @@ bool IsInterrupt(std::string_view ASignal)
 
 void TTarget::Interrupt() const
 {
-    Process.Signal(EveryThreadBlocks(ProcessId, SIGINT) ? SIGSTOP : SIGINT);
+    if (EveryThreadBlocks(ProcessId, SIGINT)) {
+        Process.Signal(SIGSTOP);
+        return;
+    }
+    Process.Signal(SIGINT);
+    // A thread may have blocked SIGINT since its mask was read, and one that has ended takes none: the SIGINT then
+    // waits for good, and SIGSTOP halts the program in its place. Taken, it is on its way to the debugger.
+    bool heldBack = false;
+    PollUntil(InterruptWatch, 1ms, [&] {
+        heldBack = IsSignalHeldBack(ProcessId, SIGINT);
+        return heldBack || !IsSignalPending(ProcessId, SIGINT) || IsProcessStopped(ProcessId);
+    });
+    if (heldBack)
+        Process.Signal(SIGSTOP);
 }
 
 uint64_t TTarget::Register(int AThread, TRegister ARegister)

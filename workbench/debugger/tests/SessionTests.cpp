@@ -229,7 +229,8 @@ TEST_F(Session, CopesWithThreadsThatComeAndGo)
 
 TEST(SessionOfAnOddProgram, PausesOneThatBlocksInterruptsOrWaitsForInput)
 {
-    for (const char* mode : {"blocks", "input"}) {
+    // "outlived": the one thread that runs blocks SIGINT, while the first one, which has ended, does not.
+    for (const char* mode : {"blocks", "input", "outlived"}) {
         TDebuggedProgram program("Ends");
         program.Launch.Arguments = {mode};
         program.Start();
