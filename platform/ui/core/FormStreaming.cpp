@@ -1516,16 +1516,26 @@ TFormDocument SaveForm(const TLoadedForm& AForm)
 
 std::string ReferenceName(const TComponent& ATarget, const TComponent& ARoot)
 {
-    if (&ATarget == &ARoot || ATarget.Owner() == &ARoot || !ATarget.Owner())
+    const auto* owner = ATarget.Owner();
+    if (&ATarget == &ARoot || owner == &ARoot || !owner)
         return ATarget.Name();
-    return ATarget.Owner()->Name() + "." + ATarget.Name();
+    // A component of a frame embedded in an embedded frame is named along its frames, as the class library does.
+    if (owner->ComponentState().Has(csInline))
+        return ReferenceName(*owner, ARoot) + "." + ATarget.Name();
+    return owner->Name() + "." + ATarget.Name();
 }
 
 TComponent* FindReference(TComponent& ARoot, std::string_view AName)
 {
-    if (const auto point = AName.find('.'); point != AName.npos) {
-        const auto* module = ARoot.FindComponent(AName.substr(0, point));
-        return module ? module->FindComponent(AName.substr(point + 1)) : nullptr;
+    if (auto point = AName.find('.'); point != AName.npos) {
+        // Each name after a point is a component of the one before it: "Outer1.Inner1.Edit1".
+        auto* found = ARoot.FindComponent(AName.substr(0, point));
+        while (found && point != AName.npos) {
+            const auto next = AName.find('.', point + 1);
+            found = found->FindComponent(AName.substr(point + 1, next == AName.npos ? next : next - point - 1));
+            point = next;
+        }
+        return found;
     }
     if (auto* found = ARoot.FindComponent(AName))
         return found;

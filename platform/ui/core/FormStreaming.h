@@ -191,8 +191,8 @@ void StartFromDefaults(TComponent& AComponent);
 /// The stored text of one component's properties, defaults left out; for tools that show them.
 std::vector<TFormProperty> StoredProperties(const TComponent& AComponent, const TComponent& ARoot);
 
-/// The name that a reference stored in ARoot's form gives the component: its own, or "Frame1.Edit1" for a component
-/// of an embedded frame.
+/// The name that a reference stored in ARoot's form gives the component: its own, "Frame1.Edit1" for a component
+/// of an embedded frame, "Outer1.Inner1.Edit1" for one of a frame embedded in that.
 std::string ReferenceName(const TComponent& ATarget, const TComponent& ARoot);
 /// The component that such a name stands for, the root also by its own name; null when there is none.
 TComponent* FindReference(TComponent& ARoot, std::string_view AName);

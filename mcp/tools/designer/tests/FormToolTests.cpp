@@ -1006,6 +1006,40 @@ end.
                                         "    ColWidths = (\n")));
 }
 
+TEST_F(FormTools, AComponentOfAFrameInsideAnEmbeddedFrameIsNamedAlongItsFrames)
+{
+    CopyTree(SourcePath("mcp/tools/designer/tests/fixtures/forms/nested"), Path("Nested"));
+    const auto unit = Path("Nested/NestedUnit.pas");
+    Ide.Open(unit);
+    const auto file = [&](TJson AArguments) { return AArguments.Set("file", unit); };
+    const auto text = [&](const char* AName) {
+        return Answer("designer_get_component_properties",
+                      file(TJson::Object({{"componentName", AName}})))["properties"]["Text"]
+            .AsString();
+    };
+    EXPECT_EQ(text("UpperOuter.FirstInner.NameEdit"), "from the form");
+    EXPECT_EQ(text("UpperOuter.SecondInner.NameEdit"), "second");
+    EXPECT_EQ(text("LowerOuter.SecondInner.NameEdit"), "second");
+    const auto focus = [&] {
+        return Answer("designer_get_component_properties",
+                      file(TJson::Object({{"componentName", "FocusLabel"}})))["properties"]["FocusControl"];
+    };
+    EXPECT_EQ(focus().AsString(), "(TEdit)") << "a reference of the form's text reaches it";
+    EXPECT_EQ(Succeed("designer_set_property", file(TJson::Object({{"componentName", "FocusLabel"},
+                                                                   {"propertyName", "FocusControl"},
+                                                                   {"value", "UpperOuter.FirstInner.NameEdit"}})))
+                  .Text,
+              "OK: FocusLabel.FocusControl = UpperOuter.FirstInner.NameEdit");
+    Succeed("designer_set_property",
+            file(TJson::Object(
+                {{"componentName", "LowerOuter.FirstInner.NameEdit"}, {"propertyName", "Text"}, {"value", "lower"}})));
+    Succeed("editor_save_all");
+    const auto saved = ReadFileBytes(Path("Nested/NestedUnit.dfm"));
+    EXPECT_THAT(saved, testing::HasSubstr("    FocusControl = UpperOuter.FirstInner.NameEdit\r\n"));
+    EXPECT_THAT(saved, testing::HasSubstr(Crlf("    ExplicitTop = 126\n    inherited FirstInner: TInnerFrame\n"
+                                               "      inherited NameEdit: TEdit\n        Text = 'lower'\n")));
+}
+
 TEST_F(FormTools, AnEmptyHandlerThatTheTextOfAComponentNotInstalledBindsStaysWithItsBinding)
 {
     const auto unit = Path("Binds.pas");
