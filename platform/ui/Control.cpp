@@ -435,7 +435,9 @@ void TControl::SetColor(TColor AValue)
 
 void TControl::SetParentColor(bool AValue)
 {
-    if (AValue)
+    // A form has no parent to follow, also where the designer shows it inside a box of its own: its colour stays.
+    const bool follows = FParent && (FParent->ComponentState().Has(csDesigning) || !ComponentState().Has(csDesigning));
+    if (AValue && follows)
         SetColor(clDefault);
     FParentColor = AValue;
 }

@@ -158,7 +158,7 @@ public:
     TColor Color() const { return FColor; }
     void SetColor(TColor AValue);
     bool ParentColor() const { return FParentColor; }
-    /// True gives the colour back to the parent's (clDefault).
+    /// True gives the colour back to the parent's (clDefault); a form keeps its own.
     void SetParentColor(bool AValue);
     /// The colour that is really behind the control's content.
     TColor BackgroundColor() const;

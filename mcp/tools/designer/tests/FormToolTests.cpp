@@ -307,6 +307,11 @@ TEST_F(FormTools, AFontColourOrHintSetOnAControlIsItsOwnAndStoredWithItsParentPr
     }
     EXPECT_EQ(dynamic_cast<TControl&>(Live("btnGo")).Font(), dynamic_cast<TControl&>(Live("pnlTop")).Font())
         << "the button follows its panel's font again";
+    // A form has no parent whose colour it could take: its own stays.
+    for (const auto& [property, value] :
+         {std::pair{"Color", "clInfoBk"}, {"ParentColor", "True"}, {"ParentColor", "False"}})
+        EXPECT_THAT(Set("", property, value), testing::StartsWith("OK: ")) << property;
+    EXPECT_THAT(Client.CallTool("designer_get_dfm_text", In()).Text, testing::HasSubstr("  Color = clInfoBk\r\n"));
 }
 
 TEST_F(FormTools, ANameThatTheUnitDeclaresForSomethingElseIsNotGivenToAComponent)
