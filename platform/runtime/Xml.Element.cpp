@@ -234,4 +234,11 @@ void TXmlElement::Remove() const
     RestoreSpelling(parent);
 }
 
+void TXmlElement::DropLayout() const
+{
+    TNode node = NodeOf(*this);
+    if (std::ranges::all_of(node.children(), IsWhitespace))
+        node.remove_children();
+}
+
 } // namespace Kelm

@@ -57,6 +57,9 @@ public:
     TXmlElement AddAfter(std::string_view AName) const;
     /// Removes the element and its indentation; handles to it become invalid.
     void Remove() const;
+    /// An element that holds nothing but layout is written as `<name/>` from now on, as the IDE writes an item that
+    /// has nothing in it.
+    void DropLayout() const;
 
 private:
     friend struct TXmlAccess;

@@ -223,14 +223,14 @@ std::set<std::string> TProject::StoredNamesOf(const std::string& AFileName) cons
     return names;
 }
 
-std::vector<TXmlElement> TProject::ParentReferences(const std::set<std::string>& ANames) const
+std::vector<TXmlElement> TProject::NestedItems(const std::set<std::string>& ANames) const
 {
-    std::vector<TXmlElement> references;
+    std::vector<TXmlElement> nested;
     for (const auto kind : ListedItemKinds)
         for (const auto& item : Items(kind))
             if (const auto parent = item.Child("DependentOn"); parent && ANames.contains(Trim(parent.Text())))
-                references.push_back(parent);
-    return references;
+                nested.push_back(item);
+    return nested;
 }
 
 bool TProject::ContainsFile(std::string_view AFileName) const
@@ -385,8 +385,10 @@ void TProject::RemoveFile(const std::string& AFileName)
         }
         const auto key = TDiskFile::KeyOf(file);
         // A file nested under it stays in the project, with no parent: a removal takes one file out.
-        for (const auto& parent : ParentReferences(StoredNamesOf(file)))
-            parent.Remove();
+        for (const auto& nested : NestedItems(StoredNamesOf(file))) {
+            nested.Child("DependentOn").Remove();
+            nested.DropLayout();
+        }
         ChangeProgramSource([&](std::string_view ASource) {
             std::string source(ASource);
             if (IsResourceScript(file))
@@ -420,8 +422,8 @@ void TProject::SwitchFile(const std::set<std::string>& AOldNames, const std::str
         if (item)
             item->SetAttribute("Include", newName);
         // The files nested under it stay there.
-        for (const auto& parent : ParentReferences(AOldNames))
-            parent.SetText(newName);
+        for (const auto& nested : NestedItems(AOldNames))
+            nested.Child("DependentOn").SetText(newName);
         if (IsResourceScript(AOldFileName) && IsResourceScript(ANewFileName)) {
             // The program links what the script compiles to, so the directive and the item's .res follow the script.
             const auto resource = ChangeFileExt(ExtractFileName(ANewFileName), ".res");

@@ -110,8 +110,8 @@ private:
     /// The paths, as the project stores them in its items, their parents and its clause, that lead to the file.
     /// Taken before a rename: a path in another letter case leads nowhere once the file has its new name.
     std::set<std::string> StoredNamesOf(const std::string& AFileName) const;
-    /// The `DependentOn` elements of the items that the project lists under a file of those stored names.
-    std::vector<TXmlElement> ParentReferences(const std::set<std::string>& ANames) const;
+    /// The items that the project lists under a file of those stored names, by their `DependentOn`.
+    std::vector<TXmlElement> NestedItems(const std::set<std::string>& ANames) const;
     void Include(const std::string& AFileName, bool AIsUnitOrForm, const std::string& AParent, bool AAsMainForm);
     void IncludeUnit(const std::string& AFile, const std::string& AParent, bool AAsMainForm);
     /// A form joins: a project without framework asks whether to take the form's.

@@ -66,6 +66,17 @@ TEST(Xml, TakingOutWhatEditsAddedGivesBackTheFilesSpelling)
     }
 }
 
+TEST(Xml, AnElementWithoutItsLayoutIsWrittenClosed)
+{
+    const auto document = TXmlDocument::Parse("<r>\r\n  <g a=\"1\">\r\n    <x/>\r\n  </g>\r\n  <t> </t>\r\n</r>");
+    const auto group = document.Root().Child("g");
+    group.Child("x").Remove();
+    group.DropLayout();
+    document.Root().Child("t").DropLayout();
+    document.Root().DropLayout();
+    EXPECT_EQ(document.ToBytes(), "<r>\r\n  <g a=\"1\"/>\r\n  <t/>\r\n</r>");
+}
+
 TEST(Xml, RefusesEditsThatWouldSpoilTheFile)
 {
     const TXmlDocument document("r");

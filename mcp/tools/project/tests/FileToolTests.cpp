@@ -169,12 +169,19 @@ TEST_F(FileTools, RemovingAUnitTakesOnlyItsEntryOut)
 
 TEST_F(FileTools, AFileNestedUnderARemovedUnitStaysWithoutAParent)
 {
+    Succeed("editor_save_all");
+    // One nested as the IDE writes it, one by the add.
     Example.Write("Invoice/InvoiceModel.txt", "Notes on the model\r\n");
-    (void)Text("project_add_file", TJson::Object({{"path", "InvoiceModel.txt"}, {"parent", "InvoiceModel.pas"}}));
+    Example.Write("Invoice/InvoiceModel.md", "# The model\r\n");
+    EditProjectFile("<DCCReference Include=\"InvoiceModel.pas\"/>\r\n",
+                    "<DCCReference Include=\"InvoiceModel.pas\"/>\r\n        <None Include=\"InvoiceModel.txt\">\r\n"
+                    "            <DependentOn>InvoiceModel.pas</DependentOn>\r\n        </None>\r\n");
+    (void)Text("project_add_file", TJson::Object({{"path", "InvoiceModel.md"}, {"parent", "InvoiceModel.pas"}}));
     (void)Text("project_remove_file", TJson::Object({{"path", Example.Unit()}}));
     Succeed("editor_save_all");
     EXPECT_THAT(Example.Read("Invoice/Invoice.dproj"),
-                AllOf(HasSubstr("<None Include=\"InvoiceModel.txt\"/>"), Not(HasSubstr("InvoiceModel.pas"))));
+                AllOf(HasSubstr("        <None Include=\"InvoiceModel.txt\"/>\r\n"),
+                      HasSubstr("<None Include=\"InvoiceModel.md\"/>"), Not(HasSubstr("InvoiceModel.pas"))));
     EXPECT_THAT(Call("project_list_files")["files"].ToString(), HasSubstr(Example.Path("Invoice/InvoiceModel.txt")));
 }
 
