@@ -146,13 +146,18 @@ uint64_t SignalBit(int ASignal)
     return uint64_t(1) << (ASignal - 1);
 }
 
-/// A thread that has ended stays listed, as a process's first thread does until the last one ends.
+/// A thread that has ended stays listed in that state, as a process's first thread does until the last one ends.
+bool IsEndedState(char AState)
+{
+    return AState == 'Z' || AState == 'X';
+}
+
 bool HasEnded(std::string_view AStatus)
 {
     for (const auto& line : SplitLines(std::string(AStatus)))
         if (line.starts_with("State:")) {
             const auto state = TrimView(std::string_view(line).substr(6));
-            return state.starts_with('Z') || state.starts_with('X');
+            return state.empty() || IsEndedState(state.front());
         }
     return true;
 }
@@ -169,7 +174,15 @@ bool EveryThreadIsIn(int AProcessId, std::string_view AStates)
 
 bool IsProcessStopped(int AProcessId)
 {
-    return EveryThreadIsIn(AProcessId, "Tt");
+    bool anyLive = false;
+    const bool stopped = EveryThreadsFile(AProcessId, "stat", [&anyLive](std::string_view AStat) {
+        const char state = StateOf(AStat);
+        if (IsEndedState(state))
+            return true;
+        anyLive = true;
+        return state == 'T' || state == 't';
+    });
+    return stopped && anyLive;
 }
 
 bool EveryThreadBlocks(int AProcessId, int ASignal)

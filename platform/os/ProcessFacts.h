@@ -17,8 +17,8 @@ namespace Kelm {
 /// be read.
 std::string ProcessImagePath(int AProcessId);
 std::string ThreadName(int AThreadId);
-/// True once every thread of the process has halted for a stop signal or a debugger. A stop signal is only queued
-/// when it is sent: a thread that is running on another core goes on for a moment.
+/// True once every thread of the process that has not ended has halted for a stop signal or a debugger. A stop signal
+/// is only queued when it is sent: a thread that is running on another core goes on for a moment.
 bool IsProcessStopped(int AProcessId);
 /// True when every thread of the process blocks ASignal, which then stays pending and reaches no debugger either;
 /// false without threads.
