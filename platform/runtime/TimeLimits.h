@@ -98,6 +98,9 @@ inline constexpr TTimeLimit Call{"debugger.call", 60s};
 inline constexpr TTimeLimit ExitReport{"debugger.exit-report", 2s};
 /// For the session's thread to take on work that normally takes a moment, such as a breakpoint or an evaluation.
 inline constexpr TTimeLimit SessionWork{"debugger.session-work", 10s};
+/// For a pause's SIGINT to be taken or held back. A thread that does not block it takes it at once; this only ends the
+/// watch of a program that keeps it waiting otherwise, as one does that waits for it with sigwait.
+inline constexpr TTimeLimit InterruptWatch{"debugger.interrupt-watch", 2s};
 
 } // namespace Debugger
 

@@ -1,6 +1,7 @@
 #include "workbench/debugger/engine/Target.h"
 
 #include "platform/runtime/Polling.h"
+#include "platform/runtime/TimeLimits.h"
 
 #include <fmt/format.h>
 
@@ -11,10 +12,6 @@ namespace Kelm::Debug {
 namespace {
 
 using namespace std::chrono_literals;
-
-/// A SIGINT is taken at once by a thread that does not block it; this only ends the watch of a program that keeps it
-/// waiting otherwise, as one does that waits for it with sigwait.
-constexpr auto InterruptWatch = 2s;
 
 std::vector<uint64_t> ReadRegisters(TGdb& AGdb, int AThread, std::initializer_list<int> ARegisters)
 {
@@ -43,7 +40,7 @@ void TTarget::Interrupt() const
     // A thread may have blocked SIGINT since its mask was read, and one that has ended takes none: the SIGINT then
     // waits for good, and SIGSTOP halts the program in its place. Taken, it is on its way to the debugger.
     bool heldBack = false;
-    PollUntil(InterruptWatch, 1ms, [&] {
+    PollUntil(TimeLimits::Debugger::InterruptWatch.Value(), 1ms, [&] {
         heldBack = IsSignalHeldBack(ProcessId, SIGINT);
         return heldBack || !IsSignalPending(ProcessId, SIGINT) || IsProcessStopped(ProcessId);
     });
