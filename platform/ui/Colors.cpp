@@ -442,8 +442,9 @@ void ApplyPalette()
 
 void InstallStyle()
 {
-    for (const auto* family : {"Segoe UI", "Tahoma", "Arial", "Verdana", "Calibri"})
-        QFont::insertSubstitution(family, DefaultFontName);
+    for (const auto* family : {"Segoe UI", "Tahoma", "Arial", "Verdana", "Calibri", "MS Sans Serif",
+                               "Microsoft Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2"})
+        QFont::insertSubstitution(family, SansFontName);
     for (const auto* family : {"Consolas", "Cascadia Code", "Cascadia Mono", "Courier New"})
         QFont::insertSubstitution(family, MonospaceFontName);
     QApplication::setStyle(new TKelmStyle);

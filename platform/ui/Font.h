@@ -5,13 +5,23 @@
 #include "platform/ui/core/EnumSet.h"
 #include "platform/ui/core/Persistent.h"
 
+#include <cstdint>
+
 namespace Kelm {
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TEnumSet<TFontStyle>;
 TTypeInfo TypeInfoOf(TFontStyles);
 
-inline constexpr const char* DefaultFontName = "Liberation Sans";
+/// The character set that a form stores with a font, numbered as Windows numbers them and named in the text.
+enum TFontCharset : std::uint8_t {};
+inline constexpr TFontCharset DefaultCharset{1};
+TTypeInfo TypeInfoOf(TFontCharset);
+
+/// The family of a new font, as the class library gives it and forms store it; it is drawn in SansFontName.
+inline constexpr const char* DefaultFontName = "Segoe UI";
+/// The installed family that draws the usual Windows sans-serif families.
+inline constexpr const char* SansFontName = "Liberation Sans";
 inline constexpr const char* MonospaceFontName = "DejaVu Sans Mono";
 
 class TFont : public TPersistent
@@ -26,6 +36,7 @@ public:
     int Size = 9;
     TColor Color = clWindowText;
     TFontStyles Style;
+    TFontCharset Charset = DefaultCharset;
     int PixelsPerInch = 96;
     /// The height that a form file stores, in pixels: negative for the characters alone, positive for the whole
     /// line with the room above them. Zero while Size gives it, as for every font made in code.

@@ -551,7 +551,8 @@ private:
         const auto* property = object->ClassInfo().FindProperty(steps.back());
         if (!property && steps.size() == 1 && &AObject != &FRoot && ReadDesignPlace(AObject, AStored))
             return;
-        if (!property || SameText(property->Name, "Name"))
+        // A component's name is given by its header; a font's name is read as the rest.
+        if (!property || (SameText(property->Name, "Name") && dynamic_cast<TComponent*>(object)))
             return Keep(AHolder, AItem, AStored);
         try {
             ReadValue(*object, *property, AStored, AHolder, AItem);
@@ -1054,7 +1055,8 @@ private:
         auto* component = dynamic_cast<TComponent*>(&AObject);
         for (const auto* published : PublishedOrder(AObject.ClassInfo())) {
             const auto& property = *published;
-            if (!property.Get || SameText(property.Name, "Name") ||
+            // A component's name is its object's header; a font's name is a property like the others.
+            if (!property.Get || (component && SameText(property.Name, "Name")) ||
                 (property.IsStored && !AWithDefaults && !property.IsStored(AObject)))
                 continue;
             if (component && &AObject == &ARoot && FForm.Designing && component == FForm.Root.get() &&

@@ -32,6 +32,31 @@ TTypeInfo TypeInfoOf(TFontStyles)
     return TTypeInfo::Ordinals(tkSet, "TFontStyles", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
 }
 
+TTypeInfo TypeInfoOf(TFontCharset)
+{
+    return {tkInteger,
+            "TFontCharset",
+            {{"ANSI_CHARSET", 0},
+             {"DEFAULT_CHARSET", 1},
+             {"SYMBOL_CHARSET", 2},
+             {"MAC_CHARSET", 77},
+             {"SHIFTJIS_CHARSET", 128},
+             {"HANGEUL_CHARSET", 129},
+             {"JOHAB_CHARSET", 130},
+             {"GB2312_CHARSET", 134},
+             {"CHINESEBIG5_CHARSET", 136},
+             {"GREEK_CHARSET", 161},
+             {"TURKISH_CHARSET", 162},
+             {"VIETNAMESE_CHARSET", 163},
+             {"HEBREW_CHARSET", 177},
+             {"ARABIC_CHARSET", 178},
+             {"BALTIC_CHARSET", 186},
+             {"RUSSIAN_CHARSET", 204},
+             {"THAI_CHARSET", 222},
+             {"EASTEUROPE_CHARSET", 238},
+             {"OEM_CHARSET", 255}}};
+}
+
 TTypeInfo TypeInfoOf(TCursor)
 {
     return TTypeInfo::Ordinals(tkEnumeration, "TCursor",
@@ -68,12 +93,16 @@ const TClassInfo& TFont::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TFont, TPersistent>("TFont")
                                        .InUnit("Vcl.Graphics")
-                                       .Field("Name", &TFont::Name, DefaultFontName)
-                                       .Property("Size", &TFont::Size, &TFont::SetSize, 9)
-                                       .Field("Color", &TFont::Color, clWindowText)
-                                       .Field("Style", &TFont::Style, TFontStyles())
+                                       // No property has a default, as in the class library: a font
+                                       // that is stored is written whole, so that one that became a
+                                       // control's own keeps what it took from its parent.
+                                       .Field("Charset", &TFont::Charset)
+                                       .Field("Color", &TFont::Color)
                                        // The class library stores the height, and the size follows from it.
-                                       .Property("Height", &TFont::Height, &TFont::SetHeight, -12)
+                                       .Property("Height", &TFont::Height, &TFont::SetHeight)
+                                       .Field("Name", &TFont::Name)
+                                       .Property("Size", &TFont::Size, &TFont::SetSize)
+                                       .Field("Style", &TFont::Style)
                                        .NotStored("Size");
     return info;
 }

@@ -378,6 +378,109 @@ end
     EXPECT_THAT(saved, Not(HasSubstr("Font.Size"))) << "the class library stores the height alone";
 }
 
+TEST_F(FormStreaming, AFontThatBecomesAControlsOwnIsWrittenWholeAsItTookItFromItsParentInEitherFormat)
+{
+    const TProject project{{{"TForm1", "TForm"}}, {}};
+    // The form's font is not the class library's, a panel's own font is another; a frame stores none.
+    const auto text = Crlf(R"(object Form1: TForm1
+  Caption = 'Fonts'
+  ClientHeight = 200
+  ClientWidth = 300
+  Font.Charset = ANSI_CHARSET
+  Font.Color = clWindowText
+  Font.Height = -11
+  Font.Name = 'Tahoma'
+  Font.Style = []
+  TextHeight = 13
+  object pnlOwn: TPanel
+    Left = 0
+    Top = 0
+    Width = 300
+    Height = 41
+    Font.Charset = RUSSIAN_CHARSET
+    Font.Color = clNavy
+    Font.Height = -13
+    Font.Name = 'Courier New'
+    Font.Style = [fsItalic]
+    ParentFont = False
+    TabOrder = 0
+    object lblInPanel: TLabel
+      Left = 8
+      Top = 8
+      Caption = 'In'
+    end
+  end
+  object lblOnForm: TLabel
+    Left = 8
+    Top = 60
+    Caption = 'On'
+  end
+  object btnOnForm: TButton
+    Left = 8
+    Top = 80
+    Width = 75
+    Height = 25
+    Caption = 'Go'
+    TabOrder = 1
+  end
+end
+)");
+    const auto block = [](const std::string& ASaved, const std::string& AName) {
+        const auto start = ASaved.find("object " + AName + ": ");
+        return ASaved.substr(start, ASaved.find("end\r\n", start) - start);
+    };
+    const auto font = [](std::string_view AIndent, std::string_view ACharset, std::string_view AColor, int AHeight,
+                         std::string_view AName, std::string_view AStyle) {
+        return fmt::format("{0}Font.Charset = {1}\r\n{0}Font.Color = {2}\r\n{0}Font.Height = {3}\r\n"
+                           "{0}Font.Name = '{4}'\r\n{0}Font.Style = {5}\r\n",
+                           AIndent, ACharset, AColor, AHeight, AName, AStyle);
+    };
+    const std::tuple<const char*, const char*, TValue, std::string> cases[] = {
+        {"lblInPanel", "Font.Style", std::int64_t{1 << fsBold},
+         font("      ", "RUSSIAN_CHARSET", "clNavy", -13, "Courier New", "[fsBold]")},
+        {"lblOnForm", "Font.Color", std::int64_t{clRed}, font("    ", "ANSI_CHARSET", "clRed", -11, "Tahoma", "[]")},
+        {"btnOnForm", "ParentFont", false, font("    ", "ANSI_CHARSET", "clWindowText", -11, "Tahoma", "[]")},
+        {"lblOnForm", "Font.Name", std::string("Arial"),
+         font("    ", "ANSI_CHARSET", "clWindowText", -11, "Arial", "[]")},
+    };
+    for (const auto format : {ffText, ffBinary}) {
+        auto document = ReadForm(text);
+        document.Format = format;
+        for (const auto& [name, property, value, lines] : cases) {
+            const auto form = LoadForm(ReadForm(WriteForm(document)), project.Sources(), true);
+            SetPropValue(*form->Root->FindComponent(name), property, value);
+            auto saved = SaveForm(*form);
+            saved.Format = ffText;
+            const auto written = block(WriteForm(saved), name);
+            EXPECT_THAT(written, HasSubstr(lines)) << name << "." << property;
+            EXPECT_THAT(written, HasSubstr("ParentFont = False\r\n")) << name << "." << property;
+        }
+    }
+
+    // Where no parent stores a font, the class library's is copied, and never a family of this machine.
+    const auto frame = Crlf(R"(object Frame1: TFrame1
+  Left = 0
+  Top = 0
+  Width = 320
+  Height = 240
+  TabOrder = 0
+  object lblOnFrame: TLabel
+    Left = 8
+    Top = 8
+    Caption = 'Frame'
+  end
+end
+)");
+    const TProject frames{{{"TFrame1", "TFrame"}}, {}};
+    const auto form = LoadForm(ReadForm(frame), frames.Sources(), true);
+    SetPropValue(*form->Root->FindComponent("lblOnFrame"), "Font.Style", std::int64_t{1 << fsBold});
+    const auto saved = WriteForm(SaveForm(*form));
+    EXPECT_THAT(block(saved, "lblOnFrame"),
+                HasSubstr(font("    ", "DEFAULT_CHARSET", "clWindowText", -12, "Segoe UI", "[fsBold]")))
+        << saved;
+    EXPECT_THAT(saved, Not(HasSubstr(SansFontName)));
+}
+
 TEST_F(FormStreaming, TheStandardClassesBesideTheCommonControlsReadAndWriteAsTheIdeWritesThem)
 {
     const TProject project{{{"TStandardForm", "TForm"}}, {}};
@@ -422,11 +525,18 @@ TEST_F(FormStreaming, TheStandardClassesBesideTheCommonControlsReadAndWriteAsThe
     }
     const auto saved = SaveForm(*form);
     const std::vector<std::string> place{"Left", "Top", "Width", "Height", "Caption", "TabOrder"};
+    // A font that is stored is written whole, as the IDE writes a new font dialog's.
+    const std::vector<std::string> wholeFont{"Font.Charset", "Font.Color", "Font.Height", "Font.Name", "Font.Style"};
     for (const auto& child : saved.Root.Children) {
         if (!child.Name.starts_with("New"))
             continue;
+        std::vector<std::string> font;
         for (const auto& property : child.Properties)
-            EXPECT_THAT(place, Contains(property.Name)) << child.ClassName << "." << property.Name;
+            if (property.Name.starts_with("Font."))
+                font.push_back(property.Name);
+            else
+                EXPECT_THAT(place, Contains(property.Name)) << child.ClassName << "." << property.Name;
+        EXPECT_EQ(font, child.ClassName == "TFontDialog" ? wholeFont : std::vector<std::string>()) << child.ClassName;
     }
 }
 

@@ -1,7 +1,8 @@
 // The checks that a form opened and changed through the tools keeps what it holds, each a test of a form in a folder
 // and a format: it opens, every object is listed, a change taken back keeps its files, one caption changes one line,
-// an added component adds its object and field alone, a deleted one takes its block and field alone, and a save from
-// the Design tab keeps the files. Included once by each program that instantiates them over its folder of forms.
+// an added component adds its object and field alone, a deleted one takes its block and field alone, a save from
+// the Design tab keeps the files, a drag moves one control alone and a font set on a control is written whole. Included
+// once by each program that instantiates them over its folder of forms.
 #pragma once
 
 #include "mcp/tests/support/ProjectFixture.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <iterator>
+#include <map>
 #include <set>
 #include <span>
 
@@ -454,6 +456,90 @@ protected:
         return false;
     }
 
+    /// A font set on a control of the form's own that follows its parent's is written whole, with ParentFont False:
+    /// each of its values as the nearest object around it stores it, else as the class library gives it, and the
+    /// style as set. Forms that build on stored forms elsewhere are left to the other checks.
+    void ChecksThatAFontSetOnAControlIsWrittenWhole()
+    {
+        const auto stored = ReadForm(ReadFileBytes(FormFile)).Root;
+        if (stored.Kind != okObject)
+            return;
+        TFontLines around{{"Font.Charset", "DEFAULT_CHARSET"},
+                          {"Font.Color", "clWindowText"},
+                          {"Font.Height", "-12"},
+                          {"Font.Name", "'Segoe UI'"},
+                          {"Font.Style", "[]"}};
+        const auto* chosen = ControlFollowingItsParentsFont(stored, around, true);
+        if (!chosen)
+            return;
+        Set(chosen->Name, "Font.Style", "fsStrikeOut");
+        Save();
+        around["Font.Style"] = "[fsStrikeOut]";
+        const auto saved = ReadForm(ReadFileBytes(FormFile));
+        const auto* written = FindObject(saved.Root, chosen->Name);
+        ASSERT_TRUE(written) << chosen->Name;
+        TFontLines font;
+        std::vector<std::string> order;
+        bool parentFontFalse = false;
+        for (const auto& property : written->Properties) {
+            if (property.Name.starts_with("Font.")) {
+                font.emplace(property.Name, FormValueText(property.Value));
+                order.push_back(property.Name);
+            }
+            parentFontFalse |= property.Name == "ParentFont" && FormValueText(property.Value) == "False";
+        }
+        EXPECT_EQ(font, around) << chosen->Name << " takes the font that it showed";
+        EXPECT_EQ(order,
+                  (std::vector<std::string>{"Font.Charset", "Font.Color", "Font.Height", "Font.Name", "Font.Style"}))
+            << chosen->Name << ": in the class library's order";
+        EXPECT_TRUE(parentFontFalse) << chosen->Name;
+    }
+
+    using TFontLines = std::map<std::string, std::string>;
+
+    /// The first control, in the text's order, whose text says nothing of its font, and with AAround what the objects
+    /// around it store of theirs. Only a chain of the form's own installed controls gives it a parent's font.
+    const TFormObject* ControlFollowingItsParentsFont(const TFormObject& AObject, TFontLines& AAround, bool ARoot) const
+    {
+        const auto saved = AAround;
+        bool ownLines = false;
+        for (const auto& property : AObject.Properties)
+            if (property.Name.starts_with("Font.")) {
+                AAround[property.Name] = FormValueText(property.Value);
+                ownLines = true;
+            } else if (property.Name == "ParentFont") {
+                ownLines = true;
+            }
+        auto* component = ARoot || AObject.Name.empty() ? nullptr : Live(AObject.Name);
+        const auto* control = dynamic_cast<const TControl*>(component);
+        const bool installed = control && !AsUnknown(*control) && control->ClassInfo().FindProperty("ParentFont");
+        if (!ARoot && installed && !ownLines && AObject.Kind == okObject)
+            return &AObject;
+        if (ARoot || (installed && AObject.Kind == okObject))
+            for (const auto& child : AObject.Children)
+                if (const auto* found = ControlFollowingItsParentsFont(child, AAround, false))
+                    return found;
+        AAround = saved;
+        return nullptr;
+    }
+
+    TComponent* Live(const std::string& AName) const
+    {
+        const auto editor = Ide.FormEditorOf(Unit);
+        auto found = editor ? editor->FindComponent(AName) : nullptr;
+        return found ? found->GetComponentHandle() : nullptr;
+    }
+
+    static const TFormObject* FindObject(const TFormObject& AObject, const std::string& AName)
+    {
+        if (AObject.Name == AName)
+            return &AObject;
+        for (const auto& child : AObject.Children)
+            if (const auto* found = FindObject(child, AName))
+                return found;
+        return nullptr;
+    }
+
     std::string FormFile;
     std::string Unit;
 };
@@ -497,6 +583,11 @@ TEST_P(FormCorpus, KeepsTheFilesSavedFromTheDesignTab)
 TEST_P(FormCorpus, MovesOneControlAloneByADrag)
 {
     ChecksThatADragMovesOneControlAlone();
+}
+
+TEST_P(FormCorpus, WritesAFontSetOnAControlWhole)
+{
+    ChecksThatAFontSetOnAControlIsWrittenWhole();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/os/WriteSeam.h"
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Text.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/core/ClassInfo.h"
@@ -115,6 +116,13 @@ protected:
         return nullptr;
     }
     TComponent& Live(const std::string& AName) const { return *Editor()->FindComponent(AName)->GetComponentHandle(); }
+    /// The lines of a component in the form's text, up to its first "end".
+    std::string Block(const std::string& AName)
+    {
+        const auto text = Client.CallTool("designer_get_dfm_text", In()).Text;
+        const auto start = text.find("object " + AName + ": ");
+        return text.substr(start, text.find("end\r\n", start) - start);
+    }
 
     const std::string File = Path("Tools.pas");
 };
@@ -281,12 +289,6 @@ TEST_F(FormTools, SetPropertyConvertsByKindReadsBackAndRefusesWithTheReason)
 
 TEST_F(FormTools, AFontColourOrHintSetOnAControlIsItsOwnAndStoredWithItsParentPropertyFalse)
 {
-    // The lines of a component without children in the form's text.
-    const auto lines = [&](const std::string& AName) {
-        const auto text = Client.CallTool("designer_get_dfm_text", In()).Text;
-        const auto start = text.find("object " + AName + ": ");
-        return text.substr(start, text.find("end\r\n", start) - start);
-    };
     const std::tuple<const char*, const char*, const char*, std::vector<std::string>, std::vector<std::string>>
         cases[] = {
             {"btnGo", "Font.Style", "fsBold", {"Font.Style = [fsBold]", "ParentFont = False"}, {}},
@@ -299,7 +301,7 @@ TEST_F(FormTools, AFontColourOrHintSetOnAControlIsItsOwnAndStoredWithItsParentPr
         };
     for (const auto& [component, property, value, present, absent] : cases) {
         EXPECT_THAT(Set(component, property, value), testing::StartsWith("OK: ")) << property;
-        const auto block = lines(component);
+        const auto block = Block(component);
         for (const auto& line : present)
             EXPECT_THAT(block, testing::HasSubstr(line + "\r\n")) << property << " = " << value;
         for (const auto& line : absent)
@@ -312,6 +314,30 @@ TEST_F(FormTools, AFontColourOrHintSetOnAControlIsItsOwnAndStoredWithItsParentPr
          {std::pair{"Color", "clInfoBk"}, {"ParentColor", "True"}, {"ParentColor", "False"}})
         EXPECT_THAT(Set("", property, value), testing::StartsWith("OK: ")) << property;
     EXPECT_THAT(Client.CallTool("designer_get_dfm_text", In()).Text, testing::HasSubstr("  Color = clInfoBk\r\n"));
+}
+
+TEST_F(FormTools, AComponentAddedAndGivenAFontStoresTheWholeFontThatItTookFromItsParent)
+{
+    const auto add = [&](const char* AType, const char* AName, const char* AParent) {
+        Succeed("designer_add_component",
+                In(TJson::Object({{"typeName", AType}, {"name", AName}, {"parentName", AParent}})));
+    };
+    // The form stores no font, so the panel's starts from the class library's, whose family is not this machine's.
+    EXPECT_EQ(Set("pnlTop", "Font.Name", "Tahoma"), "OK: pnlTop.Font.Name = Tahoma");
+    add("TLabel", "lblNew", "pnlTop");
+    EXPECT_EQ(Set("lblNew", "Font.Color", "clRed"), "OK: lblNew.Font.Color = clRed");
+    add("TFontDialog", "dlgNew", "");
+    const std::pair<const char*, const char*> cases[] = {
+        {"pnlTop", "    Font.Charset = DEFAULT_CHARSET\r\n    Font.Color = clWindowText\r\n    Font.Height = -12\r\n"
+                   "    Font.Name = 'Tahoma'\r\n    Font.Style = []\r\n    ParentFont = False\r\n"},
+        {"lblNew", "      Font.Charset = DEFAULT_CHARSET\r\n      Font.Color = clRed\r\n      Font.Height = -12\r\n"
+                   "      Font.Name = 'Tahoma'\r\n      Font.Style = []\r\n      ParentFont = False\r\n"},
+        {"dlgNew", "    Font.Charset = DEFAULT_CHARSET\r\n    Font.Color = clWindowText\r\n    Font.Height = -12\r\n"
+                   "    Font.Name = 'Segoe UI'\r\n    Font.Style = []\r\n"},
+    };
+    for (const auto& [name, font] : cases)
+        EXPECT_THAT(Block(name), testing::HasSubstr(font)) << name;
+    EXPECT_THAT(Client.CallTool("designer_get_dfm_text", In()).Text, testing::Not(testing::HasSubstr(SansFontName)));
 }
 
 TEST_F(FormTools, ANameThatTheUnitDeclaresForSomethingElseIsNotGivenToAComponent)
