@@ -12,6 +12,8 @@
 #include <csignal>
 #include <filesystem>
 
+#include <sys/syscall.h>
+
 namespace Kelm::Debug {
 
 namespace {
@@ -36,6 +38,15 @@ struct Session : Test
         Program.Launch.Arguments = {"idle"};
         Program.Start();
         ASSERT_TRUE(WaitUntil([this] { return !Program.Output.empty(); }));
+    }
+
+    /// The program's only thread sleeps in its loop: it has finished writing what it wrote before. Output that has
+    /// reached us may still wait in its buffer, and a call cut off there would write it again.
+    bool IsAsleep() const
+    {
+        const auto call = Testing::ReadBytes(fmt::format("/proc/{}/syscall", Program.Session->ProcessId()));
+        const auto number = StrToIntDef(call.substr(0, call.find(' ')), -1);
+        return number == SYS_nanosleep || number == SYS_clock_nanosleep;
     }
 
     int GdbProcessId() const
@@ -506,7 +517,7 @@ TEST_F(Session, AResumedProgramRunsOnAtOnceFromACallThatNeverReturns)
         Program.Session->Evaluate({.ThreadId = Program.Halt.ThreadId, .Expression = "Idle", .AllowSideEffects = true},
                                   [&](TOTAEvaluation AResult) { late = std::move(AResult); });
     ASSERT_EQ(call.Outcome, erDeferred);
-    ASSERT_TRUE(WaitUntil([&] { return !Program.Output.empty(); })) << "Idle runs";
+    ASSERT_TRUE(WaitUntil([&] { return !Program.Output.empty() && IsAsleep(); })) << "Idle runs";
     Program.Session->Resume(ormRun, Program.Halt.ThreadId);
     EXPECT_EQ(Program.WaitForEnd().ExitCode, 0);
     ASSERT_TRUE(late);
