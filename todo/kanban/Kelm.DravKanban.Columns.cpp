@@ -43,10 +43,8 @@ std::string ColumnTitle(const TKanbanSettings& ASettings, const std::string& AVa
         return EmptyValueTitle(ASettings.GroupBy);
     if (ASettings.GroupBy == kaPriority)
         return WordCaption(dwsPriority, AValue);
-    if (ASettings.GroupBy != kaStatus)
-        return AValue;
-    const TKanbanColumn* configured = ASettings.Views[kaStatus].Find(AValue);
-    return configured ? ShownTitle(*configured) : WordCaption(dwsStatus, AValue);
+    const TKanbanColumn* configured = ASettings.GroupBy == kaStatus ? ASettings.Views[kaStatus].Find(AValue) : nullptr;
+    return configured ? ShownTitle(*configured) : AValue;
 }
 
 std::string Heading(const TKanbanSettings& ASettings, const TBoardColumn& AColumn)

@@ -16,24 +16,12 @@ using namespace testing;
 class TodoErrors : public TServiceFixture
 {
 protected:
-    /// The error as an English window shows it, with the statuses by their names.
-    static std::string InEnglish(const std::string& AEnglish)
+    /// The German of an error of the replies, after checking that English windows show the error as it came.
+    static std::string InGerman(const std::string& AEnglish)
     {
         const TScopeGuard restore([german = Loc::IsGerman()] { Loc::SetGerman(german); });
         Loc::SetGerman(false);
-        const auto text = TodoErrorText(AEnglish);
-        EXPECT_EQ(text.English, AEnglish);
-        return text.Shown;
-    }
-
-    /// The German of an error of the replies, after checking that English windows show one without a status as it
-    /// came.
-    static std::string InGerman(const std::string& AEnglish, bool ANamesStatuses = false)
-    {
-        const TScopeGuard restore([german = Loc::IsGerman()] { Loc::SetGerman(german); });
-        if (!ANamesStatuses) {
-            EXPECT_EQ(InEnglish(AEnglish), AEnglish);
-        }
+        EXPECT_EQ(TodoErrorText(AEnglish).Shown, AEnglish);
         Loc::SetGerman(true);
         const auto text = TodoErrorText(AEnglish);
         EXPECT_EQ(text.English, AEnglish);
@@ -83,7 +71,7 @@ TEST_F(TodoErrors, AGermanWindowReadsTheServicesRefusalsInGerman)
         EXPECT_EQ(InGerman(english), german) << english;
 }
 
-TEST_F(TodoErrors, ARejectionNamesTheStatusesAndTheReasonsInEitherLanguage)
+TEST_F(TodoErrors, ARejectionNamesTheStatusesAndTheReasonsInGerman)
 {
     const auto id = Add();
     Service->SetWorkflow(R"({"version": 1, "transitions": {"open": ["tbd"]}, "ide_only": ["done"]})");
@@ -91,13 +79,9 @@ TEST_F(TodoErrors, ARejectionNamesTheStatusesAndTheReasonsInEitherLanguage)
     EXPECT_EQ(refusal, "UpdateTodo: status change open -> done rejected by the project rules: open -> done is not an "
                        "allowed status change (allowed from open: tbd); status done is set only in the IDE, not "
                        "through the MCP");
-    EXPECT_EQ(InEnglish(refusal), "UpdateTodo: status change Backlog -> Done rejected by the project rules: Backlog -> "
-                                  "Done is not an allowed status change (allowed from Backlog: TBD); status Done is "
-                                  "set only in the IDE, not through the MCP");
-    EXPECT_EQ(InGerman(refusal, true),
-              "Aufgabe ändern: Der Statuswechsel Offen -> Erledigt verstößt gegen die Regeln des "
-              "Projekts: Offen -> Erledigt ist kein erlaubter Statuswechsel (erlaubt ab Offen: Zu "
-              "klären); Den Status Erledigt setzt nur eine Person in der IDE, nicht das MCP");
+    EXPECT_EQ(InGerman(refusal), "Aufgabe ändern: Der Statuswechsel Offen -> Erledigt verstößt gegen die Regeln des "
+                                 "Projekts: Offen -> Erledigt ist kein erlaubter Statuswechsel (erlaubt ab Offen: Zu "
+                                 "klären); Den Status Erledigt setzt nur eine Person in der IDE, nicht das MCP");
 }
 
 TEST_F(TodoErrors, AReasonOfTheSystemOrTheParserInsideIsReadInGermanToo)

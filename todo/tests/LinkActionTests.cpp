@@ -143,9 +143,7 @@ TEST(ReasonText, NamesTheStoredWordsOfAReasonInTheWindowsLanguage)
     for (const auto& [reason, shown] : cases)
         EXPECT_EQ(ReasonText(reason), shown) << reason;
     Loc::SetGerman(false);
-    EXPECT_EQ(ReasonText(cases[0].first),
-              "Backlog -> Done is not an allowed status change (allowed from Backlog: TBD, In Progress)");
-    EXPECT_EQ(ReasonText(cases[3].first), cases[3].first) << "a criterion's state keeps its word";
+    EXPECT_EQ(ReasonText(cases[0].first), cases[0].first);
 }
 
 TEST(WordAtColumn, TakesTheQualifiedNameAtOrBeforeTheCursor)

@@ -205,7 +205,7 @@ TEST_F(TodoWindows, EnterDoesNotForceATodoPastItsRules)
          ShownFormatUpTo("Edit.RulesRejected",
                          "The status change from \"%s\" to \"%s\" breaks the rules of the project:\r\n\r\n%s\r\nSet "
                          "it anyway? The todo records the override with your Windows user name.",
-                         "%s\r\n", ShownText("Word.Status.open", "Backlog"), ShownText("Word.Status.done", "Done"))}};
+                         "%s\r\n", ShownText("Word.Status.open", "open"), ShownText("Word.Status.done", "done"))}};
     for (const auto& [rules, question] : questions) {
         if (*rules)
             Example.Write("Invoice/.todo/_workflow.json", rules);
@@ -239,7 +239,7 @@ TEST_F(TodoWindows, AChangeForcedPastTheRulesAfterAnotherProjectBecameActiveChan
     ASSERT_TRUE(PumpUntil([&] { return Titles() == FirstTitle(); }));
     TModalAnswer editor([&](TForm& AForm) {
         auto& status = Named<TComboBox>(AForm, "cmbStatus");
-        status.SetItemIndex(status.Items().IndexOf(ShownText("Word.Status.deferred", "Deferred")));
+        status.SetItemIndex(status.Items().IndexOf(ShownText("Word.Status.deferred", "deferred")));
         Press(AForm, "btnOK");
     });
     TModalAnswer forced(forceOnceAnotherProjectIsActive);
@@ -532,7 +532,7 @@ protected:
             {"btnBlockedByAdd",
              [&](TForm& form) {
                  auto& todos = Named<TListView>(form, "lvTodos");
-                 EXPECT_EQ(todos.Item(0).Cell(2), Shown("Word.Status.open", "Backlog", "Offen"));
+                 EXPECT_EQ(todos.Item(0).Cell(2), Shown("Word.Status.open", "open", "Offen"));
                  todos.SetItemIndex(0);
              }},
             {"btnLinkAdd", [&](TForm& form) { Type(form, "edtTarget", Example.Program()); }}};
@@ -549,8 +549,8 @@ protected:
         Press(AForm, "btnCriterionFailed");
         EXPECT_EQ(Named<TListView>(AForm, "lvCriteria").Item(0).Cell(1),
                   Shown("Word.CriterionState.failed", "failed", "fehlgeschlagen"));
-        EXPECT_EQ(Named<TComboBox>(AForm, "cmbStatus").Text(), Shown("Word.Status.open", "Backlog", "Offen"));
-        EXPECT_EQ(Named<TComboBox>(AForm, "cmbPriority").Text(), Shown("Word.Priority.normal", "Normal", "Normal"));
+        EXPECT_EQ(Named<TComboBox>(AForm, "cmbStatus").Text(), Shown("Word.Status.open", "open", "Offen"));
+        EXPECT_EQ(Named<TComboBox>(AForm, "cmbPriority").Text(), Shown("Word.Priority.normal", "normal", "Normal"));
         Press(AForm, "btnEditNotes");
     }
 
@@ -654,10 +654,10 @@ TEST_P(TodoWindowsInEachLook, ATodoIsCreatedAndForcedPastTheRules)
     std::vector<std::string> statuses;
     for (int row = 0; row < List().Count(); ++row)
         statuses.push_back(List().Item(row).Cell(1));
-    EXPECT_THAT(statuses, testing::IsSupersetOf({Shown("Word.Status.open", "Backlog", "Offen"),
-                                                 Shown("Word.Status.tbd", "TBD", "Zu klären"),
-                                                 Shown("Word.Status.in_progress", "In Progress", "In Arbeit"),
-                                                 Shown("Word.Status.ext", "External", "Extern")}));
+    EXPECT_THAT(statuses, testing::IsSupersetOf({Shown("Word.Status.open", "open", "Offen"),
+                                                 Shown("Word.Status.tbd", "tbd", "Zu klären"),
+                                                 Shown("Word.Status.in_progress", "in_progress", "In Arbeit"),
+                                                 Shown("Word.Status.ext", "ext", "Extern")}));
 
     TModalAnswer no([&](TForm& AForm) {
         Shoot(AForm, "override");
@@ -669,8 +669,8 @@ TEST_P(TodoWindowsInEachLook, ATodoIsCreatedAndForcedPastTheRules)
     EXPECT_THAT(no.Texts, Contains(HasSubstr(german ? "- Offen -> Erledigt ist kein erlaubter Statuswechsel (erlaubt "
                                                       "ab Offen: Zu klären)\r\n- Erledigt verlangt das Kriterium C1 "
                                                       "Summen stimmen (Test) (Zustand: fehlgeschlagen)"
-                                                    : "- Backlog -> Done is not an allowed status change (allowed "
-                                                      "from Backlog: TBD)\r\n- Done needs criterion C1 Sums match "
+                                                    : "- open -> done is not an allowed status change (allowed "
+                                                      "from open: tbd)\r\n- done needs criterion C1 Sums match "
                                                       "(test), which is failed")));
     TModalAnswer yes(mrYes);
     Choose("miComplete");

@@ -37,8 +37,8 @@ TStringArray CellsOf(const TTodoFileEntry& AEntry, const TTodoFolder& AFolder)
 std::string StatusCaption(const TStatusLook& ALook)
 {
     if (ALook.Status == StatusLooks[std::size(StatusLooks) - 1].Status)
-        return Loc::Text("Dock.Status.unknown", "Unknown");
-    return WordCaption(dwsStatus, ALook.Status);
+        return Loc::Text("Dock.Status.unknown", ALook.Caption);
+    return WordCaption(dwsStatus, ALook.Status, ALook.Caption);
 }
 
 std::string SegmentHintText(const TStatusLook& ALook, int ACount, int ATotal)

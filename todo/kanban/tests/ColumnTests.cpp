@@ -70,7 +70,7 @@ TEST_F(KanbanColumns, CardsShowBlockersAndCriteriaAndAreKnownByTheirFile)
     for (const auto& line : cards[0].Lines)
         for (const auto& piece : line)
             body += piece.Text;
-    EXPECT_EQ(body, "Status: BacklogLinks: 1Criteria: 0/1 1 failed");
+    EXPECT_EQ(body, "Status: openLinks: 1Criteria: 0/1 1 failed");
     EXPECT_EQ(cards[1].Mark, clRed);
     EXPECT_EQ(cards[1].Stroke, clRed);
 }
