@@ -1,6 +1,7 @@
 // The names that a source declares, for going to a declaration in a unit that has not been compiled yet.
 #include "platform/pascal/UnitScanner.h"
 #include "platform/pascal/CodeTokens.h"
+#include "platform/pascal/MethodSignature.h"
 #include "platform/runtime/Text.h"
 
 #include <algorithm>
@@ -109,6 +110,16 @@ bool Covers(TSpan ASpan, std::size_t AOffset)
     return AOffset >= ASpan.Begin && AOffset <= ASpan.End;
 }
 
+/// Whether two headings take the same parameters, as an overload's implementation repeats those of its declaration.
+bool TakesTheSameParameters(std::string_view AHeading, std::string_view AOther)
+{
+    const auto ours = ReadMethodSignature(AHeading).Params;
+    const auto theirs = ReadMethodSignature(AOther).Params;
+    return std::ranges::equal(ours, theirs, [](const TParameter& AOne, const TParameter& ATwo) {
+        return AOne.Modifier == ATwo.Modifier && SameText(AOne.TypeName, ATwo.TypeName);
+    });
+}
+
 } // namespace
 
 std::vector<TDeclaredName> TUnitScanner::Declarations() const
@@ -156,6 +167,8 @@ std::vector<TDeclaredName> TUnitScanner::Declarations() const
                 add(name, whole, std::string(code[*owner].Text));
             else
                 addHere(name);
+            if (IsRoutineKind(code, index))
+                names.back().Heading = SpanOf(index, std::min(FindSemicolon(code, name), code.size() - 1));
             index = name;
             if (const auto open = BehindTypeParameters(code, name); Is(code, open, "(")) {
                 const auto end = SkipBracketed(code, open);
@@ -201,15 +214,21 @@ std::optional<TDeclaredName> TUnitScanner::DeclarationAt(std::string_view AName,
             return std::nullopt;
         return ADeclared.Scope == whole ? 3 : 1;
     };
+    const auto headingOf = [&](TSpan AHeading) { return FText.substr(AHeading.Begin, AHeading.Length()); };
+    // Of an overload's implementation, the declaration with other parameters is another routine's.
+    const auto otherOverload = [&](const TDeclaredName& ADeclared) {
+        return isImplementationName && ADeclared.Heading.Length() > 0 &&
+               !TakesTheSameParameters(headingOf(around->Heading), headingOf(ADeclared.Heading));
+    };
     std::optional<TDeclaredName> best;
-    std::tuple<int, std::size_t, bool> bestKey{};
+    std::tuple<int, bool, std::size_t, bool> bestKey{};
     for (auto& declared : Declarations()) {
         if (!SameText(declared.Name, AName))
             continue;
         const auto level = rank(declared);
         if (!level)
             continue;
-        const std::tuple key{*level, declared.Scope.Length(), declared.IsForward};
+        const std::tuple key{*level, otherOverload(declared), declared.Scope.Length(), declared.IsForward};
         if (!best || key < bestKey) {
             best = std::move(declared);
             bestKey = key;

@@ -152,6 +152,9 @@ struct TDeclaredName
     bool IsForward = false;
     /// The type behind `Name:` where that is a single name (`string`, `TStream`); else empty.
     std::string TypeName;
+    /// Of a routine, from its kind to the `;` behind its parameters and result, which tells its overloads apart; else
+    /// empty.
+    TSpan Heading;
 };
 
 /// The structure of one source text. Scanning never throws; what cannot be found is empty or absent.
@@ -193,7 +196,8 @@ public:
     /// else the parameters and locals of the routine around it, the members of the class of that routine (or of the
     /// class body around it), then the names of the whole text, and last the members of other classes, as a use through
     /// an object or an inherited member reaches them. A class is its declaration with the body rather than
-    /// its forward declaration. The implementation of a method counts as a use of the method's declaration.
+    /// its forward declaration. The implementation of a method counts as a use of the method's declaration, that of
+    /// an overload as a use of the declaration with its parameters.
     std::optional<TDeclaredName> DeclarationAt(std::string_view AName, std::size_t AOffset) const;
 
     /// The `initialization` or `finalization` keyword, or the `begin` of a unit's old-style initialization.

@@ -504,5 +504,57 @@ end.
     EXPECT_TRUE(scanner.DeclarationAt("Clear", text.size()));
 }
 
+TEST(UnitScanner, FindsTheClassThatAHelperHelpsAndTheOverloadThatAnImplementationIs)
+{
+    constexpr std::string_view text = R"(unit Shapes;
+interface
+type
+  TShape = class
+    function Area: Double; overload;
+    function Area(AScale: Double): Double; overload;
+  end;
+  TShapeHelper = class helper for TShape
+    function Describe: string;
+  end;
+function Make(A: Integer): TShape; overload;
+function Make(const AName: string): TShape; overload;
+implementation
+function TShape.Area: Double;
+begin
+  Result := 0;
+end;
+function TShape.Area(AScale: Double): Double;
+begin
+  Result := Area * AScale;
+end;
+function TShapeHelper.Describe: string;
+begin
+end;
+function Make(A: Integer): TShape;
+begin
+end;
+function Make(const AName: string): TShape;
+begin
+  Result := Make(1);
+end;
+end.
+)";
+    const TUnitScanner scanner(text);
+    const auto lineAt = [&](std::string_view AName, std::string_view AUse) {
+        const auto declared = scanner.DeclarationAt(AName, text.find(AUse) + 1);
+        return declared ? 1 + static_cast<int>(std::ranges::count(text.substr(0, declared->NameSpan.Begin), '\n')) : 0;
+    };
+    const std::tuple<std::string_view, std::string_view, int> uses[] = {
+        {"TShape", "TShape\n", 4},                           // the class that the helper is for
+        {"Area", "Area: Double;\nbegin", 5},                 // each implementation is its own overload's
+        {"Area", "Area(AScale: Double): Double;\nbegin", 6}, //
+        {"Make", "Make(A: Integer): TShape;\nbegin", 11},    //
+        {"Make", "Make(const AName: string): TShape;\nbegin", 12},
+        {"Describe", "Describe: string;\nbegin", 9},
+    };
+    for (const auto& [name, use, line] : uses)
+        EXPECT_EQ(lineAt(name, use), line) << use;
+}
+
 } // namespace
 } // namespace Kelm::Pascal
