@@ -267,6 +267,10 @@ inline constexpr Loc::TWording AddInsideConditional{
 inline constexpr Loc::TWording RemoveSharesConditional{
     "ProjectError.RemoveSharesConditional",
     "Error: %s was not removed from the project: in the %s a conditional directive (%s) divides its entry from the separators on both sides, so taking it out would change which units the other conditions compile. Nothing was changed - edit the clause with the editor tools first, then remove the file."};
+/// The file, the clause (one of the two below), and the directive, such as an `{$I file}`.
+inline constexpr Loc::TWording RemoveBesideDirective{
+    "ProjectError.RemoveBesideDirective",
+    "Error: %s was not removed from the project: in the %s the directive %s stands between its entry and the separators on both sides, and what it brings in may need either of them. Nothing was changed - edit the clause with the editor tools first, then remove the file."};
 inline constexpr Loc::TWording ContainsClause{"ProjectError.ContainsClause", "contains clause of %s"};
 inline constexpr Loc::TWording UsesClause{"ProjectError.UsesClause", "uses clause of %s"};
 
@@ -524,6 +528,7 @@ inline constexpr auto All =
                            RenameArgs,
                            AddInsideConditional,
                            RemoveSharesConditional,
+                           RemoveBesideDirective,
                            ContainsClause,
                            UsesClause,
                            UnsavedSources,

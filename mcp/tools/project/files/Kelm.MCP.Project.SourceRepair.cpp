@@ -8,6 +8,7 @@
 #include "mcp/tools/project/files/Kelm.MCP.Project.UsesClause.h"
 #include "platform/os/Path.h"
 #include "platform/pascal/SourceLines.h"
+#include "platform/pascal/UnitScanner.h"
 #include "platform/runtime/Encoding.h"
 
 #include <fmt/format.h>
@@ -15,6 +16,11 @@
 namespace Kelm::Mcp {
 
 namespace {
+
+bool IsConditional(std::string_view ADirective)
+{
+    return Pascal::ConditionalOf(ADirective) != Pascal::TConditional::cdNone;
+}
 
 constexpr char NoClauseInBefore[] =
     " | NOTE: the IDE rewrote the uses clause of the project source; its previous text could not be restored because "
@@ -33,6 +39,10 @@ constexpr char RemovalShared[] =
     " | NOTE: the IDE rewrote the uses clause of the project source; its previous text could not be restored - a "
     "conditional directive ({}) divides the entry from the separators beside it, so the IDE's text was kept - check "
     "the clause";
+constexpr char RemovalBesideDirective[] =
+    " | NOTE: the IDE rewrote the uses clause of the project source; its previous text could not be restored - the "
+    "directive {} stands between the entry and the separators beside it, so the IDE's text was kept - check the "
+    "clause";
 constexpr char RestoredWithoutEntry[] =
     " | NOTE: the IDE rewrote the uses clause of the project source (comments and blank lines in it do not survive "
     "that); its previous text was written back with the entry removed - the rest of the file stays as the IDE left "
@@ -266,8 +276,10 @@ std::string RemovalRefusal(const TRef<IOTASourceEditor>& AEditor, const std::str
         RemoveClauseEntry(ReadEditorUtf8(AEditor), IsPackageSource(*AEditor), ExtractFileStem(ARemovedFile));
     if (removal.Outcome != roSharesConditional)
         return {};
-    return Format(ProjectErrors::RemoveSharesConditional, ExtractFileName(ARemovedFile), ClauseName(*AEditor),
-                  removal.Directive);
+    const auto file = ExtractFileName(ARemovedFile);
+    if (IsConditional(removal.Directive))
+        return Format(ProjectErrors::RemoveSharesConditional, file, ClauseName(*AEditor), removal.Directive);
+    return Format(ProjectErrors::RemoveBesideDirective, file, ClauseName(*AEditor), removal.Directive);
 }
 
 TRef<IOTASourceEditor> FindProjectSourceEditor(const IOTAModule& AModule)
@@ -321,7 +333,8 @@ std::string RepairAfterRemove(const TCapturedSource& ASource, const std::string&
     const auto removal =
         RemoveClauseEntry(ASource.Before, IsPackageSource(*ASource.Editor), ExtractFileStem(ARemovedFile));
     if (removal.Outcome == roSharesConditional)
-        return fmt::format(RemovalShared, removal.Directive);
+        return fmt::format(fmt::runtime(IsConditional(removal.Directive) ? RemovalShared : RemovalBesideDirective),
+                           removal.Directive);
     // The IDE writes the clause anew all the same, and without its comments and directives.
     if (removal.Outcome == roNotFound)
         return RepairUnchangedClause(ASource);

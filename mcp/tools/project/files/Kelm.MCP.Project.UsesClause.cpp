@@ -243,23 +243,36 @@ std::string WithoutEntryText(std::string_view AText, const TEntryPlace& AEntry, 
            std::string(AText.substr(to));
 }
 
+/// The first directive inside [ABegin, AEnd) that no removal may take: a conditional, or any other, such as an
+/// `{$I file}` whose text the clause compiles at its place.
+std::optional<std::string> DirectiveIn(std::string_view AText, const TClauseLayout& AClause, size_t ABegin, size_t AEnd)
+{
+    if (auto conditional = AClause.ConditionalIn(AText, ABegin, AEnd))
+        return conditional;
+    for (const auto& token : TokensOf(AText, ABegin, AEnd))
+        if (token.Kind == TTokenKind::tkDirective)
+            return std::string(token.Text);
+    return std::nullopt;
+}
+
 /// A conditional directive between the entry and a separator means that the two are compiled under different
-/// conditions: the separator that goes with the entry is the one that no directive divides from it, and no directive
-/// goes with the entry. The directive that stands in the way when there is no such separator.
-TClauseRemoval WithoutEntryKeepingConditionals(std::string_view AText, const TClauseLayout& AClause, size_t AIndex)
+/// conditions, and an included file may bring its own separators: the separator that goes with the entry is the one
+/// that no directive divides from it, and no directive goes with the entry. The directive that stands in the way
+/// when there is no such separator.
+TClauseRemoval WithoutEntryKeepingDirectives(std::string_view AText, const TClauseLayout& AClause, size_t AIndex)
 {
     const auto& entry = AClause.Entries[AIndex];
     if (AClause.SharesSpan(AIndex))
         return {.Outcome = roSharesConditional, .Directive = *AClause.ConditionalIn(AText, entry.Begin, entry.End)};
     const bool isLast = AIndex + 1 == AClause.Entries.size();
     // As far as the plain removal reaches: through the comma behind, or from the comma before through the ";".
-    const auto reach = isLast ? AClause.ConditionalIn(AText, AClause.Entries[AIndex - 1].End, AClause.Semicolon + 1)
-                              : AClause.ConditionalIn(AText, entry.Name, entry.End + 1);
+    const auto reach = isLast ? DirectiveIn(AText, AClause, AClause.Entries[AIndex - 1].End, AClause.Semicolon + 1)
+                              : DirectiveIn(AText, AClause, entry.Name, entry.End + 1);
     if (!reach)
         return {roRemoved, WithoutEntry(AText, AClause, AIndex)};
     if (AIndex > 0) {
         const auto comma = AClause.Entries[AIndex - 1].End;
-        if (!AClause.ConditionalIn(AText, comma, entry.Name))
+        if (!DirectiveIn(AText, AClause, comma, entry.Name))
             return {roRemoved, WithoutEntryText(AText, entry, comma)};
     }
     return TClauseRemoval{.Outcome = roSharesConditional, .Directive = *reach};
@@ -477,7 +490,7 @@ TClauseRemoval RemoveClauseEntry(std::string_view ABefore, bool AIsDpk, std::str
     const auto index = clause->Find(AUnitName);
     if (!index)
         return {roNotFound};
-    return WithoutEntryKeepingConditionals(ABefore, *clause, *index);
+    return WithoutEntryKeepingDirectives(ABefore, *clause, *index);
 }
 
 std::optional<std::string> ConditionalAtClauseEnd(std::string_view AText, bool AIsDpk)

@@ -70,6 +70,7 @@ enum TRemoveOutcome {
     roNotFound,
     /// A conditional directive divides the entry from the separators on both sides of it, as the `{$IFNDEF}` in
     /// `A {$IFNDEF X}, B {$ENDIF};` does for A: without the entry, the other conditions would compile another list.
+    /// So does any other directive, such as an `{$I file}` that may bring its own separators.
     roSharesConditional
 };
 struct TClauseRemoval
@@ -80,7 +81,7 @@ struct TClauseRemoval
     /// The directive in the way, with `roSharesConditional`.
     std::string Directive;
 };
-/// The entry goes with one separator, and every conditional directive of the clause stays where it stands.
+/// The entry goes with one separator, and every directive of the clause stays where it stands.
 TClauseRemoval RemoveClauseEntry(std::string_view ABefore, bool AIsDpk, std::string_view AUnitName);
 
 /// The directive under whose condition an entry put in front of the clause's ";" would be compiled; empty when the

@@ -161,6 +161,10 @@ TEST(UsesClause, RemovesAnEntryWithTheSeparatorOfItsOwnConditionOrNotAtAll)
          "{$IFDEF MSWINDOWS}"},
         {"  C,\n  {$IF Defined(X)} A {$ELSE} B {$IFEND},\n  D;", "A", "{$IF Defined(X)}"},
         {"  {$IFDEF X} A {$ELSEIF Y} B {$ELSE} D {$ENDIF};", "D", "{$IFDEF X}"},
+        // An included file may bring entries and their separators: the directive stays where it stands.
+        {"  A,\n  B in 'B.pas'\n  {$I more.inc};", "B", "  A\n  {$I more.inc};"},
+        {"  A,\n  B {$I more.inc},\n  C;", "B", "  A\n  {$I more.inc},\n  C;"},
+        {"  A {$INCLUDE more.inc},\n  C;", "A", "{$INCLUDE more.inc}"},
         // A unit in the other branch leaves the neighbour's own comma as it was.
         {"  C,\n  {$IFDEF X} A {$ELSE} B {$ENDIF},\n  D;", "D", "  C,\n  {$IFDEF X} A {$ELSE} B {$ENDIF};"},
     };
