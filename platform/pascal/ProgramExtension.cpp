@@ -5,6 +5,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/os/Process.h"
+#include "platform/pascal/IncludeFiles.h"
 #include "platform/pascal/Lexer.h"
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Guid.h"
@@ -21,22 +22,6 @@ namespace {
 std::string_view Inside(std::string_view ADelimited)
 {
     return ADelimited.size() < 2 ? std::string_view() : ADelimited.substr(1, ADelimited.size() - 2);
-}
-
-std::optional<std::string> LocateInclude(const std::string& AName, const std::string& AIncluding,
-                                         const TStringArray& AFolders)
-{
-    TStringArray names{AName};
-    if (ExtractFileExt(AName).empty())
-        for (const auto* extension : {".inc", ".pp", ".pas"})
-            names.push_back(AName + extension);
-    TStringArray folders{ExtractFileDir(AIncluding)};
-    folders.insert(folders.end(), AFolders.begin(), AFolders.end());
-    for (const auto& name : names)
-        for (const auto& folder : folders)
-            if (auto file = LocateFile(ExpandFileName(name, folder)))
-                return file;
-    return std::nullopt;
 }
 
 /// Reads one file of the program: each directive moves the conditions on, and an include file is read at its place,
@@ -64,10 +49,8 @@ public:
             const bool conditional = AConditional || reading == TTruth::trUnknown;
             if (auto extension = DirectiveArgument(token.Text, "EXTENSION"); extension && !extension->empty())
                 extensions.push_back({std::move(*extension), conditional});
-            for (const auto* name : {"I", "INCLUDE"})
-                if (auto file = DirectiveArgument(token.Text, name);
-                    file && *file != "+" && *file != "-" && !file->starts_with('%'))
-                    std::ranges::move(Include(*file, AFile, conditional), std::back_inserter(extensions));
+            if (const auto file = IncludedName(token.Text))
+                std::ranges::move(Include(*file, AFile, conditional), std::back_inserter(extensions));
         }
         return extensions;
     }

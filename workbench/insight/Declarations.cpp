@@ -5,6 +5,7 @@
 #include "platform/os/CaseBlind.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/pascal/IncludeFiles.h"
 #include "platform/pascal/Lexer.h"
 #include "platform/pascal/UnitFiles.h"
 #include "platform/pascal/UnitScanner.h"
@@ -35,24 +36,29 @@ std::size_t FindIdentifier(std::string_view ALine, std::string_view AName)
     return std::string_view::npos;
 }
 
-/// The declaration that the name means at that offset of the text; at its end, as another unit sees the text.
+/// The declaration that the name means at that offset of the text; at its end, as another unit sees the text. The
+/// files that the text includes are read at their places, and a declaration in one of them is placed there.
 std::optional<TDeclarationPlace> InSource(std::string_view AText, const std::string& AFileName,
-                                          const std::string& AName, std::size_t AOffset)
+                                          const std::string& AName, std::size_t AOffset, const TStringArray& AFolders)
 {
-    const auto declared = Pascal::TUnitScanner(AText).DeclarationAt(AName, AOffset);
+    const Pascal::TIncludedText included(AFileName, AText, AFolders);
+    const auto declared = Pascal::TUnitScanner(included.Text()).DeclarationAt(AName, included.OffsetOf(AOffset));
     if (!declared)
         return std::nullopt;
-    const auto [line, column] = PlaceOf(AText, declared->NameSpan.Begin);
-    return TDeclarationPlace{declared->Name, AFileName, line, column};
+    const auto [file, offset] = included.Origin(declared->NameSpan.Begin);
+    const auto text = file == AFileName ? std::string(AText) : DecodeAnyText(TryReadFileBytes(file).value_or(""));
+    const auto [line, column] = PlaceOf(text, offset);
+    return TDeclarationPlace{declared->Name, file, line, column};
 }
 
-std::optional<TDeclarationPlace> InOtherSource(const std::string& AFileName, const std::string& AName)
+std::optional<TDeclarationPlace> InOtherSource(const std::string& AFileName, const std::string& AName,
+                                               const TStringArray& AFolders)
 {
     const auto bytes = TryReadFileBytes(AFileName);
     if (!bytes)
         return std::nullopt;
     const auto text = DecodeAnyText(*bytes);
-    return InSource(text, AFileName, AName, text.size());
+    return InSource(text, AFileName, AName, text.size(), AFolders);
 }
 
 TStringArray UsedUnits(std::string_view AText)
@@ -142,7 +148,7 @@ std::optional<TDeclarationPlace> InUnit(const std::string& AUnit, const std::str
     }
     // A unit that has not been compiled yet: its own text tells.
     if (const auto source = Pascal::FindUnitSource(AUnit, AContext.SearchFolders); !source.empty())
-        return InOtherSource(source, AName);
+        return InOtherSource(source, AName, AContext.SearchFolders);
     return std::nullopt;
 }
 
@@ -246,7 +252,7 @@ std::optional<TDeclarationPlace> FindDeclaration(const TLookupContext& AContext,
         return std::nullopt;
     if (auto unit = UnitNamedAt(text, ALine, ACharIndex, AContext))
         return unit;
-    if (auto own = InSource(text, AContext.FileName, word, offset))
+    if (auto own = InSource(text, AContext.FileName, word, offset, AContext.SearchFolders))
         return own;
     const auto call = CallAt(text, offset + word.size());
     // A later unit hides what an earlier one declares.

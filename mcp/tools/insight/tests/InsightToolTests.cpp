@@ -227,6 +227,30 @@ TEST_F(InsightTools, GoesToTheDeclarationThatTheCompilerTakesInFreePascalsOwnUni
     }
 }
 
+TEST_F(InsightTools, GoesToADeclarationInAFileThatTheUnitIncludes)
+{
+    Write("Shapes.inc", "  TIncluded = class\r\n    function Twice(A: Integer): Integer;\r\n  end;\r\n");
+    Write("Shapes.pas",
+          "unit Shapes;\r\ninterface\r\ntype\r\n  TShape = class\r\n  end;\r\n{$I Shapes.inc}\r\n"
+          "var\r\n  Inc1: TIncluded;\r\n  Shape: TShape;\r\nimplementation\r\n"
+          "function TIncluded.Twice(A: Integer): Integer;\r\nbegin\r\n  Result := A * 2;\r\nend;\r\nend.\r\n");
+    Ide.OpenEditor(Path("Shapes.pas"));
+    // The line and column of the use, and the file and line of its declaration.
+    const std::tuple<int, int, std::string, int> uses[] = {
+        {8, 10, Path("Shapes.inc"), 1},  // a class that the included file declares
+        {11, 22, Path("Shapes.inc"), 2}, // the implementation of its method goes to the method's declaration
+        {9, 11, Path("Shapes.pas"), 4},  // and a use behind the directive finds what stands in front of it
+    };
+    for (const auto& [line, character, file, declaringLine] : uses) {
+        const auto found =
+            Answer("code_probe", TJson::Object({{"file", "Shapes.pas"},
+                                                {"line", line},
+                                                {"character", character}}))["e3_asyncResults"]["gotoDefinition"];
+        EXPECT_EQ(found["fileName"], file) << line;
+        EXPECT_EQ(found["line"], declaringLine) << line << " " << found.ToString();
+    }
+}
+
 /// Pins German: it checks the Kelm tab's German beside the English that agents read.
 struct InsightToolsInGerman : TProjectToolTest
 {
