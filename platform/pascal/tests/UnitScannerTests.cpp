@@ -387,6 +387,13 @@ TEST(UnitScanner, FindsTheDeclarationThatAUseMeansByScope)
         EXPECT_EQ(LineOfDeclarationAt(name, appearance), line) << name << " #" << appearance;
 }
 
+/// The line of the declaration that the name means where the use begins in the text; 0 when none.
+int LineOfDeclarationAtUse(std::string_view AText, std::string_view AName, std::string_view AUse)
+{
+    const auto declared = TUnitScanner(AText).DeclarationAt(AName, AText.find(AUse) + 1);
+    return declared ? 1 + static_cast<int>(std::ranges::count(AText.substr(0, declared->NameSpan.Begin), '\n')) : 0;
+}
+
 TEST(UnitScanner, FindsAGenericClassAndItsMembersByItsName)
 {
     constexpr std::string_view text = R"(unit Boxes;
@@ -409,11 +416,6 @@ begin
 end;
 end.
 )";
-    const TUnitScanner scanner(text);
-    const auto lineAt = [&](std::string_view AName, std::string_view AUse) {
-        const auto declared = scanner.DeclarationAt(AName, text.find(AUse) + 1);
-        return declared ? 1 + static_cast<int>(std::ranges::count(text.substr(0, declared->NameSpan.Begin), '\n')) : 0;
-    };
     const std::tuple<std::string_view, std::string_view, int> uses[] = {
         {"TBox", "TBox<T> = class;", 8}, {"TBox", "TBox<T>;", 8},
         {"TBox", "TBox<Integer>", 8},    {"TBox", "TBox<T>.Put", 8},
@@ -421,7 +423,7 @@ end.
         {"Next", "Next :=", 9},          {"AItem", "AItem: T);\nbegin", 15},
     };
     for (const auto& [name, use, line] : uses)
-        EXPECT_EQ(lineAt(name, use), line) << use;
+        EXPECT_EQ(LineOfDeclarationAtUse(text, name, use), line) << use;
 }
 
 TEST(UnitScanner, ReadsAGenericMethodWhoseTypeParametersAreGroupedBySemicolons)
@@ -539,11 +541,6 @@ begin
 end;
 end.
 )";
-    const TUnitScanner scanner(text);
-    const auto lineAt = [&](std::string_view AName, std::string_view AUse) {
-        const auto declared = scanner.DeclarationAt(AName, text.find(AUse) + 1);
-        return declared ? 1 + static_cast<int>(std::ranges::count(text.substr(0, declared->NameSpan.Begin), '\n')) : 0;
-    };
     const std::tuple<std::string_view, std::string_view, int> uses[] = {
         {"TShape", "TShape\n", 4},                           // the class that the helper is for
         {"Area", "Area: Double;\nbegin", 5},                 // each implementation is its own overload's
@@ -553,7 +550,7 @@ end.
         {"Describe", "Describe: string;\nbegin", 9},
     };
     for (const auto& [name, use, line] : uses)
-        EXPECT_EQ(lineAt(name, use), line) << use;
+        EXPECT_EQ(LineOfDeclarationAtUse(text, name, use), line) << use;
 }
 
 } // namespace
