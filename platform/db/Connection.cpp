@@ -121,6 +121,12 @@ void SetVendorLib(std::string_view ADriverId, const std::string& APath)
     TClientLibraries::Instance().Choose(KindOf(ADriverId), APath);
 }
 
+TStringArray FilesNamedByConnection(std::string_view ADriverId, const TConnectionParams& AParams)
+{
+    const TDriverKind& kind = KindOf(ADriverId);
+    return kind.Connect == ConnectOdbc || kind.Connect == ConnectSqlServer ? OdbcFilesNamed(AParams) : TStringArray{};
+}
+
 TFDConnection::TFDConnection(std::string_view ADriverId, const TConnectionParams& AParams, TDbAccess AAccess)
     : FAccess(AAccess)
 {

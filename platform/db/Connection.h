@@ -19,6 +19,12 @@ class TDbDriver;
 TStringArray DriverIds();
 /// Chooses the client library for this driver's later connections; empty restores the default.
 void SetVendorLib(std::string_view ADriverId, const std::string& APath);
+/// For a check before connecting: the local files that the driver's client library may create or write, by names that
+/// the parameters give, besides a database file that the driver opens. For ODBC and SQL Server, which is reached
+/// through ODBC, the file DSN that a SAVEFILE keyword has the driver manager save once connected (named as the
+/// manager names it: in its file DSN folder unless absolute, and always ending in ".dsn"), and the value of every
+/// keyword, which a driver may take for a file to open, trace into or log to. Empty for the other drivers.
+TStringArray FilesNamedByConnection(std::string_view ADriverId, const TConnectionParams& AParams);
 
 struct TRowLimit
 {

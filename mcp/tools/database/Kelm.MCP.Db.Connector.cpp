@@ -71,6 +71,15 @@ void RequireOrdinaryDatabaseFile(const TDbConnection& AConn, const TConnectionPa
             Format(DbWordings::DatabaseFileRefused.English, *file, AConn.Name, RefusalReason(refusal)));
 }
 
+/// The ODBC driver manager saves a file DSN, and a driver may trace or log, outside the write layer of this process.
+void RequireNoSettingsFileWrittenOnConnect(const TDbConnection& AConn, const TConnectionParams& AParams)
+{
+    for (const auto& file : FilesNamedByConnection(AConn.DriverId, AParams))
+        if (const auto refusal = EngineFileRefusal(file); !refusal.empty())
+            throw EDatabaseError(
+                Format(DbWordings::ConnectionWritesFile.English, AConn.Name, file, RefusalReason(refusal)));
+}
+
 /// Besides the database itself: a Firebird database names its secondary files, shadows and difference file, and a
 /// backup that names none writes "<database>.delta".
 TStringArray FilesTheDatabaseNames(TFDConnection& AConnection, std::string_view ADriverId, const std::string& AFile)
@@ -142,6 +151,7 @@ std::unique_ptr<TFDConnection> OpenDbConnection(const TDbConnection& AConn, std:
         }
         auto params = ConnectionParamsOf(AConn, ADatabase);
         RequireOrdinaryDatabaseFile(AConn, params);
+        RequireNoSettingsFileWrittenOnConnect(AConn, params);
         const auto database = params.Get("Database");
         auto connection = std::make_unique<TFDConnection>(AConn.DriverId, std::move(params), AAccess);
         RequireNoSettingsFileOfDatabase(*connection, AConn.DriverId, database);

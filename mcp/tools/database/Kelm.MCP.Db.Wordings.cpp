@@ -11,15 +11,26 @@ std::span<const Loc::TWording> DbWordings::All()
 {
     static const std::vector<Loc::TWording> all = [] {
         // The more particular of two wordings that a text could follow comes first.
-        std::vector<Loc::TWording> wordings = {
-            NotInThisBuild,   LibraryWithoutFile, LibraryNotAllowed,   LibraryRefused,     NobodyToAsk,
-            ScopeUnavailable, FileUnreadable,     DatabaseFileRefused, DatabaseWritesFile, UnknownMode,
-            NoSuchConnection, NoConnectionNames,  ConnectionDisabled,  DatabaseNotStored,  NoStoredDatabases,
-            CouldNotConnect,  NoSession,          ActionRequired,      UnknownAction,      NoSchema,
-            UnusableSchema,   TableRequired,      UnusableTable,       NoSuchObject,       NoDdl,
-            SqlRequired,      DialectAmbiguity,   BackslashHint,       HashHint,           DashHint,
-            ParamsNotObject,  SeveralStatements,  ScriptNeedsFull,     EmptyScript,        ScriptStatement,
-            NotRecognised,    NotAllowed,         StatementWritesFile};
+        std::vector<Loc::TWording> wordings = {NotInThisBuild,     LibraryWithoutFile,
+                                               LibraryNotAllowed,  LibraryRefused,
+                                               NobodyToAsk,        ScopeUnavailable,
+                                               FileUnreadable,     DatabaseFileRefused,
+                                               DatabaseWritesFile, ConnectionWritesFile,
+                                               UnknownMode,        NoSuchConnection,
+                                               NoConnectionNames,  ConnectionDisabled,
+                                               DatabaseNotStored,  NoStoredDatabases,
+                                               CouldNotConnect,    NoSession,
+                                               ActionRequired,     UnknownAction,
+                                               NoSchema,           UnusableSchema,
+                                               TableRequired,      UnusableTable,
+                                               NoSuchObject,       NoDdl,
+                                               SqlRequired,        DialectAmbiguity,
+                                               BackslashHint,      HashHint,
+                                               DashHint,           ParamsNotObject,
+                                               SeveralStatements,  ScriptNeedsFull,
+                                               EmptyScript,        ScriptStatement,
+                                               NotRecognised,      NotAllowed,
+                                               StatementWritesFile};
         wordings.insert(wordings.end(), std::begin(Scopes), std::end(Scopes));
         for (const auto& error : DbErrors::All)
             wordings.push_back({error.Key, error.English});

@@ -32,6 +32,9 @@ inline constexpr Loc::TWording DatabaseWritesFile{"DbError.DatabaseWritesFile",
 /// The database file as the connection names it, the connection, and why the file is refused.
 inline constexpr Loc::TWording DatabaseFileRefused{"DbError.DatabaseFileRefused",
                                                    R"(The database file %s of the connection "%s" is refused: %s)"};
+/// The connection, a file that connecting has its client library write, and why that file is refused.
+inline constexpr Loc::TWording ConnectionWritesFile{
+    "DbError.ConnectionWritesFile", R"(The connection "%s" would have its client library write %s: %s)"};
 
 // The tools' refusals and errors, as db_connect, db_sql and db_schema answer them.
 

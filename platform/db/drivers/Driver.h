@@ -103,6 +103,8 @@ struct TDriverSetup
 
 using TDriverFactory = std::unique_ptr<TDbDriver>(const TDriverSetup&);
 TDriverFactory ConnectFirebird, ConnectMySql, ConnectOdbc, ConnectPostgres, ConnectSqlite, ConnectSqlServer;
+/// For FilesNamedByConnection: what the connection string of ODBC and SQL Server connections names.
+TStringArray OdbcFilesNamed(const TConnectionParams& AParams);
 
 /// How long the server may be silent, and the limit's own name for it when it fires.
 struct TAnswerLimit

@@ -81,6 +81,59 @@ std::string ConnectionStringOf(TConnectionParams AParams)
     return text + advanced;
 }
 
+using TKeywordValues = std::vector<std::pair<std::string, std::string>>;
+
+/// The keywords and values of a connection string as the driver manager reads them: a value in braces may hold ";",
+/// and "}}" in it stands for "}". Every pair is kept, also a keyword that comes again.
+TKeywordValues KeywordValuesOf(std::string_view AText)
+{
+    TKeywordValues pairs;
+    for (size_t at = 0; at < AText.size();) {
+        const size_t equals = AText.find('=', at);
+        const size_t end = std::min(AText.find(';', at), AText.size());
+        if (equals >= end) {
+            at = end + 1;
+            continue;
+        }
+        std::string keyword(TrimView(AText.substr(at, equals - at)));
+        std::string value;
+        at = equals + 1;
+        if (at < AText.size() && AText[at] == '{') {
+            for (++at; at < AText.size() && !(AText[at] == '}' && AText.substr(at, 2) != "}}"); ++at)
+                value += AText[at] == '}' ? AText[++at] : AText[at];
+            at = std::min(AText.find(';', at), AText.size()) + 1;
+        } else {
+            value = AText.substr(at, end - at);
+            at = end + 1;
+        }
+        pairs.emplace_back(std::move(keyword), std::move(value));
+    }
+    return pairs;
+}
+
+/// Where the driver manager saves a file DSN that is named without a folder.
+std::string FileDsnFolder()
+{
+    using TReadProfile = int(const char*, const char*, const char*, char*, int, const char*);
+    char folder[4096] = "";
+    if (const auto installer = TModule::TryLoad("libodbcinst.so.2"))
+        if (auto* read = installer->Find<TReadProfile>("SQLGetPrivateProfileString"))
+            read("ODBC", "FileDSNPath", "", folder, sizeof folder, "odbcinst.ini");
+    if (folder[0] != '\0')
+        return folder;
+    const char* configuration = std::getenv("ODBCSYSINI");
+    return std::string(configuration && *configuration ? configuration : "/etc") + "/ODBCDataSources";
+}
+
+/// The file that the driver manager writes for SAVEFILE once connected: it always ends in ".dsn".
+std::string SavedFileDsn(const std::string& AName)
+{
+    auto path = AName.starts_with('/') ? AName : FileDsnFolder() + "/" + AName;
+    if (!path.ends_with(".dsn"))
+        path += ".dsn";
+    return path;
+}
+
 /// A driver may run whatever batch it is given. Only the body of a routine may hold several statements.
 void RequireOneStatement(std::string_view ASql)
 {
@@ -334,6 +387,19 @@ private:
 };
 
 } // namespace
+
+TStringArray OdbcFilesNamed(const TConnectionParams& AParams)
+{
+    TStringArray files;
+    for (auto& [keyword, value] : KeywordValuesOf(ConnectionStringOf(AParams))) {
+        if (value.empty())
+            continue;
+        if (SameText(keyword, "SAVEFILE"))
+            files.push_back(SavedFileDsn(value));
+        files.push_back(std::move(value));
+    }
+    return files;
+}
 
 std::unique_ptr<TDbDriver> ConnectOdbc(const TDriverSetup& ASetup)
 {

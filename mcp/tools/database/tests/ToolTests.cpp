@@ -105,6 +105,12 @@ struct DbTools : testing::Test, TDbToolTest
     DbTools() : TDbToolTest("SQLite") {}
 };
 
+/// The ODBC driver of the tests reaches SQLite.
+struct Odbc : testing::Test, TDbToolTest
+{
+    Odbc() : TDbToolTest("ODBC") {}
+};
+
 const auto DriverName = [](const auto& AInfo) { return AInfo.param; };
 INSTANTIATE_TEST_SUITE_P(, EveryEngine, testing::Values("SQLite", "PG", "MySQL", "FB", "ODBC"), DriverName);
 INSTANTIATE_TEST_SUITE_P(, Servers, testing::Values("PG", "MySQL"), DriverName);
@@ -549,6 +555,48 @@ TEST_F(Firebird, NoFileThatTheDatabaseNamesIsASettingsFile)
     Call("db_sql", Sql("ALTER DATABASE BEGIN BACKUP"));
     EXPECT_TRUE(FileExists(database + ".delta"));
     Call("db_sql", Sql("ALTER DATABASE END BACKUP"));
+}
+
+// Once connected, the driver manager saves the file DSN that SAVEFILE names, and the driver traces into the file that
+// its Tracefile names or creates the database it is given, all outside the write layer of this process.
+TEST_F(Odbc, NoConnectionHasItsClientLibraryWriteASettingsFile)
+{
+    const Testing::TScratchFolder project;
+    const auto missing = SuiteSettingsFile("smartsetup.json");
+    const auto signing = SuiteSettingsFile("inkseal.json");
+    ReplaceFileBytes(signing, "{}");
+    ASSERT_FALSE(PathExists(missing));
+    std::filesystem::create_symlink(missing, project.Path("saved.dsn"));
+    std::filesystem::create_hard_link(signing, project.Path("hard.dsn"));
+    ForceDirectories(ExtractFileDir(signing) + "/beside");
+    std::filesystem::create_directory_symlink(ExtractFileDir(signing) + "/beside", project.Path("up"));
+    const std::pair<const char*, std::string> cases[] = {
+        {"SAVEFILE", project.Path("saved")},
+        {"savefile", project.Path("hard.dsn")},
+        {"ODBCAdvanced", "NoTXN=0;SaveFile={" + project.Path("saved") + "}"},
+        {"Tracefile", signing},
+        {"ODBCAdvanced", "Tracefile=" + ExtractFileDir(signing) + "/INKSEAL.JSON"},
+        {"Tracefile", project.Path("up/../inkseal.json")},
+        {"Database", missing}};
+    for (const auto& [keyword, value] : cases) {
+        auto connection = Stored;
+        connection.Id = connection.Name = "guarded";
+        connection.Params.push_back({keyword, value});
+        TDbStore::Save(connection, dsSystem);
+        EXPECT_THAT(
+            Error("db_connect",
+                  TJson::Object({{"connection", "guarded"}, {"database", Stored.Databases[0]}, {"mode", "full"}})),
+            AllOf(HasSubstr(R"(The connection "guarded" would have its client library write )"), HasSubstr(" holds ")))
+            << keyword << "=" << value;
+        EXPECT_FALSE(PathExists(missing)) << keyword << "=" << value;
+        EXPECT_EQ(TryReadFileBytes(signing), "{}") << keyword << "=" << value;
+    }
+    // What the library writes elsewhere, it does.
+    auto ordinary = Stored;
+    ordinary.Params.push_back({"SAVEFILE", project.Path("ordinary")});
+    TDbStore::Save(ordinary, dsSystem);
+    Connect("full");
+    EXPECT_TRUE(FileExists(project.Path("ordinary.dsn")));
 }
 
 /// Tries, while a line is logged, to end the session from another thread, which it can only while nobody holds it.
