@@ -118,11 +118,13 @@ public:
         return false;
     }
 
-    /// For a file that is read or written: by its names, and by what exists there now.
+    /// For a file that is read or written: by its names, and by what exists there now. A link that leads nowhere yet
+    /// may lead to a guarded file that is not there yet, which the compiler and the linker would create through it.
     bool MayBeGuarded(const std::string& APath) const
     {
         const auto facts = GetFileFacts(APath);
-        return (facts && FIdentities.contains(facts->Identity)) || MayBeNamedGuarded(APath);
+        return (facts && FIdentities.contains(facts->Identity)) || (!facts && IsSymbolicLink(APath)) ||
+               MayBeNamedGuarded(APath);
     }
 
 private:

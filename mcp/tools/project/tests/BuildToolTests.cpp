@@ -189,6 +189,23 @@ TEST_F(BuildTools, NoBuildOrCleanWritesOverASettingsFileThatOnlyAPersonChanges)
     EXPECT_EQ(ReadBytes(RegistryFilePath()), registry);
 }
 
+// The compiler and its linker create a file through a link that leads to one not there yet.
+TEST_F(BuildTools, NoBuildWritesASettingsFileThroughALinkOrByASwitch)
+{
+    const auto missing = Mcp::ConfigDir() + "/smartsetup.json";
+    std::filesystem::remove(missing);
+    const auto refusal = [&](const std::string& AWritten) {
+        return AllOf(HasSubstr("would write " + AWritten + ": " + missing + " holds"), EndsWith("Nothing was built."));
+    };
+    ForceDirectories(ExtractFileDir(Program));
+    for (const auto& written : {Program, Example.Path("Invoice/Linux64/Debug/InvoiceReport.ppu")}) {
+        std::filesystem::create_symlink(missing, written);
+        EXPECT_THAT(Fail("project_compile", ForInvoice({})).Json()["error"].AsString(), refusal(written));
+        EXPECT_FALSE(PathExists(missing)) << written;
+        std::filesystem::remove(written);
+    }
+}
+
 // The compiler gives the program the extension of the last {$EXTENSION} that it reads, also in an include file and
 // whatever name the build asks for; one under a condition that symbols alone cannot tell may apply or not.
 TEST_F(BuildTools, NoDirectiveOfTheSourceRenamesTheProgramOverASettingsFile)
