@@ -90,6 +90,7 @@ public:
         files.insert(files.end(), FRequest.OtherOutputFiles.begin(), FRequest.OtherOutputFiles.end());
         files.push_back(ChangeFileExt(FRequest.OutputFile, ".map"));
         files.push_back(ChangeFileExt(FRequest.MainSource, ".res"));
+        std::ranges::move(FilesNamedBySwitches(FRequest), std::back_inserter(files));
         return files;
     }
 

@@ -1,5 +1,6 @@
 #include "workbench/compiler/CompilerSwitches.h"
 
+#include "platform/os/Path.h"
 #include "platform/pascal/ProgramExtension.h"
 #include "workbench/compiler/Toolchain.h"
 
@@ -83,6 +84,29 @@ TStringArray OutputSwitches(const TBuildRequest& ARequest, const TToolchain& ATo
         switches.push_back("-FD" + AToolchain.PrepareMapLinker());
     switches.insert(switches.end(), {"-FU" + ARequest.UnitFolder, "-o" + ARequest.OutputFile, ARequest.MainSource});
     return switches;
+}
+
+TStringArray FilesNamedBySwitches(const TBuildRequest& ARequest)
+{
+    constexpr std::string_view writing[] = {"-Fe", "-FW", "-k"};
+    TStringArray files;
+    const auto add = [&](std::string_view AName) {
+        if (!AName.empty())
+            files.push_back(ExpandFileName(std::string(AName), ARequest.WorkingFolder));
+    };
+    for (std::string_view option : ARequest.MoreSwitches) {
+        const auto* prefix =
+            std::ranges::find_if(writing, [&](std::string_view AOne) { return option.starts_with(AOne); });
+        if (prefix == std::end(writing))
+            continue;
+        const auto value = option.substr(prefix->size());
+        add(value);
+        if (const auto equals = value.find('='); equals != std::string_view::npos)
+            add(value.substr(equals + 1));
+        if (const auto slash = value.find('/'); slash != std::string_view::npos && slash > 0)
+            add(value.substr(slash));
+    }
+    return files;
 }
 
 } // namespace Kelm::Workbench

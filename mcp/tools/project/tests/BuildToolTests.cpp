@@ -189,7 +189,8 @@ TEST_F(BuildTools, NoBuildOrCleanWritesOverASettingsFileThatOnlyAPersonChanges)
     EXPECT_EQ(ReadBytes(RegistryFilePath()), registry);
 }
 
-// The compiler and its linker create a file through a link that leads to one not there yet.
+// The compiler and its linker create a file through a link that leads to one not there yet, and write the files that
+// the project's additional switches name.
 TEST_F(BuildTools, NoBuildWritesASettingsFileThroughALinkOrByASwitch)
 {
     const auto missing = Mcp::ConfigDir() + "/smartsetup.json";
@@ -204,6 +205,26 @@ TEST_F(BuildTools, NoBuildWritesASettingsFileThroughALinkOrByASwitch)
         EXPECT_FALSE(PathExists(missing)) << written;
         std::filesystem::remove(written);
     }
+
+    const auto project = ReadBytes(Example.Project());
+    const auto relative = ExtractRelativePath(Example.Path("Invoice/"), missing);
+    const auto quoted = [](const std::string& AName) { return "\"" + AName + "\""; };
+    for (const auto& switches : {"-Fe" + quoted(missing), quoted("-k--Map=" + missing), "-k-o -k" + quoted(missing),
+                                 "-Fe" + quoted(relative)}) {
+        WriteBytes(Example.Project(), project);
+        EditProjectFile("<DCC_DcuOutput>",
+                        "<DCC_AdditionalSwitches>" + switches + "</DCC_AdditionalSwitches><DCC_DcuOutput>");
+        EXPECT_THAT(Fail("project_compile", ForInvoice({})).Json()["error"].AsString(),
+                    HasSubstr(": " + missing + " holds"))
+            << switches;
+        EXPECT_FALSE(PathExists(missing)) << switches;
+    }
+    // Switches that name other files build as before.
+    WriteBytes(Example.Project(), project);
+    EditProjectFile("<DCC_DcuOutput>", "<DCC_AdditionalSwitches>-Fe" + Example.Path("messages.txt") +
+                                           "</DCC_AdditionalSwitches><DCC_DcuOutput>");
+    EXPECT_EQ(Compile()["success"], true);
+    EXPECT_TRUE(FileExists(Example.Path("messages.txt")));
 }
 
 // The compiler gives the program the extension of the last {$EXTENSION} that it reads, also in an include file and
