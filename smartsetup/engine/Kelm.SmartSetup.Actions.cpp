@@ -125,17 +125,23 @@ public:
     }
 
     /// Lines of output that the buffer dropped before they were taken are marked where they were, with their numbers.
-    std::vector<std::string> TakePending() override
+    std::vector<TKeptLine> TakePending() override
     {
         const std::lock_guard lock(FLock);
-        std::vector<std::string> lines;
+        std::vector<TKeptLine> lines;
         lines.reserve(FPending.size() + 1);
         if (const auto leftOut = static_cast<int>(std::exchange(FLeftOut, 0)))
-            lines.push_back(Loc::FormatCount(
+            lines.push_back({Loc::FormatCount(
                 "Action.LinesLeftOut", leftOut, "(%d line left out here - it came faster than it could be shown.)",
-                "(%d lines left out here - they came faster than they could be shown.)", leftOut));
-        for (auto& line : FPending)
-            lines.push_back(line.LeftOut ? LeftOutText(*line.Output) : std::move(line.Text));
+                "(%d lines left out here - they came faster than they could be shown.)", leftOut)});
+        for (auto& line : FPending) {
+            if (line.LeftOut)
+                lines.push_back({.Text = LeftOutText(*line.Output), .RemovedOutput = line.Output});
+            else if (line.Output)
+                lines.push_back({std::move(line.Text), TOutputLinePlace{line.Output->Output, line.Output->First}});
+            else
+                lines.push_back({std::move(line.Text)});
+        }
         FPending.clear();
         FPendingLines = 0;
         return lines;
@@ -161,7 +167,7 @@ public:
     /// Line ANumber of the output of the step with the caption.
     void AddPendingOutput(const std::string& ACaption, std::size_t ANumber, std::string ALine)
     {
-        AddPendingLine({std::move(ALine), TOutputLines{ACaption, ANumber, ANumber}});
+        AddPendingLine({std::move(ALine), TRemovedOutput{ACaption, ANumber, ANumber}});
     }
 
     void Finish(bool AAllOk)
@@ -194,31 +200,25 @@ private:
 
     void JoinWorker() { JoinOutsideLock(FLock, FWorker); }
 
-    /// Which lines of a step's output a line holds, or a mark stands for.
-    struct TOutputLines
-    {
-        std::string Caption;
-        std::size_t First;
-        std::size_t Last;
-    };
     /// A line of the run's own, a line of output, or the mark where lines of output were left out.
     struct TPendingLine
     {
         std::string Text;
-        std::optional<TOutputLines> Output = {};
+        /// Which lines of a step's output the line holds, or the mark stands for.
+        std::optional<TRemovedOutput> Output = {};
         bool LeftOut = false;
     };
 
-    static std::string LeftOutText(const TOutputLines& ALines)
+    static std::string LeftOutText(const TRemovedOutput& ALines)
     {
         if (ALines.First == ALines.Last)
             return Loc::Format("Action.OutputLeftOut.One",
                                "(Line %d of the output of %s left out here - it came faster than it could be shown.)",
-                               ALines.First, ALines.Caption);
+                               ALines.First, ALines.Output);
         return Loc::Format("Action.OutputLeftOut",
                            "(Lines %d to %d of the output of %s left out here - they came faster than they could be "
                            "shown.)",
-                           ALines.First, ALines.Last, ALines.Caption);
+                           ALines.First, ALines.Last, ALines.Output);
     }
 
     void AddPendingLine(TPendingLine ALine)
@@ -242,7 +242,7 @@ private:
             return;
         }
         if (output != FPending.begin()) {
-            if (auto& mark = *std::prev(output); mark.LeftOut && mark.Output->Caption == output->Output->Caption &&
+            if (auto& mark = *std::prev(output); mark.LeftOut && mark.Output->Output == output->Output->Output &&
                                                  mark.Output->Last + 1 == output->Output->First) {
                 mark.Output->Last = output->Output->First;
                 FPending.erase(output);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "platform/runtime/TrimmedLines.h"
 #include "smartsetup/engine/Kelm.SmartSetup.ActionSteps.h"
 
 namespace Kelm::SmartSetup {
@@ -31,7 +32,9 @@ struct ISmartSetupActions : virtual IInterface
     /// The last run came to its last step, the one that writes the SBOMs of an action that does.
     virtual bool LastStepStarted() const = 0;
     virtual TSmartSetupRunOutcome Outcome() const = 0;
-    virtual std::vector<std::string> TakePending() = 0;
+    /// The lines for the window since the last call: the run's own, lines of output with their places, and marks that
+    /// name the lines of output that came faster than the window took them.
+    virtual std::vector<TKeptLine> TakePending() = 0;
 };
 
 TRef<ISmartSetupActions> NewSmartSetupActions();

@@ -203,8 +203,8 @@ std::string TSmartSetupPlugin::PollRun()
     const auto step = FActions->CurrentStep();
     if (!step.empty())
         SetSmartSetupProgressStep(step, FActionChangesPackages);
-    for (const auto& line : FActions->TakePending())
-        AppendSmartSetupProgressLine(line);
+    for (auto& line : FActions->TakePending())
+        AppendSmartSetupProgressLine(std::move(line));
     if (step.empty())
         FinishSmartSetupProgress(FActions->Outcome());
     return step;

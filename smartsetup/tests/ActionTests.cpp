@@ -101,6 +101,15 @@ protected:
         ASSERT_TRUE(SleepUntil([&] { return !FActions->IsRunning(); }));
     }
 
+    /// The texts of the lines for the window.
+    std::vector<std::string> PendingTexts()
+    {
+        std::vector<std::string> texts;
+        for (auto& line : FActions->TakePending())
+            texts.push_back(std::move(line.Text));
+        return texts;
+    }
+
     std::vector<std::string> Warnings()
     {
         std::vector<std::string> warnings;
@@ -153,7 +162,7 @@ TEST_F(ActionRunTest, StopsAtTheFirstFailedStep)
     FFolder.AddFault(TJson::Object({{"command", "self-update"}, {"exit", 4}, {"output", "no network\n"}}));
     ASSERT_TRUE(FActions->Start(saUpdateAll, FFolder.Path(), {}, false));
     WaitForEnd();
-    EXPECT_THAT(FActions->TakePending(),
+    EXPECT_THAT(PendingTexts(),
                 ElementsAre("> tms self-update", "no network",
                             ShownFormat("Action.StepFailed", "%s failed (exit code %d).", "tms self-update", 4)));
     EXPECT_EQ(FActions->Outcome(), TSmartSetupRunOutcome::roFailed);
@@ -171,7 +180,7 @@ TEST_F(ActionRunTest, ReportsWhatTmsSaysWhenItPrintedNoLine)
     DeleteFile(FFolder.ProgramPath());
     ASSERT_TRUE(FActions->Start(saDoctor, FFolder.Path(), {}, false));
     WaitForEnd();
-    EXPECT_THAT(FActions->TakePending(),
+    EXPECT_THAT(PendingTexts(),
                 ElementsAre("> tms doctor",
                             Loc::Format("Cli.ProgramMissing", "tms.exe not found: %s", FFolder.Path("tms.exe")),
                             Loc::Format("Action.StepFailed", "%s failed (exit code %d).", "tms doctor", -1)));
@@ -187,7 +196,7 @@ TEST_F(ActionRunTest, CancelEndsTheRunningStep)
     FActions->Cancel();
     WaitForEnd();
     EXPECT_EQ(FActions->Outcome(), TSmartSetupRunOutcome::roCancelled);
-    const auto pending = FActions->TakePending();
+    const auto pending = PendingTexts();
     ASSERT_FALSE(pending.empty());
     EXPECT_EQ(pending.back(), ShownFormat("Action.StepCancelled", "%s was cancelled.", "tms update"));
     EXPECT_EQ(FFolder.RunLines(), (std::vector<std::string>{"self-update", "update"}));
@@ -210,17 +219,23 @@ TEST_F(ActionRunTest, KeepsTheLatestLinesForTheWindowAndMarksWhichLinesOfOutputW
         WaitForEnd();
         const auto pending = FActions->TakePending();
         ASSERT_EQ(pending.size(), MaxPendingLines + 1) << lines;
-        EXPECT_EQ(pending[0], "> tms doctor");
-        EXPECT_EQ(pending[1], mark);
-        EXPECT_EQ(pending[2], std::string(79, 'x')) << lines;
+        EXPECT_EQ(pending[0].Text, "> tms doctor");
+        EXPECT_FALSE(pending[0].Output || pending[0].RemovedOutput) << "the run's own line";
+        EXPECT_EQ(pending[1].Text, mark);
+        ASSERT_TRUE(pending[1].RemovedOutput);
+        EXPECT_EQ(pending[1].RemovedOutput->Output, "tms doctor");
+        EXPECT_EQ(pending[1].RemovedOutput->Last, lines - MaxPendingLines + 1);
+        EXPECT_EQ(pending[2].Text, std::string(79, 'x')) << lines;
+        ASSERT_TRUE(pending[2].Output);
+        EXPECT_EQ(pending[2].Output->Number, lines - MaxPendingLines + 2) << "its number in the output, from 1";
         EXPECT_EQ(FActions->Outcome(), TSmartSetupRunOutcome::roSucceeded);
-        EXPECT_TRUE(FActions->TakePending().empty());
+        EXPECT_TRUE(PendingTexts().empty());
     }
 
     // A new run after a finished one that nobody took joins the old worker itself.
     ASSERT_TRUE(FActions->Start(saPin, FFolder.Path(), {"a.one"}, false));
     WaitForEnd();
-    EXPECT_THAT(FActions->TakePending(), ElementsAre("> tms pin a.one", "Pinned a.one"));
+    EXPECT_THAT(PendingTexts(), ElementsAre("> tms pin a.one", "Pinned a.one"));
     EXPECT_TRUE(FFolder.State()["installed"]["a.one"]["pinned"].AsBool());
 }
 
@@ -231,7 +246,7 @@ TEST_F(ActionRunTest, PassesOnOnlyTheStartOfALineOfAMegabyte)
     ASSERT_TRUE(FActions->Start(saDoctor, FFolder.Path(), {}, false));
     WaitForEnd();
     const auto start = std::string(LongestShownOutputLine, 'x') + "...";
-    EXPECT_THAT(FActions->TakePending(), ElementsAre("> tms doctor", start));
+    EXPECT_THAT(PendingTexts(), ElementsAre("> tms doctor", start));
     EXPECT_THAT(FHost.EnglishLog(), Contains("[SmartSetup] [Info] " + start));
 }
 

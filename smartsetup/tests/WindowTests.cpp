@@ -254,32 +254,58 @@ TForm& ProgressForm()
     throw Exception("no progress window");
 }
 
-TEST_F(SmartSetupWindows, ProgressKeepsTheLatestOutputAndTheOutcome)
+TEST_F(SmartSetupWindows, ProgressKeepsTheRunsOwnLinesTheLatestOutputAndTheOutcome)
 {
     ShowSmartSetupProgress("tms update", 0, true);
     auto& form = ProgressForm();
     auto& output = Named<TMemo>(form, "memOutput");
-    for (int i = 0; i < 2001; ++i)
-        AppendSmartSetupProgressLine("line " + std::to_string(i));
-    // Which lines the Kelm tab has: the run's own, the newest of the output, and a note where it lacks any.
-    const auto note = Loc::Text("Progress.Trimmed", "(Earlier lines are no longer shown here. The Kelm tab of the "
-                                                    "message window has the run's own lines and the most recent "
-                                                    "lines of its output: where lines of the output are missing, a "
-                                                    "note there says which.)");
-    // What stands above the oldest line of output that is shown.
-    const auto noteAbove = [&](const std::string& AOldest) {
-        const auto lines = output.Lines().ToVector();
-        return TStringArray(lines.begin(), std::ranges::find(lines, AOldest));
+    const auto outputLine = [](const std::string& AStep, std::size_t ANumber) {
+        return TKeptLine{AStep + " line " + std::to_string(ANumber), TOutputLinePlace{AStep, ANumber}};
     };
-    const auto noteLines = noteAbove("line 500");
-    EXPECT_EQ(Join(noteLines, " "), note);
-    EXPECT_EQ(output.Lines().Count(), 1501 + std::ssize(noteLines));
+    const auto removed = [](std::size_t AFirst, std::size_t ALast, const std::string& AStep) {
+        return Loc::Format("Progress.OutputRemoved",
+                           "(Lines %d to %d of the output of %s were removed from this window.)", AFirst, ALast, AStep);
+    };
+    // What the output shows, each note joined into one line.
+    const auto shown = [&] {
+        TStringArray lines;
+        for (const auto& line : output.Lines().ToVector())
+            if (!lines.empty() && lines.back().starts_with('(') && !lines.back().ends_with(')'))
+                lines.back() += " " + line;
+            else
+                lines.push_back(line);
+        return lines;
+    };
+    AppendSmartSetupProgressLine({"> tms update"});
+    // A mark of the run's lines that came too fast for the window joins the note of the lines that go after it.
+    AppendSmartSetupProgressLine({.Text = "(Lines 1 to 10 of the output of tms update left out here.)",
+                                  .RemovedOutput = TRemovedOutput{"tms update", 1, 10}});
+    for (std::size_t i = 11; i <= 1000; ++i)
+        AppendSmartSetupProgressLine(outputLine("tms update", i));
+    AppendSmartSetupProgressLine({"tms update finished."});
+    AppendSmartSetupProgressLine({"> tms build"});
+    for (std::size_t i = 1; i <= 1009; ++i)
+        AppendSmartSetupProgressLine(outputLine("tms build", i));
+    auto kept = shown();
+    ASSERT_GE(kept.size(), 4u);
+    EXPECT_EQ(kept[0], "> tms update");
+    EXPECT_EQ(kept[1], removed(1, 510, "tms update"));
+    EXPECT_EQ(kept[2], "tms update line 511");
+    EXPECT_THAT(kept, testing::IsSupersetOf({"tms update finished.", "> tms build", "tms build line 1009"}));
+    for (const auto& line : output.Lines().ToVector())
+        EXPECT_LE(Utf16Length(line), 80u) << "a note needs no scrolling sideways: " << line;
     ShowAndWait(form);
     output.Select(0, 0);
     SaveScreenshot(form, "smartsetup-progress-trimmed");
-    for (int i = 0; i < 500; ++i)
-        AppendSmartSetupProgressLine("more");
-    EXPECT_EQ(noteAbove("line 1000"), noteLines) << "the note stays on top, once";
+
+    for (std::size_t i = 1010; i <= 2000; ++i)
+        AppendSmartSetupProgressLine(outputLine("tms build", i));
+    kept = shown();
+    ASSERT_GE(kept.size(), 6u);
+    EXPECT_THAT(TStringArray(kept.begin(), kept.begin() + 6),
+                testing::ElementsAre("> tms update", removed(1, 1000, "tms update"), "tms update finished.",
+                                     "> tms build", removed(1, 11, "tms build"), "tms build line 12"))
+        << "each step's lines go first, and its note takes those that follow it";
 
     ClickOn(Named<TButton>(form, "btnCancel"));
     EXPECT_TRUE(SmartSetupProgressCancelRequested());

@@ -16,15 +16,26 @@
 namespace Kelm::SmartSetup {
 namespace {
 
-constexpr int MaxShownLines = 2000;
-constexpr int LinesTrimmedAtOnce = 500;
+constexpr std::size_t MaxShownLines = 2000;
+constexpr std::size_t LinesTrimmedAtOnce = 500;
 /// The output shows 80 in the window's first size, in its fixed-pitch font; two less keep a word off the scroll bar.
 constexpr size_t NoteColumns = 78;
-/// The Kelm tab keeps only the newest lines, and a flood of output costs the log lines in the middle of a run; lines
-/// of output go first in both, and a note in their place names them.
-constexpr auto TrimmedNote = "(Earlier lines are no longer shown here. The Kelm tab of the message window has the "
-                             "run's own lines and the most recent lines of its output: where lines of the output are "
-                             "missing, a note there says which.)";
+
+std::string RemovedOutputText(const TRemovedOutput& ARemoved)
+{
+    if (ARemoved.First == ARemoved.Last)
+        return Loc::Format("Progress.OutputRemoved.One", "(Line %d of the output of %s was removed from this window.)",
+                           ARemoved.First, ARemoved.Output);
+    return Loc::Format("Progress.OutputRemoved", "(Lines %d to %d of the output of %s were removed from this window.)",
+                       ARemoved.First, ARemoved.Last, ARemoved.Output);
+}
+
+std::string RemovedLinesText(std::size_t ARemoved)
+{
+    const auto count = static_cast<int>(ARemoved);
+    return Loc::FormatCount("Progress.LinesRemoved", count, "(%d earlier line was removed from this window.)",
+                            "(%d earlier lines were removed from this window.)", count);
+}
 
 class TfrmSmartSetupProgress : public TBaseForm
 {
@@ -61,8 +72,9 @@ public:
         if (!FRunning) {
             FRunning = true;
             memOutput.Lines().Clear();
+            FLines.clear();
+            FRemoved = 0;
             FCancelling = FCancelRequested = false;
-            FTrimNote.clear();
             btnCancel.SetEnabled(true);
             btnClose.SetEnabled(false);
         }
@@ -78,26 +90,26 @@ public:
         BringToFront();
     }
 
-    /// Notes of our own are wrapped as a console's lines; the tool's output keeps its lines.
-    void AppendLine(const std::string& ALine)
+    /// Lines of output go first when the window has too many, each run of them replaced by a note that names them, so
+    /// that the run's own lines, such as a step's heading, stay.
+    void AppendLine(TKeptLine ALine)
     {
         auto& lines = memOutput.Lines();
-        if (lines.Count() >= MaxShownLines) {
-            auto kept = lines.ToVector();
-            if (FTrimNote.empty()) {
-                FTrimNote = WrapAtWords(Loc::Text("Progress.Trimmed", TrimmedNote), NoteColumns);
-                kept.insert(kept.begin(), FTrimNote.begin(), FTrimNote.end());
-            }
-            const auto first = kept.begin() + std::ssize(FTrimNote);
-            kept.erase(first, first + LinesTrimmedAtOnce);
-            kept.push_back(ALine);
-            lines.Assign(std::move(kept));
+        FLines.push_back(std::move(ALine));
+        if (FLines.size() > MaxShownLines) {
+            RemoveOldestLines(FLines, LinesTrimmedAtOnce, FRemoved, RemovedOutputText, RemovedLinesText);
+            lines.Assign(ShownLines());
         } else {
-            lines.Add(ALine);
+            TStringArray shown;
+            AddShown(shown, FLines.back());
+            for (auto& line : shown)
+                lines.Add(std::move(line));
         }
         // To the end, which the memo finds itself: its text, built anew for each line, costs as much as all lines.
         memOutput.Select(std::numeric_limits<int>::max(), 0);
     }
+
+    void AppendLine(const std::string& AText) { AppendLine(TKeptLine{AText}); }
 
     void Finish(TSmartSetupRunOutcome AOutcome)
     {
@@ -144,8 +156,29 @@ private:
     bool FChangesPackages = false;
     std::string FStep;
     bool FCancelling = false;
-    /// The lines of the note that stands above the output once its beginning has gone.
-    TStringArray FTrimNote;
+    /// What the output shows, a line of it each.
+    std::vector<TKeptLine> FLines;
+    /// The run's own lines that went, which only a flood of them costs.
+    std::size_t FRemoved = 0;
+
+    /// Notes are wrapped as a console's lines; the output and the run's lines keep their lines.
+    void AddShown(TStringArray& AShown, const TKeptLine& ALine) const
+    {
+        const bool isNote = ALine.RemovedOutput || (&ALine == &FLines.front() && FRemoved > 0);
+        if (!isNote)
+            return AShown.push_back(ALine.Text);
+        for (auto& part : WrapAtWords(ALine.Text, NoteColumns))
+            AShown.push_back(std::move(part));
+    }
+
+    TStringArray ShownLines() const
+    {
+        TStringArray shown;
+        shown.reserve(FLines.size());
+        for (const auto& line : FLines)
+            AddShown(shown, line);
+        return shown;
+    }
 };
 
 std::unique_ptr<TfrmSmartSetupProgress> Progress;
@@ -177,10 +210,10 @@ void FinishSmartSetupProgress(TSmartSetupRunOutcome AOutcome)
         Progress->Finish(AOutcome);
 }
 
-void AppendSmartSetupProgressLine(const std::string& ALine)
+void AppendSmartSetupProgressLine(TKeptLine ALine)
 {
     if (Progress)
-        Progress->AppendLine(ALine);
+        Progress->AppendLine(std::move(ALine));
 }
 
 bool SmartSetupProgressCancelRequested()

@@ -12,7 +12,8 @@ namespace Kelm::SmartSetup {
 void ShowSmartSetupProgress(const std::string& AStep, TWindowHandle AOwnerWnd, bool AChangesPackages);
 void SetSmartSetupProgressStep(const std::string& AStep, bool AChangesPackages);
 void FinishSmartSetupProgress(TSmartSetupRunOutcome AOutcome);
-void AppendSmartSetupProgressLine(const std::string& ALine);
+/// A line of the run's own, a line of output at its place, or a mark that names lines of output left out.
+void AppendSmartSetupProgressLine(TKeptLine ALine);
 /// Whether Cancel was pressed since the last call.
 bool SmartSetupProgressCancelRequested();
 void CloseSmartSetupProgress();

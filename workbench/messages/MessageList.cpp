@@ -28,50 +28,14 @@ std::string RemovedOutputText(const TRemovedOutput& ARemoved)
                     ARemoved.Last, ARemoved.Output);
 }
 
-/// Takes the line of output into a note at the end of AKept: the note of its output among the notes there, when the
-/// line follows that note's lines, else a new one. True when a note was added.
-bool NoteRemovedOutput(std::vector<TMessageLine>& AKept, const TOutputLinePlace& ALine)
-{
-    for (auto note = AKept.rbegin(); note != AKept.rend() && note->RemovedOutput; ++note) {
-        if (auto& removed = *note->RemovedOutput; removed.Output == ALine.Output && removed.Last < ALine.Number) {
-            removed.Last = ALine.Number;
-            note->Text = RemovedOutputText(removed);
-            return false;
-        }
-    }
-    TRemovedOutput removed{ALine.Output, ALine.Number, ALine.Number};
-    AKept.push_back({.Text = RemovedOutputText(removed), .RemovedOutput = std::move(removed)});
-    return true;
-}
-
 } // namespace
 
 void TMessageGroup::RemoveOldestLines(std::size_t ACount)
 {
-    std::vector<TMessageLine> kept;
-    kept.reserve(FLines.size());
-    std::size_t fewer = 0;
-    for (auto& line : FLines) {
-        if (fewer < ACount && line.Output)
-            fewer += NoteRemovedOutput(kept, *line.Output) ? 0 : 1;
-        else
-            kept.push_back(std::move(line));
-    }
-    if (fewer < ACount) {
-        // The first line says how many went before it, also when it is itself one of those that go now.
-        const std::size_t counted = FRemoved > 0 ? 1 : 0;
-        const auto others = std::min(ACount - fewer - counted, kept.size() - counted);
-        const auto first = kept.begin() + static_cast<std::ptrdiff_t>(counted);
-        kept.erase(first, first + static_cast<std::ptrdiff_t>(others));
-        FRemoved += others;
-        auto count = TrFormat("(%d earlier lines were removed from this tab.)",
-                              "(%d frühere Zeilen wurden aus diesem Reiter entfernt.)", FRemoved);
-        if (counted)
-            kept.front().Text = std::move(count);
-        else
-            kept.insert(kept.begin(), {.Text = std::move(count)});
-    }
-    FLines = std::move(kept);
+    Kelm::RemoveOldestLines(FLines, ACount, FRemoved, RemovedOutputText, [](std::size_t ARemoved) {
+        return TrFormat("(%d earlier lines were removed from this tab.)",
+                        "(%d frühere Zeilen wurden aus diesem Reiter entfernt.)", ARemoved);
+    });
 }
 
 TMessageList::TMessageList()

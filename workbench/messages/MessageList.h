@@ -2,27 +2,13 @@
 #pragma once
 
 #include "platform/ide/CompilerMessages.h"
+#include "platform/runtime/TrimmedLines.h"
 #include "platform/ui/core/Events.h"
 
 #include <optional>
 #include <vector>
 
 namespace Kelm::Workbench {
-
-/// Where a line of a program's output that an add-on passed on stands in that output.
-struct TOutputLinePlace
-{
-    std::string Output;
-    std::size_t Number = 0;
-};
-
-/// Which lines of an output a group removed, where they stood.
-struct TRemovedOutput
-{
-    std::string Output;
-    std::size_t First = 0;
-    std::size_t Last = 0;
-};
 
 struct TMessageLine
 {
