@@ -191,7 +191,8 @@ std::vector<TDeclaredName> TUnitScanner::Declarations() const
     return names;
 }
 
-std::optional<TDeclaredName> TUnitScanner::DeclarationAt(std::string_view AName, std::size_t AOffset) const
+std::optional<TDeclaredName> TUnitScanner::DeclarationAt(std::string_view AName, std::size_t AOffset,
+                                                         std::string_view AOwner) const
 {
     const auto routines = Routines();
     const auto around = std::ranges::find_if(routines, [&](const auto& AR) { return Covers(AR.Span, AOffset); });
@@ -199,20 +200,23 @@ std::optional<TDeclaredName> TUnitScanner::DeclarationAt(std::string_view AName,
         around != routines.end() && Covers(around->NameSpan, AOffset) && SameText(around->Name, AName);
     const std::string methodClass = around != routines.end() ? around->ClassName : std::string();
 
-    // Lower ranks are nearer: the name itself, then a routine's or a heading's own, a class's members, the text's,
-    // and last the members of other classes, which a use reaches through an object or as inherited ones.
-    // A method's implementation is a member known in the whole text; its declaration, nearer, is in the class body.
+    // Lower ranks are nearer: the name itself, a member of the class that the use names, a routine's or a heading's
+    // own, a class's members, the text's, and last the members of other classes, which a use reaches through an
+    // object or as inherited ones. A method's implementation is a member known in the whole text; its declaration,
+    // nearer, is in the class body.
     const TSpan whole{0, FText.size()};
     const auto rank = [&](const TDeclaredName& ADeclared) -> std::optional<int> {
         if (Covers(ADeclared.NameSpan, AOffset) && !isImplementationName && !ADeclared.IsForward)
             return 0;
         if (!ADeclared.Owner.empty()) {
+            if (!AOwner.empty() && SameText(ADeclared.Owner, AOwner))
+                return 1;
             const bool inBody = ADeclared.Scope != whole && Covers(ADeclared.Scope, AOffset);
-            return inBody || SameText(ADeclared.Owner, methodClass) ? 2 : 4;
+            return inBody || SameText(ADeclared.Owner, methodClass) ? 3 : 5;
         }
         if (!Covers(ADeclared.Scope, AOffset))
             return std::nullopt;
-        return ADeclared.Scope == whole ? 3 : 1;
+        return ADeclared.Scope == whole ? 4 : 2;
     };
     const auto headingOf = [&](TSpan AHeading) { return FText.substr(AHeading.Begin, AHeading.Length()); };
     // Of an overload's implementation, the declaration with other parameters is another routine's.

@@ -197,8 +197,10 @@ public:
     /// class body around it), then the names of the whole text, and last the members of other classes, as a use through
     /// an object or an inherited member reaches them. A class is its declaration with the body rather than
     /// its forward declaration. The implementation of a method counts as a use of the method's declaration, that of
-    /// an overload as a use of the declaration with its parameters.
-    std::optional<TDeclaredName> DeclarationAt(std::string_view AName, std::size_t AOffset) const;
+    /// an overload as a use of the declaration with its parameters. A use behind a dot names a member of AOwner where
+    /// the text before the dot tells that class (`Shape.Draw` with `Shape: TShape`); such a member comes first.
+    std::optional<TDeclaredName> DeclarationAt(std::string_view AName, std::size_t AOffset,
+                                               std::string_view AOwner = {}) const;
 
     /// The `initialization` or `finalization` keyword, or the `begin` of a unit's old-style initialization.
     std::optional<TSpan> InitializationPart() const;

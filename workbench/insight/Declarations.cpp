@@ -39,10 +39,12 @@ std::size_t FindIdentifier(std::string_view ALine, std::string_view AName)
 /// The declaration that the name means at that offset of the text; at its end, as another unit sees the text. The
 /// files that the text includes are read at their places, and a declaration in one of them is placed there.
 std::optional<TDeclarationPlace> InSource(std::string_view AText, const std::string& AFileName,
-                                          const std::string& AName, std::size_t AOffset, const TStringArray& AFolders)
+                                          const std::string& AName, std::size_t AOffset, const TStringArray& AFolders,
+                                          const std::string& AOwner)
 {
     const Pascal::TIncludedText included(AFileName, AText, AFolders);
-    const auto declared = Pascal::TUnitScanner(included.Text()).DeclarationAt(AName, included.OffsetOf(AOffset));
+    const auto declared =
+        Pascal::TUnitScanner(included.Text()).DeclarationAt(AName, included.OffsetOf(AOffset), AOwner);
     if (!declared)
         return std::nullopt;
     const auto [file, offset] = included.Origin(declared->NameSpan.Begin);
@@ -52,13 +54,39 @@ std::optional<TDeclarationPlace> InSource(std::string_view AText, const std::str
 }
 
 std::optional<TDeclarationPlace> InOtherSource(const std::string& AFileName, const std::string& AName,
-                                               const TStringArray& AFolders)
+                                               const TStringArray& AFolders, const std::string& AOwner)
 {
     const auto bytes = TryReadFileBytes(AFileName);
     if (!bytes)
         return std::nullopt;
     const auto text = DecodeAnyText(*bytes);
-    return InSource(text, AFileName, AName, text.size(), AFolders);
+    return InSource(text, AFileName, AName, text.size(), AFolders, AOwner);
+}
+
+/// The class whose member a use behind a dot names, as far as the text tells: the type of the variable, field or
+/// parameter before the dot (`Shape: TShape`), else the name before the dot itself (`TPoint2.Make`). Empty for a use
+/// that stands alone.
+std::string QualifyingClass(std::string_view AText, std::size_t AOffset)
+{
+    auto before = AOffset;
+    while (before > 0 && IsBlank(AText[before - 1]))
+        --before;
+    if (before == 0 || AText[before - 1] != '.')
+        return {};
+    --before;
+    while (before > 0 && IsBlank(AText[before - 1]))
+        --before;
+    auto start = before;
+    while (start > 0 && IsIdentifierByte(AText[start - 1]))
+        --start;
+    if (start == before || IsAsciiDigit(AText[start]))
+        return {};
+    const std::string qualifier(AText.substr(start, before - start));
+    const auto declared = Pascal::TUnitScanner(AText).DeclarationAt(qualifier, start);
+    if (!declared || declared->TypeName.empty())
+        return qualifier;
+    const auto& type = declared->TypeName;
+    return type.substr(type.rfind('.') == std::string::npos ? 0 : type.rfind('.') + 1);
 }
 
 TStringArray UsedUnits(std::string_view AText)
@@ -135,20 +163,24 @@ TDeclarationPlace WithColumnOfName(TDeclarationPlace APlace)
 }
 
 std::optional<TDeclarationPlace> InUnit(const std::string& AUnit, const std::string& AName, const TCall& ACall,
-                                        const TLookupContext& AContext)
+                                        const std::string& AOwner, const TLookupContext& AContext)
 {
     if (const auto compiled = FindCompiledUnit(AUnit, AContext.UnitFolders); !compiled.empty()) {
         std::vector<TDeclarationPlace> overloads;
         for (const auto& declared : UnitDeclarations(compiled, AContext.SearchFolders))
             if (SameText(declared.Name, AName))
                 overloads.push_back(declared);
-        if (overloads.empty())
-            return std::nullopt;
-        return WithClassBody(WithColumnOfName(ChooseOverload(overloads, ACall, compiled)));
+        if (!overloads.empty())
+            return WithClassBody(WithColumnOfName(ChooseOverload(overloads, ACall, compiled)));
+        // The compiled unit lists what it declares outside its classes: a member (`Shape.Draw`) of a class of the
+        // project's own units is in their source.
+        if (const auto source = Pascal::FindUnitSource(AUnit, AContext.SearchFolders); !source.empty())
+            return InOtherSource(source, AName, AContext.SearchFolders, AOwner);
+        return std::nullopt;
     }
     // A unit that has not been compiled yet: its own text tells.
     if (const auto source = Pascal::FindUnitSource(AUnit, AContext.SearchFolders); !source.empty())
-        return InOtherSource(source, AName, AContext.SearchFolders);
+        return InOtherSource(source, AName, AContext.SearchFolders, AOwner);
     return std::nullopt;
 }
 
@@ -252,13 +284,14 @@ std::optional<TDeclarationPlace> FindDeclaration(const TLookupContext& AContext,
         return std::nullopt;
     if (auto unit = UnitNamedAt(text, ALine, ACharIndex, AContext))
         return unit;
-    if (auto own = InSource(text, AContext.FileName, word, offset, AContext.SearchFolders))
+    const auto owner = QualifyingClass(text, offset);
+    if (auto own = InSource(text, AContext.FileName, word, offset, AContext.SearchFolders, owner))
         return own;
     const auto call = CallAt(text, offset + word.size());
     // A later unit hides what an earlier one declares.
     const auto units = UsedUnits(text);
     for (auto unit = units.rbegin(); unit != units.rend(); ++unit)
-        if (auto declared = InUnit(*unit, word, call, AContext))
+        if (auto declared = InUnit(*unit, word, call, owner, AContext))
             return declared;
     return std::nullopt;
 }

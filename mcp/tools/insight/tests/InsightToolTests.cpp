@@ -251,6 +251,31 @@ TEST_F(InsightTools, GoesToADeclarationInAFileThatTheUnitIncludes)
     }
 }
 
+TEST_F(InsightTools, GoesToTheMemberOfTheClassThatTheNameBeforeTheDotHas)
+{
+    Write("Draws.pas",
+          "unit Draws;\r\ninterface\r\ntype\r\n  IDrawable = interface\r\n    procedure Draw;\r\n  end;\r\n"
+          "  TShape = class(TInterfacedObject, IDrawable)\r\n    procedure Draw;\r\n  end;\r\n"
+          "  TCircle = class(TShape)\r\n    procedure Draw;\r\n  end;\r\nimplementation\r\n"
+          "procedure TShape.Draw;\r\nbegin\r\nend;\r\nprocedure TCircle.Draw;\r\nbegin\r\nend;\r\n"
+          "procedure Paint(ACircle: TCircle);\r\nbegin\r\n  ACircle.Draw;\r\nend;\r\nend.\r\n");
+    Write("Painter.pas", "unit Painter;\r\ninterface\r\nuses\r\n  Draws;\r\nvar\r\n  Shape: TShape;\r\n"
+                         "implementation\r\ninitialization\r\n  Shape.Draw;\r\nend.\r\n");
+    Ide.OpenEditor(Path("Draws.pas"));
+    Ide.OpenEditor(Path("Painter.pas"));
+    // The file and line of the use, and the line of the declaration in Draws.pas: the class's own, not the first
+    // member of that name; also in another unit, whose compiled form lists no members.
+    const std::tuple<std::string, int, int, int> uses[] = {{"Draws.pas", 22, 12, 11}, {"Painter.pas", 9, 10, 8}};
+    for (const auto& [file, line, character, declaringLine] : uses) {
+        const auto found =
+            Answer("code_probe", TJson::Object({{"file", file},
+                                                {"line", line},
+                                                {"character", character}}))["e3_asyncResults"]["gotoDefinition"];
+        EXPECT_EQ(found["fileName"], Path("Draws.pas")) << file;
+        EXPECT_EQ(found["line"], declaringLine) << file << " " << found.ToString();
+    }
+}
+
 /// Pins German: it checks the Kelm tab's German beside the English that agents read.
 struct InsightToolsInGerman : TProjectToolTest
 {
