@@ -4,6 +4,10 @@
 #include "platform/os/Process.h"
 #include "platform/runtime/Text.h"
 
+#include <fmt/format.h>
+
+#include <sys/syscall.h>
+
 namespace Kelm::Debug {
 
 using namespace Testing;
@@ -109,6 +113,13 @@ int TDebuggedProgram::Step(TOTARunMode AMode)
 const std::vector<TOTACallFrame>& TDebuggedProgram::Frames() const
 {
     return std::ranges::find(Halt.Threads, Halt.ThreadId, &TThreadSnapshot::Id)->Frames;
+}
+
+bool TDebuggedProgram::IsAsleep() const
+{
+    const auto call = ReadBytes(fmt::format("/proc/{}/syscall", Session->ProcessId()));
+    const auto number = StrToIntDef(call.substr(0, call.find(' ')), -1);
+    return number == SYS_nanosleep || number == SYS_clock_nanosleep;
 }
 
 std::string TDebuggedProgram::Evaluate(TEvaluationRequest ARequest)

@@ -28,6 +28,9 @@ public:
     /// Returns the line at the next halt.
     int Step(TOTARunMode AMode);
     const std::vector<TOTACallFrame>& Frames() const;
+    /// The program's first thread sleeps: it has finished writing what it wrote before. Output that has reached us
+    /// may still wait in its buffer, where a call cut off there, or a call made there, would write it again.
+    bool IsAsleep() const;
 
     /// The value; "error: ..." for a failure; "deferred: " in front if code had to run.
     std::string Evaluate(TEvaluationRequest ARequest);

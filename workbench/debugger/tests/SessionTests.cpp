@@ -12,8 +12,6 @@
 #include <csignal>
 #include <filesystem>
 
-#include <sys/syscall.h>
-
 namespace Kelm::Debug {
 
 namespace {
@@ -38,15 +36,6 @@ struct Session : Test
         Program.Launch.Arguments = {"idle"};
         Program.Start();
         ASSERT_TRUE(WaitUntil([this] { return !Program.Output.empty(); }));
-    }
-
-    /// The program's only thread sleeps in its loop: it has finished writing what it wrote before. Output that has
-    /// reached us may still wait in its buffer, and a call cut off there would write it again.
-    bool IsAsleep() const
-    {
-        const auto call = Testing::ReadBytes(fmt::format("/proc/{}/syscall", Program.Session->ProcessId()));
-        const auto number = StrToIntDef(call.substr(0, call.find(' ')), -1);
-        return number == SYS_nanosleep || number == SYS_clock_nanosleep;
     }
 
     int GdbProcessId() const
@@ -275,7 +264,9 @@ TEST(SessionOfAnOddProgram, TakesBackACallInAThreadThatBlocksInterrupts)
     TDebuggedProgram program("Ends");
     program.Launch.Arguments = {"blocks"};
     program.Start();
-    ASSERT_TRUE(WaitUntil([&] { return !program.Output.empty(); }));
+    // A pause that came while the program wrote its line would let the call write into the same buffer, and the
+    // program, back from its write, would find more there than it had written and raise a write error.
+    ASSERT_TRUE(WaitUntil([&] { return !program.Output.empty() && program.IsAsleep(); }));
     program.Session->Pause();
     program.WaitForHalt();
 
@@ -284,8 +275,7 @@ TEST(SessionOfAnOddProgram, TakesBackACallInAThreadThatBlocksInterrupts)
         program.Session->Evaluate({.ThreadId = program.Halt.ThreadId, .Expression = "Wait", .AllowSideEffects = true},
                                   [&](TOTAEvaluation AResult) { late = std::move(AResult); });
     ASSERT_EQ(call.Outcome, erDeferred);
-    // The pause may have come while the program wrote its line, which the call's line then repeats.
-    ASSERT_TRUE(WaitUntil([&] { return program.Output.size() >= 2; })) << "the call runs";
+    ASSERT_TRUE(WaitUntil([&] { return program.Output.size() == 2 && program.IsAsleep(); })) << "the call runs";
     program.Session->Resume(ormRun, program.Halt.ThreadId);
     ASSERT_TRUE(WaitUntil([&] { return late.has_value(); }));
     EXPECT_EQ(late->Text, "The call was interrupted and abandoned");
@@ -517,7 +507,7 @@ TEST_F(Session, AResumedProgramRunsOnAtOnceFromACallThatNeverReturns)
         Program.Session->Evaluate({.ThreadId = Program.Halt.ThreadId, .Expression = "Idle", .AllowSideEffects = true},
                                   [&](TOTAEvaluation AResult) { late = std::move(AResult); });
     ASSERT_EQ(call.Outcome, erDeferred);
-    ASSERT_TRUE(WaitUntil([&] { return !Program.Output.empty() && IsAsleep(); })) << "Idle runs";
+    ASSERT_TRUE(WaitUntil([&] { return !Program.Output.empty() && Program.IsAsleep(); })) << "Idle runs";
     Program.Session->Resume(ormRun, Program.Halt.ThreadId);
     EXPECT_EQ(Program.WaitForEnd().ExitCode, 0);
     ASSERT_TRUE(late);
