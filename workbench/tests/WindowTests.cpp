@@ -18,6 +18,7 @@
 #include "workbench/shell/WorkbenchForm.h"
 #include "workbench/testing/TestWorkbench.h"
 
+#include <QAbstractButton>
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QTabBar>
@@ -491,6 +492,52 @@ TEST_F(WorkbenchWindow, DrawsCodeMarksAndMessagesInBothThemes)
     InEachTheme([&](TTheme ATheme) {
         Ide.Screenshot(ATheme == thDark ? "workbench-dark" : "workbench-light");
         EXPECT_EQ(Code().Screenshot().Pixel(Code().Width() - 40, 30), ColorToRGB(clWindow));
+    });
+}
+
+// The style draws the float and close buttons of a pane's title bar as glyphs of its own. The glyph is what a button
+// shows more than without its icon, and it stands out as a row's picture must, from the title bar behind it: an eighth
+// of its pixels, and at least three, at MarkContrast, hovered, pressed or neither.
+TEST_F(WorkbenchWindow, TheButtonsOfAPanesTitleBarStandOutHoveredPressedOrNotInEitherTheme)
+{
+    Ide.Open(Example.Group());
+    Pump();
+    auto* dock = qobject_cast<QDockWidget*>(WidgetOf(*Projects().ParentForm()).parentWidget());
+    ASSERT_NE(dock, nullptr);
+    const auto buttons = dock->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(buttons.size(), 2) << "float and close";
+    // On the title bar as the pane draws it.
+    const auto shot = [&](QAbstractButton& AButton) { return FromQt(dock->grab(AButton.geometry()).toImage()); };
+    const auto glyphOf = [&](QAbstractButton& AButton) {
+        const auto drawn = shot(AButton);
+        const auto icon = AButton.icon();
+        AButton.setIcon(QIcon());
+        const auto ground = shot(AButton);
+        AButton.setIcon(icon);
+        int glyph = 0;
+        int standing = 0;
+        for (int y = 0; y < drawn.Height(); ++y)
+            for (int x = 0; x < drawn.Width(); ++x)
+                if (drawn.Pixel(x, y) != ground.Pixel(x, y)) {
+                    ++glyph;
+                    standing += ContrastRatio(drawn.Pixel(x, y), ground.Pixel(x, y)) >= MarkContrast;
+                }
+        return std::pair{glyph, standing};
+    };
+    InEachTheme([&](TTheme ATheme) {
+        Pump();
+        for (auto* button : buttons) {
+            for (const auto* state : {"normal", "hovered", "pressed"}) {
+                button->setAttribute(Qt::WA_UnderMouse, state != std::string_view("normal"));
+                button->setDown(state == std::string_view("pressed"));
+                const auto [glyph, standing] = glyphOf(*button);
+                const auto where = fmt::format("{} {}, theme {}", FromQt(button->objectName()), state, int(ATheme));
+                EXPECT_GE(standing * 8, glyph) << where << ": " << standing << " of " << glyph;
+                EXPECT_GE(standing, 3) << where;
+            }
+            button->setDown(false);
+            button->setAttribute(Qt::WA_UnderMouse, false);
+        }
     });
 }
 
