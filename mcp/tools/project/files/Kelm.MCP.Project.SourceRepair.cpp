@@ -380,8 +380,14 @@ TRenameRepair RepairAfterRename(const TCapturedSource& ASource, const std::strin
     if (!current)
         return {};
     const bool isDpk = IsPackageSource(*ASource.Editor);
-    const auto merged =
-        RenameClauseEntry(ASource.Before, isDpk, ExtractFileStem(AOldFile), EntryFor(ASource, *current, ANewFile));
+    // Where the IDE wrote no entry of the new name, as in a project that it did not switch, the entries stay as they
+    // were, unless it changed them otherwise.
+    const bool entryWritten = !FindIdeEntryText(*current, isDpk, ExtractFileStem(ANewFile)).empty();
+    if (!entryWritten && ClauseUnits(ASource.Before, isDpk) != ClauseUnits(*current, isDpk))
+        return {rrNotRestored};
+    const auto merged = entryWritten ? RenameClauseEntry(ASource.Before, isDpk, ExtractFileStem(AOldFile),
+                                                         EntryFor(ASource, *current, ANewFile))
+                                     : std::optional(ASource.Before);
     auto result = merged ? ReplaceClause(*current, *merged, isDpk) : std::nullopt;
     if (!result)
         return {rrNotRestored};

@@ -191,11 +191,11 @@ TMcpToolResult RenameChecked(IOTAProject& ANamed, const std::string& AOld, const
     }
     for (const auto& [project, source] : affected) {
         const auto name = ProjectFileName(*project);
-        if (!FindProjectFile(*project, ANew) || FindProjectFile(*project, AOld)) {
+        if (!FindProjectFile(*project, ANew) || FindProjectFile(*project, AOld))
             outcome.Problems.push_back(Format(ProjectErrors::StillReferences, name, ExtractFileName(AOld)));
-            continue;
-        }
-        outcome.Projects.Append(name);
+        else
+            outcome.Projects.Append(name);
+        // The IDE writes the clause of a project that it did not switch, or not wholly, anew all the same.
         const auto repair = isUnit ? RepairAfterRename(source, AOld, ANew) : TRenameRepair();
         if (repair.Code == rrRestored)
             outcome.Restored.Append(name);

@@ -290,6 +290,30 @@ TEST_F(FileTools, ARenameSwitchesAProjectThatNamesTheFileInAnotherLetterCase)
     EXPECT_EQ(ReadBytes(project), ReplaceAll(items, "..\\invoice\\invoicemodel.PAS", "..\\Invoice\\Billing.pas"));
 }
 
+TEST_F(FileTools, ARenamePutsBackTheClauseOfAProjectThatItDidNotWhollySwitch)
+{
+    const auto program = Example.Path("InvoiceTests/InvoiceTests.dpr");
+    const auto project = Example.Path("InvoiceTests/InvoiceTests.dproj");
+    Succeed("editor_save_all");
+    // A project file that a merge left naming the unit twice: the IDE switches one item and writes the clause anew.
+    const std::string item = "<DCCReference Include=\"..\\Invoice\\InvoiceModel.pas\"/>";
+    Edit(project, item,
+         item + "\r\n        <DCCReference Include=\"..\\InvoiceTests\\..\\Invoice\\InvoiceModel.pas\"/>");
+    Edit(program, "\r\nuses\r\n  TinyMoney,",
+         "\r\n// The units under test.\r\n\r\nuses\r\n  TinyMoney, // money first");
+    const auto before = ReadBytes(program);
+    Succeed("project_open", TJson::Object({{"path", Example.Group()}, {"newGroup", true}}));
+
+    const auto reply = Fail("project_rename_file",
+                            ForInvoice(TJson::Object({{"oldPath", "InvoiceModel.pas"}, {"newPath", "Billing.pas"}})));
+    const auto answer = reply.Json();
+    EXPECT_THAT(answer["error"].AsString(), HasSubstr("project InvoiceTests.dproj still references InvoiceModel.pas"));
+    EXPECT_EQ(answer["usesClauseRestored"].ToString(), R"(["Invoice.dproj","InvoiceTests.dproj"])");
+    Succeed("editor_save_all");
+    EXPECT_EQ(ReadBytes(program), ReplaceAll(before, "InvoiceModel in '..\\Invoice\\InvoiceModel.pas'",
+                                             "Billing in '..\\Invoice\\Billing.pas'"));
+}
+
 TEST_F(FileTools, AUnitRenamedWhileAnotherAgentChangesItOnDiskKeepsTheChange)
 {
     auto rival = Connect();

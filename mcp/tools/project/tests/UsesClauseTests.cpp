@@ -307,5 +307,21 @@ TEST(SourceRepair, KeepsTheIdesTextWhereTheEntryCannotGo)
     EXPECT_THAT(LineBreakNote(4), testing::HasSubstr("had 4 line break(s) that were not CRLF"));
 }
 
+TEST(SourceRepair, PutsBackAClauseThatTheIdeWroteAnewWithoutTheRenamedEntry)
+{
+    const auto before = Crlf("program P;\n\nuses\n  A, // first\n\n  B in 'B.pas';\n\nbegin\nend.\n");
+    const auto editor = MakeRef<TFakeSourceEditor>("/src/P/P.dpr", before);
+    const auto source = CaptureProjectSource(editor);
+    // A project that the IDE did not switch: the clause is written anew with the same units.
+    editor->SetContent(Crlf("program P;\n\nuses\n  A,\n  B in 'B.pas';\n\nbegin\nend.\n"));
+    EXPECT_EQ(RepairAfterRename(source, "/src/P/B.pas", "/src/P/C.pas").Code, rrRestored);
+    EXPECT_EQ(editor->GetContent(), before);
+    // Where it changed the units otherwise, its text stays.
+    const auto other = CaptureProjectSource(editor);
+    editor->SetContent(Crlf("program P;\n\nuses\n  A;\n\nbegin\nend.\n"));
+    EXPECT_EQ(RepairAfterRename(other, "/src/P/B.pas", "/src/P/C.pas").Code, rrNotRestored);
+    EXPECT_EQ(editor->GetContent(), Crlf("program P;\n\nuses\n  A;\n\nbegin\nend.\n"));
+}
+
 } // namespace
 } // namespace Kelm::Mcp
