@@ -152,12 +152,13 @@ bool IsEndedState(char AState)
     return AState == 'Z' || AState == 'X';
 }
 
-bool HasEnded(std::string_view AStatus)
+/// Ended, or halted by a stop signal or a debugger.
+bool TakesNoSignal(std::string_view AStatus)
 {
     for (const auto& line : SplitLines(std::string(AStatus)))
         if (line.starts_with("State:")) {
             const auto state = TrimView(std::string_view(line).substr(6));
-            return state.empty() || IsEndedState(state.front());
+            return state.empty() || IsEndedState(state.front()) || state.front() == 'T' || state.front() == 't';
         }
     return true;
 }
@@ -201,7 +202,7 @@ bool IsSignalHeldBack(int AProcessId, int ASignal)
 {
     return IsSignalPending(AProcessId, ASignal) &&
            EveryThreadsFile(AProcessId, "status", [bit = SignalBit(ASignal)](std::string_view AStatus) {
-               return HasEnded(AStatus) || (SignalMask(AStatus, "SigBlk:") & bit) != 0;
+               return TakesNoSignal(AStatus) || (SignalMask(AStatus, "SigBlk:") & bit) != 0;
            });
 }
 

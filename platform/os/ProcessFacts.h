@@ -25,7 +25,8 @@ bool IsProcessStopped(int AProcessId);
 bool EveryThreadBlocks(int AProcessId, int ASignal);
 /// True while ASignal, sent to the whole process, waits for one of its threads to take it.
 bool IsSignalPending(int AProcessId, int ASignal);
-/// True while ASignal is pending and every thread that has not ended blocks it: none takes it until one unblocks it.
+/// True while ASignal is pending and no thread can take it: each has ended, blocks it, or is halted by a stop signal or
+/// a debugger, as the others are while a debugger runs code in one thread.
 bool IsSignalHeldBack(int AProcessId, int ASignal);
 
 class TProcessMemory

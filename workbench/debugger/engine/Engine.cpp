@@ -360,14 +360,15 @@ void TEngine::ProcessEnded(const TProcessEnding& AEnding, bool AReportOverdue)
     FEvents.OnEnded({.Failure = halted ? ProcessEndedHaltedText : ProcessEndedUnreportedText});
 }
 
-TOTAEvaluation TEngine::Evaluate(const TEvaluationRequest& ARequest, bool AMayRunCode)
+TOTAEvaluation TEngine::Evaluate(const TEvaluationRequest& ARequest, bool AMayRunCode, std::stop_token ATakeBack)
 {
     try {
         if (!FHalted)
             throw Workbench::TrError<EEvaluationError>("The process is not halted", "Der Prozess ist nicht angehalten");
         const auto& frames = FTarget.Frames(GdbThread(ARequest.ThreadId));
         const auto frame = std::min(ARequest.Frame.value_or(FirstFrameWithSource(frames)), frames.size() - 1);
-        return EvaluateIn(TScope(FTarget.Symbols, FTarget.Memory, frames, frame), ARequest, AMayRunCode);
+        return EvaluateIn(TScope(FTarget.Symbols, FTarget.Memory, frames, frame), ARequest, AMayRunCode,
+                          std::move(ATakeBack));
     } catch (const ECodeNeeded& error) {
         return ARequest.AllowSideEffects ? TOTAEvaluation{erDeferred} : Failed(error);
     } catch (const EProgramEnded& error) {
@@ -381,11 +382,12 @@ TOTAEvaluation TEngine::Evaluate(const TEvaluationRequest& ARequest, bool AMayRu
     }
 }
 
-TOTAEvaluation TEngine::EvaluateIn(const TScope& AScope, const TEvaluationRequest& ARequest, bool AMayRunCode)
+TOTAEvaluation TEngine::EvaluateIn(const TScope& AScope, const TEvaluationRequest& ARequest, bool AMayRunCode,
+                                   std::stop_token ATakeBack)
 {
     std::optional<TGdbRunner> runner;
     if (AMayRunCode)
-        runner.emplace(FTarget, FBreakpoints, GdbThread(ARequest.ThreadId), FCallLimit);
+        runner.emplace(FTarget, FBreakpoints, GdbThread(ARequest.ThreadId), FCallLimit, std::move(ATakeBack));
     const TEvaluator evaluator(AScope, runner ? &*runner : nullptr);
 
     const auto value = evaluator.Evaluate(ParseExpression(ARequest.Expression));

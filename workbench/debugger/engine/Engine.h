@@ -25,8 +25,6 @@ public:
     TEngine(TGdb& AGdb, int AProcessId, std::chrono::milliseconds ACallLimit, TEngineEvents AEvents);
 
     int ProcessId() const { return FTarget.ProcessId; }
-    /// Any thread.
-    void Interrupt() const { FTarget.Interrupt(); }
     TBreakpointTable& Breakpoints() { return FBreakpoints; }
 
     void Handle(const TMiRecord& ARecord);
@@ -40,8 +38,9 @@ public:
     /// seem to live on; and gdb can lose sight of one that ends as it runs, which AReportOverdue says it has done.
     void ProcessEnded(const TProcessEnding& AEnding, bool AReportOverdue);
 
-    /// Without AMayRunCode, `erDeferred` for a request that has to run some.
-    TOTAEvaluation Evaluate(const TEvaluationRequest& ARequest, bool AMayRunCode);
+    /// Without AMayRunCode, `erDeferred` for a request that has to run some; with it, ATakeBack interrupts the call
+    /// that runs.
+    TOTAEvaluation Evaluate(const TEvaluationRequest& ARequest, bool AMayRunCode, std::stop_token ATakeBack = {});
 
 private:
     struct TFault
@@ -77,7 +76,8 @@ private:
     void Publish(THalt AHalt, int AThread);
     TThreadSnapshot Snapshot(int AThread);
 
-    TOTAEvaluation EvaluateIn(const TScope& AScope, const TEvaluationRequest& ARequest, bool AMayRunCode);
+    TOTAEvaluation EvaluateIn(const TScope& AScope, const TEvaluationRequest& ARequest, bool AMayRunCode,
+                              std::stop_token ATakeBack);
 
     const std::chrono::milliseconds FCallLimit;
     const TEngineEvents FEvents;

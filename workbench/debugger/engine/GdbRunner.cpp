@@ -53,10 +53,12 @@ std::string StringRoutine(const TType& AString, std::string_view AOperation)
 
 } // namespace
 
-TGdbRunner::TGdbRunner(TTarget& ATarget, TBreakpointTable& ABreakpoints, int AThread, std::chrono::milliseconds ALimit)
+TGdbRunner::TGdbRunner(TTarget& ATarget, TBreakpointTable& ABreakpoints, int AThread, std::chrono::milliseconds ALimit,
+                       std::stop_token ATakeBack)
     : FTarget(ATarget), FBreakpoints(ABreakpoints), FReader(ATarget.Memory), FThread(AThread), FLimit(ALimit),
       FNear(ATarget.Frames(AThread)[FirstFrameWithSource(ATarget.Frames(AThread))].Pc),
-      FStackPointer(ATarget.Register(AThread, rgStackPointer)), FFree((FStackPointer - RedZone) & ~(Alignment - 1))
+      FStackPointer(ATarget.Register(AThread, rgStackPointer)), FFree((FStackPointer - RedZone) & ~(Alignment - 1)),
+      FTakeBack(std::move(ATakeBack))
 {
     FBreakpoints.Suspend();
     FTarget.Gdb.Execute("-gdb-set scheduler-locking on");
@@ -140,8 +142,12 @@ TValue TGdbRunner::Call(uint64_t AEntry, const std::vector<TValue>& AArguments, 
 
 TCallReply TGdbRunner::Run(const std::string& AExpression)
 {
-    auto reply = FTarget.Gdb.ExecuteCall(Command(AExpression), FLimit, [this] {
-        FOutOfTime = true;
+    auto reply = FTarget.Gdb.ExecuteCall(Command(AExpression), FLimit, FTakeBack, [this] {
+        // The calls that tidy up after one that was taken back run as usual.
+        if (FTakeBack.stop_requested())
+            FTakeBack = {};
+        else
+            FOutOfTime = true;
         FTarget.Interrupt();
     });
     if (reply.Stop["reason"].AsString().starts_with("exited"))

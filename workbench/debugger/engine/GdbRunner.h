@@ -18,7 +18,9 @@ struct EProgramEnded : EEvaluationError
 class TGdbRunner final : public TCodeRunner
 {
 public:
-    TGdbRunner(TTarget& ATarget, TBreakpointTable& ABreakpoints, int AThread, std::chrono::milliseconds ALimit);
+    /// A call that runs when ATakeBack is requested is interrupted, once.
+    TGdbRunner(TTarget& ATarget, TBreakpointTable& ABreakpoints, int AThread, std::chrono::milliseconds ALimit,
+               std::stop_token ATakeBack);
     ~TGdbRunner();
 
     uint64_t Allocate(size_t ASize) override;
@@ -47,6 +49,7 @@ private:
     uint64_t FFree;
     std::vector<TValue> FStrings;
     bool FOutOfTime = false;
+    std::stop_token FTakeBack;
 };
 
 } // namespace Kelm::Debug

@@ -88,11 +88,13 @@ public:
 
     void Post(TProc AJob) { FJobs.Post(std::move(AJob)); }
 
-    /// The program is to run on, which it cannot while the session's thread waits for a call to return.
+    /// The program is to run on, which it cannot while the session's thread waits for a call to return. That thread
+    /// interrupts the call and then goes on to what was posted after it; the caller does not wait until the program
+    /// takes the interruption, which one that holds off SIGINT may do for a while.
     void TakeBackCall()
     {
         if (RunsCode)
-            Engine.Interrupt();
+            TakeBack.request_stop();
     }
 
     /// False if the job was dropped, failed or is taking too long; in the last case it still runs.
@@ -215,8 +217,9 @@ private:
 
 public:
     TEngine Engine;
-    /// A deferred evaluation has not completed. Main thread only.
+    /// A deferred evaluation has not completed. Main thread only, as is the next.
     bool RunsCode = false;
+    std::stop_source TakeBack;
 
 private:
     std::jthread FWorker;
@@ -292,11 +295,13 @@ TOTAEvaluation TSession::Evaluate(const TEvaluationRequest& ARequest, std::funct
         return *direct;
 
     impl->RunsCode = true;
+    impl->TakeBack = {};
     const auto complete = impl->Queued(std::function([=](TOTAEvaluation AResult) {
         impl->RunsCode = false;
         AOnComplete(std::move(AResult));
     }));
-    impl->Post([=] { complete(impl->Engine.Evaluate(ARequest, true)); });
+    impl->Post(
+        [=, takeBack = impl->TakeBack.get_token()] { complete(impl->Engine.Evaluate(ARequest, true, takeBack)); });
     return {erDeferred};
 }
 

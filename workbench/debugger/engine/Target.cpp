@@ -37,8 +37,9 @@ void TTarget::Interrupt() const
         return;
     }
     Process.Signal(SIGINT);
-    // A thread may have blocked SIGINT since its mask was read, and one that has ended takes none: the SIGINT then
-    // waits for good, and SIGSTOP halts the program in its place. Taken, it is on its way to the debugger.
+    // A thread may have blocked SIGINT since its mask was read, one that has ended takes none, and nor do those that
+    // the debugger halts while it runs code in another: the SIGINT then waits for good, and SIGSTOP halts the program
+    // in its place. Taken, it is on its way to the debugger.
     bool heldBack = false;
     PollUntil(TimeLimits::Debugger::InterruptWatch.Value(), 1ms, [&] {
         heldBack = IsSignalHeldBack(ProcessId, SIGINT);

@@ -42,11 +42,11 @@ void TGdb::ExecuteConsole(const std::string& ALine)
     Execute("-interpreter-exec console " + QuoteMi(ALine));
 }
 
-TCallReply TGdb::ExecuteCall(const std::string& ACommand, std::chrono::milliseconds ALimit,
+TCallReply TGdb::ExecuteCall(const std::string& ACommand, std::chrono::milliseconds ALimit, std::stop_token ATakeBack,
                              const std::function<void()>& AInterrupt)
 {
     Send(ACommand, true);
-    if (!WaitForReply(ALimit))
+    if (!WaitForReply(ALimit, std::move(ATakeBack)))
         AInterrupt();
     const auto reply = TakeReply();
     const std::lock_guard lock(FLock);
@@ -63,10 +63,10 @@ void TGdb::Send(const std::string& ACommand, bool AIsCall)
     FProcess->Write(ACommand + '\n');
 }
 
-bool TGdb::WaitForReply(std::chrono::milliseconds ALimit)
+bool TGdb::WaitForReply(std::chrono::milliseconds ALimit, std::stop_token AStop)
 {
     std::unique_lock lock(FLock);
-    return FChanged.wait_for(lock, ALimit, [this] { return FReply || FClosed; });
+    return FChanged.wait_for(lock, AStop, ALimit, [this] { return FReply || FClosed; });
 }
 
 TMiRecord TGdb::TakeReply()

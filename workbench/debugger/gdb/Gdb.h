@@ -49,8 +49,9 @@ public:
     TJson Execute(const std::string& ACommand);
     /// For the commands that exist only on the console; the line is quoted here.
     void ExecuteConsole(const std::string& ALine);
-    /// For a command that runs code in the program. AInterrupt is called when that outlasts ALimit.
-    TCallReply ExecuteCall(const std::string& ACommand, std::chrono::milliseconds ALimit,
+    /// For a command that runs code in the program. AInterrupt is called when that outlasts ALimit or is taken back,
+    /// whichever comes first; the reply is awaited as usual after that.
+    TCallReply ExecuteCall(const std::string& ACommand, std::chrono::milliseconds ALimit, std::stop_token ATakeBack,
                            const std::function<void()>& AInterrupt);
 
     /// The program that gdb has started dies with it.
@@ -58,7 +59,7 @@ public:
 
 private:
     void Send(const std::string& ACommand, bool AIsCall);
-    bool WaitForReply(std::chrono::milliseconds ALimit);
+    bool WaitForReply(std::chrono::milliseconds ALimit, std::stop_token AStop = {});
     TMiRecord TakeReply();
     void ReadRecords();
     void Route(TMiRecord ARecord);
@@ -68,7 +69,7 @@ private:
     const std::unique_ptr<TChildProcess> FProcess;
 
     std::mutex FLock;
-    std::condition_variable FChanged;
+    std::condition_variable_any FChanged;
     std::optional<TMiRecord> FReply;
     bool FInCall = false;
     TJson FCallStop;

@@ -261,22 +261,73 @@ TEST(SessionOfAnOddProgram, PausesThreadsThatInterruptThemselvesAndLetsEachTakeI
 
 TEST(SessionOfAnOddProgram, TakesBackACallInAThreadThatBlocksInterrupts)
 {
+    // "holds": the called routine blocks SIGINT, and the program's other thread, which does not, is halted meanwhile.
+    const struct
+    {
+        std::string Mode, Routine;
+        size_t Threads;
+    } calls[] = {{"blocks", "Wait", 1}, {"holds", "Hold", 2}};
+    for (const auto& [mode, routine, threads] : calls) {
+        TDebuggedProgram program("Ends");
+        program.Launch.Arguments = {mode, program.Folder.Path("never")};
+        program.Start();
+        // Each thread writes one line as it begins to wait. A pause that came while the first wrote its line would let
+        // the call write into the same buffer, and the program, back from its write, would find more there than it had
+        // written and raise a write error.
+        ASSERT_TRUE(WaitUntil([&] { return program.Output.size() == threads && program.IsAsleep(); })) << mode;
+        program.Session->Pause();
+        program.WaitForHalt();
+
+        std::optional<TOTAEvaluation> late;
+        const int main = program.Session->ProcessId();
+        const auto call = program.Session->Evaluate({.ThreadId = main, .Expression = routine, .AllowSideEffects = true},
+                                                    [&](TOTAEvaluation AResult) { late = std::move(AResult); });
+        ASSERT_EQ(call.Outcome, erDeferred) << mode;
+        ASSERT_TRUE(WaitUntil([&] { return program.Output.size() == threads + 1 && program.IsAsleep(); }))
+            << mode << ": the call runs";
+        program.Session->Resume(ormRun, main);
+        ASSERT_TRUE(WaitUntil([&] { return late.has_value(); })) << mode;
+        EXPECT_EQ(late->Text, "The call was interrupted and abandoned") << mode;
+        program.Session->Pause();
+        EXPECT_EQ(program.WaitForHalt().Reason, hrPause) << mode << ": the program was running on";
+    }
+}
+
+TEST(SessionOfAnOddProgram, ResumesAtOnceFromACallWhoseThreadTakesNoInterruptAndRunsOnOnceItTakesOne)
+{
+    // Longer than the test waits: a Resume that watched the interruption itself would not return before the end.
+    const TScopedTimeLimit watch(TimeLimits::Debugger::InterruptWatch, std::chrono::hours(1));
     TDebuggedProgram program("Ends");
-    program.Launch.Arguments = {"blocks"};
+    const auto release = program.Folder.Path("release");
+    program.Launch.Arguments = {"holds", release};
     program.Start();
-    // A pause that came while the program wrote its line would let the call write into the same buffer, and the
-    // program, back from its write, would find more there than it had written and raise a write error.
-    ASSERT_TRUE(WaitUntil([&] { return !program.Output.empty() && program.IsAsleep(); }));
+    ASSERT_TRUE(WaitUntil([&] { return program.Output.size() == 2 && program.IsAsleep(); })) << "both threads wait";
     program.Session->Pause();
     program.WaitForHalt();
 
+    const int pid = program.Session->ProcessId();
     std::optional<TOTAEvaluation> late;
-    const auto call =
-        program.Session->Evaluate({.ThreadId = program.Halt.ThreadId, .Expression = "Wait", .AllowSideEffects = true},
-                                  [&](TOTAEvaluation AResult) { late = std::move(AResult); });
-    ASSERT_EQ(call.Outcome, erDeferred);
-    ASSERT_TRUE(WaitUntil([&] { return program.Output.size() == 2 && program.IsAsleep(); })) << "the call runs";
-    program.Session->Resume(ormRun, program.Halt.ThreadId);
+    ASSERT_EQ(program.Session
+                  ->Evaluate({.ThreadId = pid, .Expression = "Spawn", .AllowSideEffects = true},
+                             [&](TOTAEvaluation AResult) { late = std::move(AResult); })
+                  .Outcome,
+              erDeferred);
+    // The thread waits for the child that it has started, and takes signals only once that has ended.
+    ASSERT_TRUE(WaitUntil([&] {
+        return !Trim(Testing::ReadBytes(fmt::format("/proc/{}/task/{}/children", pid, pid))).empty();
+    })) << "the call runs";
+
+    // On a thread of its own, so that a Resume that waits fails the test rather than hangs it.
+    std::atomic_bool resumed = false;
+    std::jthread resume([&] {
+        program.Session->Resume(ormRun, pid);
+        resumed = true;
+    });
+    const bool returned = Testing::SleepUntil([&] { return resumed.load(); });
+    EXPECT_TRUE(WaitUntil([&] { return IsSignalPending(pid, SIGINT); })) << "the interruption waits";
+    Testing::WriteBytes(release, "");
+    resume.join();
+    ASSERT_TRUE(returned) << "Resume waited for the interruption to be taken";
     ASSERT_TRUE(WaitUntil([&] { return late.has_value(); }));
     EXPECT_EQ(late->Text, "The call was interrupted and abandoned");
     program.Session->Pause();
