@@ -69,6 +69,24 @@ TWriteTarget OpenedTarget(std::string_view AName, int ADescriptor)
             known ? std::optional(IdentityOf(facts)) : std::nullopt};
 }
 
+/// What the entry of the held folder leads to now; nothing when it is not there.
+std::optional<TFileIdentity> IdentityAt(int AFolder, const char* AName)
+{
+    struct stat facts
+    {};
+    return fstatat(AFolder, AName, &facts, 0) == 0 ? std::optional(IdentityOf(facts)) : std::nullopt;
+}
+
+/// Asks the guard once more about an entry that leads elsewhere than when it was judged: another process may have
+/// renamed another name of a guarded file into it meanwhile. What remains is the moment between this look and the
+/// system call that follows it.
+void RequireAsJudged(std::string_view AName, int AFolder, const char* AEntry,
+                     const std::optional<TFileIdentity>& AJudged)
+{
+    if (const auto now = IdentityAt(AFolder, AEntry); now != AJudged)
+        RequireUnguarded({std::string(AName), ThroughDescriptor(AFolder, AEntry), now});
+}
+
 /// An entry whose folder is held open from the guard's look to the system call, which acts relative to that handle:
 /// a folder along the name swapped for a link meanwhile changes nothing of which entry the call reaches.
 class THeldEntry
@@ -91,11 +109,7 @@ public:
     /// What the guard judges: the entry, and what it leads to now.
     TWriteTarget Target(std::string_view AGivenName) const
     {
-        struct stat facts
-        {};
-        const bool exists = fstatat(FFolder.Get(), Name(), &facts, 0) == 0;
-        return {std::string(AGivenName), ThroughDescriptor(FFolder.Get(), FName),
-                exists ? std::optional(IdentityOf(facts)) : std::nullopt};
+        return {std::string(AGivenName), ThroughDescriptor(FFolder.Get(), FName), IdentityAt(FFolder.Get(), Name())};
     }
 
 private:
@@ -330,9 +344,10 @@ TFileReplacement::TFileReplacement(std::string_view ATarget, TFileAccess AAccess
     struct stat old
     {};
     const bool exists = fstatat(FFolder.Get(), name.c_str(), &old, 0) == 0;
-    // The rename at the end replaces this entry of the held folder, whatever takes its place meanwhile.
-    RequireUnguarded<EFCreateError>({std::string(ATarget), ThroughDescriptor(FFolder.Get(), name),
-                                     exists ? std::optional(IdentityOf(old)) : std::nullopt});
+    if (exists)
+        FJudged = IdentityOf(old);
+    // The rename at the end replaces this entry of the held folder.
+    RequireUnguarded<EFCreateError>({std::string(ATarget), ThroughDescriptor(FFolder.Get(), name), FJudged});
     if (exists && S_ISDIR(old.st_mode))
         Fail<EFCreateError>("create file", ATarget, EISDIR);
     if (exists && (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0))
@@ -386,9 +401,15 @@ void TFileReplacement::Close()
     FFile.Reset();
 }
 
+void TFileReplacement::RequireTargetAsJudged() const
+{
+    RequireAsJudged(FTarget, FFolder.Get(), ExtractFileName(FTarget).c_str(), FJudged);
+}
+
 void TFileReplacement::Commit()
 {
     Flush();
+    RequireTargetAsJudged();
     if (!RenameIn(FFolder.Get(), ExtractFileName(FTemporary), ExtractFileName(FTarget), FTarget, TIfExists::ieReplace))
         Fail<EInOutError>("replace file", FTarget);
     FTemporary.clear();
@@ -398,6 +419,7 @@ void TFileReplacement::Commit()
 bool TFileReplacement::CommitIfAbsent()
 {
     Flush();
+    RequireTargetAsJudged();
     if (!RenameIn(FFolder.Get(), ExtractFileName(FTemporary), ExtractFileName(FTarget), FTarget, TIfExists::ieFail)) {
         if (errno == EEXIST)
             return false;
@@ -444,7 +466,8 @@ void ReplaceFileWith(std::string_view ATarget, std::string_view AFinished)
     const THeldEntry entry(target);
     if (!entry)
         Fail<EInOutError>("replace file", ATarget);
-    RequireUnguarded(entry.Target(ATarget));
+    const auto judged = entry.Target(ATarget);
+    RequireUnguarded(judged);
     struct stat old
     {};
     if (fstatat(entry.Folder(), entry.Name(), &old, 0) != 0 || !S_ISREG(old.st_mode))
@@ -458,6 +481,7 @@ void ReplaceFileWith(std::string_view ATarget, std::string_view AFinished)
             fsync(file.Get()) != 0)
             Fail<EWriteError>("flush file", AFinished);
     }
+    RequireAsJudged(ATarget, entry.Folder(), entry.Name(), judged.Identity);
     if (!RenameBetween(AT_FDCWD, finished.c_str(), entry.Folder(), entry.Name(), target, TIfExists::ieReplace))
         Fail<EInOutError>("replace file", ATarget);
     FlushFolder(entry.Folder());
@@ -622,11 +646,7 @@ void DeleteTree(std::string_view APath)
     if (tree.empty() || !root)
         return;
     const auto ask = [&](int AFolder, const char* AName, const std::string& ABelow) {
-        struct stat leadsTo
-        {};
-        const bool exists = fstatat(AFolder, AName, &leadsTo, 0) == 0;
-        RequireUnguarded({tree + ABelow, ThroughDescriptor(AFolder, AName),
-                          exists ? std::optional(IdentityOf(leadsTo)) : std::nullopt});
+        RequireUnguarded({tree + ABelow, ThroughDescriptor(AFolder, AName), IdentityAt(AFolder, AName)});
     };
     // Every entry is asked about before any goes, so that a refusal leaves the whole tree; one that is not what was
     // asked about when its turn comes is asked about again.

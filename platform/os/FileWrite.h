@@ -10,6 +10,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/OsError.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,10 +48,16 @@ public:
     bool CommitIfAbsent();
 
 private:
+    /// The guard judged the target's entry as the replacement began; another process may have put something else
+    /// under its name since, which is judged anew before it is replaced.
+    void RequireTargetAsJudged() const;
+
     std::string FTarget;
     /// The target's folder as it was when the replacement began: a folder swapped for a link meanwhile changes
     /// nothing of where the content goes.
     TFileDescriptor FFolder;
+    /// Of what the target's entry led to when the guard judged it.
+    std::optional<TFileIdentity> FJudged;
     std::string FTemporary;
     TFileDescriptor FFile;
 };

@@ -333,6 +333,53 @@ TEST_F(FileWrite, AFolderSwappedForALinkWhileAReplacementRunsChangesNothingOfWhe
     EXPECT_EQ(ReadBytes(elsewhere + "/file"), "guarded");
 }
 
+// A replacement may be written for long after the guard has looked at its target: another name of a guarded file
+// that another process renames into the target meanwhile is judged before the rename would take it away.
+TEST_F(FileWrite, AnotherNameOfAGuardedFileSwappedInWhileAReplacementIsWrittenIsNotReplaced)
+{
+    const auto guarded = Folder.Write("settings/file", "guarded");
+    const auto identity = GetFileFacts(guarded)->Identity;
+    const TScopedWriteGuard guard([&](const TWriteTarget& ATarget) {
+        return ATarget.Identity == identity ? "refused: " + ATarget.Name : std::string();
+    });
+    const auto swapIn = [&] {
+        fs::create_hard_link(guarded, Folder / "link");
+        fs::rename(Folder / "link", Target);
+    };
+    const auto finished = Folder / "finished";
+    const std::pair<const char*, std::function<void()>> replacements[] = {
+        {"replacement",
+         [&] {
+             TFileReplacement replacement(Target);
+             replacement.Write("new");
+             swapIn();
+             replacement.Commit();
+         }},
+        {"new file",
+         [&] {
+             fs::remove(Target);
+             TFileReplacement replacement(Target);
+             swapIn();
+             replacement.CommitIfAbsent();
+         }},
+        {"replace with", [&] {
+             WriteBytes(finished, "new");
+             const TScopedWriteHook whileFlushed([&](TWriteStep AStep, const std::string&) {
+                 if (AStep == TWriteStep::wsFlush)
+                     swapIn();
+                 return 0;
+             });
+             ReplaceFileWith(Target, finished);
+         }}};
+    for (const auto& [kind, replace] : replacements) {
+        EXPECT_THROW(replace(), EOSError) << kind;
+        EXPECT_EQ(GetFileFacts(Target)->Identity, identity) << kind;
+        EXPECT_EQ(ReadBytes(guarded), "guarded") << kind;
+        fs::remove(Target);
+        WriteBytes(Target, "old");
+    }
+}
+
 // The guard judges the object that the call acts on: a folder along the name swapped for a link to the settings'
 // folder right after the guard has looked leads no change there.
 TEST_F(FileWrite, AFolderSwappedForALinkAfterTheGuardHasLookedLeadsNoChangeElsewhere)
