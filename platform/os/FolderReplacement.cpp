@@ -7,6 +7,7 @@
 #include "platform/os/Native.h"
 #include "platform/os/OwnerTag.h"
 #include "platform/os/Path.h"
+#include "platform/os/WriteGuard.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -81,7 +82,7 @@ void TFolderReplacement::Write(std::string_view AName, std::string_view ABytes)
     const auto path = CombinePath(FStage, AName);
     TFileDescriptor file;
     if (MayWrite(wsCreate, target))
-        file.Reset(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+        file.Reset(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!file)
         Fail<EFCreateError>("create file", target);
     if (!MayWrite(wsWrite, target) || !Native::WriteAll(file.Get(), ABytes))
@@ -116,8 +117,28 @@ void TFolderReplacement::CarryOverFiles() const
     }
 }
 
+/// The files that the swap replaces, takes away or carries over under a name of the new folder, as the folder's names
+/// lead to them now: the folder may be a link, and a file of it another name of one that the guard keeps from every
+/// writer.
+void TFolderReplacement::RequireUnguarded() const
+{
+    auto names = FWritten;
+    names.insert(FDropped.begin(), FDropped.end());
+    for (const auto& entry : TryListDirectory(FFolder).value_or(std::vector<TDirectoryEntry>()))
+        if (IsRegularFile(entry.Path))
+            names.insert(entry.Name);
+    for (const auto& name : names) {
+        const auto path = CombinePath(FFolder, name);
+        const auto facts = GetFileFacts(path);
+        if (auto refusal = WriteGuardRefusal({path, path, facts ? std::optional(facts->Identity) : std::nullopt});
+            !refusal.empty())
+            throw EFCreateError(refusal, ErrorAccessDenied);
+    }
+}
+
 void TFolderReplacement::Commit()
 {
+    RequireUnguarded();
     RefuseOthersInTheWay();
     CarryOverFiles();
     const TFileDescriptor stage(open(FStage.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

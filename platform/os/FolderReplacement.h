@@ -26,12 +26,14 @@ public:
     /// A file of the folder that the new content lacks. Every other entry of the folder stays.
     void Drop(std::string_view AName);
     /// Forces the new content to disk and swaps it in. Throws EOSError only before the swap, with the folder as it
-    /// was; a file written where the folder holds a subfolder or link of that name fails so. Once swapped in, the new
+    /// was; a file written where the folder holds a subfolder or link of that name fails so, and one that the write
+    /// guard refuses to write or drop. Once swapped in, the new
     /// content is the outcome: old content that cannot be removed yet is tried again by the destructor, and else
     /// by the next replacement.
     void Commit();
 
 private:
+    void RequireUnguarded() const;
     void RefuseOthersInTheWay() const;
     void CarryOverFiles() const;
     void RemoveReplaced() noexcept;

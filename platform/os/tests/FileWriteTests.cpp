@@ -757,6 +757,34 @@ TEST_F(FolderReplacement, RefusesAFileInTheWayOfAFolderAndRemovesADroppedLink)
     EXPECT_EQ(ListDirectory(Parent.Path()).size(), 1U);
 }
 
+// The folder may be a link to the folder of a guarded file, or hold another name of one, which the replacement would
+// write over, take away or carry over as a name of its new folder.
+TEST_F(FolderReplacement, WritesDropsAndCarriesOverNoFileThatTheGuardRefuses)
+{
+    const auto guarded = Parent.Write("settings/settings.json", "guarded");
+    const auto identity = GetFileFacts(guarded)->Identity;
+    const TScopedWriteGuard guard([&](const TWriteTarget& ATarget) {
+        return ATarget.Identity == identity ? "refused: " + ATarget.Name : std::string();
+    });
+    const auto linked = Parent / "Linked";
+    fs::create_directory_symlink(ExtractFileDir(guarded), linked);
+    fs::create_hard_link(guarded, Part + "/other.json");
+    const std::pair<std::string, std::function<void(TFolderReplacement&)>> cases[] = {
+        {linked, [](TFolderReplacement& AReplacement) { AReplacement.Write("settings.json", "new"); }},
+        {linked, [](TFolderReplacement& AReplacement) { AReplacement.Drop("settings.json"); }},
+        {linked, [](TFolderReplacement& AReplacement) { AReplacement.Write("more.json", "new"); }},
+        {Part, [](TFolderReplacement& AReplacement) { AReplacement.Write("other.json", "new"); }},
+        {Part, [](TFolderReplacement& AReplacement) { AReplacement.Write("a.json", "A2"); }}};
+    for (const auto& [folder, change] : cases) {
+        TFolderReplacement replacement(folder);
+        change(replacement);
+        EXPECT_THROW(replacement.Commit(), EFCreateError) << folder;
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(linked))) << folder;
+        EXPECT_EQ(ReadBytes(guarded), "guarded") << folder;
+        EXPECT_EQ(GetFileFacts(Part + "/other.json")->Identity, identity) << folder;
+    }
+}
+
 TEST_F(FolderReplacement, MakesAMissingFolderAndKeepsTheModeOfAnExistingOne)
 {
     TFolderReplacement fresh(Parent / "Fresh");
