@@ -1,5 +1,6 @@
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
@@ -54,6 +55,9 @@ TMcpToolResult SignFile(const TInksealFileArgs& AArgs)
     if (filePath.empty())
         return JsonErrorResult(Format(InksealToolErrors::FileRequired));
     const auto resolved = ResolveProjectPath(filePath);
+    // Signing replaces the file, after a working copy of it beside it.
+    if (auto refusal = ConfigFileRefusal(resolved); !refusal.empty())
+        return JsonErrorResult(refusal);
     if (const auto reason = NoFileReason(resolved); !reason.empty())
         return OutcomeAnswer(isoTargetMissing, resolved, reason);
     const auto service = GetHostService<IInksealService>();

@@ -1,6 +1,8 @@
 // The signing tools through the real registry, with the code-signing plug-in and our signtool behind them.
+#include "common/plugin/Kelm.Plugin.SettingsFiles.h"
 #include "host/tests/support/HostInstallation.h"
 #include "mcp/tests/support/ProjectFixture.h"
+#include "platform/os/Directory.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Module.h"
 #include "platform/os/Path.h"
@@ -8,6 +10,8 @@
 #include "signing/core/Kelm.Inkseal.Settings.h"
 #include "signing/tests/support/InksealTestSettings.h"
 #include "tests/support/SigningFixtures.h"
+
+#include <filesystem>
 
 namespace Kelm::Testing {
 namespace {
@@ -70,6 +74,29 @@ TEST_F(InksealTools, SignFileAnswersTheOutcome)
     const auto notConfigured = Answer("inkseal_sign_file", TJson::Object({{"filePath", untouched}}));
     EXPECT_EQ(notConfigured["outcome"].AsString(), "notConfigured");
     EXPECT_EQ(notConfigured["reason"].AsString(), "The certificate file was not found: " + FFolder.Path("gone.pfx"));
+}
+
+// Signing writes a working copy beside the file and then replaces it: no name of a settings file that only a person
+// changes is signed, not even of one that holds a program.
+TEST_F(InksealTools, NoSettingsFileIsSignedByAnyName)
+{
+    const auto settings = SuiteSettingsFile("smartsetup.json");
+    const auto folder = ExtractFileDir(settings);
+    WriteBytes(settings, ReadBytes(FProgram));
+    ForceDirectories(folder + "/beside");
+    std::filesystem::create_symlink(settings, FFolder.Path("link.exe"));
+    std::filesystem::create_hard_link(settings, FFolder.Path("hard.exe"));
+    std::filesystem::create_directory_symlink(folder + "/beside", FFolder.Path("up"));
+    const auto before = ReadBytes(settings);
+    const auto files = ListDirectory(folder).size() + ListDirectory(FFolder.Path()).size();
+    for (const auto& name : {settings, FFolder.Path("link.exe"), FFolder.Path("hard.exe"),
+                             FFolder.Path("up/../smartsetup.json"), folder + "/SmartSetup.JSON"}) {
+        EXPECT_THAT(Fail("inkseal_sign_file", TJson::Object({{"filePath", name}})).Json()["error"].AsString(),
+                    HasSubstr(settings + " holds"))
+            << name;
+        EXPECT_EQ(ReadBytes(settings), before) << name;
+        EXPECT_EQ(ListDirectory(folder).size() + ListDirectory(FFolder.Path()).size(), files) << name;
+    }
 }
 
 TEST_F(InksealTools, SignFileSignsFromATokenWithItsStoredPin)
