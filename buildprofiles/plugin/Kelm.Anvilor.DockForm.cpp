@@ -304,15 +304,16 @@ private:
         tmrWatch.SetEnabled(true);
 
         auto& project = pgcProfiles.AddPage("tsProject", "Current project");
+        // The rows of buttons wrap in a narrow pane, so that it needs no more width than its widest button.
         project.SetLayout(Column({lblProject, Grow(lvProjectProfiles),
-                                  Row({btnProjectClean, btnProjectMake, btnProjectBuild, Stretch(), btnProjectEdit})})
+                                  Flow({btnProjectClean, btnProjectMake, btnProjectBuild, btnProjectEdit})})
                               .Margin(4));
         auto& group = pgcProfiles.AddPage("tsGroup", "Group");
-        group.SetLayout(Column({lblGroup, Grow(lvGroupProfiles),
-                                Row({btnGroupClean, btnGroupMake, btnGroupBuild, Stretch(), btnGroupEdit})})
-                            .Margin(4));
+        group.SetLayout(
+            Column({lblGroup, Grow(lvGroupProfiles), Flow({btnGroupClean, btnGroupMake, btnGroupBuild, btnGroupEdit})})
+                .Margin(4));
         pgcProfiles.SetActivePage(&project);
-        SetLayout(Column({Grow(pgcProfiles), Row({chkStopOnError, Stretch(), btnCancel, btnRefresh}), Grow(lvSteps),
+        SetLayout(Column({Grow(pgcProfiles), Flow({chkStopOnError, Row({btnCancel, btnRefresh})}), Grow(lvSteps),
                           lblStepMessage, lblRunState})
                       .Margin(FrameMargin));
     }

@@ -353,6 +353,26 @@ TEST_F(AnvilorWindow, OpensWideEnoughForTheStepsColumnsBeforeTheMessageInAWindow
     Ide->Screenshot("anvilor-docked");
 }
 
+// A screen of 1024 x 768 at 150 % leaves 683 x 512; the pane's rows of buttons wrap, so that it needs no more than
+// its widest button and the main window no more than the screen.
+TEST_F(AnvilorWindow, GivesWayToAMainWindowAsSmallAsAScreenAtALargeTextScale)
+{
+    Start(TLanguage::lgGerman);
+    auto& main = Ide->Window();
+    auto& window = Window();
+    main.SetBounds(0, 0, 683, 512);
+    Pump();
+    EXPECT_LE(main.Width(), 683);
+    EXPECT_LE(main.Height(), 512);
+    for (const auto* name : {"btnProjectClean", "btnProjectMake", "btnProjectBuild", "btnProjectEdit", "btnCancel",
+                             "btnRefresh", "chkStopOnError"}) {
+        const auto& control = Named<TControl>(window, name);
+        EXPECT_LE(control.ClientToScreen({control.Width(), 0}).X, window.ClientToScreen({window.Width(), 0}).X)
+            << name << " lies inside the pane";
+    }
+    SaveScreenshot(window, "anvilor-small-screen");
+}
+
 // Checks the English wording; the cancel in the progress window below checks the German one.
 TEST_F(AnvilorWindow, APersonsCancelBetweenTwoStepsLetsTheFirstFinishAndStartsNoOther)
 {

@@ -205,6 +205,22 @@ TEST_F(ProjectInfo, ShowsTheReleaseBuildFollowsTheConfigurationAndOpensItsSbomIn
     EXPECT_EQ(Named<TEdit>(NamedComponent(*page, "frmFileEditorFrame"), "edtName").Text(), "InvoiceTests");
 }
 
+// A screen of 1024 x 768 at 150 % leaves 683 x 512. The Info tab's facts scroll, so that the pane needs no more height
+// than its lists do and the main window no more than the screen.
+TEST_F(ProjectInfo, FitsAMainWindowAsSmallAsAScreenAtALargeTextScale)
+{
+    auto& frame = Window();
+    auto& main = *Application().MainForm();
+    main.SetBounds(0, 0, 683, 512);
+    Pump();
+    EXPECT_LE(main.Width(), 683);
+    EXPECT_LE(main.Height(), 512);
+    auto& pages = Named<TPageControl>(frame, "pgcMain");
+    pages.Choose(pages.PageCount() - 1);
+    Pump();
+    SaveScreenshot(dynamic_cast<TControl&>(frame), "project-info-small-screen");
+}
+
 TEST_F(ProjectInfo, ReloadsWhatIsRenamedOntoTheDataFileAndSaysWhyItShowsNothing)
 {
     EXPECT_EQ(Header(), NoProject());

@@ -125,7 +125,8 @@ void TfrmEditorDPKFrame::LayOut()
     for (auto* path : {&Timestamp, &OutputFile, &SbomFile})
         path->Value.SetWordWrap(true);
     info.push_back(Stretch());
-    tabInfo.SetLayout(Column(std::move(info)).Margin(8).Spacing(1));
+    sbxInfo.SetLayout(Column(std::move(info)).Margin(8).Spacing(1));
+    tabInfo.SetLayout(Column({Grow(sbxInfo)}).Margin(0));
     tabPackages.SetLayout(Column({Grow(lvPackages)}).Margin(0));
     tabModules.SetLayout(Column({Grow(lvModules)}).Margin(0));
     tabDLLs.SetLayout(Column({Grow(lvDLLs)}).Margin(0));

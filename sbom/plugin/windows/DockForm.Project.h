@@ -81,6 +81,8 @@ public:
     TListView& lvPackages = Make<TListView>("lvPackages");
     TListView& lvModules = Make<TListView>("lvModules");
     TListView& lvDLLs = Make<TListView>("lvDLLs");
+    /// The facts scroll, so that a low pane is not made higher by them.
+    TScrollBox& sbxInfo = Make<TScrollBox>("sbxInfo");
 
     TInfoFact Timestamp{*this, {"lblTimestampCaption", "Build Timestamp:"}, "lblTimestamp"};
     TInfoFact OutputFile{*this, {"lblOutputFileCaption", "Output File:"}, "lblOutputFile"};
