@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <future>
@@ -716,19 +717,43 @@ TEST_F(DebugRunInProcess, SaysThatAPersonCalledItsBuildOff)
 {
     Ide.Open(Example.Project());
     const TBuildHold hold(*IdeService<IOTAModuleServices>()->GetActiveProject());
-    const auto cancelled = "Error: the build before the run was cancelled - no process was started.";
-    {
-        const TModalAnswer distrust(mrNo);
-        EXPECT_EQ(Fail("debug_run", R"({"project": "Invoice", "wait_for_window": false})").Json()["error"], cancelled)
-            << "the build events are not trusted";
-    }
-    const TModalAnswer trust(mrYes);
-    const TModalAnswer progress([&](TForm& AProgress) {
+    const auto run = R"({"project": "Invoice", "wait_for_window": false})";
+    const auto cancelAtTheHold = [&](TForm& AProgress) {
         ASSERT_TRUE(PumpUntil([&] { return hold.Reached(); }));
         Named<TButton>(AProgress, "CloseButton").Click();
-    });
-    EXPECT_EQ(Fail("debug_run", R"({"project": "Invoice", "wait_for_window": false})").Json()["error"], cancelled)
-        << "Cancel in the progress window";
+    };
+    const auto lateCancels = [&, line = ShownText("DebugLog.LateBuildCancelled",
+                                                  "debug_run: the build before the run was cancelled after the call "
+                                                  "had returned - no process was started.")] {
+        return std::ranges::count_if(Ide.MessageLines("Kelm"), [&](const auto& AOne) { return Contains(AOne, line); });
+    };
+    // The call answers with the question about the build events as soon as it comes up, and the person answers it
+    // only then, as people do; each answer waits for the call's, so that neither can come first by chance.
+    const auto askThenAnswer = [&](TModalResult AAnswer, const std::function<void(TForm&)>& AThenInProgress) {
+        std::atomic<bool> asked = false;
+        const TModalAnswer person([&](TForm& AQuestion) {
+            ASSERT_TRUE(PumpUntil([&] { return asked.load(); }));
+            PressButton(AQuestion, AAnswer);
+        });
+        std::optional<TModalAnswer> progress;
+        if (AThenInProgress)
+            progress.emplace(AThenInProgress);
+        RunAgent(Port, [&](TMcpClient& AAgent) {
+            EXPECT_EQ(AAgent.CallTool("debug_run", run).Json()["dialogOpen"], true);
+            asked = true;
+        });
+    };
+
+    askThenAnswer(mrNo, {});
+    EXPECT_TRUE(PumpUntil([&] { return lateCancels() == 1; })) << "the build events are not trusted";
+    askThenAnswer(mrYes, cancelAtTheHold);
+    EXPECT_TRUE(PumpUntil([&] { return lateCancels() == 2; })) << "Cancel in the progress window after the call";
+
+    // Trusted by now, the build asks nothing more, and the call waits for it.
+    const TModalAnswer progress(cancelAtTheHold);
+    EXPECT_EQ(Fail("debug_run", run).Json()["error"],
+              "Error: the build before the run was cancelled - no process was started.")
+        << "Cancel in the progress window during the call";
     EXPECT_EQ(IdeService<IOTADebuggerServices>()->GetProcessCount(), 0);
 }
 
