@@ -110,6 +110,10 @@ inline constexpr Loc::TWording NotAllowed{
 /// The file as the statement names it, and why it is refused.
 inline constexpr Loc::TWording StatementWritesFile{"DbError.StatementWritesFile",
                                                    "the statement would have the database write %s: %s"};
+inline constexpr Loc::TWording StatementLoadsLibrary{
+    "DbError.StatementLoadsLibrary",
+    "the statement would have the database load a library into this process (load_extension), which could run "
+    "anything and write any file. Load extensions into a database outside the IDE."};
 
 /// In the order of `TDbScope`. The stored value and what tools answer is the English name.
 inline constexpr Loc::TWording Scopes[] = {

@@ -599,6 +599,15 @@ TEST_F(Odbc, NoConnectionHasItsClientLibraryWriteASettingsFile)
     EXPECT_TRUE(FileExists(project.Path("ordinary.dsn")));
 }
 
+// SQLite's ODBC driver lets a statement load any library into this process, which could then write anything.
+TEST_F(Odbc, NoStatementLoadsALibrary)
+{
+    Connect("readonly");
+    for (const auto* sql :
+         {"SELECT load_extension('/nowhere/x.so')", "SELECT \"LOAD_EXTENSION\"('/nowhere/x.so', 'init')"})
+        EXPECT_THAT(Error("db_sql", Sql(sql)), HasSubstr("would have the database load a library")) << sql;
+}
+
 /// Tries, while a line is logged, to end the session from another thread, which it can only while nobody holds it.
 class TSessionProbingLog : public TInterfacedObject<IKelmMainFunctions>
 {
