@@ -190,6 +190,13 @@ void TXmlElement::SetAttribute(std::string_view AName, std::string_view AValue) 
     attribute.set_value(markup.c_str());
 }
 
+void TXmlElement::RemoveAttribute(std::string_view AName) const
+{
+    TNode node = EditableNodeOf(*this);
+    if (const auto attribute = AttributeOf(node, AName))
+        node.remove_attribute(attribute);
+}
+
 void TXmlElement::Clear() const
 {
     TNode node = EditableNodeOf(*this);

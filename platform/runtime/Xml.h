@@ -47,6 +47,7 @@ public:
     /// Replaces everything in the element.
     void SetText(std::string_view AText) const;
     void SetAttribute(std::string_view AName, std::string_view AValue) const;
+    void RemoveAttribute(std::string_view AName) const;
     /// Removes every attribute and everything inside.
     void Clear() const;
     TXmlElement AddChild(std::string_view AName) const;

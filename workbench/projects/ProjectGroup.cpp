@@ -106,18 +106,46 @@ void TProjectGroup::RemoveProject(IOTAProject& AProject)
         if (Names(item, "Include", file))
             item.Remove();
     RemoveTargetsOf(file);
+    RemoveDependenciesOn(file);
     FWorkspace.Unlist(AProject);
     MarkModified();
 }
 
-// MSBuild would go on building a removed project through its targets.
+// MSBuild would go on building a removed project through its targets, and stops at a target that depends on one that
+// is gone.
 void TProjectGroup::RemoveTargetsOf(const std::string& AProjectFile)
 {
+    TStringArray removed;
     for (const auto& target : Xml().Children("Target")) {
         if (target.Children().size() == 1 && Names(target.Child("MSBuild"), "Projects", AProjectFile)) {
-            RemoveCallsOf(Xml(), target.Attribute("Name"));
+            removed.push_back(target.Attribute("Name"));
+            RemoveCallsOf(Xml(), removed.back());
             target.Remove();
         }
+    }
+    for (const auto& target : Xml().Children("Target")) {
+        auto names = SplitTrimmed(target.Attribute("DependsOnTargets"), ";");
+        if (std::erase_if(names, [&](const std::string& AName) {
+                return std::ranges::find(removed, AName) != removed.end();
+            }) == 0)
+            continue;
+        if (names.empty())
+            target.RemoveAttribute("DependsOnTargets");
+        else
+            target.SetAttribute("DependsOnTargets", Join(names, ";"));
+    }
+}
+
+// The IDE's dependencies of the other projects name project files, which it builds first.
+void TProjectGroup::RemoveDependenciesOn(const std::string& AProjectFile)
+{
+    for (const auto& item : Items("Projects")) {
+        const auto dependencies = item.Child("Dependencies");
+        auto paths = dependencies ? SplitTrimmed(dependencies.Text(), ";") : TStringArray();
+        if (std::erase_if(paths, [&](const std::string& APath) {
+                return SameFile(ProjectFileOf(Resolve(APath)), AProjectFile);
+            }) > 0)
+            dependencies.SetText(Join(paths, ";"));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "workbench/testing/Example.h"
 #include "workbench/testing/TestModel.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace Kelm::Workbench {
@@ -127,12 +128,20 @@ TEST_F(Workspace, ABadProjectIsExplainedAndClosesNothing)
 
 TEST_F(Workspace, SavingAGroupKeepsWhatItDoesNotKnowAndDropsARemovedProjectWhole)
 {
-    const std::string head = "<Project>\n  <!-- ours -->\n  <ItemGroup>\n    <Projects Include=\"Gone\\Gone.dproj\"/>\n"
-                             "    <Projects Include=\"invoice\\INVOICE.dproj\"/>\n";
+    const auto headWith = [](std::string_view ADependencies) {
+        return fmt::format("<Project>\n  <!-- ours -->\n  <ItemGroup>\n    <Projects Include=\"Gone\\Gone.dproj\"/>\n"
+                           "    <Projects Include=\"invoice\\INVOICE.dproj\">\n"
+                           "      <Dependencies>{}</Dependencies>\n    </Projects>\n",
+                           ADependencies);
+    };
+    const std::string head = headWith("Gone\\Gone.dproj");
     Actions->OpenFile(Example.Write(
-        "G.groupproj", head + "    <Projects Include=\"InvoiceTests\\InvoiceTests.dproj\"/>\n  </ItemGroup>\n"
-                              "  <Target Name=\"T\"><MSBuild Projects=\"InvoiceTests\\InvoiceTests.dproj\"/></Target>\n"
-                              "  <Target Name=\"Build\"><CallTarget Targets=\"I;T\"/></Target>\n</Project>\n"));
+        "G.groupproj",
+        headWith("Gone\\Gone.dproj;InvoiceTests\\InvoiceTests.dproj") +
+            "    <Projects Include=\"InvoiceTests\\InvoiceTests.dproj\"/>\n  </ItemGroup>\n"
+            "  <Target Name=\"T\"><MSBuild Projects=\"InvoiceTests\\InvoiceTests.dproj\"/></Target>\n"
+            "  <Target Name=\"I\" DependsOnTargets=\"T\"><MSBuild Projects=\"invoice\\INVOICE.dproj\"/></Target>\n"
+            "  <Target Name=\"Build\"><CallTarget Targets=\"I;T\"/></Target>\n</Project>\n"));
     EXPECT_THAT(LastProblem(), HasSubstr("Gone.dproj"));
     const auto group = Modules->GetMainProjectGroup();
     ASSERT_EQ(group->GetProjectCount(), 2);
@@ -141,7 +150,8 @@ TEST_F(Workspace, SavingAGroupKeepsWhatItDoesNotKnowAndDropsARemovedProjectWhole
     EXPECT_TRUE(Modules->FindModule(Example.SecondProject()));
     EXPECT_TRUE(Ide.Modules.SaveAll());
     EXPECT_EQ(Example.Read("G.groupproj"),
-              head + "  </ItemGroup>\n  <Target Name=\"Build\"><CallTarget Targets=\"I\"/></Target>\n</Project>\n");
+              head + "  </ItemGroup>\n  <Target Name=\"I\"><MSBuild Projects=\"invoice\\INVOICE.dproj\"/></Target>\n"
+                     "  <Target Name=\"Build\"><CallTarget Targets=\"I\"/></Target>\n</Project>\n");
 }
 
 TEST_F(Workspace, ASecondProjectMakesAGroupThatCanBeSavedAnywhere)
