@@ -111,9 +111,14 @@ struct Odbc : testing::Test, TDbToolTest
     Odbc() : TDbToolTest("ODBC") {}
 };
 
+/// SQLite, itself and behind its ODBC driver.
+struct SqliteEngines : EveryEngine
+{};
+
 const auto DriverName = [](const auto& AInfo) { return AInfo.param; };
 INSTANTIATE_TEST_SUITE_P(, EveryEngine, testing::Values("SQLite", "PG", "MySQL", "FB", "ODBC"), DriverName);
 INSTANTIATE_TEST_SUITE_P(, Servers, testing::Values("PG", "MySQL"), DriverName);
+INSTANTIATE_TEST_SUITE_P(, SqliteEngines, testing::Values("SQLite", "ODBC"), DriverName);
 INSTANTIATE_TEST_SUITE_P(, FileWritingEngines, testing::Values("MySQL", "FB"), DriverName);
 INSTANTIATE_TEST_SUITE_P(, Decimals, testing::Values("PG", "MySQL", "FB", "ODBC"), DriverName);
 
@@ -597,6 +602,17 @@ TEST_F(Odbc, NoConnectionHasItsClientLibraryWriteASettingsFile)
     TDbStore::Save(ordinary, dsSystem);
     Connect("full");
     EXPECT_TRUE(FileExists(project.Path("ordinary.dsn")));
+}
+
+// SQLite creates the file that ATTACH or VACUUM INTO names, which no mode runs.
+TEST_P(SqliteEngines, NoStatementCreatesAnotherDatabaseFile)
+{
+    Connect("full");
+    const auto missing = SuiteSettingsFile("smartsetup.json");
+    for (const auto& sql : {"ATTACH DATABASE '" + missing + "' AS other", "ATTACH '" + missing + "' AS other",
+                            "VACUUM INTO '" + missing + "'"})
+        EXPECT_THAT(Error("db_sql", Sql(sql)), HasSubstr("statement not recognised")) << sql;
+    EXPECT_FALSE(PathExists(missing));
 }
 
 // SQLite's ODBC driver lets a statement load any library into this process, which could then write anything.
