@@ -152,13 +152,19 @@ bool IsEndedState(char AState)
     return AState == 'Z' || AState == 'X';
 }
 
-/// Ended, or halted by a stop signal or a debugger.
+/// By a stop signal or a debugger.
+bool IsHaltedState(char AState)
+{
+    return AState == 'T' || AState == 't';
+}
+
+/// Ended, or halted.
 bool TakesNoSignal(std::string_view AStatus)
 {
     for (const auto& line : SplitLines(std::string(AStatus)))
         if (line.starts_with("State:")) {
             const auto state = TrimView(std::string_view(line).substr(6));
-            return state.empty() || IsEndedState(state.front()) || state.front() == 'T' || state.front() == 't';
+            return state.empty() || IsEndedState(state.front()) || IsHaltedState(state.front());
         }
     return true;
 }
@@ -171,6 +177,16 @@ bool EveryThreadIsIn(int AProcessId, std::string_view AStates)
     });
 }
 
+std::string ThreadStatus(int AProcessId, int AThreadId)
+{
+    return ReadProcFile(AProcessId, fmt::format("task/{}/status", AThreadId));
+}
+
+bool CanTake(std::string_view AStatus, int ASignal)
+{
+    return !TakesNoSignal(AStatus) && (SignalMask(AStatus, "SigBlk:") & SignalBit(ASignal)) == 0;
+}
+
 } // namespace
 
 bool IsProcessStopped(int AProcessId)
@@ -181,29 +197,32 @@ bool IsProcessStopped(int AProcessId)
         if (IsEndedState(state))
             return true;
         anyLive = true;
-        return state == 'T' || state == 't';
+        return IsHaltedState(state);
     });
     return stopped && anyLive;
 }
 
-bool EveryThreadBlocks(int AProcessId, int ASignal)
+std::optional<int> ThreadThatTakes(int AProcessId, int ASignal)
 {
-    return EveryThreadsFile(AProcessId, "status", [bit = SignalBit(ASignal)](std::string_view AStatus) {
-        return (SignalMask(AStatus, "SigBlk:") & bit) != 0;
-    });
+    if (CanTake(ThreadStatus(AProcessId, AProcessId), ASignal))
+        return AProcessId;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(fmt::format("/proc/{}/task", AProcessId), error))
+        if (const auto thread = TryStrToInt(entry.path().filename().string());
+            thread && CanTake(ThreadStatus(AProcessId, *thread), ASignal))
+            return thread;
+    return std::nullopt;
 }
 
-bool IsSignalPending(int AProcessId, int ASignal)
+bool IsSignalPending(int AProcessId, int AThreadId, int ASignal)
 {
-    return (SignalMask(ReadProcFile(AProcessId, "status"), "ShdPnd:") & SignalBit(ASignal)) != 0;
+    return (SignalMask(ThreadStatus(AProcessId, AThreadId), "SigPnd:") & SignalBit(ASignal)) != 0;
 }
 
-bool IsSignalHeldBack(int AProcessId, int ASignal)
+bool IsSignalHeldBack(int AProcessId, int AThreadId, int ASignal)
 {
-    return IsSignalPending(AProcessId, ASignal) &&
-           EveryThreadsFile(AProcessId, "status", [bit = SignalBit(ASignal)](std::string_view AStatus) {
-               return TakesNoSignal(AStatus) || (SignalMask(AStatus, "SigBlk:") & bit) != 0;
-           });
+    const auto status = ThreadStatus(AProcessId, AThreadId);
+    return (SignalMask(status, "SigPnd:") & SignalBit(ASignal)) != 0 && !CanTake(status, ASignal);
 }
 
 TProcessMemory::TProcessMemory(int AProcessId) : FProcessId(AProcessId)
@@ -269,6 +288,14 @@ bool TProcessHandle::Signal(int ASignal) const
     if (FFallbackId > 0)
         return ::kill(FFallbackId, ASignal) == 0;
     return FHandle && syscall(SYS_pidfd_send_signal, FHandle.Get(), ASignal, nullptr, 0) == 0;
+}
+
+bool TProcessHandle::SignalThread(int AThreadId, int ASignal) const
+{
+    // The system checks that the thread belongs to the process of that id, which is still ours while it has not
+    // ended; a thread's id alone may have passed to a stranger.
+    const int process = FFallbackId > 0 ? FFallbackId : FId;
+    return !WaitForEnd(std::chrono::milliseconds(0)) && syscall(SYS_tgkill, process, AThreadId, ASignal) == 0;
 }
 
 bool TProcessHandle::WaitForEnd(std::chrono::milliseconds ATimeout) const

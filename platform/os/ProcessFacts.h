@@ -20,14 +20,14 @@ std::string ThreadName(int AThreadId);
 /// True once every thread of the process that has not ended has halted for a stop signal or a debugger. A stop signal
 /// is only queued when it is sent: a thread that is running on another core goes on for a moment.
 bool IsProcessStopped(int AProcessId);
-/// True when every thread of the process blocks ASignal, which then stays pending and reaches no debugger either;
-/// false without threads.
-bool EveryThreadBlocks(int AProcessId, int ASignal);
-/// True while ASignal, sent to the whole process, waits for one of its threads to take it.
-bool IsSignalPending(int AProcessId, int ASignal);
-/// True while ASignal is pending and no thread can take it: each has ended, blocks it, or is halted by a stop signal or
-/// a debugger, as the others are while a debugger runs code in one thread.
-bool IsSignalHeldBack(int AProcessId, int ASignal);
+/// The thread of the process that ASignal, sent to it alone, would reach at once: the first thread if it can take it,
+/// else the first that can. None where each has ended, blocks ASignal, or is halted by a stop signal or a debugger, as
+/// the others are while a debugger runs code in one thread.
+std::optional<int> ThreadThatTakes(int AProcessId, int ASignal);
+/// True while ASignal, sent to that thread alone, waits for it to take it.
+bool IsSignalPending(int AProcessId, int AThreadId, int ASignal);
+/// True while ASignal is pending there and the thread cannot take it: it blocks it, has ended or is halted.
+bool IsSignalHeldBack(int AProcessId, int AThreadId, int ASignal);
 
 class TProcessMemory
 {
@@ -67,6 +67,8 @@ public:
 
     /// False once that process has ended, also when another process has its id by now.
     bool Signal(int ASignal) const;
+    /// To that thread of the process alone, as long as the process has not ended.
+    bool SignalThread(int AThreadId, int ASignal) const;
     /// True once the process has ended, which it has also while its parent has not collected it yet.
     bool WaitForEnd(std::chrono::milliseconds ATimeout) const;
     /// As long as its parent has not collected it.

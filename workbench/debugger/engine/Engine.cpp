@@ -138,7 +138,7 @@ std::optional<THalt> TEngine::HaltAtSignal(int AThread, const TJson& AStop)
         // program's, as without the debugger, also while an interruption of ours is on its way.
         if (signal == "SIGINT" && !IsSentByUs(AThread)) {
             FSignalToPass = signal;
-            // Ours may have merged with it, as a signal does with one of its kind still pending; a second one of
+            // Ours may have merged with it where the program sent it to the thread that ours went to; a second one of
             // ours goes the way of a pause that met another halt.
             if (FInterruption)
                 FTarget.Interrupt();

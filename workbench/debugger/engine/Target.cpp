@@ -32,18 +32,20 @@ bool IsInterrupt(std::string_view ASignal)
 
 void TTarget::Interrupt() const
 {
-    if (EveryThreadBlocks(ProcessId, SIGINT)) {
+    // Sent to one thread, our SIGINT stays apart from one that the program sends to its whole process: two pending
+    // SIGINTs of one process, or of one thread, would merge into one, and either the pause or the program's own would
+    // be lost.
+    const auto thread = ThreadThatTakes(ProcessId, SIGINT);
+    if (!thread || !Process.SignalThread(*thread, SIGINT)) {
         Process.Signal(SIGSTOP);
         return;
     }
-    Process.Signal(SIGINT);
-    // A thread may have blocked SIGINT since its mask was read, one that has ended takes none, and nor do those that
-    // the debugger halts while it runs code in another: the SIGINT then waits for good, and SIGSTOP halts the program
-    // in its place. Taken, it is on its way to the debugger.
+    // The thread may have blocked SIGINT since its mask was read, or ended, or been halted by the debugger: the SIGINT
+    // then waits, maybe for good, and SIGSTOP halts the program in its place. Taken, it is on its way to the debugger.
     bool heldBack = false;
     PollUntil(TimeLimits::Debugger::InterruptWatch.Value(), 1ms, [&] {
-        heldBack = IsSignalHeldBack(ProcessId, SIGINT);
-        return heldBack || !IsSignalPending(ProcessId, SIGINT) || IsProcessStopped(ProcessId);
+        heldBack = IsSignalHeldBack(ProcessId, *thread, SIGINT);
+        return heldBack || !IsSignalPending(ProcessId, *thread, SIGINT) || IsProcessStopped(ProcessId);
     });
     if (heldBack)
         Process.Signal(SIGSTOP);

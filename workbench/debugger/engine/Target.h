@@ -38,8 +38,8 @@ public:
     int InsertBreakpoint(const std::string& ALocation);
     void DeleteBreakpoint(int ANumber);
     void Continue() { Gdb.Execute("-exec-continue"); }
-    /// Halts the running process, also one that blocks SIGINT, as a program that must not be disturbed may do; SIGSTOP
-    /// cannot be blocked, and the debugger keeps it from the program. Any thread.
+    /// Halts the running process with a SIGINT to one of its threads, also one that blocks SIGINT, as a program that
+    /// must not be disturbed may do: SIGSTOP cannot be blocked, and the debugger keeps it from the program. Any thread.
     void Interrupt() const;
 
     TGdb& Gdb;

@@ -20,6 +20,14 @@ using namespace testing;
 using Testing::FreePascalSource;
 using Testing::WaitUntil;
 
+/// The first thread waits for a child that shares its memory (vfork) to end, and takes no signal until then.
+bool IsWaitingForChild(int AProcessId)
+{
+    const auto stat = Testing::ReadBytes(fmt::format("/proc/{}/stat", AProcessId));
+    return !Trim(Testing::ReadBytes(fmt::format("/proc/{0}/task/{0}/children", AProcessId))).empty() &&
+           stat.substr(stat.rfind(") ") + 2, 1) == "D";
+}
+
 TStringArray Headers(const std::vector<TOTACallFrame>& AFrames)
 {
     TStringArray headers;
@@ -259,6 +267,38 @@ TEST(SessionOfAnOddProgram, PausesThreadsThatInterruptThemselvesAndLetsEachTakeI
     }
 }
 
+TEST(SessionOfAnOddProgram, PausesAProgramThatInterruptsItselfInThatInstantAndLetsItTakeItsInterrupt)
+{
+    // Longer than the test waits, so that the pause's SIGINT waits as long as the program is not let take it.
+    const TScopedTimeLimit watch(TimeLimits::Debugger::InterruptWatch, std::chrono::hours(1));
+    // The program's first thread waits for a child that shares its memory and takes no signal until that has ended;
+    // the child sends its parent a SIGINT, before the pause or after it, and ends.
+    for (const bool pauseFirst : {true, false}) {
+        TDebuggedProgram program("Ends");
+        const auto send = program.Folder.Path("send"), end = program.Folder.Path("end");
+        program.Launch.Arguments = {"merges", send, end};
+        program.Start();
+        const int pid = program.Session->ProcessId();
+        const auto pending = [&](std::string_view ALabel) {
+            return Contains(Testing::ReadBytes(fmt::format("/proc/{}/status", pid)),
+                            fmt::format("{}:\t0000000000000002", ALabel));
+        };
+        ASSERT_TRUE(WaitUntil([&] { return IsWaitingForChild(pid); }));
+        if (!pauseFirst) {
+            Testing::WriteBytes(send, "");
+            ASSERT_TRUE(WaitUntil([&] { return pending("ShdPnd"); }));
+        }
+        program.Session->Pause();
+        ASSERT_TRUE(WaitUntil([&] { return pending("SigPnd"); })) << pauseFirst << ": the pause's SIGINT waits";
+        Testing::WriteBytes(send, "");
+        Testing::WriteBytes(end, "");
+        EXPECT_EQ(program.WaitForHalt().Reason, hrPause) << pauseFirst;
+        program.Session->Resume(ormRun, 0);
+        EXPECT_TRUE(WaitUntil([&] { return std::ranges::count(program.Output, "taken") == 1; }))
+            << pauseFirst << ": the program's SIGINT reached it";
+    }
+}
+
 TEST(SessionOfAnOddProgram, TakesBackACallInAThreadThatBlocksInterrupts)
 {
     // "holds": the called routine blocks SIGINT, and the program's other thread, which does not, is halted meanwhile.
@@ -312,10 +352,7 @@ TEST(SessionOfAnOddProgram, ResumesAtOnceFromACallWhoseThreadTakesNoInterruptAnd
                              [&](TOTAEvaluation AResult) { late = std::move(AResult); })
                   .Outcome,
               erDeferred);
-    // The thread waits for the child that it has started, and takes signals only once that has ended.
-    ASSERT_TRUE(WaitUntil([&] {
-        return !Trim(Testing::ReadBytes(fmt::format("/proc/{}/task/{}/children", pid, pid))).empty();
-    })) << "the call runs";
+    ASSERT_TRUE(WaitUntil([&] { return IsWaitingForChild(pid); })) << "the call runs";
 
     // On a thread of its own, so that a Resume that waits fails the test rather than hangs it.
     std::atomic_bool resumed = false;
@@ -324,7 +361,7 @@ TEST(SessionOfAnOddProgram, ResumesAtOnceFromACallWhoseThreadTakesNoInterruptAnd
         resumed = true;
     });
     const bool returned = Testing::SleepUntil([&] { return resumed.load(); });
-    EXPECT_TRUE(WaitUntil([&] { return IsSignalPending(pid, SIGINT); })) << "the interruption waits";
+    EXPECT_TRUE(WaitUntil([&] { return IsSignalPending(pid, pid, SIGINT); })) << "the interruption waits";
     Testing::WriteBytes(release, "");
     resume.join();
     ASSERT_TRUE(returned) << "Resume waited for the interruption to be taken";
