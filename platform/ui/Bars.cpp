@@ -203,6 +203,19 @@ TToolButton& TToolBar::AddButton(TCustomAction& AAction)
     return button;
 }
 
+int TToolBar::WidthForButtons() const
+{
+    const auto& layout = *WidgetOf(*this).layout();
+    const auto margins = layout.contentsMargins();
+    int width = margins.left() + margins.right();
+    int count = 0;
+    for (const auto* control : Controls()) {
+        width += WidgetOf(*control).sizeHint().width();
+        ++count;
+    }
+    return width + std::max(0, count - 1) * layout.spacing();
+}
+
 void TToolBar::AddSeparator()
 {
     AddButton({}, {}).SetStyle(tbsSeparator);

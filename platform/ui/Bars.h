@@ -67,6 +67,9 @@ public:
     /// Beside the images.
     bool ShowCaptions() const { return FShowCaptions; }
     void SetShowCaptions(bool AValue);
+    /// The width at which none of its buttons, also one hidden for now, gives way and cuts its caption: what a window
+    /// whose bar must show whole needs for it. A narrower bar squeezes its buttons, then cuts off its end.
+    int WidthForButtons() const;
     /// The size that the bar gives a button put on it; those already there keep theirs.
     int ButtonWidth = 23;
     int ButtonHeight = 22;

@@ -581,6 +581,31 @@ TEST_F(SmartSetupDialogs, TheProductsWindowSpeaksGerman)
     });
 }
 
+// A narrowed window, or a small screen, gives it its least width; the tool bar's German captions still show whole.
+TEST_F(SmartSetupDialogs, TheProductsWindowIsNoNarrowerThanItsToolBarInGerman)
+{
+    ASSERT_TRUE(Loader->Open("de"));
+    Loader->ShowCatalog(Installed, Remote, "30.12.2026 09:00");
+    auto& window = *ProductsWindow();
+    ShowAndWait(window);
+    window.SetClientSize(100, 400);
+    Pump();
+    const auto& bar = Named<TToolBar>(window, "tbTools");
+    TCanvas measure;
+    measure.Font = bar.Font();
+    int captions = 0;
+    for (auto* control : bar.Controls())
+        if (auto* button = dynamic_cast<TToolButton*>(control);
+            button && button->Visible() && !button->Caption().empty()) {
+            ++captions;
+            EXPECT_GE(button->Width(), measure.TextWidth(StripHotkey(button->Caption())) + 16) << button->Caption();
+            EXPECT_LE(button->ClientToScreen({button->Width(), 0}).X, bar.ClientToScreen({bar.Width(), 0}).X)
+                << button->Caption() << " lies on the bar";
+        }
+    EXPECT_GE(captions, 4);
+    SaveScreenshot(window, "smartsetup-products-narrowest");
+}
+
 TEST_F(SmartSetupWindows, TheTileAndTheOptionsPageLookRight)
 {
     TSmartSetupSummary summary{

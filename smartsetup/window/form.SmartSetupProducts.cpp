@@ -109,6 +109,7 @@ class TfrmSmartSetupProducts : public TBaseForm
     static constexpr int WindowMargin = 12;
     static constexpr int NavWidth = 170;
     static constexpr int NavGap = 6;
+    static constexpr int SearchMinWidth = 220;
 
 public:
     TfrmSmartSetupProducts();
@@ -267,7 +268,7 @@ TfrmSmartSetupProducts::TfrmSmartSetupProducts()
     lvProducts.OnMouseMove = [this](TMouseEvent& AEvent) { ProductsMouseMove(AEvent); };
     lvNav.OnSelectItem = [this](TListItem& AItem, bool ASelected) { NavSelected(AItem, ASelected); };
     edtSearch.SetTextHint("Filter by name or id");
-    edtSearch.SetMinSize(220, 0);
+    edtSearch.SetMinSize(SearchMinWidth, 0);
     edtSearch.OnChange = [this] {
         if (!FUpdating)
             RebuildTree();
@@ -312,10 +313,14 @@ TfrmSmartSetupProducts::TfrmSmartSetupProducts()
                   ClientHeight());
     pnlWait.SetParent(this);
     pnlWait.SetVisible(false);
-    SetMinSize(780, 420);
 
     SetMark("Create: translate");
     LocalizeComponents(*this);
+    // Wider where the tool bar's captions in the window's language need it, which they do in German.
+    constexpr int ToolsMargin = 4;
+    constexpr int ToolsGap = 6;
+    SetMinSize(std::max(780, 2 * (WindowMargin + ToolsMargin) + tbTools.WidthForButtons() + ToolsGap + SearchMinWidth),
+               420);
     FWaitText = lblWait.Caption();
     SetMark("Create: Markdown hints");
     AttachMdHint(*this);
