@@ -47,12 +47,14 @@ TMessage ShowItemsCall(const std::string& AUri)
 bool ShowItemInFileManager(std::string_view APath)
 {
     // Without an address libdbus would launch a bus of its own, which nobody's file manager listens on.
-    if (GetEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS").empty())
+    const auto address = GetEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    if (address.empty())
         return false;
     TError error;
-    // A private connection, so that closing it touches no connection that a library of the process shares.
-    TConnectionPtr connection(dbus_bus_get_private(DBUS_BUS_SESSION, &error));
-    if (!connection)
+    // A private connection, so that closing it touches no connection that a library of the process shares, to the
+    // bus that the environment names now: libdbus's own session bus is the one it named at the first call.
+    TConnectionPtr connection(dbus_connection_open_private(address.c_str(), &error));
+    if (!connection || !dbus_bus_register(connection.get(), &error))
         return false;
     dbus_connection_set_exit_on_disconnect(connection.get(), false);
     const auto call = ShowItemsCall(FileUri(APath));
