@@ -109,7 +109,7 @@ bool TConnection::ServeRequest()
         return false;
 
     // Raised before the handler is fetched, so that a listener that stops meanwhile sees the call coming, and kept
-    // until the answer has gone: such a listener leaves it to this thread to deliver the answer whole.
+    // while the call runs: such a listener leaves it to this thread to finish the call and deliver its answer whole.
     FPhase->InCall = true;
     auto handler = FTable->Handler();
     const bool handled = handler != nullptr;
@@ -126,12 +126,14 @@ bool TConnection::ServeRequest()
         Relay(response);
         return false;
     }
+    // Lowered before the answer goes out, as its client may stop the server the moment it has it: a listener that
+    // stops from here on waits for this thread, whose answer still goes out whole.
+    FPhase->InCall = false;
     const auto answer = ToWire(response, keepAlive);
     if (handled)
         Deliver(answer);
     else
         Send(answer);
-    FPhase->InCall = false;
     return keepAlive;
 }
 

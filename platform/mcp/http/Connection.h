@@ -46,7 +46,7 @@ private:
 // What the listener needs to know of a connection's thread when it stops. Any thread.
 struct TConnectionPhase
 {
-    // From before the handler is looked up until its answer has been sent, and while a stream that it answered with
+    // From before the handler is looked up until its answer is ready to go, and while a stream that it answered with
     // runs: the server ends streams only after the listener.
     std::atomic<bool> InCall = false;
     // The connection is closed and its thread about to return.
