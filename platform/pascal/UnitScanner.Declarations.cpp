@@ -194,6 +194,13 @@ std::vector<TDeclaredName> TUnitScanner::Declarations() const
 std::optional<TDeclaredName> TUnitScanner::DeclarationAt(std::string_view AName, std::size_t AOffset,
                                                          std::string_view AOwner) const
 {
+    auto found = DeclarationsAt(AName, AOffset, AOwner);
+    return found.empty() ? std::nullopt : std::optional(std::move(found.front()));
+}
+
+std::vector<TDeclaredName> TUnitScanner::DeclarationsAt(std::string_view AName, std::size_t AOffset,
+                                                        std::string_view AOwner) const
+{
     const auto routines = Routines();
     const auto around = std::ranges::find_if(routines, [&](const auto& AR) { return Covers(AR.Span, AOffset); });
     const bool isImplementationName =
@@ -224,7 +231,8 @@ std::optional<TDeclaredName> TUnitScanner::DeclarationAt(std::string_view AName,
         return isImplementationName && ADeclared.Heading.Length() > 0 &&
                !TakesTheSameParameters(headingOf(around->Heading), headingOf(ADeclared.Heading));
     };
-    std::optional<TDeclaredName> best;
+    // Overloads are as near as each other.
+    std::vector<TDeclaredName> best;
     std::tuple<int, bool, std::size_t, bool> bestKey{};
     for (auto& declared : Declarations()) {
         if (!SameText(declared.Name, AName))
@@ -233,8 +241,10 @@ std::optional<TDeclaredName> TUnitScanner::DeclarationAt(std::string_view AName,
         if (!level)
             continue;
         const std::tuple key{*level, otherOverload(declared), declared.Scope.Length(), declared.IsForward};
-        if (!best || key < bestKey) {
-            best = std::move(declared);
+        if (best.empty() || key < bestKey)
+            best.clear();
+        if (best.empty() || key == bestKey) {
+            best.push_back(std::move(declared));
             bestKey = key;
         }
     }

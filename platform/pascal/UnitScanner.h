@@ -201,6 +201,9 @@ public:
     /// the text before the dot tells that class (`Shape.Draw` with `Shape: TShape`); such a member comes first.
     std::optional<TDeclaredName> DeclarationAt(std::string_view AName, std::size_t AOffset,
                                                std::string_view AOwner = {}) const;
+    /// The same, with each overload that is as near: the routines of that name that the use may mean, in text order.
+    std::vector<TDeclaredName> DeclarationsAt(std::string_view AName, std::size_t AOffset,
+                                              std::string_view AOwner = {}) const;
 
     /// The `initialization` or `finalization` keyword, or the `begin` of a unit's old-style initialization.
     std::optional<TSpan> InitializationPart() const;

@@ -7,6 +7,7 @@
 #include "platform/os/Path.h"
 #include "platform/pascal/IncludeFiles.h"
 #include "platform/pascal/Lexer.h"
+#include "platform/pascal/MethodSignature.h"
 #include "platform/pascal/UnitFiles.h"
 #include "platform/pascal/UnitScanner.h"
 #include "platform/runtime/Encoding.h"
@@ -40,27 +41,36 @@ std::size_t FindIdentifier(std::string_view ALine, std::string_view AName)
 /// files that the text includes are read at their places, and a declaration in one of them is placed there.
 std::optional<TDeclarationPlace> InSource(std::string_view AText, const std::string& AFileName,
                                           const std::string& AName, std::size_t AOffset, const TStringArray& AFolders,
-                                          const std::string& AOwner)
+                                          const std::string& AOwner, const TCall& ACall)
 {
     const Pascal::TIncludedText included(AFileName, AText, AFolders);
-    const auto declared =
-        Pascal::TUnitScanner(included.Text()).DeclarationAt(AName, included.OffsetOf(AOffset), AOwner);
-    if (!declared)
+    const std::string_view expanded = included.Text();
+    const auto found = Pascal::TUnitScanner(expanded).DeclarationsAt(AName, included.OffsetOf(AOffset), AOwner);
+    if (found.empty())
         return std::nullopt;
-    const auto [file, offset] = included.Origin(declared->NameSpan.Begin);
+    std::vector<TStringArray> overloads;
+    for (const auto& declared : found) {
+        const auto heading = expanded.substr(declared.Heading.Begin, declared.Heading.Length());
+        auto& types = overloads.emplace_back();
+        for (const auto& parameter : Pascal::ReadMethodSignature(heading).Params)
+            types.push_back(parameter.TypeName);
+    }
+    const auto& declared = found[ChooseOverload(overloads, ACall)];
+    const auto [file, offset] = included.Origin(declared.NameSpan.Begin);
     const auto text = file == AFileName ? std::string(AText) : DecodeAnyText(TryReadFileBytes(file).value_or(""));
     const auto [line, column] = PlaceOf(text, offset);
-    return TDeclarationPlace{declared->Name, file, line, column};
+    return TDeclarationPlace{declared.Name, file, line, column};
 }
 
 std::optional<TDeclarationPlace> InOtherSource(const std::string& AFileName, const std::string& AName,
-                                               const TStringArray& AFolders, const std::string& AOwner)
+                                               const TStringArray& AFolders, const std::string& AOwner,
+                                               const TCall& ACall)
 {
     const auto bytes = TryReadFileBytes(AFileName);
     if (!bytes)
         return std::nullopt;
     const auto text = DecodeAnyText(*bytes);
-    return InSource(text, AFileName, AName, text.size(), AFolders, AOwner);
+    return InSource(text, AFileName, AName, text.size(), AFolders, AOwner, ACall);
 }
 
 /// The class whose member a use behind a dot names, as far as the text tells: the type of the variable, field or
@@ -175,12 +185,12 @@ std::optional<TDeclarationPlace> InUnit(const std::string& AUnit, const std::str
         // The compiled unit lists what it declares outside its classes: a member (`Shape.Draw`) of a class of the
         // project's own units is in their source.
         if (const auto source = Pascal::FindUnitSource(AUnit, AContext.SearchFolders); !source.empty())
-            return InOtherSource(source, AName, AContext.SearchFolders, AOwner);
+            return InOtherSource(source, AName, AContext.SearchFolders, AOwner, ACall);
         return std::nullopt;
     }
     // A unit that has not been compiled yet: its own text tells.
     if (const auto source = Pascal::FindUnitSource(AUnit, AContext.SearchFolders); !source.empty())
-        return InOtherSource(source, AName, AContext.SearchFolders, AOwner);
+        return InOtherSource(source, AName, AContext.SearchFolders, AOwner, ACall);
     return std::nullopt;
 }
 
@@ -285,9 +295,9 @@ std::optional<TDeclarationPlace> FindDeclaration(const TLookupContext& AContext,
     if (auto unit = UnitNamedAt(text, ALine, ACharIndex, AContext))
         return unit;
     const auto owner = QualifyingClass(text, offset);
-    if (auto own = InSource(text, AContext.FileName, word, offset, AContext.SearchFolders, owner))
-        return own;
     const auto call = CallAt(text, offset + word.size());
+    if (auto own = InSource(text, AContext.FileName, word, offset, AContext.SearchFolders, owner, call))
+        return own;
     // A later unit hides what an earlier one declares.
     const auto units = UsedUnits(text);
     for (auto unit = units.rbegin(); unit != units.rend(); ++unit)

@@ -5,6 +5,7 @@
 #include "platform/runtime/Text.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace Kelm::Workbench {
 
@@ -49,7 +50,10 @@ int Fit(const std::string& AArgument, const std::string& AParameter)
     const auto argument = FamilyOf(AArgument), parameter = FamilyOf(AParameter);
     if (!argument.empty() && argument == parameter)
         return 3;
-    if ((IsText(argument) && IsText(parameter)) || (argument == "integer" && parameter == "float"))
+    const bool isCharacter = argument == "char" || argument == "widechar";
+    if ((IsText(argument) || isCharacter) && IsText(parameter))
+        return 2;
+    if (argument == "integer" && parameter == "float")
         return 2;
     return 0;
 }
@@ -58,6 +62,9 @@ std::string TypeOfArgument(std::string_view AText, const std::vector<TToken>& AT
 {
     if (ATokens.size() == 1 && ATokens[0].Kind == TTokenKind::tkNumber)
         return Contains(ATokens[0].Text, ".") ? "Double" : "Integer";
+    // `'a'` is a character, which a text parameter takes too; `'ab'` and `''` are texts.
+    if (ATokens.size() == 1 && ATokens[0].Kind == TTokenKind::tkString)
+        return ReplaceAll(ATokens[0].Text, "''", "'").size() == 3 ? "Char" : "string";
     if (ATokens.empty() || ATokens[0].Kind != TTokenKind::tkIdentifier)
         return {};
     const auto name = std::string(ATokens[0].Text);
@@ -70,6 +77,31 @@ std::string TypeOfArgument(std::string_view AText, const std::vector<TToken>& AT
     // `WideString(...)` is a typecast; a call gives a name that fits no parameter better than another.
     const bool wrapped = ATokens[1].Text == "(" && ATokens.back().Text == ")";
     return wrapped ? name : std::string();
+}
+
+/// The overload whose parameters the arguments fit best; 0 where none fits or the call has no arguments.
+/// AParameters gives an overload's parameter types and how many of them have no default.
+std::size_t BestFitting(std::size_t ACount, const TCall& ACall,
+                        const std::function<std::pair<TStringArray, std::size_t>(std::size_t)>& AParameters)
+{
+    if (ACount <= 1 || !ACall.HasArguments)
+        return 0;
+    const auto& arguments = ACall.ArgumentTypes;
+    std::size_t best = 0;
+    int bestFit = -1;
+    for (std::size_t overload = 0; overload < ACount; ++overload) {
+        const auto [types, required] = AParameters(overload);
+        if (arguments.size() > types.size() || arguments.size() < required)
+            continue;
+        int fit = 0;
+        for (std::size_t index = 0; index < arguments.size(); ++index)
+            fit += Fit(arguments[index], types[index]);
+        if (fit > bestFit) {
+            best = overload;
+            bestFit = fit;
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -107,23 +139,21 @@ TCall CallAt(std::string_view AText, std::size_t AOffset)
 TDeclarationPlace ChooseOverload(const std::vector<TDeclarationPlace>& AOverloads, const TCall& ACall,
                                  const std::string& ACompiledUnit)
 {
-    if (AOverloads.size() == 1 || !ACall.HasArguments)
-        return AOverloads.front();
-    const auto& arguments = ACall.ArgumentTypes;
-    const TDeclarationPlace* best = nullptr;
-    int bestFit = -1;
-    for (const auto& overload : AOverloads) {
-        if (arguments.size() > overload.ParameterTypes.size() || arguments.size() < overload.RequiredParameters)
-            continue;
-        int fit = 0;
-        for (std::size_t index = 0; index < arguments.size(); ++index)
-            fit += Fit(arguments[index], TypeName(ACompiledUnit, overload.ParameterTypes[index]));
-        if (fit > bestFit) {
-            best = &overload;
-            bestFit = fit;
-        }
-    }
-    return best ? *best : AOverloads.front();
+    return AOverloads[BestFitting(AOverloads.size(), ACall, [&](std::size_t AIndex) {
+        const auto& overload = AOverloads[AIndex];
+        TStringArray types;
+        for (const auto& type : overload.ParameterTypes)
+            types.push_back(TypeName(ACompiledUnit, type));
+        return std::pair{types, overload.RequiredParameters};
+    })];
+}
+
+std::size_t ChooseOverload(const std::vector<TStringArray>& AParameterTypes, const TCall& ACall)
+{
+    // A heading does not tell here which parameters have a default, so any of them may be left out.
+    return BestFitting(AParameterTypes.size(), ACall, [&](std::size_t AIndex) {
+        return std::pair{AParameterTypes[AIndex], std::size_t(0)};
+    });
 }
 
 } // namespace Kelm::Workbench

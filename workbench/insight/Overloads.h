@@ -22,4 +22,8 @@ TCall CallAt(std::string_view AText, std::size_t AOffset);
 TDeclarationPlace ChooseOverload(const std::vector<TDeclarationPlace>& AOverloads, const TCall& ACall,
                                  const std::string& ACompiledUnit);
 
+/// The same for overloads that a source declares, by the parameters of their headings: the index of the one that the
+/// call means, 0 where the arguments do not decide.
+std::size_t ChooseOverload(const std::vector<TStringArray>& AParameterTypes, const TCall& ACall);
+
 } // namespace Kelm::Workbench

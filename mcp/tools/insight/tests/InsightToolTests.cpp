@@ -276,6 +276,30 @@ TEST_F(InsightTools, GoesToTheMemberOfTheClassThatTheNameBeforeTheDotHas)
     }
 }
 
+TEST_F(InsightTools, GoesToTheOverloadThatTheArgumentsFitInTheProjectsSources)
+{
+    Write("Sizes.pas", "unit Sizes;\r\ninterface\r\nfunction Make(A: Integer): Integer; overload;\r\n"
+                       "function Make(const AName: string): Integer; overload;\r\nimplementation\r\n"
+                       "function Make(A: Integer): Integer;\r\nbegin\r\n  Result := Make('n') + A;\r\nend;\r\n"
+                       "function Make(const AName: string): Integer;\r\nbegin\r\n  Result := Make(Length(AName));\r\n"
+                       "end;\r\nend.\r\n");
+    Write("Sizer.pas", "unit Sizer;\r\ninterface\r\nuses\r\n  Sizes;\r\nvar\r\n  Size: Integer;\r\n"
+                       "implementation\r\ninitialization\r\n  Size := Make('a') + Make(2);\r\nend.\r\n");
+    Ide.OpenEditor(Path("Sizes.pas"));
+    Ide.OpenEditor(Path("Sizer.pas"));
+    // The file, line and column of the call, and the line of the declaration in Sizes.pas.
+    const std::tuple<std::string, int, int, int> calls[] = {
+        {"Sizer.pas", 9, 12, 4}, {"Sizer.pas", 9, 24, 3}, {"Sizes.pas", 8, 14, 4}, {"Sizes.pas", 12, 14, 3}};
+    for (const auto& [file, line, character, declaringLine] : calls) {
+        const auto found =
+            Answer("code_probe", TJson::Object({{"file", file},
+                                                {"line", line},
+                                                {"character", character}}))["e3_asyncResults"]["gotoDefinition"];
+        EXPECT_EQ(found["fileName"], Path("Sizes.pas")) << file << ":" << character;
+        EXPECT_EQ(found["line"], declaringLine) << file << ":" << character << " " << found.ToString();
+    }
+}
+
 /// Pins German: it checks the Kelm tab's German beside the English that agents read.
 struct InsightToolsInGerman : TProjectToolTest
 {
