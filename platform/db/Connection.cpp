@@ -36,6 +36,11 @@ const TDriverKind& KindOf(std::string_view ADriverId)
     return *found;
 }
 
+bool IsReachedThroughOdbc(const TDriverKind& AKind)
+{
+    return AKind.Connect == ConnectOdbc || AKind.Connect == ConnectSqlServer;
+}
+
 class TClientLibraries
 {
 public:
@@ -123,8 +128,12 @@ void SetVendorLib(std::string_view ADriverId, const std::string& APath)
 
 TStringArray FilesNamedByConnection(std::string_view ADriverId, const TConnectionParams& AParams)
 {
-    const TDriverKind& kind = KindOf(ADriverId);
-    return kind.Connect == ConnectOdbc || kind.Connect == ConnectSqlServer ? OdbcFilesNamed(AParams) : TStringArray{};
+    return IsReachedThroughOdbc(KindOf(ADriverId)) ? OdbcFilesNamed(AParams) : TStringArray{};
+}
+
+TStringArray LibrariesNamedByConnection(std::string_view ADriverId, const TConnectionParams& AParams)
+{
+    return IsReachedThroughOdbc(KindOf(ADriverId)) ? OdbcLibrariesNamed(AParams) : TStringArray{};
 }
 
 TFDConnection::TFDConnection(std::string_view ADriverId, const TConnectionParams& AParams, TDbAccess AAccess)

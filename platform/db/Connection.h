@@ -25,6 +25,11 @@ void SetVendorLib(std::string_view ADriverId, const std::string& APath);
 /// manager names it: in its file DSN folder unless absolute, and always ending in ".dsn"), and the value of every
 /// keyword, which a driver may take for a file to open, trace into or log to. Empty for the other drivers.
 TStringArray FilesNamedByConnection(std::string_view ADriverId, const TConnectionParams& AParams);
+/// For a consent before connecting: the libraries that the driver's client library loads, by file names that the
+/// parameters give, besides itself. For ODBC and SQL Server, a DRIVER or SETUP keyword that names a file rather than
+/// an installed driver, also in the file DSN that FILEDSN names, and the extensions that SQLite's driver loads for
+/// LoadExt. Empty for the other drivers.
+TStringArray LibrariesNamedByConnection(std::string_view ADriverId, const TConnectionParams& AParams);
 
 struct TRowLimit
 {

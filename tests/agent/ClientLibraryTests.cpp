@@ -34,6 +34,18 @@ TJson SqliteConnection(const std::string& AName, const std::string& ALibrary, co
                           {"databases", TJson::Array({ADatabase})}});
 }
 
+/// Through ODBC, whose driver manager loads the driver that the connection names by its file, and SQLite's driver the
+/// extensions that LoadExt lists; a file DSN's keywords count as the connection's own.
+TJson OdbcConnection(const std::string& AName, const char* AKeyword, const std::string& AValue,
+                     const std::string& ADatabase)
+{
+    return TJson::Object({{"name", AName},
+                          {"enabled", true},
+                          {"driverId", "ODBC"},
+                          {"params", TJson::Object({{AKeyword, AValue}})},
+                          {"databases", TJson::Array({ADatabase})}});
+}
+
 std::string ConnectionFile(std::initializer_list<TJson> AConnections)
 {
     return TJson::Object({{"connections", TJson::Array(AConnections)}}).ToString();
@@ -50,8 +62,13 @@ struct TTellingLibraryExample : TAgentExample
             {.Program = "cc", .Arguments = {"-shared", "-fPIC", "-DMARKER=\"" + Marker + "\"", "-o", Library, source}});
         EXPECT_EQ(built.ExitCode, 0) << built.Output;
         const auto books = Path("Books.db");
-        Write("Invoice/Invoice.db.json", ConnectionFile({SqliteConnection("Foreign", Library, books),
-                                                         SqliteConnection("Moved", OtherLibrary, books)}));
+        Write(
+            "Invoice/Invoice.db.json",
+            ConnectionFile({SqliteConnection("Foreign", Library, books), SqliteConnection("Moved", OtherLibrary, books),
+                            OdbcConnection("OdbcDriver", "ODBCDriver", Library, books),
+                            OdbcConnection("OdbcExtension", "ODBCAdvanced", "DRIVER=SQLite3;LoadExt=" + Library, books),
+                            OdbcConnection("OdbcFileDsn", "FILEDSN",
+                                           Write("Invoice/Books.dsn", "[ODBC]\nDriver=" + Library + "\n"), books)}));
         Write("user/APPDATA/Quarnel Systems/KELM Delphi Tools/db.json",
               ConnectionFile({SqliteConnection("Mine", Library, books)}));
     }
@@ -90,6 +107,13 @@ TEST_F(ForeignClientLibraries, AreRefusedWithoutAPersonToAskWhileTheUsersOwnLoad
                           "(System) connection names needs no question.",
                           Example.Library, Example.Path("Invoice/Invoice.db.json")));
     EXPECT_FALSE(Example.Loaded());
+    for (const auto* odbc : {"OdbcDriver", "OdbcExtension", "OdbcFileDsn"}) {
+        const auto viaOdbc = Agent.CallTool("db_connect", ConnectTo(Example, odbc));
+        EXPECT_THAT(viaOdbc.Json()["error"].AsString(),
+                    HasSubstr("The client library \"" + Example.Library + "\" that "))
+            << odbc;
+        EXPECT_FALSE(Example.Loaded()) << odbc;
+    }
 
     const auto mine = Agent.CallTool("db_connect", ConnectTo(Example, "Mine"));
     EXPECT_TRUE(Example.Loaded()) << mine.Text;

@@ -26,16 +26,16 @@ std::string_view ReasonOf(TTrustAnswer AAnswer)
 
 } // namespace
 
-void RequireClientLibraryConsent(const TDbConnection& AConn)
+void RequireClientLibraryConsent(const TDbConnection& AConn, const std::string& ALibrary)
 {
-    if (AConn.VendorLib.empty() || AConn.Scope == dsSystem)
+    if (ALibrary.empty() || AConn.Scope == dsSystem)
         return;
     const std::string file = TDbStore::ScopeFilePath(AConn.Scope);
     if (file.empty())
         throw EDatabaseError(
-            Format(DbWordings::LibraryWithoutFile.English, AConn.VendorLib, TDbConnection::ScopeName(AConn.Scope)));
-    if (const TTrustAnswer answer = AskTheIde(file, AConn.VendorLib); answer != taAllowed)
-        throw EDatabaseError(Format(DbWordings::LibraryNotAllowed.English, AConn.VendorLib, file, ReasonOf(answer)));
+            Format(DbWordings::LibraryWithoutFile.English, ALibrary, TDbConnection::ScopeName(AConn.Scope)));
+    if (const TTrustAnswer answer = AskTheIde(file, ALibrary); answer != taAllowed)
+        throw EDatabaseError(Format(DbWordings::LibraryNotAllowed.English, ALibrary, file, ReasonOf(answer)));
 }
 
 } // namespace Kelm::Mcp

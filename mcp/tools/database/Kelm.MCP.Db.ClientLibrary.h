@@ -7,7 +7,8 @@
 
 namespace Kelm::Mcp {
 
-/// Throws EDatabaseError, saying why, unless the connection's client library may be loaded. Waits for the answer.
-void RequireClientLibraryConsent(const TDbConnection& AConn);
+/// Throws EDatabaseError, saying why, unless the library that the connection names may be loaded: its client library,
+/// or one that the client library loads for it. Waits for the answer.
+void RequireClientLibraryConsent(const TDbConnection& AConn, const std::string& ALibrary);
 
 } // namespace Kelm::Mcp

@@ -146,10 +146,12 @@ std::unique_ptr<TFDConnection> OpenDbConnection(const TDbConnection& AConn, std:
             Format(DbWordings::NotInThisBuild.English, AConn.DriverId, Join(AvailableDriverIds(), ", ")));
     try {
         if (!AConn.VendorLib.empty()) {
-            RequireClientLibraryConsent(AConn);
+            RequireClientLibraryConsent(AConn, AConn.VendorLib);
             SetVendorLib(AConn.DriverId, AConn.VendorLib);
         }
         auto params = ConnectionParamsOf(AConn, ADatabase);
+        for (const auto& library : LibrariesNamedByConnection(AConn.DriverId, params))
+            RequireClientLibraryConsent(AConn, library);
         RequireOrdinaryDatabaseFile(AConn, params);
         RequireNoSettingsFileWrittenOnConnect(AConn, params);
         const auto database = params.Get("Database");

@@ -103,8 +103,10 @@ struct TDriverSetup
 
 using TDriverFactory = std::unique_ptr<TDbDriver>(const TDriverSetup&);
 TDriverFactory ConnectFirebird, ConnectMySql, ConnectOdbc, ConnectPostgres, ConnectSqlite, ConnectSqlServer;
-/// For FilesNamedByConnection: what the connection string of ODBC and SQL Server connections names.
+/// For FilesNamedByConnection: the files that the connection string of ODBC and SQL Server connections names.
 TStringArray OdbcFilesNamed(const TConnectionParams& AParams);
+/// For LibrariesNamedByConnection: the same for the libraries.
+TStringArray OdbcLibrariesNamed(const TConnectionParams& AParams);
 
 /// How long the server may be silent, and the limit's own name for it when it fires.
 struct TAnswerLimit

@@ -1,5 +1,6 @@
 #include "platform/db/ErrorTexts.h"
 #include "platform/db/drivers/Driver.h"
+#include "platform/os/Files.h"
 
 #include <fmt/format.h>
 #include <sql.h>
@@ -125,8 +126,9 @@ std::string FileDsnFolder()
     return std::string(configuration && *configuration ? configuration : "/etc") + "/ODBCDataSources";
 }
 
-/// The file that the driver manager writes for SAVEFILE once connected: it always ends in ".dsn".
-std::string SavedFileDsn(const std::string& AName)
+/// The file DSN of the name, as the driver manager reads one for FILEDSN and writes one for SAVEFILE: it always ends
+/// in ".dsn".
+std::string FileDsnOf(const std::string& AName)
 {
     auto path = AName.starts_with('/') ? AName : FileDsnFolder() + "/" + AName;
     if (!path.ends_with(".dsn"))
@@ -395,10 +397,33 @@ TStringArray OdbcFilesNamed(const TConnectionParams& AParams)
         if (value.empty())
             continue;
         if (SameText(keyword, "SAVEFILE"))
-            files.push_back(SavedFileDsn(value));
+            files.push_back(FileDsnOf(value));
         files.push_back(std::move(value));
     }
     return files;
+}
+
+TStringArray OdbcLibrariesNamed(const TConnectionParams& AParams)
+{
+    auto pairs = KeywordValuesOf(ConnectionStringOf(AParams));
+    // The driver manager takes the keywords of a file DSN as if the connection string held them.
+    for (const auto& [keyword, value] : TKeywordValues(pairs))
+        if (SameText(keyword, "FILEDSN"))
+            for (const auto& line : SplitLines(TryReadFileBytes(FileDsnOf(value)).value_or("")))
+                if (const auto equals = line.find('='); equals != std::string::npos)
+                    pairs.emplace_back(Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)));
+    TStringArray libraries;
+    for (const auto& [keyword, value] : pairs) {
+        // An installed driver is named; one given by its file is loaded as it stands.
+        if (MatchText(keyword, {"DRIVER", "SETUP"}) && Contains(value, "/"))
+            libraries.push_back(value);
+        // SQLite's driver loads the extensions that it lists.
+        if (SameText(keyword, "LOADEXT"))
+            for (const auto& extension : Split(value, ','))
+                if (auto name = Trim(extension); !name.empty())
+                    libraries.push_back(std::move(name));
+    }
+    return libraries;
 }
 
 std::unique_ptr<TDbDriver> ConnectOdbc(const TDriverSetup& ASetup)
