@@ -42,6 +42,40 @@ protected:
         return Path(AName);
     }
 
+    /// What the probe finds as the declaration of the name at that place.
+    TJson DeclarationAt(std::string_view AFile, int ALine, int ACharacter)
+    {
+        return Answer("code_probe", TJson::Object({{"file", AFile},
+                                                   {"line", ALine},
+                                                   {"character", ACharacter}}))["e3_asyncResults"]["gotoDefinition"];
+    }
+
+    /// Writes the sources and opens each in the editor.
+    void OpenSources(std::initializer_list<std::pair<std::string, std::string>> AFiles)
+    {
+        for (const auto& [name, text] : AFiles) {
+            Write(name, text);
+            Ide.OpenEditor(Path(name));
+        }
+    }
+
+    struct TUse
+    {
+        std::string File;
+        int Line, Character, DeclaringLine;
+    };
+
+    /// Each use must lead to its line of the declaring file.
+    void ExpectDeclarationsIn(const std::string& ADeclaringFile, std::initializer_list<TUse> AUses)
+    {
+        for (const auto& [file, line, character, declaringLine] : AUses) {
+            const auto found = DeclarationAt(file, line, character);
+            EXPECT_EQ(found["fileName"], Path(ADeclaringFile)) << file << ":" << line << ":" << character;
+            EXPECT_EQ(found["line"], declaringLine)
+                << file << ":" << line << ":" << character << " " << found.ToString();
+        }
+    }
+
     std::size_t FindingsOf(const std::string& AFile) { return Ide.Modules().Diagnostics().Get(AFile).size(); }
 
     const std::string Report = Example.Path("Invoice/InvoiceReport.pas");
@@ -218,10 +252,7 @@ TEST_F(InsightTools, GoesToTheDeclarationThatTheCompilerTakesInFreePascalsOwnUni
     for (const auto& [file, line, name, declaringFile, declaringLine] : uses) {
         const auto text = SplitLines(Read(file))[static_cast<std::size_t>(line - 1)];
         const auto character = static_cast<int>(text.find(name)) + 2;
-        const auto found =
-            Answer("code_probe", TJson::Object({{"file", file},
-                                                {"line", line},
-                                                {"character", character}}))["e3_asyncResults"]["gotoDefinition"];
+        const auto found = DeclarationAt(file, line, character);
         EXPECT_THAT(found["fileName"].Text(), EndsWith(declaringFile)) << name;
         EXPECT_EQ(found["line"], declaringLine) << name << " " << found.ToString();
     }
@@ -242,10 +273,7 @@ TEST_F(InsightTools, GoesToADeclarationInAFileThatTheUnitIncludes)
         {9, 11, Path("Shapes.pas"), 4},  // and a use behind the directive finds what stands in front of it
     };
     for (const auto& [line, character, file, declaringLine] : uses) {
-        const auto found =
-            Answer("code_probe", TJson::Object({{"file", "Shapes.pas"},
-                                                {"line", line},
-                                                {"character", character}}))["e3_asyncResults"]["gotoDefinition"];
+        const auto found = DeclarationAt("Shapes.pas", line, character);
         EXPECT_EQ(found["fileName"], file) << line;
         EXPECT_EQ(found["line"], declaringLine) << line << " " << found.ToString();
     }
@@ -253,51 +281,33 @@ TEST_F(InsightTools, GoesToADeclarationInAFileThatTheUnitIncludes)
 
 TEST_F(InsightTools, GoesToTheMemberOfTheClassThatTheNameBeforeTheDotHas)
 {
-    Write("Draws.pas",
-          "unit Draws;\r\ninterface\r\ntype\r\n  IDrawable = interface\r\n    procedure Draw;\r\n  end;\r\n"
-          "  TShape = class(TInterfacedObject, IDrawable)\r\n    procedure Draw;\r\n  end;\r\n"
-          "  TCircle = class(TShape)\r\n    procedure Draw;\r\n  end;\r\nimplementation\r\n"
-          "procedure TShape.Draw;\r\nbegin\r\nend;\r\nprocedure TCircle.Draw;\r\nbegin\r\nend;\r\n"
-          "procedure Paint(ACircle: TCircle);\r\nbegin\r\n  ACircle.Draw;\r\nend;\r\nend.\r\n");
-    Write("Painter.pas", "unit Painter;\r\ninterface\r\nuses\r\n  Draws;\r\nvar\r\n  Shape: TShape;\r\n"
-                         "implementation\r\ninitialization\r\n  Shape.Draw;\r\nend.\r\n");
-    Ide.OpenEditor(Path("Draws.pas"));
-    Ide.OpenEditor(Path("Painter.pas"));
+    OpenSources({{"Draws.pas",
+                  "unit Draws;\r\ninterface\r\ntype\r\n  IDrawable = interface\r\n    procedure Draw;\r\n  end;\r\n"
+                  "  TShape = class(TInterfacedObject, IDrawable)\r\n    procedure Draw;\r\n  end;\r\n"
+                  "  TCircle = class(TShape)\r\n    procedure Draw;\r\n  end;\r\nimplementation\r\n"
+                  "procedure TShape.Draw;\r\nbegin\r\nend;\r\nprocedure TCircle.Draw;\r\nbegin\r\nend;\r\n"
+                  "procedure Paint(ACircle: TCircle);\r\nbegin\r\n  ACircle.Draw;\r\nend;\r\nend.\r\n"},
+                 {"Painter.pas", "unit Painter;\r\ninterface\r\nuses\r\n  Draws;\r\nvar\r\n  Shape: TShape;\r\n"
+                                 "implementation\r\ninitialization\r\n  Shape.Draw;\r\nend.\r\n"}});
     // The file and line of the use, and the line of the declaration in Draws.pas: the class's own, not the first
     // member of that name; also in another unit, whose compiled form lists no members.
-    const std::tuple<std::string, int, int, int> uses[] = {{"Draws.pas", 22, 12, 11}, {"Painter.pas", 9, 10, 8}};
-    for (const auto& [file, line, character, declaringLine] : uses) {
-        const auto found =
-            Answer("code_probe", TJson::Object({{"file", file},
-                                                {"line", line},
-                                                {"character", character}}))["e3_asyncResults"]["gotoDefinition"];
-        EXPECT_EQ(found["fileName"], Path("Draws.pas")) << file;
-        EXPECT_EQ(found["line"], declaringLine) << file << " " << found.ToString();
-    }
+    ExpectDeclarationsIn("Draws.pas", {{"Draws.pas", 22, 12, 11}, {"Painter.pas", 9, 10, 8}});
 }
 
 TEST_F(InsightTools, GoesToTheOverloadThatTheArgumentsFitInTheProjectsSources)
 {
-    Write("Sizes.pas", "unit Sizes;\r\ninterface\r\nfunction Make(A: Integer): Integer; overload;\r\n"
+    OpenSources(
+        {{"Sizes.pas", "unit Sizes;\r\ninterface\r\nfunction Make(A: Integer): Integer; overload;\r\n"
                        "function Make(const AName: string): Integer; overload;\r\nimplementation\r\n"
                        "function Make(A: Integer): Integer;\r\nbegin\r\n  Result := Make('n') + A;\r\nend;\r\n"
                        "function Make(const AName: string): Integer;\r\nbegin\r\n  Result := Make(Length(AName));\r\n"
-                       "end;\r\nend.\r\n");
-    Write("Sizer.pas", "unit Sizer;\r\ninterface\r\nuses\r\n  Sizes;\r\nvar\r\n  Size: Integer;\r\n"
-                       "implementation\r\ninitialization\r\n  Size := Make('a') + Make(2);\r\nend.\r\n");
-    Ide.OpenEditor(Path("Sizes.pas"));
-    Ide.OpenEditor(Path("Sizer.pas"));
+                       "end;\r\nend.\r\n"},
+         {"Sizer.pas", "unit Sizer;\r\ninterface\r\nuses\r\n  Sizes;\r\nvar\r\n  Size: Integer;\r\n"
+                       "implementation\r\ninitialization\r\n  Size := Make('a') + Make(2);\r\nend.\r\n"}});
     // The file, line and column of the call, and the line of the declaration in Sizes.pas.
-    const std::tuple<std::string, int, int, int> calls[] = {
-        {"Sizer.pas", 9, 12, 4}, {"Sizer.pas", 9, 24, 3}, {"Sizes.pas", 8, 14, 4}, {"Sizes.pas", 12, 14, 3}};
-    for (const auto& [file, line, character, declaringLine] : calls) {
-        const auto found =
-            Answer("code_probe", TJson::Object({{"file", file},
-                                                {"line", line},
-                                                {"character", character}}))["e3_asyncResults"]["gotoDefinition"];
-        EXPECT_EQ(found["fileName"], Path("Sizes.pas")) << file << ":" << character;
-        EXPECT_EQ(found["line"], declaringLine) << file << ":" << character << " " << found.ToString();
-    }
+    ExpectDeclarationsIn(
+        "Sizes.pas",
+        {{"Sizer.pas", 9, 12, 4}, {"Sizer.pas", 9, 24, 3}, {"Sizes.pas", 8, 14, 4}, {"Sizes.pas", 12, 14, 3}});
 }
 
 /// Pins German: it checks the Kelm tab's German beside the English that agents read.
