@@ -178,6 +178,22 @@ TEST_F(WorkbenchWindow, TabsOfPanesThatDoNotFitKeepAReadableWordAndScroll)
         EXPECT_GT(bar.tabRect(tab).width(), bar.fontMetrics().horizontalAdvance(word)) << FromQt(caption);
     }
     EXPECT_GT(bar.tabRect(bar.count() - 1).right(), bar.width()) << "the tabs that do not fit lie beyond the edge";
+    // A tab cut short shows its whole caption once it is chosen ("To-Do List", of the English ones).
+    struct TSizes : QTabBar
+    {
+        using QTabBar::tabSizeHint;
+    };
+    const auto whole = [&](int ATab) {
+        return bar.tabRect(ATab).width() >= static_cast<const TSizes&>(bar).tabSizeHint(ATab).width();
+    };
+    for (int tab = 0; tab < bar.count(); ++tab)
+        if (!whole(tab)) {
+            const_cast<QTabBar&>(bar).setCurrentIndex(tab);
+            Pump();
+            EXPECT_TRUE(whole(tab)) << FromQt(bar.tabText(tab));
+            SaveScreenshot(main, "workbench-narrow-pane-tabs-chosen");
+            break;
+        }
     const auto scrollButtons = bar.findChildren<QToolButton*>();
     EXPECT_TRUE(std::ranges::any_of(scrollButtons, &QWidget::isVisible)) << "and scroll into sight";
 }

@@ -68,10 +68,13 @@ QSize ReadableDockTabContents(const QStyleOptionTab& ATab, QSize AContents, cons
     const auto* bar = qobject_cast<const QTabBar*>(AWidget);
     const auto* dock =
         bar && ATab.tabIndex >= 0 && ATab.tabIndex < bar->count() ? DockBehind(*bar, ATab.tabIndex) : nullptr;
-    // Qt measures a tab for its minimum with the caption cut short in the option, else with the whole caption.
+    // Qt measures a tab for its minimum with the caption cut short in the option, else with the whole caption. The
+    // chosen tab keeps its whole caption, as a page control's does.
     if (!dock || ATab.text == dock->windowTitle())
         return AContents;
-    const int missing = CaptionWidth(*bar, ReadableTabStart(dock->windowTitle())) - CaptionWidth(*bar, ATab.text);
+    const auto least =
+        ATab.tabIndex == bar->currentIndex() ? dock->windowTitle() : ReadableTabStart(dock->windowTitle());
+    const int missing = CaptionWidth(*bar, least) - CaptionWidth(*bar, ATab.text);
     return missing > 0 ? Lengthened(*bar, AContents, missing) : AContents;
 }
 
