@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <unordered_map>
@@ -90,11 +91,41 @@ bool HasOtherNames(std::string_view AFile)
 
 bool MayNameFile(std::string_view APath, std::string_view AFile)
 {
+    return TNamedFile(AFile).IsNamedBy(APath);
+}
+
+TNamedFile::TNamedFile(std::string_view AFile) : FFile(AFile), FRealFile(RealPath(AFile))
+{
+    if (const auto facts = GetFileFacts(AFile))
+        FIdentity = facts->Identity;
+}
+
+bool TNamedFile::IsNamedBy(std::string_view APath) const
+{
     const auto path = TrimView(APath);
-    if (path.empty())
+    if (path.empty() || CannotBeNamedBy(path))
         return false;
     const auto onDisk = ResolvePathCase(path);
-    return SameFile(path, AFile) || SameFile(onDisk, AFile) || SameText(RealPath(onDisk), RealPath(AFile));
+    return SameFile(path, FFile) || SameFile(onDisk, FFile) || SameText(RealPath(onDisk), FRealFile);
+}
+
+/// A path that is there as it is spelt and is no link has its own name as the last name of its real path; then only a
+/// name that may be the file's, or the file's identity, can make it name the file.
+bool TNamedFile::CannotBeNamedBy(std::string_view APath) const
+{
+    const auto systemPath = Native::SystemPath(APath);
+    const auto name = ExtractFileName(systemPath);
+    const auto isPlainName = [](std::string_view AName) { return !AName.empty() && AName != "." && AName != ".."; };
+    if (!isPlainName(name) || !isPlainName(ExtractFileName(FFile)) || !isPlainName(ExtractFileName(FRealFile)) ||
+        SameText(name, ExtractFileName(FFile)) || SameText(name, ExtractFileName(FRealFile)))
+        return false;
+    struct statx status
+    {};
+    if (statx(AT_FDCWD, systemPath.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO, &status) != 0 ||
+        S_ISLNK(status.stx_mode))
+        return false;
+    return !FIdentity ||
+           *FIdentity != TFileIdentity{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino};
 }
 
 bool MayHoldFile(std::string_view AFolder, std::string_view AFile)

@@ -4,6 +4,8 @@
 // other spellings nothing is found. The result is the path as it is spelled on disk, relative if the input was.
 #pragma once
 
+#include "platform/os/Files.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +26,24 @@ std::string ExpandFileNameCase(std::string_view APath, std::string_view ABaseFol
 /// Whether APath names the file AFile or would name it on a system that ignores letter case: through a symbolic or
 /// hard link, or spelt otherwise, also when AFile does not exist yet. For guards, which had better refuse too much.
 bool MayNameFile(std::string_view APath, std::string_view AFile);
+
+/// `MayNameFile` of one file for the many paths of a folder walk. The file is looked up once; a path that exists and
+/// is no link costs one look, and is resolved only where its name or identity may be the file's. Without that each
+/// path had its links resolved several times over. Any thread.
+class TNamedFile
+{
+public:
+    explicit TNamedFile(std::string_view AFile);
+
+    bool IsNamedBy(std::string_view APath) const;
+
+private:
+    bool CannotBeNamedBy(std::string_view APath) const;
+
+    std::string FFile;
+    std::string FRealFile;
+    std::optional<TFileIdentity> FIdentity;
+};
 /// Whether a search of the folder AFolder may read AFile: the file lies below it, or a link to it does. Links are
 /// sought only while AFile has more than one name, so a search elsewhere costs no walk.
 bool MayHoldFile(std::string_view AFolder, std::string_view AFile);

@@ -191,9 +191,21 @@ std::string RefusalReason(std::string_view ARefusal)
 
 std::string SecretFileRefusal(std::string_view APath)
 {
-    for (const auto& file : GuardedSettingsFiles())
-        if (file.IsSecret && MayNameFile(APath, file.Path))
-            return Format(IdeErrors::SecretFile, file.Path, file.Holds);
+    return TSecretFileGuard().Refusal(APath);
+}
+
+TSecretFileGuard::TSecretFileGuard()
+{
+    for (auto& file : GuardedSettingsFiles())
+        if (file.IsSecret)
+            FSecrets.push_back({file, TNamedFile(file.Path)});
+}
+
+std::string TSecretFileGuard::Refusal(std::string_view APath) const
+{
+    for (const auto& secret : FSecrets)
+        if (secret.Names.IsNamedBy(APath))
+            return Format(IdeErrors::SecretFile, secret.File.Path, secret.File.Holds);
     return "";
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/ide/Editor.h"
 #include "platform/ide/Module.h"
+#include "platform/os/CaseBlind.h"
 #include "platform/os/WriteGuard.h"
 
 #include <optional>
@@ -55,6 +56,24 @@ std::string RefusalReason(std::string_view ARefusal);
 
 /// Empty unless the path leads to a file whose bytes are a secret, which no tool reads for an agent.
 std::string SecretFileRefusal(std::string_view APath);
+
+/// `SecretFileRefusal` for the many files of one search, with the secret files looked up once at its start. Any
+/// thread.
+class TSecretFileGuard
+{
+public:
+    TSecretFileGuard();
+
+    std::string Refusal(std::string_view APath) const;
+
+private:
+    struct TSecret
+    {
+        TGuardedFile File;
+        TNamedFile Names;
+    };
+    std::vector<TSecret> FSecrets;
+};
 
 /// The first of the two refusals that applies; empty if the file may be changed.
 std::string FileChangeRefusal(std::string_view APath, TFileOperation AOperation);

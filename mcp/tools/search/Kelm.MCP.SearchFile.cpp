@@ -78,7 +78,7 @@ TFileFindings TFileSearcher::Search(const std::string& APath, const std::string&
 {
     TFileFindings findings{.Name = AName};
     try {
-        if (!SecretFileRefusal(APath).empty()) {
+        if (!FSecretFiles.Refusal(APath).empty()) {
             findings.Note = AName + ": not searched - it holds the key of the stored secrets, which no tool reads";
             return findings;
         }

@@ -2,6 +2,7 @@
 // holds is taken into the answer in the order of the walk.
 #pragma once
 
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "platform/runtime/Json.h"
 #include "platform/runtime/LiteralFinder.h"
 #include "platform/runtime/Regex.h"
@@ -67,6 +68,7 @@ private:
     void AddShownLine(TJson& AEntry, std::string_view ALine) const;
 
     const TTextQuery& FQuery;
+    const TSecretFileGuard FSecretFiles;
     const TRegex FExpression;
     /// A part of what every match holds, found many times faster than the expression runs.
     const std::optional<TLiteralFinder> FFinder;

@@ -137,6 +137,28 @@ TEST_F(Files, WalksEndDespiteCyclesAndPreferRealNames)
     EXPECT_EQ(visits, 2);
 }
 
+TEST_F(Files, AreNamedByTheirLinksAndOtherSpellingsAlone)
+{
+    for (auto name : {"keys/Key.bin", "keys/KEY.BIN", "keys/MISSING.bin", "keys/other.bin", "keys/sub/x", "plain.txt"})
+        Folder.Write(name, "");
+    std::filesystem::create_hard_link(Folder / "keys/Key.bin", Folder / "hard.bin");
+    create_symlink("keys/Key.bin", Folder / "soft.bin");
+    create_symlink("keys", Folder / "linked");
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"keys/Key.bin",
+         {"keys/Key.bin", "keys/KEY.BIN", "hard.bin", "soft.bin", "linked/Key.bin", "keys/sub/../Key.bin",
+          "keys\\Key.bin"}},
+        {"keys/Missing.bin", {"keys/MISSING.bin", "linked/missing.bin", "keys/Missing.bin"}},
+    };
+    for (const auto& [file, names] : cases) {
+        const TNamedFile named(Folder / file);
+        for (const auto& name : names)
+            EXPECT_TRUE(named.IsNamedBy(Folder / name)) << file << " by " << name;
+        for (auto name : {"keys/other.bin", "plain.txt", "keys", "keys/sub/..", "linked", "keys/sub/x"})
+            EXPECT_FALSE(named.IsNamedBy(Folder / name)) << file << " by " << name;
+    }
+}
+
 TEST_F(Files, AreFoundExactlyElseInTheirOnlyOtherSpelling)
 {
     for (auto name : {"Src/Größe.pas", "Src/twin", "Src/TWIN", "Lib/x"})
