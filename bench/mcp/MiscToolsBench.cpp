@@ -25,15 +25,15 @@ void Require(bool ACondition, const std::string& AWhat)
         throw Exception("Unexpected result: " + AWhat.substr(0, 200));
 }
 
-/// The client's time to decode the answer is included.
-double TimeTool(TMcpClient& AClient, std::string_view ATool, const TJson& AArguments)
+/// The tool and the program take turns, so that a machine that gets busier or quieter meanwhile, as a shared one does,
+/// slows both alike. The client's time to decode the answer is included.
+void CompareTimes(TMcpClient& AClient, std::string_view ALabel, std::string_view ATool, const TJson& AArguments,
+                  double AFactor, const TProcessOptions& AProgram, std::string_view AProgramLabel)
 {
-    return MedianMilliseconds([&] { Succeed(AClient, ATool, AArguments); }, Runs);
-}
-
-double TimeProgram(const TProcessOptions& AProgram)
-{
-    return MedianMilliseconds([&] { Require(RunAndCapture(AProgram).Succeeded(), AProgram.Program); }, Runs);
+    const auto [ours, yardstick] =
+        MedianMillisecondsInTurns([&] { Succeed(AClient, ATool, AArguments); },
+                                  [&] { Require(RunAndCapture(AProgram).Succeeded(), AProgram.Program); }, Runs);
+    ReportAtMost({ALabel, ours}, AFactor, {AProgramLabel, yardstick});
 }
 
 /// The lines that text_search found, as "file:line" below the folder.
@@ -67,8 +67,7 @@ void CompareWithRipgrep(TMcpClient& AClient, std::string_view ALabel, const TJso
     const auto found = FoundLines(AClient.CallTool("text_search", AArguments).Json());
     Require(found.size() == 40 && found == FoundLines(RunAndCapture(ripgrep).Output, AFolder),
             "ripgrep found other lines than text_search");
-    ReportAtMost({ALabel, TimeTool(AClient, "text_search", AArguments)}, 1.2,
-                 {AOptions.empty() ? "rg -ni" : "rg -niF", TimeProgram(ripgrep)});
+    CompareTimes(AClient, ALabel, "text_search", AArguments, 1.2, ripgrep, AOptions.empty() ? "rg -ni" : "rg -niF");
 }
 
 /// 100 MB in 2,000 units, every fiftieth of which holds the text.
@@ -85,8 +84,8 @@ void MeasureSearch(TMcpClient& AClient, const TExample& AExample)
     const auto literal = TJson::Object({{"pattern", "invoicearchive"}, {"path", folder.Path()}});
     const auto answer = AClient.CallTool("text_search", literal);
     Require(answer.Json()["count"] == 40, answer.Text);
-    ReportAtMost({"text_search, 100 MB", TimeTool(AClient, "text_search", literal)}, 3,
-                 {"grep -rniF", TimeProgram({"grep", {"-rniF", "invoicearchive", folder.Path()}})});
+    CompareTimes(AClient, "text_search, 100 MB", "text_search", literal, 3,
+                 {"grep", {"-rniF", "invoicearchive", folder.Path()}}, "grep -rniF");
     CompareWithRipgrep(AClient, "text_search, 100 MB, literal", literal, {"-F"}, folder.Path());
     const auto expression =
         TJson::Object({{"pattern", R"(invoicearchive\.(store|load)\b)"}, {"regex", true}, {"path", folder.Path()}});
@@ -110,8 +109,8 @@ void MeasureTodoList(TMcpClient& AClient, const TExample& AExample)
     const auto arguments = TJson::Object({{"project", "Invoice"}});
     const auto answer = AClient.CallTool("drav_list", arguments);
     Require(answer.Json()["items"].Count() == Count, answer.Text);
-    ReportAtMost({"drav_list, 2,000 to-dos, window open", TimeTool(AClient, "drav_list", arguments)}, 8,
-                 {"cat", TimeProgram({"cat", ListFiles(AExample.Path("Invoice/.todo"), "*.json")})});
+    CompareTimes(AClient, "drav_list, 2,000 to-dos, window open", "drav_list", arguments, 8,
+                 {"cat", ListFiles(AExample.Path("Invoice/.todo"), "*.json")}, "cat");
 }
 
 } // namespace
