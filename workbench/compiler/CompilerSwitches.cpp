@@ -1,5 +1,6 @@
 #include "workbench/compiler/CompilerSwitches.h"
 
+#include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/pascal/ProgramExtension.h"
 #include "workbench/compiler/Toolchain.h"
@@ -89,17 +90,29 @@ TStringArray OutputSwitches(const TBuildRequest& ARequest, const TToolchain& ATo
 TStringArray FilesNamedBySwitches(const TBuildRequest& ARequest)
 {
     constexpr std::string_view writing[] = {"-Fe", "-FW", "-k"};
+    // Free Pascal reads more switches from the file that "@file" names, one a line, where "#" begins a comment; such a
+    // file may name another.
+    constexpr std::size_t mostSwitches = 10000;
+    auto switches = ARequest.MoreSwitches;
     TStringArray files;
     const auto add = [&](std::string_view AName) {
         if (!AName.empty())
             files.push_back(ExpandFileName(std::string(AName), ARequest.WorkingFolder));
     };
-    for (std::string_view option : ARequest.MoreSwitches) {
+    for (std::size_t index = 0; index < switches.size() && index < mostSwitches; ++index) {
+        const std::string option = switches[index];
+        if (option.starts_with('@')) {
+            for (const auto& line :
+                 SplitLines(TryReadFileBytes(ExpandFileName(option.substr(1), ARequest.WorkingFolder)).value_or("")))
+                if (auto switchOfFile = Trim(line); !switchOfFile.empty() && !switchOfFile.starts_with('#'))
+                    switches.push_back(std::move(switchOfFile));
+            continue;
+        }
         const auto* prefix =
             std::ranges::find_if(writing, [&](std::string_view AOne) { return option.starts_with(AOne); });
         if (prefix == std::end(writing))
             continue;
-        const auto value = option.substr(prefix->size());
+        const auto value = std::string_view(option).substr(prefix->size());
         add(value);
         if (const auto equals = value.find('='); equals != std::string_view::npos)
             add(value.substr(equals + 1));

@@ -209,8 +209,10 @@ TEST_F(BuildTools, NoBuildWritesASettingsFileThroughALinkOrByASwitch)
     const auto project = ReadBytes(Example.Project());
     const auto relative = ExtractRelativePath(Example.Path("Invoice/"), missing);
     const auto quoted = [](const std::string& AName) { return "\"" + AName + "\""; };
+    const auto options = Example.Path("more.cfg");
+    WriteBytes(options, "# more switches\n-Sh\n-Fe" + missing + "\n");
     for (const auto& switches : {"-Fe" + quoted(missing), quoted("-k--Map=" + missing), "-k-o -k" + quoted(missing),
-                                 "-Fe" + quoted(relative)}) {
+                                 "-Fe" + quoted(relative), "@" + quoted(options)}) {
         WriteBytes(Example.Project(), project);
         EditProjectFile("<DCC_DcuOutput>",
                         "<DCC_AdditionalSwitches>" + switches + "</DCC_AdditionalSwitches><DCC_DcuOutput>");
