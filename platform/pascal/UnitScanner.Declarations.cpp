@@ -191,6 +191,28 @@ std::vector<TDeclaredName> TUnitScanner::Declarations() const
     return names;
 }
 
+bool TUnitScanner::IsInheritedAt(std::size_t AOffset) const
+{
+    const auto at = std::ranges::find_if(FCode, [&](const TToken& AToken) {
+        return AOffset >= AToken.Offset && AOffset <= AToken.Offset + AToken.Text.size();
+    });
+    return at != FCode.begin() && at != FCode.end() && SameText((at - 1)->Text, "inherited");
+}
+
+std::vector<std::string> TUnitScanner::AncestorsOf(const std::string& AClass) const
+{
+    std::vector<std::string> ancestors;
+    for (auto declared = FindClass(AClass); declared && !declared->Ancestor.empty();
+         declared = FindClass(declared->Ancestor)) {
+        // A text may name a class as its own ancestor, which the compiler refuses.
+        if (std::ranges::find_if(ancestors, [&](const auto& AKnown) { return SameText(AKnown, declared->Ancestor); }) !=
+            ancestors.end())
+            break;
+        ancestors.push_back(declared->Ancestor);
+    }
+    return ancestors;
+}
+
 std::optional<TDeclaredName> TUnitScanner::DeclarationAt(std::string_view AName, std::size_t AOffset,
                                                          std::string_view AOwner) const
 {
@@ -206,6 +228,15 @@ std::vector<TDeclaredName> TUnitScanner::DeclarationsAt(std::string_view AName, 
     const bool isImplementationName =
         around != routines.end() && Covers(around->NameSpan, AOffset) && SameText(around->Name, AName);
     const std::string methodClass = around != routines.end() ? around->ClassName : std::string();
+    // `inherited Create` means the member of the nearest ancestor that has one, and nothing else of that name.
+    const auto ancestors =
+        IsInheritedAt(AOffset) ? std::optional(AncestorsOf(methodClass)) : std::optional<std::vector<std::string>>();
+    const auto distance = [&](const TDeclaredName& ADeclared) {
+        return ancestors ? std::ranges::find_if(*ancestors,
+                                                [&](const auto& AClass) { return SameText(AClass, ADeclared.Owner); }) -
+                               ancestors->begin()
+                         : 0;
+    };
 
     // Lower ranks are nearer: the name itself, a member of the class that the use names, a routine's or a heading's
     // own, a class's members, the text's, and last the members of other classes, which a use reaches through an
@@ -213,6 +244,8 @@ std::vector<TDeclaredName> TUnitScanner::DeclarationsAt(std::string_view AName, 
     // nearer, is in the class body.
     const TSpan whole{0, FText.size()};
     const auto rank = [&](const TDeclaredName& ADeclared) -> std::optional<int> {
+        if (ancestors)
+            return distance(ADeclared) < std::ssize(*ancestors) ? std::optional(1) : std::nullopt;
         if (Covers(ADeclared.NameSpan, AOffset) && !isImplementationName && !ADeclared.IsForward)
             return 0;
         if (!ADeclared.Owner.empty()) {
@@ -233,14 +266,16 @@ std::vector<TDeclaredName> TUnitScanner::DeclarationsAt(std::string_view AName, 
     };
     // Overloads are as near as each other.
     std::vector<TDeclaredName> best;
-    std::tuple<int, bool, std::size_t, bool> bestKey{};
+    std::tuple<int, std::ptrdiff_t, bool, std::size_t, bool> bestKey{};
     for (auto& declared : Declarations()) {
         if (!SameText(declared.Name, AName))
             continue;
         const auto level = rank(declared);
         if (!level)
             continue;
-        const std::tuple key{*level, otherOverload(declared), declared.Scope.Length(), declared.IsForward};
+        // The members of other classes are as near as each other, the first in the text first.
+        const auto scope = *level == 5 ? 0 : declared.Scope.Length();
+        const std::tuple key{*level, distance(declared), otherOverload(declared), scope, declared.IsForward};
         if (best.empty() || key < bestKey)
             best.clear();
         if (best.empty() || key == bestKey) {

@@ -232,6 +232,10 @@ private:
     /// Walks declarations from `AFrom` over routines and types; the index of the block or `end.` that ends them.
     std::size_t WalkDeclarations(std::size_t AFrom, std::vector<TRoutineImplementation>& ARoutines) const;
     TRoutineImplementation RoutineOf(const Detail::TRoutineTokens& ATokens) const;
+    /// Whether the name at the offset follows `inherited`.
+    bool IsInheritedAt(std::size_t AOffset) const;
+    /// The ancestors of the class that the text declares, nearest first, as far as the text declares them.
+    std::vector<std::string> AncestorsOf(const std::string& AClass) const;
     /// A class declared between the two code tokens; ARoutines: skipping the routines there and what they declare.
     std::optional<TClassDeclaration> FindClassIn(std::size_t AFrom, std::size_t AEnd, std::string_view AName,
                                                  bool ARoutines) const;

@@ -553,5 +553,40 @@ end.
         EXPECT_EQ(LineOfDeclarationAtUse(text, name, use), line) << use;
 }
 
+TEST(UnitScanner, FindsWhatInheritedNamesAndTheFirstMemberOfOtherClasses)
+{
+    constexpr std::string_view text = R"(unit Zoo;
+interface
+type
+  TAnimal = class(TInterfacedObject)
+    constructor Create(ALegs: Integer); virtual;
+  end;
+  TDog = class(TAnimal)
+    constructor Create(ALegs: Integer); override;
+  end;
+implementation
+constructor TAnimal.Create(ALegs: Integer);
+begin
+  inherited Create;
+end;
+constructor TDog.Create(ALegs: Integer);
+begin
+  inherited Create(ALegs);
+end;
+procedure Make(AClass: TAnimalClass);
+begin
+  AClass.Create(4);
+end;
+end.
+)";
+    const std::tuple<std::string_view, std::string_view, int> uses[] = {
+        {"Create", "Create(ALegs);\nend;\nprocedure", 5}, // the ancestor's, not the class's own
+        {"Create", "Create;\nend", 0},                    // nothing where the text does not declare the ancestor
+        {"Create", "Create(4)", 5},                       // the first in the text, whichever class is shorter
+    };
+    for (const auto& [name, use, line] : uses)
+        EXPECT_EQ(LineOfDeclarationAtUse(text, name, use), line) << use;
+}
+
 } // namespace
 } // namespace Kelm::Pascal
