@@ -394,6 +394,14 @@ int LineOfDeclarationAtUse(std::string_view AText, std::string_view AName, std::
     return declared ? 1 + static_cast<int>(std::ranges::count(AText.substr(0, declared->NameSpan.Begin), '\n')) : 0;
 }
 
+/// Each use, the name and the text where it begins, must mean the declaration on that line; 0 for none.
+void ExpectDeclarationLines(std::string_view AText,
+                            std::initializer_list<std::tuple<std::string_view, std::string_view, int>> AUses)
+{
+    for (const auto& [name, use, line] : AUses)
+        EXPECT_EQ(LineOfDeclarationAtUse(AText, name, use), line) << use;
+}
+
 TEST(UnitScanner, FindsAGenericClassAndItsMembersByItsName)
 {
     constexpr std::string_view text = R"(unit Boxes;
@@ -416,14 +424,16 @@ begin
 end;
 end.
 )";
-    const std::tuple<std::string_view, std::string_view, int> uses[] = {
-        {"TBox", "TBox<T> = class;", 8}, {"TBox", "TBox<T>;", 8},
-        {"TBox", "TBox<Integer>", 8},    {"TBox", "TBox<T>.Put", 8},
-        {"TPair", "TPair", 5},           {"Put", "Put(AItem: T);\nbegin", 10},
-        {"Next", "Next :=", 9},          {"AItem", "AItem: T);\nbegin", 15},
-    };
-    for (const auto& [name, use, line] : uses)
-        EXPECT_EQ(LineOfDeclarationAtUse(text, name, use), line) << use;
+    ExpectDeclarationLines(text, {
+                                     {"TBox", "TBox<T> = class;", 8},
+                                     {"TBox", "TBox<T>;", 8},
+                                     {"TBox", "TBox<Integer>", 8},
+                                     {"TBox", "TBox<T>.Put", 8},
+                                     {"TPair", "TPair", 5},
+                                     {"Put", "Put(AItem: T);\nbegin", 10},
+                                     {"Next", "Next :=", 9},
+                                     {"AItem", "AItem: T);\nbegin", 15},
+                                 });
 }
 
 TEST(UnitScanner, ReadsAGenericMethodWhoseTypeParametersAreGroupedBySemicolons)
@@ -541,16 +551,14 @@ begin
 end;
 end.
 )";
-    const std::tuple<std::string_view, std::string_view, int> uses[] = {
-        {"TShape", "TShape\n", 4},                           // the class that the helper is for
-        {"Area", "Area: Double;\nbegin", 5},                 // each implementation is its own overload's
-        {"Area", "Area(AScale: Double): Double;\nbegin", 6}, //
-        {"Make", "Make(A: Integer): TShape;\nbegin", 11},    //
-        {"Make", "Make(const AName: string): TShape;\nbegin", 12},
-        {"Describe", "Describe: string;\nbegin", 9},
-    };
-    for (const auto& [name, use, line] : uses)
-        EXPECT_EQ(LineOfDeclarationAtUse(text, name, use), line) << use;
+    ExpectDeclarationLines(text, {
+                                     {"TShape", "TShape\n", 4},           // the class that the helper is for
+                                     {"Area", "Area: Double;\nbegin", 5}, // each implementation is its own overload's
+                                     {"Area", "Area(AScale: Double): Double;\nbegin", 6}, //
+                                     {"Make", "Make(A: Integer): TShape;\nbegin", 11},    //
+                                     {"Make", "Make(const AName: string): TShape;\nbegin", 12},
+                                     {"Describe", "Describe: string;\nbegin", 9},
+                                 });
 }
 
 TEST(UnitScanner, FindsWhatInheritedNamesAndTheFirstMemberOfOtherClasses)
@@ -579,13 +587,12 @@ begin
 end;
 end.
 )";
-    const std::tuple<std::string_view, std::string_view, int> uses[] = {
-        {"Create", "Create(ALegs);\nend;\nprocedure", 5}, // the ancestor's, not the class's own
-        {"Create", "Create;\nend", 0},                    // nothing where the text does not declare the ancestor
-        {"Create", "Create(4)", 5},                       // the first in the text, whichever class is shorter
-    };
-    for (const auto& [name, use, line] : uses)
-        EXPECT_EQ(LineOfDeclarationAtUse(text, name, use), line) << use;
+    ExpectDeclarationLines(text,
+                           {
+                               {"Create", "Create(ALegs);\nend;\nprocedure", 5}, // the ancestor's, not the class's own
+                               {"Create", "Create;\nend", 0}, // nothing where the text does not declare the ancestor
+                               {"Create", "Create(4)", 5},    // the first in the text, whichever class is shorter
+                           });
 }
 
 } // namespace
