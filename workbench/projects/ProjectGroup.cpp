@@ -61,6 +61,7 @@ void TProjectGroup::AddEntry(const std::string& AProjectFile)
         items.empty() ? Xml().EnsureChild("ItemGroup").AddChild("Projects") : items.back().AddAfter("Projects");
     item.SetAttribute("Include", StoredPath(Folder(), AProjectFile));
     item.AddChild("Dependencies");
+    AddTargetsOf(AProjectFile);
     // Nobody asked for the group that holds a second project, so nobody is asked to save it.
     if (!IsUntitled())
         MarkModified();
@@ -109,6 +110,33 @@ void TProjectGroup::RemoveProject(IOTAProject& AProject)
     RemoveDependenciesOn(file);
     FWorkspace.Unlist(AProject);
     MarkModified();
+}
+
+// A group that MSBuild builds through the IDE's targets would leave out a project that has none.
+void TProjectGroup::AddTargetsOf(const std::string& AProjectFile)
+{
+    const auto name = ExtractFileStem(AProjectFile);
+    for (const auto& [aggregate, suffix, step] :
+         {std::tuple{"Build", "", ""}, {"Clean", ":Clean", "Clean"}, {"Make", ":Make", "Make"}}) {
+        const auto targets = Xml().Children("Target");
+        const auto whole =
+            std::ranges::find_if(targets, [&](const auto& ATarget) { return ATarget.Attribute("Name") == aggregate; });
+        const auto call = whole == targets.end() ? TXmlElement() : whole->Child("CallTarget");
+        if (!call)
+            continue;
+        const auto first = std::ranges::find_if(targets, [](const auto& ATarget) {
+            return MatchText(ATarget.Attribute("Name"), {"Build", "Clean", "Make"});
+        });
+        const auto target = first->AddBefore("Target");
+        target.SetAttribute("Name", name + suffix);
+        const auto build = target.AddChild("MSBuild");
+        build.SetAttribute("Projects", StoredPath(Folder(), AProjectFile));
+        if (*step)
+            build.SetAttribute("Targets", step);
+        auto called = SplitTrimmed(call.Attribute("Targets"), ";");
+        called.push_back(name + suffix);
+        call.SetAttribute("Targets", Join(called, ";"));
+    }
 }
 
 // MSBuild would go on building a removed project through its targets, and stops at a target that depends on one that

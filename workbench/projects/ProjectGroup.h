@@ -32,6 +32,7 @@ public:
 private:
     void WriteAs(const std::string& APath) override;
     bool Names(const TXmlElement& AElement, std::string_view AAttribute, const std::string& AProjectFile) const;
+    void AddTargetsOf(const std::string& AProjectFile);
     void RemoveTargetsOf(const std::string& AProjectFile);
     void RemoveDependenciesOn(const std::string& AProjectFile);
     void RebasePaths(const std::string& AFrom, const std::string& ATo);

@@ -154,6 +154,35 @@ TEST_F(Workspace, SavingAGroupKeepsWhatItDoesNotKnowAndDropsARemovedProjectWhole
                      "  <Target Name=\"Build\"><CallTarget Targets=\"I\"/></Target>\n</Project>\n");
 }
 
+TEST_F(Workspace, AProjectThatJoinsAGroupGetsTheTargetsThatTheGroupIsBuiltThrough)
+{
+    const auto targetsOf = [](std::string_view AName, std::string_view APath) {
+        return fmt::format("    <Target Name=\"{0}\">\n        <MSBuild Projects=\"{1}\"/>\n    </Target>\n"
+                           "    <Target Name=\"{0}:Clean\">\n        <MSBuild Projects=\"{1}\" Targets=\"Clean\"/>\n"
+                           "    </Target>\n",
+                           AName, APath);
+    };
+    const auto group = [&](std::string_view AItems, std::string_view ATargets, std::string_view ABuild,
+                           std::string_view AClean) {
+        return fmt::format("<Project>\n    <ItemGroup>\n{}    </ItemGroup>\n{}    <Target Name=\"Build\">\n"
+                           "        <CallTarget Targets=\"{}\"/>\n    </Target>\n    <Target Name=\"Clean\">\n"
+                           "        <CallTarget Targets=\"{}\"/>\n    </Target>\n</Project>\n",
+                           AItems, ATargets, ABuild, AClean);
+    };
+    const std::string tests = "        <Projects Include=\"InvoiceTests\\InvoiceTests.dproj\">\n"
+                              "            <Dependencies/>\n        </Projects>\n";
+    const auto testTargets = targetsOf("InvoiceTests", "InvoiceTests\\InvoiceTests.dproj");
+    Actions->OpenFile(Example.Write("G.groupproj", group(tests, testTargets, "InvoiceTests", "InvoiceTests:Clean")));
+    Actions->OpenProject(Example.Project(), false);
+    EXPECT_TRUE(Ide.Modules.SaveAll());
+    // A group without a Make target gets none for the new project either.
+    EXPECT_EQ(Example.Read("G.groupproj"),
+              group(tests + "        <Projects Include=\"Invoice\\Invoice.dproj\">\n            <Dependencies/>\n"
+                            "        </Projects>\n",
+                    testTargets + targetsOf("Invoice", "Invoice\\Invoice.dproj"), "InvoiceTests;Invoice",
+                    "InvoiceTests:Clean;Invoice:Clean"));
+}
+
 TEST_F(Workspace, ASecondProjectMakesAGroupThatCanBeSavedAnywhere)
 {
     Actions->OpenProject(Example.Project(), false);
