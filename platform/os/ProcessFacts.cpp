@@ -158,15 +158,27 @@ bool IsHaltedState(char AState)
     return AState == 'T' || AState == 't';
 }
 
-/// Ended, or halted.
-bool TakesNoSignal(std::string_view AStatus)
+/// The state letter of a status file; none once the thread is gone.
+char StateIn(std::string_view AStatus)
 {
     for (const auto& line : SplitLines(std::string(AStatus)))
         if (line.starts_with("State:")) {
             const auto state = TrimView(std::string_view(line).substr(6));
-            return state.empty() || IsEndedState(state.front()) || IsHaltedState(state.front());
+            return state.empty() ? '\0' : state.front();
         }
-    return true;
+    return '\0';
+}
+
+bool HasEnded(std::string_view AStatus)
+{
+    const char state = StateIn(AStatus);
+    return state == '\0' || IsEndedState(state);
+}
+
+/// Ended, or halted.
+bool TakesNoSignal(std::string_view AStatus)
+{
+    return HasEnded(AStatus) || IsHaltedState(StateIn(AStatus));
 }
 
 /// Whether the state of each thread of the process is one of AStates; false without threads.
@@ -221,8 +233,9 @@ bool IsSignalPending(int AProcessId, int AThreadId, int ASignal)
 
 bool IsSignalHeldBack(int AProcessId, int AThreadId, int ASignal)
 {
+    // A thread that ends takes its pending signals with it.
     const auto status = ThreadStatus(AProcessId, AThreadId);
-    return (SignalMask(status, "SigPnd:") & SignalBit(ASignal)) != 0 && !CanTake(status, ASignal);
+    return HasEnded(status) || ((SignalMask(status, "SigPnd:") & SignalBit(ASignal)) != 0 && !CanTake(status, ASignal));
 }
 
 TProcessMemory::TProcessMemory(int AProcessId) : FProcessId(AProcessId)

@@ -26,7 +26,8 @@ bool IsProcessStopped(int AProcessId);
 std::optional<int> ThreadThatTakes(int AProcessId, int ASignal);
 /// True while ASignal, sent to that thread alone, waits for it to take it.
 bool IsSignalPending(int AProcessId, int AThreadId, int ASignal);
-/// True while ASignal is pending there and the thread cannot take it: it blocks it, has ended or is halted.
+/// True while ASignal is pending there and the thread cannot take it, as it blocks it or is halted; and once the thread
+/// has ended, which drops what was pending for it.
 bool IsSignalHeldBack(int AProcessId, int AThreadId, int ASignal);
 
 class TProcessMemory
