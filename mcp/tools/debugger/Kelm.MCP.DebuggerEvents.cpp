@@ -84,6 +84,17 @@ void RegisterDebuggerStatusResource(TResourceRegistry& AResources)
                                 [](const std::string&) { return SyncOnMainThread(DebuggerStatusJson).ToString(); }));
 }
 
+namespace {
+
+int ExceptionCount = 0;
+
+} // namespace
+
+int ReportedExceptions()
+{
+    return ExceptionCount;
+}
+
 std::string LastEventLogException()
 {
     const auto lines = ReadEventLogTree().Lines;
@@ -176,8 +187,10 @@ public:
 
     void ThreadNotify(TOTANotifyReason AReason) override
     {
-        if (AReason == nrException || AReason == nrFault)
+        if (AReason == nrException || AReason == nrFault) {
+            ++ExceptionCount;
             Guarded("BroadcastException", [&] { BroadcastException(); });
+        }
     }
 
 private:

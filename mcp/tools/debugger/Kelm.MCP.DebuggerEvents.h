@@ -13,6 +13,8 @@ class TResourceRegistry;
 
 void RegisterDebuggerStatusResource(TResourceRegistry& AResources);
 
+/// How many exceptions and faults the debugger has reported.
+int ReportedExceptions();
 /// The newest line of the event log that tells of an exception; empty without one.
 std::string LastEventLogException();
 /// The members of "debugger/exception" that a line of the event log tells, in either of the IDE's languages.

@@ -185,35 +185,57 @@ TMcpToolResult Pause()
     return ResultWithNote(answer, note);
 }
 
-/// The step met an exception, which halts the program until the person answers the IDE's question about it.
-void AddAwaitedDecision(TJson& AAnswer, const TGlimpse& AHalt)
+/// The class and message of the newest exception.
+TJson& AddLastException(TJson& AAnswer)
 {
     auto facts = TJson::Object();
     AddExceptionFacts(facts, SyncOnMainThread(LastEventLogException));
-    AAnswer.Add("processState", ProcessStateName(AHalt.State))
-        .Add("exceptionClass", facts["exceptionClass"])
-        .Add("exceptionMessage", facts["exceptionMessage"])
+    return AAnswer.Add("exceptionClass", facts["exceptionClass"]).Add("exceptionMessage", facts["exceptionMessage"]);
+}
+
+/// The step met an exception, which halts the program until the person answers the IDE's question about it.
+void AddAwaitedDecision(TJson& AAnswer, const TGlimpse& AHalt)
+{
+    AddLastException(AAnswer.Add("processState", ProcessStateName(AHalt.State)))
         .Add("message", "The program stopped at an exception, and the IDE asks whether to break there or continue; "
                         "the decision is the person's (ide_list_dialogs shows the question).");
 }
 
+/// The step met an exception that was answered with Continue, as each is in a session that debug_run started, and
+/// the program went on with it.
+void AddContinuedException(TJson& AAnswer, bool AEnded)
+{
+    AddLastException(AAnswer).Add(
+        "message", AEnded ? "The step met an exception, which was answered with Continue (as a session that debug_run "
+                            "started answers each one), and the program ended; ide_get_event_log says how."
+                          : "The step met an exception, which was answered with Continue (as a session that debug_run "
+                            "started answers each one), and went on to its handler.");
+}
+
 TMcpToolResult RunDebugStep(const std::string& AActionName, const std::string& AStepName)
 {
-    const auto [start, note] = SyncOnMainThread([&] {
+    const auto [start, note, exceptions] = SyncOnMainThread([&] {
         const auto halted = RequireHaltedThread(hpStep);
         const auto before = Glimpse();
+        const int reported = ReportedExceptions();
         if (!ExecuteIdeAction(AActionName))
             throw EInvalidOpException(Format(DebuggerErrors::NoAction.English, AActionName));
-        return std::pair(before, ProcessLookupNote(halted.Lookup));
+        return std::tuple(before, ProcessLookupNote(halted.Lookup), reported);
     });
 
     const auto [last, timedOut] = WatchProcess([halts = start.HaltCount](const TGlimpse& ANow) {
         return (ANow.ThreadStopped || ANow.AwaitsDecision) && ANow.HaltCount != halts;
     });
     auto answer = TJson::Object({{"step", AStepName}});
-    if (last.Gone)
-        return ResultWithNote(
-            answer.Add("finished", true).Add("message", "Process is no longer paused (finished or detached)"), note);
+    const bool continued = !last.AwaitsDecision && SyncOnMainThread(ReportedExceptions) != exceptions;
+    if (last.Gone) {
+        answer.Add("finished", true);
+        if (continued)
+            AddContinuedException(answer, true);
+        else
+            answer.Add("message", "Process is no longer paused (finished or detached)");
+        return ResultWithNote(answer, note);
+    }
     const auto& place = timedOut && last.File.empty() ? start : last;
     answer.Add("currentFile", place.File).Add("currentLine", place.Line);
     if (timedOut)
@@ -221,6 +243,8 @@ TMcpToolResult RunDebugStep(const std::string& AActionName, const std::string& A
             .Add("message", "Timed out waiting for the debugger to halt; position may be stale");
     else if (last.AwaitsDecision)
         AddAwaitedDecision(answer, last);
+    else if (continued)
+        AddContinuedException(answer, false);
     else if (!last.FrameHasSource)
         // The debugger steps only from code that has source, or out to such code.
         answer.Add("message", "No frame of the thread has source, so the step had nowhere to go; the thread stays "

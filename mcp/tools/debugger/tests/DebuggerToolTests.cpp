@@ -286,7 +286,8 @@ class DebuggerToolsInAPersonsSession : TBuildCommandsOn, public DebuggerTools
 protected:
     DebuggerToolsInAPersonsSession()
         : DebuggerTools("program Invoice;\n{$mode objfpc}\nuses SysUtils;\n\nprocedure Check;\nbegin\n"
-                        "  raise EConvertError.Create('not a number');\nend;\n\nbegin\n  try\n    Check; // raises\n"
+                        "  raise EConvertError.Create('not a number');\nend;\n\nbegin\n"
+                        "  if ParamCount > 0 then\n    Check; // unhandled\n  try\n    Check; // raises\n"
                         "  except\n    Writeln('handled'); // handled\n  end;\nend.\n",
                         {}, false, Folder.Path())
     {}
@@ -313,12 +314,32 @@ TEST_F(DebuggerToolsInAPersonsSession,
     ASSERT_TRUE(WaitUntil([&] { return Call("ide_list_dialogs")["blockingHandle"].IsNull(); }));
     EXPECT_EQ(Call("debug_stop")["action"], "terminated");
 
-    // debug_run answers the question with Continue for the agent.
+    // debug_run answers the question with Continue for the agent, and the step says what it met.
+    const auto continued = [](std::string_view AOutcome) {
+        return fmt::format("The step met an exception, which was answered with Continue (as a session that debug_run "
+                           "started answers each one), and {}",
+                           AOutcome);
+    };
     Run();
     WaitForHalt();
     EXPECT_EQ(Call("debug_step_over"), TJson::Object({{"step", "step_over"},
                                                       {"currentFile", Example.Program()},
-                                                      {"currentLine", LineOfText(Example.Program(), "// handled")}}));
+                                                      {"currentLine", LineOfText(Example.Program(), "// handled")},
+                                                      {"exceptionClass", "EConvertError"},
+                                                      {"exceptionMessage", "not a number"},
+                                                      {"message", continued("went on to its handler.")}}));
+    Call("debug_stop");
+
+    // Where nothing handles it, the program ends of it.
+    Call("debug_add_breakpoint", Place(Example.Program(), "Check; // unhandled"));
+    Run("unhandled");
+    WaitForHalt();
+    EXPECT_EQ(Call("debug_step_over"),
+              TJson::Object({{"step", "step_over"},
+                             {"finished", true},
+                             {"exceptionClass", "EConvertError"},
+                             {"exceptionMessage", "not a number"},
+                             {"message", continued("the program ended; ide_get_event_log says how.")}}));
 }
 
 TEST_F(DebuggerTools, AProgramKilledWhileHaltedEndsTheSessionAtOnce)
