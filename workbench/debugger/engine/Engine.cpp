@@ -118,6 +118,10 @@ void TEngine::Stopped(const TJson& AStop)
         FStepper.JumpingToHandler(thread);
     else if (breakpoint != 0)
         halt = HaltAtBreakpoint(thread);
+    // The SIGSTOP of a pause can meet one that gdb sends a thread as it halts the program at a breakpoint, and the two
+    // become one, which gdb takes for its own: that pause would never come, so a stop on its way takes its place.
+    if (!halt && FInterruption && FSignalToPass.empty() && reason != "signal-received")
+        halt = std::exchange(FInterruption, std::nullopt);
 
     if (halt)
         Publish(std::move(*halt), thread);
