@@ -41,10 +41,20 @@ bool IsTooLongForRegex(std::string_view ALine)
     return ALine.size() > LongestRegexLine && Utf16Length(ALine) > LongestRegexLine;
 }
 
-/// Text whose lines the expression cannot take whole may lack the literal and still have lines to report.
+/// Text whose lines the expression cannot take whole may lack the literal and still have lines to report. Such a line
+/// is longer in bytes than in UTF-16 units, so every stretch of the text one byte longer than the limit holds a line
+/// break unless one is too long: a large file of short lines is searched for its literal alone.
 bool MayHaveLongLines(const TTextQuery& AQuery, std::string_view AText)
 {
-    return AQuery.IsRegex && AText.size() > LongestRegexLine;
+    if (!AQuery.IsRegex)
+        return false;
+    for (size_t start = 0; AText.size() - start > LongestRegexLine;) {
+        const auto lastBreak = AText.substr(start, LongestRegexLine + 1).find_last_of("\r\n");
+        if (lastBreak == std::string_view::npos)
+            return true;
+        start += lastBreak + 1;
+    }
+    return false;
 }
 
 /// A part of the line, in UTF-16 units as columns count; `End` is past its last unit.
@@ -110,6 +120,7 @@ void TFileSearcher::SearchLines(std::string_view AText, const TStopCheck& AMustS
     const auto lines = SplitLineViews(AText);
     const bool isBinary = Contains(AText, std::string_view("\0", 1));
     const std::function<bool()> mustStop = [&] { return (AFindings.End = AMustStop()) != ssRunning; };
+    const bool mayHaveLongLines = MayHaveLongLines(FQuery, AText);
     // Where the finder saw the literal next; a line that lacks it cannot match.
     std::optional<size_t> next;
     for (size_t number = 1; number <= lines.size() && AFindings.End == ssRunning; ++number) {
@@ -124,7 +135,7 @@ void TFileSearcher::SearchLines(std::string_view AText, const TStopCheck& AMustS
             const size_t start = line.data() - AText.data();
             if (!next || (*next != TLiteralFinder::npos && *next < start))
                 next = FFinder->Find(AText, start);
-            if (*next == TLiteralFinder::npos && !MayHaveLongLines(FQuery, AText))
+            if (*next == TLiteralFinder::npos && !mayHaveLongLines)
                 break;
             if (*next == TLiteralFinder::npos || *next + FFinder->Size() > start + line.size())
                 continue;

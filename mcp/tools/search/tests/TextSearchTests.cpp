@@ -55,6 +55,42 @@ TEST(TextSearch, ManyFilesAnswerAsIfSearchedOneAfterTheOther)
     }
 }
 
+/// Large files of short lines are searched for the literal alone; a long line is still reported wherever it stands.
+TEST(TextSearch, ALineTooLongForTheExpressionIsReportedAfterAnyNumberOfShortOnes)
+{
+    const TScratchFolder folder;
+    std::string shortLines, letters;
+    for (int i = 0; i < 8000; ++i)
+        shortLines += "other line\r\n";
+    // Longer than the limit in bytes, not in characters.
+    for (int i = 0; i < 30'000; ++i)
+        letters += "\u00e4";
+    const std::pair<const char*, std::string> files[] = {
+        {"a-match.pas", shortLines + "Found 1.2\r\n" + shortLines},
+        {"b-late.pas", shortLines + std::string(70'000, 'x') + "\r\n"},
+        {"c-breaks-by-cr.pas", std::string(8000, '\r') + std::string(70'000, 'x') + "\r"},
+        {"d-at-the-limit.pas", std::string(65'536, 'x') + "\n" + std::string(65'537, 'x')},
+        {"e-long-in-bytes-alone.pas", shortLines + letters + " Found 5.6"},
+    };
+    for (const auto& [name, text] : files)
+        folder.Write(name, text);
+
+    TTextSearch search({.Pattern = R"(found \d+\.\d)",
+                        .IsRegex = true,
+                        .MaxResults = 50,
+                        .Deadline = TickCount() + 600'000,
+                        .IsWanted = [] { return true; }});
+    search.SearchFolder(folder.Path(), "*.pas");
+    EXPECT_EQ(Listed(search.Matches(), "file"), "a-match.pas e-long-in-bytes-alone.pas");
+    EXPECT_EQ(Listed(search.Matches(), "line"), "8001 8001");
+    const auto note = [](const std::string& AName, int ALine) {
+        return AName + ": 1 line(s) longer than 64 KiB not matched by the regex (first: line " + std::to_string(ALine) +
+               ")";
+    };
+    EXPECT_EQ(search.Skipped(), (TStringArray{note("b-late.pas", 8001), note("c-breaks-by-cr.pas", 8001),
+                                              note("d-at-the-limit.pas", 2)}));
+}
+
 TEST(TextSearch, TheDeadlineAndAStopEndASingleMatchAndAWalk)
 {
     const TScratchFolder folder;
