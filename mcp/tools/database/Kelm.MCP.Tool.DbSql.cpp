@@ -112,9 +112,10 @@ TSqlStatement CheckStatementAllowed(std::string AText, const TDbSessionLease& AS
     if (!CategoryAllowed(category, MaxCategoryForMode(ASession.Info.AccessMode)))
         throw EToolRefusal(AFramed(Format(DbWordings::NotAllowed.English, SqlCategoryName(category),
                                           AccessModeName(ASession.Info.AccessMode))));
-    // SQLite's ODBC driver lets statements load extensions, which its own library refuses. A function's name may be
-    // quoted in several ways, so any mention counts.
-    if (ContainsText(AText, "load_extension"))
+    // SQLite's ODBC driver lets statements load extensions, which SQLite's own library refuses and no other engine
+    // knows. A function's name may be quoted in several ways, so any mention counts where ODBC reaches the database.
+    const bool reachedThroughOdbc = runsBatches;
+    if (reachedThroughOdbc && ContainsText(AText, "load_extension"))
         throw EToolRefusal(AFramed(std::string(DbWordings::StatementLoadsLibrary.English)));
     RequireNoSettingsFileWritten(AText, ASession, AFramed);
     return {std::move(AText), category};

@@ -624,6 +624,15 @@ TEST_F(Odbc, NoStatementLoadsALibrary)
         EXPECT_THAT(Error("db_sql", Sql(sql)), HasSubstr("would have the database load a library")) << sql;
 }
 
+// SQLite's own library refuses to load one, so a statement that only mentions the function runs.
+TEST_F(DbTools, AStatementThatMentionsLoadExtensionRunsWhereTheLibraryRefusesIt)
+{
+    Connect("readonly");
+    EXPECT_EQ(Call("db_sql", Sql("SELECT 'load_extension' AS word"))["rows"].ToString(),
+              R"([{"word":"load_extension"}])");
+    EXPECT_THAT(Error("db_sql", Sql("SELECT load_extension('/nowhere/x.so')")), HasSubstr("not authorized"));
+}
+
 /// Tries, while a line is logged, to end the session from another thread, which it can only while nobody holds it.
 class TSessionProbingLog : public TInterfacedObject<IKelmMainFunctions>
 {
