@@ -175,12 +175,6 @@ bool HasEnded(std::string_view AStatus)
     return state == '\0' || IsEndedState(state);
 }
 
-/// Ended, or halted.
-bool TakesNoSignal(std::string_view AStatus)
-{
-    return HasEnded(AStatus) || IsHaltedState(StateIn(AStatus));
-}
-
 /// Whether the state of each thread of the process is one of AStates; false without threads.
 bool EveryThreadIsIn(int AProcessId, std::string_view AStates)
 {
@@ -192,11 +186,6 @@ bool EveryThreadIsIn(int AProcessId, std::string_view AStates)
 std::string ThreadStatus(int AProcessId, int AThreadId)
 {
     return ReadProcFile(AProcessId, fmt::format("task/{}/status", AThreadId));
-}
-
-bool CanTake(std::string_view AStatus, int ASignal)
-{
-    return !TakesNoSignal(AStatus) && (SignalMask(AStatus, "SigBlk:") & SignalBit(ASignal)) == 0;
 }
 
 } // namespace
@@ -216,14 +205,22 @@ bool IsProcessStopped(int AProcessId)
 
 std::optional<int> ThreadThatTakes(int AProcessId, int ASignal)
 {
-    if (CanTake(ThreadStatus(AProcessId, AProcessId), ASignal))
-        return AProcessId;
+    std::vector<int> threads{AProcessId};
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(fmt::format("/proc/{}/task", AProcessId), error))
-        if (const auto thread = TryStrToInt(entry.path().filename().string());
-            thread && CanTake(ThreadStatus(AProcessId, *thread), ASignal))
+        if (const auto thread = TryStrToInt(entry.path().filename().string()); thread && *thread != AProcessId)
+            threads.push_back(*thread);
+    std::optional<int> halted;
+    for (const int thread : threads) {
+        const auto status = ThreadStatus(AProcessId, thread);
+        if (HasEnded(status) || (SignalMask(status, "SigBlk:") & SignalBit(ASignal)) != 0)
+            continue;
+        if (!IsHaltedState(StateIn(status)))
             return thread;
-    return std::nullopt;
+        if (!halted)
+            halted = thread;
+    }
+    return halted;
 }
 
 bool IsSignalPending(int AProcessId, int AThreadId, int ASignal)
@@ -235,7 +232,9 @@ bool IsSignalHeldBack(int AProcessId, int AThreadId, int ASignal)
 {
     // A thread that ends takes its pending signals with it.
     const auto status = ThreadStatus(AProcessId, AThreadId);
-    return HasEnded(status) || ((SignalMask(status, "SigPnd:") & SignalBit(ASignal)) != 0 && !CanTake(status, ASignal));
+    const auto bit = SignalBit(ASignal);
+    return HasEnded(status) ||
+           ((SignalMask(status, "SigPnd:") & bit) != 0 && (SignalMask(status, "SigBlk:") & bit) != 0);
 }
 
 TProcessMemory::TProcessMemory(int AProcessId) : FProcessId(AProcessId)

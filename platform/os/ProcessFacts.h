@@ -20,14 +20,15 @@ std::string ThreadName(int AThreadId);
 /// True once every thread of the process that has not ended has halted for a stop signal or a debugger. A stop signal
 /// is only queued when it is sent: a thread that is running on another core goes on for a moment.
 bool IsProcessStopped(int AProcessId);
-/// The thread of the process that ASignal, sent to it alone, would reach at once: the first thread if it can take it,
-/// else the first that can. None where each has ended, blocks ASignal, or is halted by a stop signal or a debugger, as
-/// the others are while a debugger runs code in one thread.
+/// The thread of the process that ASignal, sent to it alone, reaches soonest: the first thread if it runs and does not
+/// block it, else another such, else one that a stop signal or a debugger halts, as a debugger does for a moment at
+/// each event and with the others while it runs code in one thread; it takes the signal as it goes on. None where each
+/// has ended or blocks ASignal.
 std::optional<int> ThreadThatTakes(int AProcessId, int ASignal);
 /// True while ASignal, sent to that thread alone, waits for it to take it.
 bool IsSignalPending(int AProcessId, int AThreadId, int ASignal);
-/// True while ASignal is pending there and the thread cannot take it, as it blocks it or is halted; and once the thread
-/// has ended, which drops what was pending for it.
+/// True while ASignal is pending there and the thread blocks it; and once the thread has ended, which drops what was
+/// pending for it.
 bool IsSignalHeldBack(int AProcessId, int AThreadId, int ASignal);
 
 class TProcessMemory

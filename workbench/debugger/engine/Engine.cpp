@@ -391,7 +391,8 @@ TOTAEvaluation TEngine::EvaluateIn(const TScope& AScope, const TEvaluationReques
 {
     std::optional<TGdbRunner> runner;
     if (AMayRunCode)
-        runner.emplace(FTarget, FBreakpoints, GdbThread(ARequest.ThreadId), FCallLimit, std::move(ATakeBack));
+        runner.emplace(FTarget, FBreakpoints, GdbThread(ARequest.ThreadId), ARequest.ThreadId, FCallLimit,
+                       std::move(ATakeBack));
     const TEvaluator evaluator(AScope, runner ? &*runner : nullptr);
 
     const auto value = evaluator.Evaluate(ParseExpression(ARequest.Expression));

@@ -53,9 +53,10 @@ std::string StringRoutine(const TType& AString, std::string_view AOperation)
 
 } // namespace
 
-TGdbRunner::TGdbRunner(TTarget& ATarget, TBreakpointTable& ABreakpoints, int AThread, std::chrono::milliseconds ALimit,
-                       std::stop_token ATakeBack)
-    : FTarget(ATarget), FBreakpoints(ABreakpoints), FReader(ATarget.Memory), FThread(AThread), FLimit(ALimit),
+TGdbRunner::TGdbRunner(TTarget& ATarget, TBreakpointTable& ABreakpoints, int AThread, int ASystemThread,
+                       std::chrono::milliseconds ALimit, std::stop_token ATakeBack)
+    : FTarget(ATarget), FBreakpoints(ABreakpoints), FReader(ATarget.Memory), FThread(AThread),
+      FSystemThread(ASystemThread), FLimit(ALimit),
       FNear(ATarget.Frames(AThread)[FirstFrameWithSource(ATarget.Frames(AThread))].Pc),
       FStackPointer(ATarget.Register(AThread, rgStackPointer)), FFree((FStackPointer - RedZone) & ~(Alignment - 1)),
       FTakeBack(std::move(ATakeBack))
@@ -148,7 +149,7 @@ TCallReply TGdbRunner::Run(const std::string& AExpression)
             FTakeBack = {};
         else
             FOutOfTime = true;
-        FTarget.Interrupt();
+        FTarget.Interrupt(FSystemThread);
     });
     if (reply.Stop["reason"].AsString().starts_with("exited"))
         throw EProgramEnded();

@@ -18,9 +18,10 @@ struct EProgramEnded : EEvaluationError
 class TGdbRunner final : public TCodeRunner
 {
 public:
-    /// A call that runs when ATakeBack is requested is interrupted, once.
-    TGdbRunner(TTarget& ATarget, TBreakpointTable& ABreakpoints, int AThread, std::chrono::milliseconds ALimit,
-               std::stop_token ATakeBack);
+    /// AThread is gdb's number of the thread, ASystemThread the system's. A call that runs when ATakeBack is requested
+    /// is interrupted, once.
+    TGdbRunner(TTarget& ATarget, TBreakpointTable& ABreakpoints, int AThread, int ASystemThread,
+               std::chrono::milliseconds ALimit, std::stop_token ATakeBack);
     ~TGdbRunner();
 
     uint64_t Allocate(size_t ASize) override;
@@ -41,6 +42,8 @@ private:
     TBreakpointTable& FBreakpoints;
     const TValueReader FReader;
     const int FThread;
+    /// The others stay halted meanwhile, so the call is interrupted in this one.
+    const int FSystemThread;
     const std::chrono::milliseconds FLimit;
     /// An address in the module whose run-time library is used.
     const uint64_t FNear;

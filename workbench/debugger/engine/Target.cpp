@@ -30,18 +30,19 @@ bool IsInterrupt(std::string_view ASignal)
     return ASignal == "SIGINT" || ASignal == "SIGSTOP";
 }
 
-void TTarget::Interrupt() const
+void TTarget::Interrupt(std::optional<int> AThread) const
 {
     // Sent to one thread, our SIGINT stays apart from one that the program sends to its whole process: two pending
     // SIGINTs of one process, or of one thread, would merge into one, and either the pause or the program's own would
     // be lost.
-    const auto thread = ThreadThatTakes(ProcessId, SIGINT);
+    const auto thread = AThread ? AThread : ThreadThatTakes(ProcessId, SIGINT);
     if (!thread || !Process.SignalThread(*thread, SIGINT)) {
         Process.Signal(SIGSTOP);
         return;
     }
-    // The thread may have blocked SIGINT since its mask was read, or ended, or been halted by the debugger: the SIGINT
-    // then waits, maybe for good, and SIGSTOP halts the program in its place. Taken, it is on its way to the debugger.
+    // The thread may block SIGINT, as it may have done since its mask was read, or have ended: the SIGINT then waits
+    // for good, and SIGSTOP halts the program in its place. Taken, it is on its way to the debugger; a thread that the
+    // debugger holds for a moment takes it as it goes on.
     bool heldBack = false;
     PollUntil(TimeLimits::Debugger::InterruptWatch.Value(), 1ms, [&] {
         heldBack = IsSignalHeldBack(ProcessId, *thread, SIGINT);

@@ -38,9 +38,10 @@ public:
     int InsertBreakpoint(const std::string& ALocation);
     void DeleteBreakpoint(int ANumber);
     void Continue() { Gdb.Execute("-exec-continue"); }
-    /// Halts the running process with a SIGINT to one of its threads, also one that blocks SIGINT, as a program that
-    /// must not be disturbed may do: SIGSTOP cannot be blocked, and the debugger keeps it from the program. Any thread.
-    void Interrupt() const;
+    /// Halts the running process with a SIGINT to one of its threads, AThread if given (by the system's id), also one
+    /// that blocks SIGINT, as a program that must not be disturbed may do: SIGSTOP cannot be blocked, and the debugger
+    /// keeps it from the program. Any thread.
+    void Interrupt(std::optional<int> AThread = {}) const;
 
     TGdb& Gdb;
     const int ProcessId;
