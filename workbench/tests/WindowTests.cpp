@@ -186,14 +186,13 @@ TEST_F(WorkbenchWindow, TabsOfPanesThatDoNotFitKeepAReadableWordAndScroll)
     const auto whole = [&](int ATab) {
         return bar.tabRect(ATab).width() >= static_cast<const TSizes&>(bar).tabSizeHint(ATab).width();
     };
-    for (int tab = 0; tab < bar.count(); ++tab)
-        if (!whole(tab)) {
-            const_cast<QTabBar&>(bar).setCurrentIndex(tab);
-            Pump();
-            EXPECT_TRUE(whole(tab)) << FromQt(bar.tabText(tab));
-            SaveScreenshot(main, "workbench-narrow-pane-tabs-chosen");
-            break;
-        }
+    int cut = 0;
+    while (cut < bar.count() && whole(cut))
+        ++cut;
+    ASSERT_LT(cut, bar.count()) << "a tab is cut short";
+    const_cast<QTabBar&>(bar).setCurrentIndex(cut);
+    EXPECT_TRUE(PumpUntil([&] { return whole(cut); })) << FromQt(bar.tabText(cut));
+    SaveScreenshot(main, "workbench-narrow-pane-tabs-chosen");
     const auto scrollButtons = bar.findChildren<QToolButton*>();
     EXPECT_TRUE(std::ranges::any_of(scrollButtons, &QWidget::isVisible)) << "and scroll into sight";
 }
