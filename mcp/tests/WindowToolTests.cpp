@@ -1,3 +1,4 @@
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/windows/Kelm.MCP.App.Capture.h"
 #include "mcp/core/windows/Kelm.MCP.App.CaptureFile.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/TreeView.h"
+#include "platform/x11/ForeignWindows.h"
 #include "platform/x11/testing/TestDesktop.h"
 #include "platform/x11/testing/TestWindow.h"
 #include "tests/support/ShownText.h"
@@ -569,6 +571,64 @@ TEST_F(WindowToolsOnADesktop, CaptureAStalledIdeFromTheScreenOnlyWhileNothingCov
     }
     Workbench.Stop();
 }
+
+/// The environment of a workbench on a display scale, as on a screen of high density: the display server counts
+/// device pixels, each logical pixel of the widgets spans the scale.
+std::vector<std::string> Scaled(std::vector<std::string> AEnvironment, std::string_view AScale)
+{
+    AEnvironment.push_back(fmt::format("QT_SCALE_FACTOR={}", AScale));
+    return AEnvironment;
+}
+
+class WindowToolsAtADisplayScale : public testing::TestWithParam<std::string_view>
+{
+protected:
+    const TTestDesktop Desktop{{.Accessibility = false}};
+    TChildWorkbench Workbench{{.Environment = Scaled(Desktop.Environment(), GetParam()), .OnScreen = true}};
+    TMcpClient Agent{Workbench.Port()};
+
+    /// The main window as the display server has it, once it is shown there.
+    TForeignWindow ServersMainWindow(const std::string& ATitle)
+    {
+        std::optional<TForeignWindow> found;
+        EXPECT_TRUE(WaitUntil([&] {
+            for (const auto& window : ListProcessWindows(Workbench.ProcessId()))
+                if (window.Title == ATitle && !window.Rect.IsEmpty())
+                    found = window;
+            return found.has_value();
+        }));
+        return found.value_or(TForeignWindow());
+    }
+};
+
+TEST_P(WindowToolsAtADisplayScale, ListAndCaptureTheMainWindowAsTheScreenHasIt)
+{
+    TJson listed;
+    ASSERT_TRUE(WaitUntil([&] {
+        listed = Agent.CallTool("ide_list_open_windows").Json()["windows"][0];
+        return listed["rect"]["w"].AsInt64() > 0;
+    }));
+    TJson expected;
+    EXPECT_TRUE(WaitUntil([&] {
+        expected = RectJson(ServersMainWindow(listed["title"].AsString()).Rect);
+        listed = Agent.CallTool("ide_list_open_windows").Json()["windows"][0];
+        return listed["rect"] == expected;
+    })) << "listed "
+        << listed["rect"].ToString() << ", the server has " << expected.ToString();
+
+    TJson drawn;
+    ASSERT_TRUE(WaitUntil([&] {
+        drawn = Agent.CallTool("ide_capture_window", R"({"target":"main"})").Json();
+        return drawn["method"] == "printWindow" && !drawn.Has("uniform");
+    })) << drawn.ToString();
+    EXPECT_EQ(drawn["windowRect"], expected);
+    EXPECT_EQ(drawn["screenshot"]["width"], expected["w"]) << "the image holds the whole window";
+    EXPECT_EQ(drawn["screenshot"]["height"], expected["h"]);
+    Workbench.Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(OneAndAQuarterAndTwo, WindowToolsAtADisplayScale, testing::Values("1.25", "2"),
+                         [](const auto& AScale) { return AScale.param == "2" ? "Two" : "OneAndAQuarter"; });
 
 } // namespace
 } // namespace Kelm::Mcp

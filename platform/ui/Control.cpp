@@ -7,6 +7,7 @@
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/Errors.h"
 #include "platform/ui/core/WindowMirror.h"
+#include "platform/ui/qt/DevicePixels.h"
 #include "platform/ui/qt/MenuWidgets.h"
 #include "platform/ui/qt/OnScreen.h"
 #include "platform/ui/qt/Peer.h"
@@ -420,6 +421,11 @@ TRect TControl::ScreenRect() const
     return TRect::At(FromQt(FPeer->Widget->mapToGlobal(QPoint())), BoundsRect().Size());
 }
 
+TRect TControl::DeviceScreenRect() const
+{
+    return ToDevicePixels(*FPeer->Widget, ToQt(ScreenRect()));
+}
+
 void TControl::BringToFront()
 {
     FPeer->Widget->raise();
@@ -686,11 +692,13 @@ void TControl::Mirror() const
 {
     if (Destroying() || !FPeer->Widget)
         return;
+    // Readers of the registry meet the screen as the display server has it, in device pixels.
+    const auto& widget = *FPeer->Widget;
     TWindowInfo info{.Handle = FPeer->Handle,
                      .ClassName = ClassName(),
                      .Name = Name(),
-                     .Rect = ScreenRect(),
-                     .ClientRect = TRect::At(ClientToScreen({}), ClientRect().Size()),
+                     .Rect = DeviceScreenRect(),
+                     .ClientRect = ToDevicePixels(widget, ToQt(TRect::At(ClientToScreen({}), ClientRect().Size()))),
                      .Visible = Showing(),
                      .Enabled = FEnabled,
                      .Minimized = FPeer->Widget->isMinimized(),
@@ -706,7 +714,7 @@ void TControl::Mirror() const
             root = root->FParent;
         info.Owner = root->FPeer->Handle;
     } else if (FParent) {
-        const auto origin = FParent->ScreenRect().TopLeft();
+        const auto origin = FParent->DeviceScreenRect().TopLeft();
         info.Parent = FParent->FPeer->Handle;
         info.Rect = info.Rect.Moved(-origin.X, -origin.Y);
         info.ClientRect = info.ClientRect.Moved(-origin.X, -origin.Y);

@@ -150,7 +150,11 @@ public:
     int ClientHeight() const { return ClientRect().Height(); }
     TPoint ClientToScreen(TPoint APoint) const;
     TPoint ScreenToClient(TPoint APoint) const;
+    /// In the widgets' logical pixels, as the points above.
     TRect ScreenRect() const;
+    /// The same place in device pixels, as the display server, its images, its input and other programs have it;
+    /// under a display scale larger than ScreenRect. What the window registry and the tools give.
+    TRect DeviceScreenRect() const;
     void BringToFront();
 
     /// clDefault leaves the background to the theme. A colour that is set is the control's own, so that it no

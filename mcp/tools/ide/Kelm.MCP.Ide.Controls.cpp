@@ -238,7 +238,7 @@ TJson ControlJson(TControl& AControl, const TForm* AForm)
     json.Add("visible", AControl.Visible()).Add("showing", shown && !cover);
     if (cover)
         json.Add("coveredBy", ControlLabel(*cover));
-    json.Add("enabled", IsControlEnabled(AControl)).Add("rect", RectJson(AControl.ScreenRect()));
+    json.Add("enabled", IsControlEnabled(AControl)).Add("rect", RectJson(AControl.DeviceScreenRect()));
     if (const auto* windowed = dynamic_cast<const TWinControl*>(&AControl)) {
         json.Add("hwnd", windowed->Handle());
         if (windowed->Focused())

@@ -40,7 +40,8 @@ struct TWindowInfo
     std::string Name;
     /// Caption with its "&" marks, or text. Long texts are cut; a password field has none.
     std::string Title;
-    /// Screen pixels.
+    /// On the screen, in device pixels as the display server, its images and its input count them: under a display
+    /// scale more than the widgets' own logical pixels.
     TRect Rect;
     /// The part inside it that the control fills itself (without menu bar, borders or scroll bars), like Rect.
     TRect ClientRect;

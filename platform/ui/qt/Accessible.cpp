@@ -1,6 +1,8 @@
 #include "platform/ui/qt/Accessible.h"
 
 #include "platform/runtime/ScopeGuard.h"
+#include "platform/ui/qt/Bridge.h"
+#include "platform/ui/qt/DevicePixels.h"
 #include "platform/ui/qt/OnScreen.h"
 
 #include <QAccessibleObject>
@@ -40,9 +42,13 @@ public:
         return relations;
     }
     QAccessibleInterface* focusChild() const override { return Outer(Ask(&QAccessibleInterface::focusChild)); }
+    /// The point is in device pixels, as the places the children give.
     QAccessibleInterface* childAt(int AX, int AY) const override
     {
-        return Outer(Ask(&QAccessibleInterface::childAt, AX, AY));
+        for (int index = 0, count = childCount(); index < count; ++index)
+            if (auto* found = child(index); found && found->isValid() && found->rect().contains(AX, AY))
+                return found;
+        return nullptr;
     }
     QAccessibleInterface* parent() const override { return Outer(Ask(&QAccessibleInterface::parent)); }
     QAccessibleInterface* child(int AIndex) const override { return Outer(Ask(&QAccessibleInterface::child, AIndex)); }
@@ -60,7 +66,12 @@ public:
         if (auto* inner = Inner())
             inner->setText(AKind, AText);
     }
-    QRect rect() const override { return Ask(&QAccessibleInterface::rect); }
+    /// The bus hands the place on to programs that read or click the screen, which count device pixels.
+    QRect rect() const override
+    {
+        const auto* inner = Inner();
+        return inner ? ToQt(ToDevicePixels(inner->window(), inner->rect())) : QRect();
+    }
     QAccessible::Role role() const override { return Ask(&QAccessibleInterface::role); }
     QColor foregroundColor() const override { return Ask(&QAccessibleInterface::foregroundColor); }
     QColor backgroundColor() const override { return Ask(&QAccessibleInterface::backgroundColor); }

@@ -1,3 +1,4 @@
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/tests/support/McpWorkbench.h"
 #include "platform/atspi/Accessibility.h"
 #include "platform/mcp/testing/McpClient.h"
@@ -575,6 +576,40 @@ TEST_F(AppTools, AWindowBelowTheProgramsModalDialogTakesNoInputButTheDialogDoes)
 }
 
 /// The program's answers on the bus are awaited for a short time, so that one which stops answering shows soon.
+/// The IDE and the program it runs on a display scale, as on a screen of high density: the display server, its
+/// input and its images count device pixels, each logical pixel of the widgets spans the scale.
+class AppToolsAtADisplayScale : public AppTools, public WithParamInterface<std::string_view>
+{
+protected:
+    AppToolsAtADisplayScale() : AppTools({.Environment = {fmt::format("QT_SCALE_FACTOR={}", GetParam())}}) {}
+
+    /// The program's top-level window of that title as the display server has it, once it is shown there.
+    TRect OnTheServer(int AProcessId, const std::string& ATitle)
+    {
+        std::optional<TRect> found;
+        EXPECT_TRUE(WaitUntil([&] {
+            for (const auto& window : ListProcessWindows(AProcessId))
+                if (window.Title == ATitle && !window.Rect.IsEmpty())
+                    found = window.Rect;
+            return found.has_value();
+        })) << ATitle;
+        return found.value_or(TRect());
+    }
+};
+
+TEST_P(AppToolsAtADisplayScale, TheIdesWindowsLieOnTheBusWhereTheScreenAndTheControlToolsHaveThem)
+{
+    const auto main = Call("ide_get_controls", R"({"target": "main", "source": "uia", "depth": 1})")["tree"];
+    EXPECT_EQ(main["rect"], Mcp::RectJson(OnTheServer(Workbench.ProcessId(), main["name"].AsString())));
+    const auto pane = Call("ide_get_controls", R"({"form": "ProjectManagerForm", "source": "uia", "depth": 1})");
+    EXPECT_EQ(pane["tree"]["rect"],
+              Call("ide_get_controls", R"({"form": "ProjectManagerForm", "depth": 0})")["tree"]["rect"])
+        << "a docked pane is found on the bus by its place";
+}
+
+INSTANTIATE_TEST_SUITE_P(OneAndAQuarterAndTwo, AppToolsAtADisplayScale, Values("1.25", "2"),
+                         [](const auto& AScale) { return AScale.param == "2" ? "Two" : "OneAndAQuarter"; });
+
 class AppToolsWithShortRequests : public AppTools
 {
 protected:
