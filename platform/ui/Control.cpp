@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QScrollArea>
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace Kelm {
@@ -213,11 +214,14 @@ void TWinControl::SetChildOrder(TComponent& AChild, int AOrder)
     auto* child = *found;
     FControls.erase(found);
     // The class library counts the place among the siblings that are windows as the child is, or that are not: it
-    // keeps the two apart, and a stored form lists those that are not first.
+    // keeps the two apart, and a stored form lists those that are not first. A window's place counts from the first
+    // child, so the others come off it.
     const auto windowed = [](const TControl* AControl) {
         const auto* control = dynamic_cast<const TWinControl*>(AControl);
         return control && control->InTabOrder();
     };
+    if (windowed(child))
+        AOrder = std::max(0, AOrder - static_cast<int>(std::ranges::count_if(FControls, std::not_fn(windowed))));
     auto place = FControls.end();
     int count = 0;
     for (auto at = FControls.begin(); at != FControls.end(); ++at)
