@@ -147,13 +147,6 @@ void TToolButton::SetDropdownMenu(TPopupMenu* AMenu)
     Refresh();
 }
 
-void TToolButton::ActionChanged(const TCustomAction& AAction)
-{
-    FImageIndex = AAction.ImageIndex();
-    SetDown(AAction.Checked());
-    TWinControl::ActionChanged(AAction);
-}
-
 void TToolButton::StyleChanged()
 {
     Refresh();

@@ -32,7 +32,6 @@ public:
     void SetDropdownMenu(TPopupMenu* AMenu);
 
 protected:
-    void ActionChanged(const TCustomAction& AAction) override;
     void StyleChanged() override;
     void MouseDown(TMouseEvent& AEvent) override;
 

@@ -1,6 +1,7 @@
 #include "platform/ui/Control.h"
 
 #include "platform/runtime/Unicode.h"
+#include "platform/ui/ActionLink.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Hints.h"
 #include "platform/ui/Menus.h"
@@ -570,19 +571,7 @@ TCustomAction* TControl::Action() const
 void TControl::SetAction(TCustomAction* AAction)
 {
     FPeer->Action = AAction;
-    FPeer->ActionHook.Reset();
-    if (!AAction)
-        return;
-    FPeer->ActionHook = AAction->Changed.Connect([this, AAction] { ActionChanged(*AAction); });
-    ActionChanged(*AAction);
-}
-
-void TControl::ActionChanged(const TCustomAction& AAction)
-{
-    SetCaption(AAction.Caption());
-    SetHint(AAction.Hint());
-    SetEnabled(AAction.Enabled());
-    SetVisible(AAction.Visible());
+    FPeer->ActionFollower.Follow(*this, AAction);
 }
 
 void TControl::Click()

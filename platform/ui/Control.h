@@ -5,6 +5,7 @@
 // goes to TApplication::HandleException; when code fired the event, it goes to that code.
 #pragma once
 
+#include "platform/ui/ActionLink.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Layout.h"
@@ -195,6 +196,7 @@ public:
     /// The control takes caption, hint and state from the action, and a click executes it.
     TCustomAction* Action() const;
     void SetAction(TCustomAction* AAction);
+    bool StoresProperty(std::string_view AName) const override { return !ShowsItsAction(*this, AName); }
 
     /// Does what a click does.
     virtual void Click();
@@ -262,7 +264,6 @@ protected:
     virtual void ShowingChanged() {}
     /// The theme, the font or the colour changed.
     virtual void StyleChanged() {}
-    virtual void ActionChanged(const TCustomAction& AAction);
     /// Adds what the window registry shows of this kind of control. Call Mirror when that has changed.
     virtual void Describe(TWindowInfo& AInfo) const;
     void Mirror() const;

@@ -171,20 +171,7 @@ void TMenuItem::SetChecked(bool AValue)
 void TMenuItem::SetAction(TCustomAction* AAction)
 {
     FAction = AAction;
-    FActionHook = AAction ? AAction->Changed.Connect([this] { TakeActionState(); }) : THook();
-    if (AAction)
-        TakeActionState();
-}
-
-void TMenuItem::TakeActionState()
-{
-    SetCaption(FAction->Caption());
-    SetHint(FAction->Hint());
-    SetEnabled(FAction->Enabled());
-    SetVisible(FAction->Visible());
-    SetChecked(FAction->Checked());
-    SetImageIndex(FAction->ImageIndex());
-    SetShortCut(FAction->ShortCut());
+    FActionFollower.Follow(*this, AAction);
 }
 
 void TMenuItem::Click()

@@ -1,6 +1,7 @@
 // Menus. Main thread only. The items are plain components; what is on screen is made from them when a menu opens.
 #pragma once
 
+#include "platform/ui/ActionLink.h"
 #include "platform/ui/Actions.h"
 
 namespace Kelm {
@@ -49,6 +50,7 @@ public:
     void SetChecked(bool AValue) override;
     TCustomAction* Action() const { return FAction; }
     void SetAction(TCustomAction* AAction);
+    bool StoresProperty(std::string_view AName) const override { return !ShowsItsAction(*this, AName); }
     /// Fires OnClick, or without one executes the action; nothing while disabled.
     virtual void Click();
     /// Updates the action.
@@ -65,14 +67,13 @@ public:
 private:
     friend class TMenu;
     TMenuItem& AddNew(const std::string& AName);
-    void TakeActionState();
     void ItemsChanged();
 
     TMenu* FMenu = nullptr;
     TMenuItem* FParent = nullptr;
     std::vector<TMenuItem*> FItems;
     TComponentRef<TCustomAction> FAction;
-    THook FActionHook;
+    TActionFollower FActionFollower;
     THook FOwnHook;
 };
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <span>
 #include <utility>
 
 namespace Kelm {
@@ -80,13 +81,16 @@ std::vector<const TPropertyInfo*> PublishedOrder(const TClassInfo& AClass)
         order.push_back(&property);
     if (!AClass.InheritsFrom("TComponent"))
         return order;
-    static constexpr std::string_view first[] = {"Tag",    "AlignWithMargins", "Left", "Top",    "Width",
-                                                 "Height", "Cursor",           "Hint", "Margins"};
-    const auto rank = [](const TPropertyInfo* AProperty) {
+    // The component's own Tag comes first; a control's place, size and hint follow, as its class publishes them. A
+    // menu entry or an action publishes its hint among the others.
+    static constexpr std::string_view controls[] = {"Tag",    "AlignWithMargins", "Left", "Top",    "Width",
+                                                    "Height", "Cursor",           "Hint", "Margins"};
+    const auto first = AClass.InheritsFrom("TControl") ? std::span(controls) : std::span(controls).first(1);
+    const auto rank = [&](const TPropertyInfo* AProperty) {
         const auto at =
             std::ranges::find_if(first, [&](std::string_view AName) { return SameText(AName, AProperty->Name); });
-        const int group = at != std::end(first) ? 0 : AProperty->Type.Kind == tkMethod ? 2 : 1;
-        return std::pair(group, group == 0 ? at - std::begin(first) : 0);
+        const int group = at != first.end() ? 0 : AProperty->Type.Kind == tkMethod ? 2 : 1;
+        return std::pair(group, group == 0 ? at - first.begin() : 0);
     };
     std::ranges::stable_sort(order, [&](const TPropertyInfo* A, const TPropertyInfo* B) {
         const auto rankA = rank(A);

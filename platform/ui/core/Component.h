@@ -140,6 +140,10 @@ public:
     /// form's own child among its ancestor's. Nothing for a component whose children keep no order.
     virtual void SetChildOrder(TComponent& /*AChild*/, int /*AOrder*/) {}
 
+    /// Whether a stored form holds the property where it is not at its default: not where another component gives
+    /// it, as an action gives the caption that a control shows of it.
+    virtual bool StoresProperty(std::string_view /*AName*/) const { return true; }
+
     /// Where the designer shows a component without a place of its own: Left in the low 16 bits, Top in the high.
     std::int32_t DesignInfo = 0;
     /// DesignInfo's halves, read unsigned; each keeps the low 16 bits of what it is given.

@@ -838,7 +838,8 @@ private:
         const auto theirs = Properties(AReference, AReferenceRoot, true);
         std::vector<TFormProperty> changed;
         for (const auto& property : mine) {
-            if (!IsStoredPart(AComponent, property.Name))
+            if (!IsStoredPart(AComponent, property.Name) ||
+                (!AComponent.StoresProperty(property.Name) && !Holds(AStored, property)))
                 continue;
             const auto other = std::ranges::find(theirs, property.Name, &TFormProperty::Name);
             if (other == theirs.end() || !SameFormValue(other->Value, property.Value) || Holds(AStored, property))
@@ -1082,7 +1083,9 @@ private:
                 stored = *held;
             // What follows from what is stored is written only where the text held it so.
             if (!stored || (!property.Stored && !held) ||
-                (!AWithDefaults && !held && (IsDefault(property, value) || IsNewValue(AObject, property, value))))
+                (!AWithDefaults && !held &&
+                 (IsDefault(property, value) || IsNewValue(AObject, property, value) ||
+                  (component && !component->StoresProperty(property.Name)))))
                 continue;
             AList.push_back({name, std::move(*stored)});
         }

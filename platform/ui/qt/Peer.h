@@ -1,6 +1,7 @@
 // The Qt side of a control. Private to platform/ui; main thread only.
 #pragma once
 
+#include "platform/ui/ActionLink.h"
 #include "platform/ui/qt/Bridge.h"
 
 #include <QEvent>
@@ -76,7 +77,7 @@ public:
     TComponentRef<TComponent> CustomHint;
     TComponentRef<TComponent> PopupMenu;
     TComponentRef<TComponent> Action;
-    THook ActionHook;
+    TActionFollower ActionFollower;
 
 private:
     bool Alive() const { return !Control.Destroying(); }

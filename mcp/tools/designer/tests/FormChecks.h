@@ -125,18 +125,30 @@ TOneRun DifferingRun(const std::string& A, const std::string& B)
             {after.begin() + static_cast<std::ptrdiff_t>(head), after.end() - static_cast<std::ptrdiff_t>(tail)}};
 }
 
+/// The names that objects of the text give as their Action.
+void AddActionsNamed(const TFormObject& AObject, std::set<std::string, TTextLess>& ANames)
+{
+    for (const auto& property : AObject.Properties)
+        if (SameText(property.Name, "Action") && property.Value.Type == TFormValueType::Ident)
+            ANames.insert(property.Value.Text);
+    for (const auto& child : AObject.Children)
+        AddActionsNamed(child, ANames);
+}
+
 /// A component that the form's own text declares, outside any embedded frame, that its unit declares a field for
-/// and that nests nothing: the last such, the deepest first, to delete.
-const TFormObject* LeafToDelete(const TFormObject& AObject, const std::string& AUnit)
+/// and that nests nothing: the last such, the deepest first, to delete. Not an action that others show: they keep
+/// what they showed of it, which they then store as their own.
+const TFormObject* LeafToDelete(const TFormObject& AObject, const std::string& AUnit,
+                                const std::set<std::string, TTextLess>& AShown)
 {
     const TFormObject* found = nullptr;
     for (const auto& child : AObject.Children) {
         if (IsInline(child.Kind))
             continue;
-        if (const auto* deeper = LeafToDelete(child, AUnit))
+        if (const auto* deeper = LeafToDelete(child, AUnit, AShown))
             found = deeper;
         else if (child.Kind == okObject && child.Children.empty() && !child.Name.empty() &&
-                 ContainsText(AUnit, " " + child.Name + ": "))
+                 ContainsText(AUnit, " " + child.Name + ": ") && !AShown.contains(child.Name))
             found = &child;
     }
     return found;
@@ -224,6 +236,55 @@ protected:
         }
     }
 
+    /// Each value that an object's text gives a property of its own, as the tools answer it: the stored one, as the
+    /// running program gets it. Places, sizes and tab orders are left to the checks of saving, since a layout or
+    /// the siblings give them anew.
+    void ChecksThatEveryObjectAnswersItsStoredValues()
+    {
+        std::vector<const TFormObject*> objects;
+        const auto stored = ReadForm(ReadFileBytes(FormFile)).Root;
+        // What an embedded frame's block holds is named along its frames, where one name may stand more than once.
+        const std::function<void(const TFormObject&)> add = [&](const TFormObject& AObject) {
+            objects.push_back(&AObject);
+            if (!IsInline(AObject.Kind))
+                for (const auto& child : AObject.Children)
+                    add(child);
+        };
+        add(stored);
+        static const std::set<std::string, TTextLess> Laid{"Left",        "Top",          "Width",   "Height",
+                                                           "ClientWidth", "ClientHeight", "TabOrder"};
+        for (const auto* object : objects) {
+            if (object->Name.empty())
+                continue;
+            const auto answer =
+                Answer("designer_get_component_properties",
+                       In(TJson::Object({{"componentName", object == objects.front() ? "" : object->Name}})));
+            for (const auto& property : object->Properties) {
+                const auto* value = answer["properties"].Find(property.Name);
+                if (!value || Laid.contains(property.Name))
+                    continue;
+                EXPECT_TRUE(AnswersStored(*value, property.Value))
+                    << object->Name << "." << property.Name << " answers " << value->Text() << ", stored "
+                    << FormValueText(property.Value);
+            }
+        }
+    }
+
+    /// Whether an answer is what the text stores, where the two compare: numbers, booleans, identifiers and
+    /// strings. What the class does not publish is answered as its text holds it, and an object as its class.
+    static bool AnswersStored(const TJson& AAnswer, const TFormValue& AStored)
+    {
+        if (AAnswer.IsNumber() && AStored.IsInteger())
+            return AAnswer.Text() == std::to_string(AStored.Integer);
+        if (AAnswer.IsBool() && (AStored.Type == TFormValueType::True || AStored.Type == TFormValueType::False))
+            return AAnswer.AsBool() == (AStored.Type == TFormValueType::True);
+        if (AAnswer.IsString() && AStored.Type == TFormValueType::Ident)
+            return SameText(AAnswer.AsString(), AStored.Text) || AAnswer.AsString().starts_with("(");
+        if (AAnswer.IsString() && AStored.IsString())
+            return AAnswer.AsString() == AStored.Text || AAnswer.AsString() == FormValueText(AStored);
+        return true;
+    }
+
     void ChecksThatAChangeTakenBackKeepsTheFiles()
     {
         const auto form = ReadFileBytes(FormFile);
@@ -259,6 +320,26 @@ protected:
             << "a caption changes one line, not " << caption;
     }
 
+    /// An action of the form's own given another caption changes its own line alone: what its controls and menu
+    /// entries show of it is not theirs to store.
+    void ChecksThatAnActionsCaptionChangesOneLine()
+    {
+        const auto before = FormFileText(FormFile);
+        const auto* root = Ide.FormEditorOf(Unit)->GetRootComponent()->GetComponentHandle();
+        const auto actions = root->Components();
+        const auto action = std::ranges::find_if(actions, [](const TComponent* AComponent) {
+            return AComponent->ClassInfo().InheritsFrom("TCustomAction") && !AsUnknown(*AComponent) &&
+                   !AComponent->Name().empty() && !AComponent->ComponentState().Has(csAncestor);
+        });
+        if (action == actions.end())
+            return;
+        Set((*action)->Name(), "Caption", "Walked through");
+        Save();
+        const auto caption = DifferingRun(before, FormFileText(FormFile));
+        EXPECT_TRUE(caption.Removed.size() <= 1 && caption.Added.size() == 1)
+            << (*action)->Name() << "'s caption changes one line, not " << caption;
+    }
+
     void ChecksThatAnAddedComponentAddsItsObjectAndField()
     {
         const auto before = FormFileText(FormFile);
@@ -287,7 +368,9 @@ protected:
         const auto before = FormFileText(FormFile);
         const auto unit = ReadFileBytes(Unit);
         const auto stored = ReadForm(ReadFileBytes(FormFile));
-        const auto* leaf = LeafToDelete(stored.Root, unit);
+        std::set<std::string, TTextLess> shown;
+        AddActionsNamed(stored.Root, shown);
+        const auto* leaf = LeafToDelete(stored.Root, unit, shown);
         if (!leaf)
             return;
         Succeed("designer_delete_component", In(TJson::Object({{"componentName", leaf->Name}})));
@@ -555,6 +638,11 @@ TEST_P(FormCorpus, GivesEveryObjectsProperties)
     ChecksThatEveryObjectGivesItsProperties();
 }
 
+TEST_P(FormCorpus, AnswersTheStoredValues)
+{
+    ChecksThatEveryObjectAnswersItsStoredValues();
+}
+
 TEST_P(FormCorpus, KeepsTheFilesAfterAChangeTakenBack)
 {
     ChecksThatAChangeTakenBackKeepsTheFiles();
@@ -563,6 +651,11 @@ TEST_P(FormCorpus, KeepsTheFilesAfterAChangeTakenBack)
 TEST_P(FormCorpus, ChangesOneLineForOneCaption)
 {
     ChecksThatACaptionChangesOneLine();
+}
+
+TEST_P(FormCorpus, ChangesOneLineForAnActionsCaption)
+{
+    ChecksThatAnActionsCaptionChangesOneLine();
 }
 
 TEST_P(FormCorpus, AddsAComponentsObjectAndFieldAlone)

@@ -1071,6 +1071,23 @@ TEST_F(FormTools, AComponentOfAFrameInsideAnEmbeddedFrameIsNamedAlongItsFrames)
                                                "      inherited NameEdit: TEdit\n        Text = 'lower'\n")));
 }
 
+TEST_F(FormTools, WhatAControlShowsOfItsActionIsItsOwnOnceTheActionIsDeleted)
+{
+    CopyTree(SourcePath("mcp/tools/designer/tests/fixtures/forms/actions"), Path("Actions"));
+    const auto unit = Path("Actions/ActionsUnit.pas");
+    Ide.Open(unit);
+    Succeed("designer_delete_component", TJson::Object({{"file", unit}, {"componentName", "OpenAction"}}));
+    Succeed("editor_save_all");
+    const auto saved = ReadFileBytes(Path("Actions/ActionsUnit.dfm"));
+    // The button keeps its own hint and takes the action's caption; the menu entry its caption and shortcut too.
+    EXPECT_THAT(saved, testing::HasSubstr(Crlf("    Height = 25\n    Hint = 'Opens it'\n    Caption = '&Open...'\n"
+                                               "    TabOrder = 1\n")));
+    EXPECT_THAT(saved,
+                testing::HasSubstr(Crlf("      object Open1: TMenuItem\n        Caption = '&Open...'\n"
+                                        "        Hint = 'Open|Opens a file'\n        ShortCut = 16463\n      end\n")));
+    EXPECT_THAT(saved, testing::Not(testing::HasSubstr("Action = OpenAction")));
+}
+
 TEST_F(FormTools, AnEmptyHandlerThatTheTextOfAComponentNotInstalledBindsStaysWithItsBinding)
 {
     const auto unit = Path("Binds.pas");
