@@ -244,15 +244,23 @@ TProgressBar::TProgressBar(TComponent* AOwner) : TWinControl(AOwner, {new QProgr
     Refresh();
 }
 
-void TProgressBar::SetMax(int AValue)
+void TProgressBar::SetMin(int AValue)
 {
-    FMax = std::max(0, AValue);
+    FMin = AValue;
     SetPosition(FPosition);
 }
 
+void TProgressBar::SetMax(int AValue)
+{
+    FMax = AValue;
+    SetPosition(FPosition);
+}
+
+// The range may be below zero, and the bar holds its position inside it; while a form is read, Max may come before
+// a Min that makes a range of it.
 void TProgressBar::SetPosition(int AValue)
 {
-    FPosition = std::clamp(AValue, 0, FMax);
+    FPosition = FMin <= FMax ? std::clamp(AValue, FMin, FMax) : AValue;
     Refresh();
 }
 
@@ -265,7 +273,10 @@ void TProgressBar::SetStyle(TProgressBarStyle AValue)
 void TProgressBar::Refresh()
 {
     auto& bar = WidgetAs<QProgressBar>(*this);
-    bar.setRange(0, FStyle == pbstMarquee ? 0 : std::max(1, FMax));
+    if (FStyle == pbstMarquee)
+        bar.setRange(0, 0);
+    else
+        bar.setRange(std::min(FMin, FMax), std::max({FMin, FMax, FMin + 1}));
     bar.setValue(FPosition);
 }
 

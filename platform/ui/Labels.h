@@ -108,6 +108,8 @@ public:
     KELM_PUBLISHED
     explicit TProgressBar(TComponent* AOwner = nullptr);
 
+    int Min() const { return FMin; }
+    void SetMin(int AValue);
     int Max() const { return FMax; }
     void SetMax(int AValue);
     int Position() const { return FPosition; }
@@ -120,6 +122,7 @@ private:
     /// Outside a layout and unless it wraps or shortens its text, it takes the size of its text.
     void AdjustBounds();
 
+    int FMin = 0;
     int FMax = 100;
     int FPosition = 0;
     TProgressBarStyle FStyle = pbstNormal;

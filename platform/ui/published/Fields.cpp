@@ -95,6 +95,7 @@ const TClassInfo& TProgressBar::StaticClass()
     static const TClassInfo info = TClassBuilder<TProgressBar, TWinControl>("TProgressBar")
                                        .DefaultSize(150, 17)
                                        .InUnit("Vcl.ComCtrls")
+                                       .Property("Min", &TProgressBar::Min, &TProgressBar::SetMin, 0)
                                        .Property("Max", &TProgressBar::Max, &TProgressBar::SetMax, 100)
                                        .Property("Position", &TProgressBar::Position, &TProgressBar::SetPosition, 0)
                                        .Property("Style", &TProgressBar::Style, &TProgressBar::SetStyle, pbstNormal);
