@@ -145,7 +145,11 @@ void TCheckBox::Describe(TWindowInfo& AInfo) const
     AInfo.Checked = FState;
 }
 
-TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner, {new TPassiveButton<QRadioButton>}) {}
+// As in the class library, the Tab key stops at the button of a group that is checked: the arrow keys reach the others.
+TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner, {new TPassiveButton<QRadioButton>})
+{
+    SetTabStop(false);
+}
 
 std::vector<TRadioButton*> TRadioButton::Group() const
 {
@@ -160,6 +164,7 @@ void TRadioButton::SetChecked(bool AValue)
 {
     if (std::exchange(FChecked, AValue) == AValue)
         return;
+    SetTabStop(AValue);
     WidgetAs<QRadioButton>(*this).setChecked(AValue);
     Mirror();
     if (!AValue)

@@ -506,6 +506,19 @@ TEST_F(Controls, ChoicesFireFromCodeAndFromClicks)
     EXPECT_FALSE(first.Checked());
 }
 
+TEST_F(Controls, TheTabKeyStopsAtTheCheckedRadioButtonOfAGroup)
+{
+    auto& first = Form.Make<TRadioButton>({}, "First");
+    auto& second = Form.Make<TRadioButton>({}, "Second");
+    Form.SetLayout(Column({first, second}));
+    EXPECT_FALSE(first.TabStop());
+    second.SetChecked(true);
+    EXPECT_TRUE(second.TabStop());
+    first.SetChecked(true);
+    EXPECT_TRUE(first.TabStop());
+    EXPECT_FALSE(second.TabStop());
+}
+
 TEST_F(Controls, ADropDownMayHaveNothingSelectedAndTellsOnlyOfTheUser)
 {
     auto& combo = Shown<TComboBox>();
