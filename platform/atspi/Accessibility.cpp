@@ -3,7 +3,9 @@
 #include "platform/os/DBusHandles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <utility>
 
@@ -168,10 +170,48 @@ void InitThreadsOnce()
 
 } // namespace
 
+/// How a program's places on the bus lie on the screen. Toolkits give the bus their own logical pixels, which under
+/// a display scale (a high-density screen) span several of the screen's device pixels; the screen's are what every
+/// other program, its input and its images count.
+struct TPlacement
+{
+    double Ratio = 1.0;
+    double OffsetX = 0;
+    double OffsetY = 0;
+
+    TRect OnScreen(const TRect& AOnBus) const
+    {
+        const auto scaled = [&](double AValue) { return static_cast<int>(std::lround(AValue)); };
+        return TRect::At({scaled(AOnBus.Left * Ratio + OffsetX), scaled(AOnBus.Top * Ratio + OffsetY)},
+                         {scaled(AOnBus.Width() * Ratio), scaled(AOnBus.Height() * Ratio)});
+    }
+};
+
+/// The placement under which the window that the bus has at AOnBus lies at AOnScreen: the same place, or the same
+/// place scaled alike in both directions. Nothing for another window.
+std::optional<TPlacement> PlacementOnto(const TRect& AOnBus, const TRect& AOnScreen)
+{
+    if (AOnBus == AOnScreen)
+        return TPlacement();
+    if (AOnBus.IsEmpty() || AOnScreen.IsEmpty())
+        return std::nullopt;
+    TPlacement placement{double(AOnScreen.Width()) / AOnBus.Width()};
+    placement.OffsetX = AOnScreen.Left - AOnBus.Left * placement.Ratio;
+    placement.OffsetY = AOnScreen.Top - AOnBus.Top * placement.Ratio;
+    // Each side is rounded on its own, by the toolkit and here.
+    constexpr int Rounding = 1;
+    const auto placed = placement.OnScreen(AOnBus);
+    if (std::abs(placed.Height() - AOnScreen.Height()) > Rounding)
+        return std::nullopt;
+    return placement;
+}
+
 struct TAccessibilityBus::TImpl
 {
     TConnectionPtr Connection;
     int RequestTimeoutMs = DBUS_TIMEOUT_USE_DEFAULT;
+    /// Of each program whose window was found by its place on the screen, by its name on the bus.
+    std::map<std::string, TPlacement> Placements;
 
     /// A pending request; destroying it forgets the answer.
     class TPending
@@ -297,8 +337,17 @@ std::optional<TAccessibleRef> TAccessibilityBus::FindWindow(uint32_t AProcessId,
         std::optional<TAccessibleRef> titled;
         for (const auto& window : windows)
             if (Name(window) == ATitle) {
-                if (!APlace || Describe(window).Extents == APlace)
+                if (!APlace)
                     return window;
+                // The window's place as the program gives it, apart from what an earlier find made of it.
+                auto earlier = FImpl->Placements.extract(window.Bus);
+                const auto onBus = Describe(window).Extents;
+                if (const auto placement = onBus ? PlacementOnto(*onBus, *APlace) : std::nullopt) {
+                    FImpl->Placements[window.Bus] = *placement;
+                    return window;
+                }
+                if (earlier)
+                    FImpl->Placements.insert(std::move(earlier));
                 titled = titled.value_or(window);
             }
         if (titled)
@@ -335,6 +384,8 @@ TAccessibleFacts TAccessibilityBus::Describe(const TAccessibleRef& AObject)
         const TPoint corner{box.Int(), box.Int()};
         const TSize size{box.Int(), box.Int()};
         facts.Extents = TRect::At(corner, size);
+        if (const auto placement = FImpl->Placements.find(AObject.Bus); placement != FImpl->Placements.end())
+            facts.Extents = placement->second.OnScreen(*facts.Extents);
     });
     read(states, [&](TReader AReply) { facts.States = ReadStates(AReply); });
     read(children, [&](TReader AReply) { facts.Children = ReadRefs(AReply); });

@@ -51,7 +51,7 @@ struct TAccessibleFacts
 {
     std::optional<std::string> Name;
     std::optional<uint32_t> Role;
-    /// On the screen.
+    /// On the screen; in the screen's device pixels for a program whose window was found by its place.
     std::optional<TRect> Extents;
     /// One bit for each state, numbered as AccessibleState.
     std::optional<uint64_t> States;
@@ -86,7 +86,9 @@ public:
     TAccessibilityBus& operator=(const TAccessibilityBus&) = delete;
 
     /// The top-level object of the program's that bears the title; nothing when the program offers none. Of several
-    /// with that title, the one that lies at APlace on the screen.
+    /// with that title, the one that lies at APlace on the screen. A window found by its place also tells how the
+    /// program's places lie on the screen: a toolkit that gives the bus its logical pixels under a display scale has
+    /// them scaled alike, and from then on Describe gives every place of that program as the screen has it.
     std::optional<TAccessibleRef> FindWindow(uint32_t AProcessId, const std::string& ATitle,
                                              const std::optional<TRect>& APlace = std::nullopt);
 

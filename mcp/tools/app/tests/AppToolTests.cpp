@@ -607,6 +607,21 @@ TEST_P(AppToolsAtADisplayScale, TheIdesWindowsLieOnTheBusWhereTheScreenAndTheCon
         << "a docked pane is found on the bus by its place";
 }
 
+TEST_P(AppToolsAtADisplayScale, TheProgramsControlsLieWhereTheScreenShowsThemAndAClickAtOnesCentreLandsOnIt)
+{
+    Run();
+    EXPECT_EQ(Tree()["rect"], Call("app_capture", R"({"capture": false})")["windows"][0]["rect"])
+        << "the window that the bus offers lies where the screen has the program's window";
+    const auto button = Element(Tree(), "Count")["rect"];
+    const auto click = Call("app_input", TJson::Object({{"action", "click"},
+                                                        {"origin", "screen"},
+                                                        {"x", button["x"].AsInt() + button["w"].AsInt() / 2},
+                                                        {"y", button["y"].AsInt() + button["h"].AsInt() / 2}}));
+    EXPECT_EQ(click["success"], true);
+    EXPECT_TRUE(TreeShows("Count: 1")) << "a click at the centre of the button as the bus places it presses it";
+    Call("debug_stop");
+}
+
 INSTANTIATE_TEST_SUITE_P(OneAndAQuarterAndTwo, AppToolsAtADisplayScale, Values("1.25", "2"),
                          [](const auto& AScale) { return AScale.param == "2" ? "Two" : "OneAndAQuarter"; });
 
