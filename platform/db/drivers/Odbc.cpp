@@ -136,6 +136,19 @@ std::string FileDsnOf(const std::string& AName)
     return path;
 }
 
+/// The keywords of the connection string, followed by those of the file DSN that FILEDSN names: the driver manager
+/// takes these as if the connection string held them, so that its driver opens, traces into or loads what they name.
+TKeywordValues KeywordValuesWithFileDsn(const TConnectionParams& AParams)
+{
+    auto pairs = KeywordValuesOf(ConnectionStringOf(AParams));
+    for (const auto& [keyword, value] : TKeywordValues(pairs))
+        if (SameText(keyword, "FILEDSN"))
+            for (const auto& line : SplitLines(TryReadFileBytes(FileDsnOf(value)).value_or("")))
+                if (const auto equals = line.find('='); equals != std::string::npos)
+                    pairs.emplace_back(Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)));
+    return pairs;
+}
+
 /// A driver may run whatever batch it is given. Only the body of a routine may hold several statements.
 void RequireOneStatement(std::string_view ASql)
 {
@@ -393,7 +406,7 @@ private:
 TStringArray OdbcFilesNamed(const TConnectionParams& AParams)
 {
     TStringArray files;
-    for (auto& [keyword, value] : KeywordValuesOf(ConnectionStringOf(AParams))) {
+    for (auto& [keyword, value] : KeywordValuesWithFileDsn(AParams)) {
         if (value.empty())
             continue;
         if (SameText(keyword, "SAVEFILE"))
@@ -405,15 +418,8 @@ TStringArray OdbcFilesNamed(const TConnectionParams& AParams)
 
 TStringArray OdbcLibrariesNamed(const TConnectionParams& AParams)
 {
-    auto pairs = KeywordValuesOf(ConnectionStringOf(AParams));
-    // The driver manager takes the keywords of a file DSN as if the connection string held them.
-    for (const auto& [keyword, value] : TKeywordValues(pairs))
-        if (SameText(keyword, "FILEDSN"))
-            for (const auto& line : SplitLines(TryReadFileBytes(FileDsnOf(value)).value_or("")))
-                if (const auto equals = line.find('='); equals != std::string::npos)
-                    pairs.emplace_back(Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)));
     TStringArray libraries;
-    for (const auto& [keyword, value] : pairs) {
+    for (const auto& [keyword, value] : KeywordValuesWithFileDsn(AParams)) {
         // An installed driver is named; one given by its file is loaded as it stands.
         if (MatchText(keyword, {"DRIVER", "SETUP"}) && Contains(value, "/"))
             libraries.push_back(value);

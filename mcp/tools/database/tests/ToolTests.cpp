@@ -575,6 +575,7 @@ TEST_F(Odbc, NoConnectionHasItsClientLibraryWriteASettingsFile)
     std::filesystem::create_hard_link(signing, project.Path("hard.dsn"));
     ForceDirectories(ExtractFileDir(signing) + "/beside");
     std::filesystem::create_directory_symlink(ExtractFileDir(signing) + "/beside", project.Path("up"));
+    ReplaceFileBytes(project.Path("traced.dsn"), "[ODBC]\nTracefile=" + signing + "\n");
     const std::pair<const char*, std::string> cases[] = {
         {"SAVEFILE", project.Path("saved")},
         {"savefile", project.Path("hard.dsn")},
@@ -582,7 +583,8 @@ TEST_F(Odbc, NoConnectionHasItsClientLibraryWriteASettingsFile)
         {"Tracefile", signing},
         {"ODBCAdvanced", "Tracefile=" + ExtractFileDir(signing) + "/INKSEAL.JSON"},
         {"Tracefile", project.Path("up/../inkseal.json")},
-        {"Database", missing}};
+        {"Database", missing},
+        {"FILEDSN", project.Path("traced")}};
     for (const auto& [keyword, value] : cases) {
         auto connection = Stored;
         connection.Id = connection.Name = "guarded";
