@@ -1,5 +1,6 @@
 // The designer tools through HTTP in the headless workbench, on forms of 5,000 components against ones a tenth as
-// large, in two shapes: what grows with the form should grow no faster than it.
+// large, in two shapes: what grows with the form should grow no faster than it, and what one component gives should
+// not grow with the form.
 #include "bench/support/Bench.h"
 #include "bench/support/ToolCalls.h"
 #include "platform/mcp/testing/McpClient.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int Runs = 7;
 constexpr double Growth = 15;
+constexpr double OneComponentsGrowth = 2;
 
 struct TFormFiles
 {
@@ -87,10 +89,12 @@ struct TShape
     std::string_view Name;
     std::string_view Label;
     TFormFiles (*Make)(const std::string& AName, int AComponents);
+    /// One that both sizes of the form hold.
+    std::string_view Component;
 };
 
-constexpr TShape Shapes[] = {{"Panels", "in panels of nine", PanelsOfNine},
-                             {"Rows", "in rows of buttons", RowsOfButtons}};
+constexpr TShape Shapes[] = {{"Panels", "in panels of nine", PanelsOfNine, "c0_0"},
+                             {"Rows", "in rows of buttons", RowsOfButtons, "Button1"}};
 
 /// A workbench that has only this form open, since the other forms would add to what is measured.
 class TFormBench
@@ -102,6 +106,7 @@ public:
         const auto files = AShape.Make(name, AComponents);
         FFolder.Write(name + ".dfm", files.Form);
         FUnit = FFolder.Write(name + ".pas", files.Unit);
+        FComponent = AShape.Component;
         FWorkbench.emplace(TChildOptions{.Arguments = {FUnit}});
         FClient.emplace(FWorkbench->Port());
         FText = Succeed(*FClient, "designer_get_dfm_text", File());
@@ -110,6 +115,8 @@ public:
     TJson File() const { return TJson::Object({{"file", FUnit}}); }
     TJson Arguments(std::string_view ATool) const
     {
+        if (ATool == "designer_get_component_properties")
+            return TJson::Object({{"file", FUnit}, {"componentName", FComponent}});
         return ATool == "designer_set_dfm_text" ? TJson::Object({{"file", FUnit}, {"dfmText", FText}}) : File();
     }
     void Call(std::string_view ATool) { Succeed(*FClient, ATool, Arguments(ATool)); }
@@ -117,6 +124,7 @@ public:
 private:
     const TScratchFolder FFolder;
     std::string FUnit;
+    std::string FComponent;
     std::string FText;
     std::optional<TChildWorkbench> FWorkbench;
     std::optional<TMcpClient> FClient;
@@ -132,6 +140,12 @@ void Report(const TShape& AShape)
         ReportAtMost({fmt::format("{}, 5,000 components {}", tool, AShape.Label), largeTime}, Growth,
                      {"500 components", smallTime});
     }
+    const auto [smallTime, largeTime] =
+        MedianMillisecondsInTurns([&] { small.Call("designer_get_component_properties"); },
+                                  [&] { large.Call("designer_get_component_properties"); }, Runs);
+    ReportAtMost(
+        {fmt::format("designer_get_component_properties of one, 5,000 components {}", AShape.Label), largeTime},
+        OneComponentsGrowth, {"500 components", smallTime});
 }
 
 } // namespace

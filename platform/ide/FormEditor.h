@@ -83,6 +83,9 @@ struct INTAFormEditor : virtual IInterface
 {
     /// The form as it would be saved: form text, or the binary form that begins with "TPF0".
     virtual std::string GetFormResource() const = 0;
+    /// The object of the root or of a component that it owns as GetFormResource holds it, in the same format but
+    /// without the objects inside it: what a tool shows of one component without writing a large form whole.
+    virtual std::string GetComponentResource(const TComponent& AComponent) const = 0;
     /// The designer of the form; empty while none works on it.
     virtual TRef<IDesigner> GetFormDesigner() const { return nullptr; }
 };

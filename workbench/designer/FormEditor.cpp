@@ -213,6 +213,11 @@ std::string TFormEditor::GetFormResource() const
     return WriteForm(Document());
 }
 
+std::string TFormEditor::GetComponentResource(const TComponent& AComponent) const
+{
+    return WriteForm({FForm->Format, SaveObject(*FForm, AComponent), FForm->Layout});
+}
+
 void TFormEditor::Write()
 {
     FNotifiers.Notify(&IOTAFormNotifier::BeforeSave);

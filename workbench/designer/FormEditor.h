@@ -83,6 +83,7 @@ public:
 
     // INTAFormEditor
     std::string GetFormResource() const override;
+    std::string GetComponentResource(const TComponent& AComponent) const override;
     TRef<IDesigner> GetFormDesigner() const override;
 
     // IDesigner

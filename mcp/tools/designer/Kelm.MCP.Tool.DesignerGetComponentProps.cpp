@@ -101,16 +101,6 @@ void AddTextBeyondClass(TJson& AProperties, const TComponent& AComponent, const 
     }
 }
 
-const TFormObject* FindObject(const TFormObject& AObject, std::string_view AName)
-{
-    if (SameText(AObject.Name, AName))
-        return &AObject;
-    for (const auto& child : AObject.Children)
-        if (const auto* found = FindObject(child, AName))
-            return found;
-    return nullptr;
-}
-
 /// The properties of the component's own object in the form as it would be saved; none for a component of an
 /// embedded frame, whose text is the frame's.
 std::vector<TFormProperty> OwnText(IOTAFormEditor& AEditor, const TComponent& AComponent)
@@ -119,12 +109,8 @@ std::vector<TFormProperty> OwnText(IOTAFormEditor& AEditor, const TComponent& AC
     const auto native = Supports<INTAFormEditor>(&AEditor);
     if (!native || (&AComponent != root && AComponent.Owner() != root))
         return {};
-    const auto resource = native->GetFormResource();
-    if (resource.empty())
-        return {};
-    const auto form = ReadForm(resource);
-    const auto* object = &AComponent == root ? &form.Root : FindObject(form.Root, AComponent.Name());
-    return object ? object->Properties : std::vector<TFormProperty>{};
+    const auto resource = native->GetComponentResource(AComponent);
+    return resource.empty() ? std::vector<TFormProperty>{} : ReadForm(resource).Root.Properties;
 }
 
 TJson ComponentProperties(const std::string& AFile, const std::string& AName)

@@ -754,6 +754,23 @@ public:
         return object;
     }
 
+    /// The component's own object as WriteRoot writes it, without the objects inside it: the root or a component
+    /// that the root owns.
+    TFormObject WriteOwnObject(const TComponent& AComponent)
+    {
+        FWithChildren = false;
+        const auto& root = *FForm.Root;
+        std::unique_ptr<TLoadedForm> reference;
+        if (FForm.Ancestor)
+            reference = LoadReference(FForm.Sources, root.ClassInfo(), false);
+        const auto* referenceRoot = reference ? reference->Root.get() : nullptr;
+        if (&AComponent != &root)
+            return WriteChild(AComponent, root, referenceRoot);
+        auto object = WriteObject(root, root, referenceRoot, referenceRoot);
+        object.Kind = KindOf(root, reference ? okInherited : okObject);
+        return object;
+    }
+
     /// AStored: the names that the object's own text held, which are written also where they hold the default.
     std::vector<TFormProperty> Properties(const TPersistent& AObject, const TComponent& ARoot, bool AWithDefaults,
                                           const std::vector<TFormProperty>* AStored = nullptr)
@@ -795,6 +812,8 @@ private:
             object.Keyword = kept->Keyword;
             object.EndKeyword = kept->EndKeyword;
         }
+        if (!FWithChildren)
+            return object;
         for (auto* child : FChildren->Of(AComponent, ARoot)) {
             auto written = WriteChild(*child, ARoot, AReferenceRoot);
             // What an ancestor holds unchanged is not repeated.
@@ -1187,6 +1206,7 @@ private:
     std::map<const TClassInfo*, std::unique_ptr<TComponent>> FPrototypes;
     std::map<const TComponent*, std::vector<TFormProperty>>* FAsLoaded = nullptr;
     std::optional<TStoredChildren> FChildren;
+    bool FWithChildren = true;
 };
 
 } // namespace
@@ -1517,6 +1537,11 @@ void TLoadedForm::ChangeEnds()
 TFormDocument SaveForm(const TLoadedForm& AForm)
 {
     return {AForm.Format, TWriter(AForm).WriteRoot(), AForm.Layout};
+}
+
+TFormObject SaveObject(const TLoadedForm& AForm, const TComponent& AComponent)
+{
+    return TWriter(AForm).WriteOwnObject(AComponent);
 }
 
 std::string ReferenceName(const TComponent& ATarget, const TComponent& ARoot)

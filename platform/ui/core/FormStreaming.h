@@ -182,6 +182,9 @@ private:
 /// form's library must be active.
 std::unique_ptr<TLoadedForm> LoadForm(const TFormDocument& ADocument, TFormSources ASources, bool ADesigning);
 TFormDocument SaveForm(const TLoadedForm& AForm);
+/// One object of what SaveForm writes, without the objects inside it, at a cost that follows the component, not the
+/// form: the root's or that of a component that the root owns, an embedded frame's among them.
+TFormObject SaveObject(const TLoadedForm& AForm, const TComponent& AComponent);
 
 /// A component made for a form, read from a stored one or new in the designer, starts from the defaults of its
 /// class's table (which a stored form leaves out), also where the class starts otherwise for forms built in code (a

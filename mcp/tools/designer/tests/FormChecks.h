@@ -234,6 +234,38 @@ protected:
                 EXPECT_EQ(reply.Json()["type"].AsString(), type) << name;
             }
         }
+        ChecksThatEachObjectAloneIsWrittenAsInTheWholeForm();
+    }
+
+    /// The tools read a component's own text from its object alone, which holds what the whole form holds of it.
+    void ChecksThatEachObjectAloneIsWrittenAsInTheWholeForm()
+    {
+        const auto editor = Ide.FormEditorOf(Unit);
+        const auto native = Supports<INTAFormEditor>(editor);
+        ASSERT_TRUE(native);
+        const auto alone = [](TFormObject AObject) {
+            AObject.Children.clear();
+            return WriteFormText(AObject);
+        };
+        std::map<std::string, std::string, TTextLess> whole;
+        const std::function<void(const TFormObject&)> collect = [&](const TFormObject& AObject) {
+            whole.emplace(AObject.Name, alone(AObject));
+            // What an embedded frame's block nests belongs to the frame.
+            if (!IsInline(AObject.Kind))
+                for (const auto& child : AObject.Children)
+                    collect(child);
+        };
+        const auto saved = ReadForm(native->GetFormResource()).Root;
+        collect(saved);
+        auto& root = *editor->GetRootComponent()->GetComponentHandle();
+        EXPECT_EQ(alone(ReadForm(native->GetComponentResource(root)).Root), alone(saved));
+        for (const auto* component : root.Components()) {
+            if (const auto written = whole.find(component->Name());
+                !component->Name().empty() && written != whole.end()) {
+                EXPECT_EQ(alone(ReadForm(native->GetComponentResource(*component)).Root), written->second)
+                    << component->Name();
+            }
+        }
     }
 
     /// Each value that an object's text gives a property of its own, as the tools answer it: the stored one, as the
