@@ -285,6 +285,23 @@ public:
         return *this;
     }
 
+    /// Leaves out properties that the base classes publish and this class, as the class library's, does not: a
+    /// tab order and keys of a control that takes no focus, which derives from a window here.
+    template <class... TNames>
+    TClassBuilder& Unpublished(const char* AName, TNames... AOthers)
+    {
+        for (const char* name : {AName, AOthers...})
+            std::erase_if(FInfo.Properties, [name](const auto& AProperty) { return SameText(AProperty.Name, name); });
+        return *this;
+    }
+
+    /// A control that the class library draws on its parent's window (an image, a splitter, a tool button), where
+    /// it derives from a window here: it publishes no tab order, focus or key events and no padding.
+    TClassBuilder& AsGraphicControl()
+    {
+        return Unpublished("Padding", "TabOrder", "TabStop", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp");
+    }
+
     /// Marks properties added before as ones that a stored form leaves out.
     template <class... TNames>
     TClassBuilder& NotStored(const char* AName, TNames... AOthers)

@@ -10,6 +10,7 @@
 #include "platform/ui/Shape.h"
 #include "platform/ui/UpDown.h"
 #include "platform/ui/core/ClassBuilder.h"
+#include "platform/ui/published/OwnColor.h"
 
 namespace Kelm {
 
@@ -232,6 +233,7 @@ const TClassInfo& TColorBox::StaticClass()
             .InUnit("Vcl.ExtCtrls")
             .Field("DefaultColorColor", &TColorBox::DefaultColorColor, clBlack)
             .Field("NoneColorColor", &TColorBox::NoneColorColor, clBlack)
+            .Property("Color", &Published::OwnColor<clWindow>, &TControl::SetColor, clWindow)
             .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
             .Property("Selected", &TColorBox::Selected, &TColorBox::SetSelected, clBlack)
             .Property("Style", &TColorBox::ColorStyle, &TColorBox::SetColorStyle,
@@ -264,6 +266,7 @@ const TClassInfo& TComboBoxEx::StaticClass()
             .InUnit("Vcl.ComCtrls")
             .Property("Images", &TComboBoxEx::Images, &TComboBoxEx::SetImages)
             .Part("ItemsEx", &TComboBoxEx::ItemsEx)
+            .Property("Color", &Published::OwnColor<clWindow>, &TControl::SetColor, clWindow)
             .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
             .Property("Style", &TComboBoxEx::ExStyle, &TComboBoxEx::SetExStyle, csExDropDown)
             .Property("Text", &TComboBoxEx::Text, &TComboBoxEx::SetText, "")

@@ -7,6 +7,7 @@
 #include "platform/ui/Pages.h"
 #include "platform/ui/UnknownControl.h"
 #include "platform/ui/core/ClassBuilder.h"
+#include "platform/ui/published/OwnColor.h"
 #include "platform/ui/qt/Peer.h"
 
 namespace Kelm {
@@ -224,6 +225,7 @@ const TClassInfo& TUnknownControl::StaticClass()
 const TClassInfo& TPaintBox::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TPaintBox, TCustomControl>("TPaintBox")
+                                       .AsGraphicControl()
                                        .DefaultSize(105, 105)
                                        .InUnit("Vcl.ExtCtrls")
                                        .Event("OnPaint", &TPaintBox::OnPaint);
@@ -233,7 +235,7 @@ const TClassInfo& TPaintBox::StaticClass()
 const TClassInfo& TImage::StaticClass()
 {
     static const TClassInfo info =
-        TClassBuilder<TImage, TCustomControl>("TImage").DefaultSize(105, 105).InUnit("Vcl.ExtCtrls");
+        TClassBuilder<TImage, TCustomControl>("TImage").AsGraphicControl().DefaultSize(105, 105).InUnit("Vcl.ExtCtrls");
     return info;
 }
 
@@ -282,6 +284,7 @@ const TClassInfo& TPanel::StaticClass()
             .DefaultSize(185, 41)
             .InUnit("Vcl.ExtCtrls")
             .Property("Caption", &TPanel::Caption, &TPanel::SetCaption, "")
+            .Property("Color", &Published::OwnColor<clBtnFace>, &TControl::SetColor, clBtnFace)
             .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
             .Property("Border", &TPanel::Border, &TPanel::SetBorder, false);
     return info;
@@ -306,6 +309,7 @@ const TClassInfo& TScrollBox::StaticClass()
 const TClassInfo& TSplitter::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TSplitter, TWinControl>("TSplitter")
+                                       .AsGraphicControl()
                                        .DefaultSize(3, 100)
                                        .InUnit("Vcl.ExtCtrls")
                                        .Property("Align", &TControl::Align, &TControl::SetAlign, alLeft)
@@ -351,7 +355,9 @@ const TClassInfo& TTabSheet::StaticClass()
                                        .Property("Caption", &TTabSheet::Caption, &TTabSheet::SetCaption, "")
                                        .Property("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible, true)
                                        .Event("OnShow", &TTabSheet::OnShow)
-                                       .NotStored("Left", "Top", "Width", "Height", "Visible", "TabOrder");
+                                       // Its place among the pages is its order, which the page control keeps.
+                                       .Unpublished("TabOrder", "TabStop")
+                                       .NotStored("Left", "Top", "Width", "Height", "Visible");
     return info;
 }
 

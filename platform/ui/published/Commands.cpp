@@ -99,6 +99,7 @@ const TClassInfo& TToolButton::StaticClass()
 {
     static const TClassInfo info =
         TClassBuilder<TToolButton, TWinControl>("TToolButton")
+            .AsGraphicControl()
             .DefaultSize(23, 22)
             .InUnit("Vcl.ComCtrls")
             .Property("Caption", &TToolButton::Caption, &TToolButton::SetCaption, "")
@@ -140,8 +141,8 @@ const TClassInfo& TStatusBar::StaticClass()
                                        .Property("Align", &TControl::Align, &TControl::SetAlign, alBottom)
                                        .Part("Panels", &TStatusBar::Panels)
                                        .Property("SimpleText", &TStatusBar::Text, &TStatusBar::SetText, "")
-                                       // A status bar takes no focus, and the IDE stores no tab order for it.
-                                       .NotStored("TabOrder", "TabStop");
+                                       // A status bar takes no focus.
+                                       .Unpublished("TabOrder", "TabStop");
     return info;
 }
 

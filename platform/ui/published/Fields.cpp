@@ -5,6 +5,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/core/ClassBuilder.h"
+#include "platform/ui/published/OwnColor.h"
 
 namespace Kelm {
 
@@ -112,13 +113,14 @@ const TClassInfo& TButtonControl::StaticClass()
 
 const TClassInfo& TButton::StaticClass()
 {
-    static const TClassInfo info =
-        TClassBuilder<TButton, TButtonControl>("TButton")
-            .DefaultSize(75, 25)
-            .InUnit("Vcl.StdCtrls")
-            .Property("Cancel", &TButton::Cancel, &TButton::SetCancel, false)
-            .Property("Default", &TButton::Default, &TButton::SetDefault, false)
-            .Property("ModalResult", &TButton::ModalResult, &TButton::SetModalResult, mrNone);
+    static const TClassInfo info = TClassBuilder<TButton, TButtonControl>("TButton")
+                                       .DefaultSize(75, 25)
+                                       .InUnit("Vcl.StdCtrls")
+                                       .Property("Cancel", &TButton::Cancel, &TButton::SetCancel, false)
+                                       .Property("Default", &TButton::Default, &TButton::SetDefault, false)
+                                       .Property("ModalResult", &TButton::ModalResult, &TButton::SetModalResult, mrNone)
+                                       // The system draws a button in its own colours.
+                                       .Unpublished("Color", "ParentColor");
     return info;
 }
 
@@ -159,6 +161,7 @@ const TClassInfo& TCustomEdit::StaticClass()
     static const TClassInfo info =
         TClassBuilder<TCustomEdit, TWinControl>("TCustomEdit")
             .InUnit("Vcl.StdCtrls")
+            .Property("Color", &Published::OwnColor<clWindow>, &TControl::SetColor, clWindow)
             .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
             .Property("ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly, false)
             .Event("OnChange", &TCustomEdit::OnChange);
@@ -204,6 +207,7 @@ const TClassInfo& TDateTimePicker::StaticClass()
             .Property("Date", &TDateTimePicker::Date, &TDateTimePicker::SetDate)
             .Property("Time", &TDateTimePicker::Time, &TDateTimePicker::SetTime)
             .Property("Kind", &TDateTimePicker::Kind, &TDateTimePicker::SetKind, dtkDate)
+            .Property("Color", &Published::OwnColor<clWindow>, &TControl::SetColor, clWindow)
             .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
             .Event("OnChange", &TDateTimePicker::OnChange);
     return info;
@@ -230,6 +234,7 @@ const TClassInfo& TComboBox::StaticClass()
         TClassBuilder<TComboBox, TWinControl>("TComboBox")
             .DefaultSize(145, 23)
             .InUnit("Vcl.StdCtrls")
+            .Property("Color", &Published::OwnColor<clWindow>, &TControl::SetColor, clWindow)
             .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
             .Property("Style", &TComboBox::Style, &TComboBox::SetStyle, csDropDown)
             .Part("Items", &TComboBox::Items)

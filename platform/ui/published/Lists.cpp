@@ -4,6 +4,7 @@
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/core/ClassBuilder.h"
+#include "platform/ui/published/OwnColor.h"
 
 namespace Kelm {
 
@@ -22,7 +23,7 @@ const TClassInfo& TRowControl::StaticClass()
 {
     static const TClassInfo info =
         TClassBuilder<TRowControl, TCustomControl>("TRowControl")
-            .Property("Color", &TRowControl::Color, &TRowControl::SetColor, clWindow)
+            .Property("Color", &Published::OwnColor<clWindow>, &TControl::SetColor, clWindow)
             .Field("HideSelection", &TRowControl::HideSelection, false)
             .Property("ItemHeight", &TRowControl::ItemHeight, &TRowControl::SetItemHeight)
             .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
@@ -178,6 +179,7 @@ const TClassInfo& TStringGrid::StaticClass()
             .DefaultSize(320, 120)
             .InUnit("Vcl.Grids")
             .Property("FixedRows", &TStringGrid::FixedRows, &TStringGrid::SetFixedRows, 1)
+            .Property("Color", &Published::OwnColor<clWindow>, &TControl::SetColor, clWindow)
             .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
             .Property("ColCount", &TStringGrid::ColCount, &TStringGrid::SetColCount, 5)
             .Property("RowCount", &TStringGrid::RowCount, &TStringGrid::SetRowCount, 5)

@@ -949,12 +949,13 @@ end
         EXPECT_EQ(tabOrder("barTools"), 0);
         EXPECT_EQ(tabOrder("edtName"), 1);
         EXPECT_EQ(tabOrder("btnSend"), 2);
-        for (const auto& [component, value] : {std::pair{"btnSend", "0"},
-                                               {"btnSend", "2"},
-                                               {"edtName", "1"},
-                                               {"imgLogo", "0"},
-                                               {"barTools", "2"},
-                                               {"barTools", "0"}})
+        const auto pictureOrder = Client.CallTool(
+            "designer_set_property",
+            TJson::Object(
+                {{"file", unit}, {"componentName", "imgLogo"}, {"propertyName", "TabOrder"}, {"value", "0"}}));
+        EXPECT_TRUE(pictureOrder.IsError) << "a picture publishes no tab order";
+        for (const auto& [component, value] :
+             {std::pair{"btnSend", "0"}, {"btnSend", "2"}, {"edtName", "1"}, {"barTools", "2"}, {"barTools", "0"}})
             Succeed(
                 "designer_set_property",
                 TJson::Object(
