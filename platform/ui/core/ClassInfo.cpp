@@ -3,6 +3,7 @@
 #include "platform/ui/core/ClassBuilder.h"
 #include "platform/ui/core/Component.h"
 #include "platform/ui/core/Errors.h"
+#include "platform/ui/core/WrittenOrder.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -74,6 +75,37 @@ std::optional<T> TryGet(TPersistent& AObject, std::string_view AName)
 
 } // namespace
 
+namespace {
+
+/// The properties that the IDE's forms show in an order of the class's own take the places of those same
+/// properties, in that order; the others keep theirs.
+void FollowWrittenOrder(std::vector<const TPropertyInfo*>& AOrder, const TClassInfo& AClass)
+{
+    const TClassInfo* listed = &AClass;
+    while (listed && !(listed->Group != cgFmx && WrittenOrderOf(listed->Name)))
+        listed = listed->Parent;
+    if (!listed)
+        return;
+    const auto& written = *WrittenOrderOf(listed->Name);
+    const auto place = [&](const TPropertyInfo* AProperty) {
+        return std::ranges::find_if(written, [&](std::string_view AName) { return SameText(AName, AProperty->Name); }) -
+               written.begin();
+    };
+    const auto end = std::ssize(written);
+    std::vector<std::size_t> slots;
+    std::vector<const TPropertyInfo*> known;
+    for (std::size_t i = 0; i < AOrder.size(); ++i)
+        if (place(AOrder[i]) != end) {
+            slots.push_back(i);
+            known.push_back(AOrder[i]);
+        }
+    std::ranges::stable_sort(known, {}, place);
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        AOrder[slots[i]] = known[i];
+}
+
+} // namespace
+
 std::vector<const TPropertyInfo*> PublishedOrder(const TClassInfo& AClass)
 {
     std::vector<const TPropertyInfo*> order;
@@ -99,6 +131,7 @@ std::vector<const TPropertyInfo*> PublishedOrder(const TClassInfo& AClass)
             return rankA < rankB;
         return rankA.first != 0 && CompareText(A->Name, B->Name) < 0;
     });
+    FollowWrittenOrder(order, AClass);
     return order;
 }
 

@@ -138,7 +138,8 @@ struct TClassInfo
 
 /// The properties in the order that the class library publishes them, which stored forms follow. A component's
 /// begin with what its base classes publish, its Tag, a control's AlignWithMargins, place and size, cursor, hint and
-/// margins; the others follow by name, the events last. A part's or a collection item's are in the order of its table.
+/// margins; the others follow by name, the events last, except where the IDE's forms show a class of the palette in
+/// an order of its own (WrittenOrder.h). A part's or a collection item's are in the order of its table.
 std::vector<const TPropertyInfo*> PublishedOrder(const TClassInfo& AClass);
 
 /// APath may lead through parts: "Font.Size". Both raise EPropertyError when there is no such property.

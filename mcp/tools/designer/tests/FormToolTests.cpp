@@ -1038,6 +1038,66 @@ end.
                                         "    ColWidths = (\n")));
 }
 
+TEST_F(FormTools, APropertySetAnewGoesWhereTheIdeWritesItForItsClass)
+{
+    // The class library publishes a combo box's Style and an edit's TabStop before their Anchors, as the IDE's forms
+    // show, not by name.
+    const auto unit = Path("Order.pas");
+    Write("Order.dfm", Crlf(R"(object OrderForm: TOrderForm
+  ClientHeight = 200
+  ClientWidth = 300
+  object cmbKind: TComboBox
+    Left = 8
+    Top = 8
+    Width = 145
+    Height = 23
+    Anchors = [akLeft, akTop, akRight]
+    TabOrder = 0
+  end
+  object edtName: TEdit
+    Left = 8
+    Top = 40
+    Width = 145
+    Height = 23
+    Anchors = [akLeft, akTop, akRight]
+    TabOrder = 1
+    Text = 'Ada'
+  end
+end
+)"));
+    Write("Order.pas", Crlf(R"(unit Order;
+
+interface
+
+uses
+  Vcl.Forms, Vcl.StdCtrls;
+
+type
+  TOrderForm = class(TForm)
+    cmbKind: TComboBox;
+    edtName: TEdit;
+  end;
+
+implementation
+
+{$R *.dfm}
+
+end.
+)"));
+    Ide.Open(unit);
+    const auto set = [&](const char* AComponent, const char* AProperty, const char* AValue) {
+        Succeed("designer_set_property",
+                TJson::Object(
+                    {{"file", unit}, {"componentName", AComponent}, {"propertyName", AProperty}, {"value", AValue}}));
+    };
+    set("cmbKind", "Style", "csDropDownList");
+    set("edtName", "TabStop", "False");
+    Succeed("editor_save_all");
+    const auto form = ReadFileBytes(Path("Order.dfm"));
+    EXPECT_THAT(form, testing::HasSubstr(Crlf("    Height = 23\n    Style = csDropDownList\n    Anchors =")));
+    EXPECT_THAT(form, testing::HasSubstr(Crlf("    Height = 23\n    TabStop = False\n    Anchors =")));
+}
+
 TEST_F(FormTools, AComponentOfAFrameInsideAnEmbeddedFrameIsNamedAlongItsFrames)
 {
     CopyTree(SourcePath("mcp/tools/designer/tests/fixtures/forms/nested"), Path("Nested"));
