@@ -31,6 +31,7 @@
 #include "workbench/testing/Example.h"
 #include "workbench/testing/TestWorkbench.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace Kelm::Workbench {
@@ -1058,6 +1059,57 @@ TEST_P(DesignTab, AFormStoredAtAnotherResolutionShowsItsFontsAtTheirHeightAndIts
     auto& label = dynamic_cast<TControl&>(*form->GetRootComponent()->GetComponentHandle()->FindComponent("lblName"));
     EXPECT_EQ(label.Font().Height(), -18);
     EXPECT_GT(label.Width(), 60) << "the label shows its whole text, which the stored width cuts here";
+}
+
+TEST_P(DesignTab, AFormStoredWithTheFontsOfAnotherSystemShowsEachInAFamilyOfItsKind)
+{
+    struct TFamily
+    {
+        const char* Name;
+        const char* Field;
+        bool Monospaced;
+    };
+    constexpr TFamily Families[] = {
+        {"Courier New", "Courier", true},
+        {"Tahoma", "Tahoma", false},
+        {"Segoe UI", "Segoe", false},
+        {"MS Sans Serif", "MsSans", false},
+    };
+    std::string objects, fields;
+    int top = 16;
+    for (const auto& family : Families) {
+        // A narrow and a wide line of one length: as wide as each other in a monospaced family alone.
+        for (const auto& [suffix, text] : {std::pair{"Narrow", "iiiiiiii"}, std::pair{"Wide", "MMMMMMMM"}}) {
+            objects += fmt::format("  object lbl{0}{1}: TLabel\n    Left = {2}\n    Top = {3}\n    Width = 60\n"
+                                   "    Height = 15\n    Caption = '{4} {5}'\n    Font.Charset = DEFAULT_CHARSET\n"
+                                   "    Font.Color = clWindowText\n    Font.Height = -13\n    Font.Name = '{4}'\n"
+                                   "    Font.Style = []\n    ParentFont = False\n  end\n",
+                                   family.Field, suffix, suffix == std::string_view("Narrow") ? 16 : 200, top,
+                                   family.Name, text);
+            fields += fmt::format("    lbl{}{}: TLabel;\n", family.Field, suffix);
+        }
+        top += 32;
+    }
+    Folder.Write("Fonts.dfm", Crlf("object Fonts: TFonts\n  Caption = 'Fonts'\n  ClientHeight = 160\n"
+                                   "  ClientWidth = 420\n  Font.Name = 'MS Sans Serif'\n  TextHeight = 13\n" +
+                                   objects + "end\n"));
+    Ide.OpenFormUnit(Folder.Write("Fonts.pas", Crlf("unit Fonts;\ninterface\nuses Vcl.Forms, Vcl.StdCtrls;\ntype\n"
+                                                    "  TFonts = class(TForm)\n" +
+                                                    fields + "  end;\nimplementation\n{$R *.dfm}\nend.\n")));
+    const auto form = Ide.FormEditorOf(Folder.Path("Fonts.pas"));
+    form->Show();
+    Pump();
+    Ide.Screenshot("designer-fonts-" + GetParam().Name);
+    auto& root = *form->GetRootComponent()->GetComponentHandle();
+    const auto width = [&](const TFamily& AFamily, const char* ASuffix) {
+        const auto name = fmt::format("lbl{}{}", AFamily.Field, ASuffix);
+        const auto* label = dynamic_cast<TControl*>(root.FindComponent(name));
+        return label ? label->Width() : -1;
+    };
+    for (const auto& family : Families) {
+        EXPECT_GT(width(family, "Narrow"), 0) << family.Name;
+        EXPECT_EQ(width(family, "Narrow") == width(family, "Wide"), family.Monospaced) << family.Name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, DesignTab,
