@@ -5,6 +5,9 @@
 #include "platform/pascal/ProgramExtension.h"
 #include "workbench/compiler/Toolchain.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace Kelm::Workbench {
 
 namespace {
@@ -20,6 +23,14 @@ void AddWanted(TStringArray& ASwitches, std::initializer_list<std::pair<bool, co
     for (const auto& [isWanted, text] : AChoices)
         if (isWanted)
             ASwitches.push_back(text);
+}
+
+std::string WithoutQuotes(std::string_view AText)
+{
+    std::string plain;
+    std::ranges::copy_if(AText, std::back_inserter(plain),
+                         [](char ACharacter) { return ACharacter != '"' && ACharacter != '\''; });
+    return plain;
 }
 
 } // namespace
@@ -99,6 +110,13 @@ TStringArray FilesNamedBySwitches(const TBuildRequest& ARequest)
         if (!AName.empty())
             files.push_back(ExpandFileName(std::string(AName), ARequest.WorkingFolder));
     };
+    const auto addNamesIn = [&](std::string_view AValue) {
+        add(AValue);
+        if (const auto equals = AValue.find('='); equals != std::string_view::npos)
+            add(AValue.substr(equals + 1));
+        if (const auto slash = AValue.find('/'); slash != std::string_view::npos && slash > 0)
+            add(AValue.substr(slash));
+    };
     for (std::size_t index = 0; index < switches.size() && index < mostSwitches; ++index) {
         const std::string option = switches[index];
         if (option.starts_with('@')) {
@@ -113,11 +131,10 @@ TStringArray FilesNamedBySwitches(const TBuildRequest& ARequest)
         if (prefix == std::end(writing))
             continue;
         const auto value = std::string_view(option).substr(prefix->size());
-        add(value);
-        if (const auto equals = value.find('='); equals != std::string_view::npos)
-            add(value.substr(equals + 1));
-        if (const auto slash = value.find('/'); slash != std::string_view::npos && slash > 0)
-            add(value.substr(slash));
+        addNamesIn(value);
+        // The linker's command line is split as a shell splits one, so that quotes within a switch group and go.
+        if (std::string plain = WithoutQuotes(value); plain != value)
+            addNamesIn(plain);
     }
     return files;
 }

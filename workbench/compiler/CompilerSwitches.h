@@ -20,9 +20,9 @@ TStringArray OutputSwitches(const TBuildRequest& ARequest, const TToolchain& ATo
 /// The files that the compiler and its linker may write by a name that the project's additional switches give, with
 /// full paths: -Fe's file of messages, -FW's feedback file, and what a switch passed on to the linker (-k) names, such
 /// as its -o, -Map or --dependency-file, also among the switches of a file that "@file" names. Every name that such a
-/// switch may hold counts: the whole of it, what follows
-/// a "=", and an absolute path within it; a relative one lies in the folder where the compiler runs. The output and
-/// unit folders that such switches name are overridden by the build's own.
+/// switch may hold counts, with its quotes and without: the whole of it, what follows a "=", and an absolute path
+/// within it; a relative one lies in the folder where the compiler runs. The output and unit folders that such
+/// switches name are overridden by the build's own.
 TStringArray FilesNamedBySwitches(const TBuildRequest& ARequest);
 
 } // namespace Kelm::Workbench

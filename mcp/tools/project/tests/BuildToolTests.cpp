@@ -211,8 +211,9 @@ TEST_F(BuildTools, NoBuildWritesASettingsFileThroughALinkOrByASwitch)
     const auto quoted = [](const std::string& AName) { return "\"" + AName + "\""; };
     const auto options = Example.Path("more.cfg");
     WriteBytes(options, "# more switches\n-Sh\n-Fe" + missing + "\n");
-    for (const auto& switches : {"-Fe" + quoted(missing), quoted("-k--Map=" + missing), "-k-o -k" + quoted(missing),
-                                 "-Fe" + quoted(relative), "@" + quoted(options)}) {
+    for (const auto& switches :
+         {"-Fe" + quoted(missing), quoted("-k--Map=" + missing), "-k-o -k" + quoted(missing),
+          quoted("-k'--Map=" + missing + "'"), "-Fe" + quoted(relative), "@" + quoted(options)}) {
         WriteBytes(Example.Project(), project);
         EditProjectFile("<DCC_DcuOutput>",
                         "<DCC_AdditionalSwitches>" + switches + "</DCC_AdditionalSwitches><DCC_DcuOutput>");
