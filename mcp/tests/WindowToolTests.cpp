@@ -624,6 +624,14 @@ TEST_P(WindowToolsAtADisplayScale, ListAndCaptureTheMainWindowAsTheScreenHasIt)
     EXPECT_EQ(drawn["windowRect"], expected);
     EXPECT_EQ(drawn["screenshot"]["width"], expected["w"]) << "the image holds the whole window";
     EXPECT_EQ(drawn["screenshot"]["height"], expected["h"]);
+
+    EXPECT_EQ(drawn["coordinates"], "physical screen pixels (per-monitor DPI aware)");
+
+    const auto pane = Agent.CallTool("ide_capture_window", R"({"form":"ProjectManagerForm"})").Json();
+    const auto paneRect = ListedWindow(Agent.CallTool("ide_list_open_windows").Json(), pane["hwnd"])["rect"];
+    EXPECT_EQ(pane["windowRect"], paneRect);
+    EXPECT_EQ(pane["screenshot"]["width"], paneRect["w"]) << "a docked pane is cut whole from its window's image";
+    EXPECT_EQ(pane["screenshot"]["height"], paneRect["h"]);
     Workbench.Stop();
 }
 

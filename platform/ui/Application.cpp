@@ -10,6 +10,7 @@
 #include "platform/ui/StandardTexts.h"
 #include "platform/ui/core/WindowMirror.h"
 #include "platform/ui/qt/Accessible.h"
+#include "platform/ui/qt/DevicePixels.h"
 #include "platform/ui/qt/LostWindows.h"
 #include "platform/ui/qt/Peer.h"
 #include "platform/ui/qt/Style.h"
@@ -233,6 +234,7 @@ TApplication::TApplication(const TApplicationOptions& AOptions)
     QApplication::setQuitOnLastWindowClosed(false);
     InstallStyle();
     ReportOnScreenToTheAccessibilityBus();
+    WatchDisplayScale();
     if (!FImpl->Headless)
         FImpl->LostWindows.emplace();
     RegisterStandardClasses();

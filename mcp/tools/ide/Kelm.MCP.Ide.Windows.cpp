@@ -5,12 +5,19 @@
 #include "platform/os/Process.h"
 #include "platform/runtime/TimeLimits.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DisplayScale.h"
 #include "platform/ui/Form.h"
 #include "platform/x11/ForeignWindows.h"
 
 #include <cmath>
 
 namespace Kelm::Mcp {
+
+std::string CoordinateSpaceText()
+{
+    return DisplayIsScaled() ? "physical screen pixels (per-monitor DPI aware)"
+                             : "DPI-virtualized screen pixels (96 DPI)";
+}
 
 using namespace std::chrono_literals;
 

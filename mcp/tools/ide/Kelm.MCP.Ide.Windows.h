@@ -7,8 +7,9 @@
 
 namespace Kelm::Mcp {
 
-/// The toolkit scales for denser screens, so all coordinates are those of a 96 DPI screen.
-inline constexpr char CoordinateSpaceText[] = "DPI-virtualized screen pixels (96 DPI)";
+/// In which pixels the tools give places: the screen's device pixels, which are those of a 96 DPI screen unless a
+/// display scale makes a logical pixel of the widgets span several.
+std::string CoordinateSpaceText();
 
 using TWindowHandles = std::vector<TWindowHandle>;
 

@@ -166,7 +166,7 @@ TMcpToolResult CaptureIdeWindowToPng(const TIdeWindow& AWindow, bool AClientOnly
     if (!capture.Note.empty())
         answer.Add("note", capture.Note);
     AddWindowJson(answer, AWindow);
-    return answer.Add("coordinates", CoordinateSpaceText).Format();
+    return answer.Add("coordinates", CoordinateSpaceText()).Format();
 }
 
 TMcpToolResult CaptureWindow(const TCaptureArgs& AArgs)

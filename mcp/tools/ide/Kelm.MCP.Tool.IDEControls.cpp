@@ -117,7 +117,7 @@ TMcpToolResult ControlsAnswer(std::string_view ASource, const TIdeWindow& AWindo
     auto answer = TJson::Object({{"source", ASource}, {"window", std::move(description)}});
     if (!ANote.empty())
         answer.Add("note", ANote);
-    return answer.Add("coordinates", CoordinateSpaceText).Add("tree", ATree).Format();
+    return answer.Add("coordinates", CoordinateSpaceText()).Add("tree", ATree).Format();
 }
 
 /// The bus's requests are answered by the window's thread, so one that hangs would hold every request for its time.

@@ -76,7 +76,7 @@ TMcpToolResult ListOpenWindows(const TListArgs& AArgs)
                                  {"vclDetails", !list.DetailsMissing}});
     if (list.DetailsMissing)
         answer.Add("vclReason", *list.DetailsMissing);
-    return answer.Add("coordinates", CoordinateSpaceText).Format();
+    return answer.Add("coordinates", CoordinateSpaceText()).Format();
 }
 
 bool IsRootMinimized(const TIdeWindow& AWindow)

@@ -1,10 +1,14 @@
 #include "platform/ui/qt/DevicePixels.h"
 
+#include "platform/ui/DisplayScale.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace Kelm {
@@ -24,6 +28,15 @@ TScale ScaleOf(const QWindow* AWindow)
     // The window's own ratio follows the screen it is on.
     const double ratio = AWindow ? AWindow->devicePixelRatio() : screen ? screen->devicePixelRatio() : 1.0;
     return {ratio, screen ? screen->geometry().topLeft() : QPoint()};
+}
+
+std::atomic<bool> ScreensScaled{false};
+
+void NoteDisplayScale()
+{
+    const auto screens = QGuiApplication::screens();
+    ScreensScaled =
+        std::ranges::any_of(screens, [](const QScreen* AScreen) { return AScreen->devicePixelRatio() != 1.0; });
 }
 
 int Scaled(int AValue, double ARatio)
@@ -47,6 +60,18 @@ TRect ToDevicePixels(const QWidget& AWidget, const QRect& AScreenRect)
 {
     // A widget whose window has not been shown yet has no native window; its screen is the first one.
     return ToDevicePixels(AWidget.window()->windowHandle(), AScreenRect);
+}
+
+bool DisplayIsScaled()
+{
+    return ScreensScaled;
+}
+
+void WatchDisplayScale()
+{
+    NoteDisplayScale();
+    QObject::connect(qApp, &QGuiApplication::screenAdded, qApp, [] { NoteDisplayScale(); });
+    QObject::connect(qApp, &QGuiApplication::screenRemoved, qApp, [] { NoteDisplayScale(); });
 }
 
 } // namespace Kelm

@@ -19,4 +19,7 @@ namespace Kelm {
 TRect ToDevicePixels(const QWindow* AWindow, const QRect& AScreenRect);
 TRect ToDevicePixels(const QWidget& AWidget, const QRect& AScreenRect);
 
+/// Keeps DisplayIsScaled up to date with the application's screens. Once, after the application object is made.
+void WatchDisplayScale();
+
 } // namespace Kelm
