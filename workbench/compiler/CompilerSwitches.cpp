@@ -132,7 +132,7 @@ TStringArray FilesNamedBySwitches(const TBuildRequest& ARequest)
             continue;
         const auto value = std::string_view(option).substr(prefix->size());
         addNamesIn(value);
-        // The linker's command line is split as a shell splits one, so that quotes within a switch group and go.
+        // The compiler splits the linker's command line at blanks outside quotes, and the quotes go.
         if (std::string plain = WithoutQuotes(value); plain != value)
             addNamesIn(plain);
     }
