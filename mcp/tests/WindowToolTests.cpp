@@ -14,7 +14,6 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/TreeView.h"
-#include "platform/x11/ForeignWindows.h"
 #include "platform/x11/testing/TestDesktop.h"
 #include "platform/x11/testing/TestWindow.h"
 #include "tests/support/ShownText.h"
@@ -586,19 +585,6 @@ protected:
     const TTestDesktop Desktop{{.Accessibility = false}};
     TChildWorkbench Workbench{{.Environment = Scaled(Desktop.Environment(), GetParam()), .OnScreen = true}};
     TMcpClient Agent{Workbench.Port()};
-
-    /// The main window as the display server has it, once it is shown there.
-    TForeignWindow ServersMainWindow(const std::string& ATitle)
-    {
-        std::optional<TForeignWindow> found;
-        EXPECT_TRUE(WaitUntil([&] {
-            for (const auto& window : ListProcessWindows(Workbench.ProcessId()))
-                if (window.Title == ATitle && !window.Rect.IsEmpty())
-                    found = window;
-            return found.has_value();
-        }));
-        return found.value_or(TForeignWindow());
-    }
 };
 
 TEST_P(WindowToolsAtADisplayScale, ListAndCaptureTheMainWindowAsTheScreenHasIt)
@@ -610,7 +596,7 @@ TEST_P(WindowToolsAtADisplayScale, ListAndCaptureTheMainWindowAsTheScreenHasIt)
     }));
     TJson expected;
     EXPECT_TRUE(WaitUntil([&] {
-        expected = RectJson(ServersMainWindow(listed["title"].AsString()).Rect);
+        expected = RectJson(ShownWindowPlace(Workbench.ProcessId(), listed["title"].AsString()).value_or(TRect()));
         listed = Agent.CallTool("ide_list_open_windows").Json()["windows"][0];
         return listed["rect"] == expected;
     })) << "listed "

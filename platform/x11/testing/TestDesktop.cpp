@@ -5,6 +5,7 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Text.h"
 #include "platform/x11/Connection.h"
+#include "platform/x11/ForeignWindows.h"
 #include "platform/x11/WindowManager.h"
 #include "tests/support/SessionBus.h"
 
@@ -151,6 +152,18 @@ const std::string& TTestDesktop::Display() const
 std::vector<std::string> TTestDesktop::Environment() const
 {
     return FImpl->Environment();
+}
+
+std::optional<TRect> ShownWindowPlace(int AProcessId, const std::string& ATitle)
+{
+    std::optional<TRect> found;
+    (void)WaitUntil([&] {
+        for (const auto& window : ListProcessWindows(AProcessId))
+            if (window.Title == ATitle && !window.Rect.IsEmpty())
+                found = window.Rect;
+        return found.has_value();
+    });
+    return found;
 }
 
 } // namespace Kelm::Testing

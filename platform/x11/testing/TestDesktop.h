@@ -3,9 +3,11 @@
 // The variables point this process at the desktop while it lives; a child takes them from Environment().
 #pragma once
 
+#include "platform/runtime/Geometry.h"
 #include "tests/support/TestSupport.h"
 
 #include <memory>
+#include <optional>
 
 namespace Kelm::Testing {
 
@@ -35,5 +37,9 @@ private:
     struct TImpl;
     std::unique_ptr<TImpl> FImpl;
 };
+
+/// The place of the program's top-level window of that title as the display server has it, in device pixels, once
+/// it is shown there; nothing when it is not shown within a minute.
+std::optional<TRect> ShownWindowPlace(int AProcessId, const std::string& ATitle);
 
 } // namespace Kelm::Testing

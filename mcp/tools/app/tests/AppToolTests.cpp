@@ -582,25 +582,13 @@ class AppToolsAtADisplayScale : public AppTools, public WithParamInterface<std::
 {
 protected:
     AppToolsAtADisplayScale() : AppTools({.Environment = {fmt::format("QT_SCALE_FACTOR={}", GetParam())}}) {}
-
-    /// The program's top-level window of that title as the display server has it, once it is shown there.
-    TRect OnTheServer(int AProcessId, const std::string& ATitle)
-    {
-        std::optional<TRect> found;
-        EXPECT_TRUE(WaitUntil([&] {
-            for (const auto& window : ListProcessWindows(AProcessId))
-                if (window.Title == ATitle && !window.Rect.IsEmpty())
-                    found = window.Rect;
-            return found.has_value();
-        })) << ATitle;
-        return found.value_or(TRect());
-    }
 };
 
 TEST_P(AppToolsAtADisplayScale, TheIdesWindowsLieOnTheBusWhereTheScreenAndTheControlToolsHaveThem)
 {
     const auto main = Call("ide_get_controls", R"({"target": "main", "source": "uia", "depth": 1})")["tree"];
-    EXPECT_EQ(main["rect"], Mcp::RectJson(OnTheServer(Workbench.ProcessId(), main["name"].AsString())));
+    EXPECT_EQ(main["rect"],
+              Mcp::RectJson(ShownWindowPlace(Workbench.ProcessId(), main["name"].AsString()).value_or(TRect())));
     const auto pane = Call("ide_get_controls", R"({"form": "ProjectManagerForm", "source": "uia", "depth": 1})");
     EXPECT_EQ(pane["tree"]["rect"],
               Call("ide_get_controls", R"({"form": "ProjectManagerForm", "depth": 0})")["tree"]["rect"])
