@@ -13,6 +13,7 @@
 #include "platform/ui/qt/DevicePixels.h"
 #include "platform/ui/qt/LostWindows.h"
 #include "platform/ui/qt/Peer.h"
+#include "platform/ui/qt/QuietHeap.h"
 #include "platform/ui/qt/Style.h"
 #include "platform/x11/ForeignWindows.h"
 
@@ -32,6 +33,10 @@ constexpr int IdleDelayMs = 40;
 
 TApplication* Instance = nullptr;
 QTimer* IdleTimer = nullptr;
+TQuietHeap* QuietHeap = nullptr;
+/// Long enough that no burst of calls or typing has a pause like it, short enough that what a burst freed is soon
+/// given back.
+constexpr std::chrono::seconds HeapQuietSpell{2};
 
 /// A wheel turn from the window system that is on its way up from the widget under the mouse.
 struct TWheelTurn
@@ -217,6 +222,7 @@ struct TApplication::TImpl
     std::unique_ptr<QApplication> Qt = MakeQtApplication(Headless);
     TQueuePump Pump;
     QTimer Idle{nullptr};
+    TQuietHeap QuietHeap{HeapQuietSpell};
     TComponentRef<TForm> MainForm;
     std::set<std::string> ErrorsShown;
     std::optional<TLostWindows> LostWindows;
@@ -242,6 +248,7 @@ TApplication::TApplication(const TApplicationOptions& AOptions)
     MainThread::SetExceptionHandler([this](std::exception_ptr error) { HandleException(error); });
 
     IdleTimer = &FImpl->Idle;
+    QuietHeap = &FImpl->QuietHeap;
     IdleTimer->setSingleShot(true);
     QObject::connect(IdleTimer, &QTimer::timeout, [] { IdleNow(); });
     QObject::connect(qApp, &QApplication::focusChanged, IdleTimer,
@@ -258,6 +265,7 @@ TApplication::~TApplication()
     MainThread::SetExceptionHandler({});
     WindowMirror::SetCommandHandler(nullptr);
     IdleTimer = nullptr;
+    QuietHeap = nullptr;
     FImpl.reset();
     Instance = nullptr;
 }
@@ -359,6 +367,8 @@ bool ModalOrCaptureActive()
 
 void NoteActivity()
 {
+    if (QuietHeap)
+        QuietHeap->NoteWork();
     if (IdleTimer && !IdleTimer->isActive())
         IdleTimer->start(IdleDelayMs);
 }
