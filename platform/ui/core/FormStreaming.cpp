@@ -1192,8 +1192,9 @@ private:
 
     void PutHeldBack(std::vector<TFormProperty>& AProperties) const
     {
-        // Left and Top come first in a stored form, Visible among the rest.
-        std::size_t front = 0;
+        // Left and Top come first in a stored form, after the Tag that every component publishes before them, and
+        // Visible among the rest.
+        std::size_t front = !AProperties.empty() && SameText(AProperties.front().Name, "Tag") ? 1 : 0;
         for (const auto& kept : FForm.HeldBack) {
             if (SameText(kept.Name, "Visible"))
                 AProperties.push_back(kept);

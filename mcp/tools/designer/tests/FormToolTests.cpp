@@ -649,6 +649,17 @@ TEST_F(FormTools, APlaceAndACaptionSetThroughTheToolsAreTheOnlyLinesThatTheSaved
     }
 }
 
+TEST_F(FormTools, ATagGivenToTheFormItselfGoesBeforeItsPlaceAsEveryComponentPublishesIt)
+{
+    CopyTree(SourcePath("examples/Notes"), Path("Notes"));
+    const auto unit = Path("Notes/BaseDialog.pas");
+    Ide.Open(unit);
+    Succeed("designer_set_property", TJson::Object({{"file", unit}, {"propertyName", "Tag"}, {"value", "3"}}));
+    Succeed("editor_save_all");
+    EXPECT_THAT(ReadFileBytes(Path("Notes/BaseDialog.dfm")),
+                testing::StartsWith(Crlf("object BaseDlg: TBaseDlg\n  Tag = 3\n  Left = 0\n  Top = 0\n")));
+}
+
 // The IDE writes a form's new name into the `{Form}` comment of the projects' clauses, and writes the clauses anew.
 TEST_F(FormTools, ARenamedFormChangesOnlyItsCommentAndItsCreationInTheProgram)
 {
