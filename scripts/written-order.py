@@ -3,7 +3,9 @@
 prints platform/ui/core/WrittenOrder.cpp:
 
     scripts/written-order.py [FOLDER] > platform/ui/core/WrittenOrder.cpp && scripts/format.sh
-                                                                   FOLDER: ../shared/corpus/forms
+
+FOLDER holds the forms, as the walk of scripts/form-walk.sh takes them: by default the folder that KELM_FORM_CORPUS
+names, or else the one that the walk uses beside the checkout.
 
 The class library publishes some properties of a class in another order than by name, and a form that the IDE writes
 follows the class's order: a combo box's Style comes before its Anchors, its Items after its events. Each object of
@@ -76,13 +78,13 @@ def learned_order(sequences):
 
 
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "../../shared/corpus/forms")
+    beside = os.path.join(os.path.dirname(__file__), "../../shared/corpus/forms")
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.environ.get("KELM_FORM_CORPUS", beside)
     sequences = collections.defaultdict(list)
     for name, properties in objects(folder):
         if name in PALETTE:
             sequences[name].append(properties)
-    print("// Written by scripts/written-order.py from forms that the IDE wrote, and formatted: write it again so rather")
-    print("// than edit it.")
+    print("// Written by scripts/written-order.py from forms that the IDE wrote; run it again rather than edit this.")
     print('#include "platform/ui/core/WrittenOrder.h"')
     print()
     print("namespace Kelm {")
