@@ -178,7 +178,8 @@ TEST_F(WorkbenchWindow, TabsOfPanesThatDoNotFitKeepAReadableWordAndScroll)
         EXPECT_GT(bar.tabRect(tab).width(), bar.fontMetrics().horizontalAdvance(word)) << FromQt(caption);
     }
     EXPECT_GT(bar.tabRect(bar.count() - 1).right(), bar.width()) << "the tabs that do not fit lie beyond the edge";
-    // A tab cut short shows its whole caption once it is chosen ("To-Do List", of the English ones).
+    // A tab of one word keeps it whole, so only one of several words is cut short ("To-Do List", of the English
+    // ones; the German ones are one word each), and it shows its whole caption once it is chosen.
     struct TSizes : QTabBar
     {
         using QTabBar::tabSizeHint;
@@ -189,9 +190,16 @@ TEST_F(WorkbenchWindow, TabsOfPanesThatDoNotFitKeepAReadableWordAndScroll)
     int cut = 0;
     while (cut < bar.count() && whole(cut))
         ++cut;
-    ASSERT_LT(cut, bar.count()) << "a tab is cut short";
-    const_cast<QTabBar&>(bar).setCurrentIndex(cut);
-    EXPECT_TRUE(PumpUntil([&] { return whole(cut); })) << FromQt(bar.tabText(cut));
+    bool severalWords = false;
+    for (int tab = 0; tab < bar.count(); ++tab)
+        severalWords = severalWords || bar.tabText(tab).contains(' ');
+    if (!severalWords) {
+        EXPECT_EQ(cut, bar.count()) << "a tab of one word is cut short: " << FromQt(bar.tabText(cut));
+    } else {
+        ASSERT_LT(cut, bar.count()) << "a tab of several words is cut short";
+        const_cast<QTabBar&>(bar).setCurrentIndex(cut);
+        EXPECT_TRUE(PumpUntil([&] { return whole(cut); })) << FromQt(bar.tabText(cut));
+    }
     SaveScreenshot(main, "workbench-narrow-pane-tabs-chosen");
     const auto scrollButtons = bar.findChildren<QToolButton*>();
     EXPECT_TRUE(std::ranges::any_of(scrollButtons, &QWidget::isVisible)) << "and scroll into sight";
